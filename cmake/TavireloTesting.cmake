@@ -1,0 +1,116 @@
+# One line a test: tavirelo_add_test(NAME tst_x LABEL unit SOURCES tst_x.cpp [LIBS ...])
+# LABEL is one of unit, view, integration, gui. gui tests run under Xvfb with a real OpenGL (Mesa);
+# the others run on the offscreen platform.
+
+set(TAVIRELO_SCREENSHOT_DIR "${CMAKE_BINARY_DIR}/screenshots")
+file(MAKE_DIRECTORY "${TAVIRELO_SCREENSHOT_DIR}")
+
+function(_tavirelo_test_environment name label)
+  set(env "TAVIRELO_SCREENSHOT_DIR=${TAVIRELO_SCREENSHOT_DIR}" "QT_QPA_FONTDIR=/usr/share/fonts/truetype"
+          "QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml" "TAVIRELO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+          "TAVIRELO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(label STREQUAL "gui")
+    list(APPEND env "QT_QPA_PLATFORM=xcb" "LIBGL_ALWAYS_SOFTWARE=1")
+  else()
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${label}" ENVIRONMENT "${env}" TIMEOUT 300)
+  if(label STREQUAL "gui")
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK xvfb)
+  endif()
+endfunction()
+
+function(_tavirelo_test_command out label)
+  if(label STREQUAL "gui")
+    set(${out} "${CMAKE_SOURCE_DIR}/cmake/run_under_xvfb.sh" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Test executables are all created in tests/ (at the end of its CMakeLists.txt) so that they share one
+# source and binary folder, hence identical flags, hence one precompiled header.
+
+# tavirelo_add_test(NAME tst_x LABEL unit|integration|gui SOURCES a.cpp [LIBS ...] [ARGS ...] [DEPENDS target...])
+function(tavirelo_add_test)
+  cmake_parse_arguments(arg "" "NAME;LABEL" "SOURCES;LIBS;ARGS;DEPENDS" ${ARGN})
+  set(srcs "")
+  foreach(s IN LISTS arg_SOURCES)
+    get_filename_component(abs "${s}" ABSOLUTE)
+    list(APPEND srcs "${abs}")
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY TAVIRELO_TESTS "${arg_NAME}")
+  set_property(GLOBAL PROPERTY TAVIRELO_TEST_${arg_NAME}_KIND cpp)
+  set_property(GLOBAL PROPERTY TAVIRELO_TEST_${arg_NAME}_LABEL "${arg_LABEL}")
+  set_property(GLOBAL PROPERTY TAVIRELO_TEST_${arg_NAME}_SOURCES "${srcs}")
+  set_property(GLOBAL PROPERTY TAVIRELO_TEST_${arg_NAME}_LIBS "${arg_LIBS}")
+  set_property(GLOBAL PROPERTY TAVIRELO_TEST_${arg_NAME}_ARGS "${arg_ARGS}")
+  set_property(GLOBAL PROPERTY TAVIRELO_TEST_${arg_NAME}_DEPENDS "${arg_DEPENDS}")
+endfunction()
+
+# A Qt Quick Test suite: every tst_*.qml file in DIR, run in one executable against the Tavirelo module.
+# tavirelo_add_qml_test(NAME tst_qml_x DIR ${CMAKE_CURRENT_SOURCE_DIR}/qml [LABEL view|gui] [LIBS ...])
+function(tavirelo_add_qml_test)
+  cmake_parse_arguments(arg "" "NAME;LABEL;DIR" "LIBS" ${ARGN})
+  if(NOT arg_LABEL)
+    set(arg_LABEL view)
+  endif()
+  get_filename_component(dir "${arg_DIR}" ABSOLUTE)
+  set_property(GLOBAL APPEND PROPERTY TAVIRELO_TESTS "${arg_NAME}")
+  set_property(GLOBAL PROPERTY TAVIRELO_TEST_${arg_NAME}_KIND qml)
+  set_property(GLOBAL PROPERTY TAVIRELO_TEST_${arg_NAME}_LABEL "${arg_LABEL}")
+  set_property(GLOBAL PROPERTY TAVIRELO_TEST_${arg_NAME}_SOURCES "${CMAKE_SOURCE_DIR}/tests/support/qml_test_main.cpp")
+  set_property(GLOBAL PROPERTY TAVIRELO_TEST_${arg_NAME}_LIBS "Qt6::QuickTest;${arg_LIBS}")
+  set_property(GLOBAL PROPERTY TAVIRELO_TEST_${arg_NAME}_ARGS "-input;${dir}")
+  set_property(GLOBAL PROPERTY TAVIRELO_TEST_${arg_NAME}_DEPENDS "")
+endfunction()
+
+# Called once, at the end of tests/CMakeLists.txt.
+function(tavirelo_create_tests)
+  get_property(names GLOBAL PROPERTY TAVIRELO_TESTS)
+  foreach(name IN LISTS names)
+    foreach(field LABEL SOURCES LIBS ARGS DEPENDS)
+      get_property(${field} GLOBAL PROPERTY TAVIRELO_TEST_${name}_${field})
+    endforeach()
+    qt_add_executable(${name} ${SOURCES})
+    target_link_libraries(${name} PRIVATE tavirelo_test_support ${LIBS})
+    target_precompile_headers(${name} REUSE_FROM tavirelo_test_pch)
+    if(DEPENDS)
+      add_dependencies(${name} ${DEPENDS})
+    endif()
+    _tavirelo_test_command(wrapper ${LABEL})
+    add_test(NAME ${name} COMMAND ${wrapper} $<TARGET_FILE:${name}> ${ARGS})
+    _tavirelo_test_environment(${name} ${LABEL})
+  endforeach()
+endfunction()
+
+# Pure Win32 files, built with mingw-w64 into a console program and run under wine (label win).
+# tavirelo_add_win_test(NAME win_x SOURCES a.cpp tst_a.cpp [LIBS user32 ...])
+find_program(TAVIRELO_MINGW_CXX x86_64-w64-mingw32-g++-posix)
+find_program(TAVIRELO_WINE wine)
+function(tavirelo_add_win_test)
+  cmake_parse_arguments(arg "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT TAVIRELO_BUILD_WIN_TESTS OR NOT TAVIRELO_MINGW_CXX OR NOT TAVIRELO_WINE)
+    message(STATUS "win test ${arg_NAME} skipped: mingw-w64 or wine missing")
+    return()
+  endif()
+  set(exe "${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}.exe")
+  set(srcs "")
+  foreach(s IN LISTS arg_SOURCES)
+    get_filename_component(abs "${s}" ABSOLUTE)
+    list(APPEND srcs "${abs}")
+  endforeach()
+  set(libs "")
+  foreach(l IN LISTS arg_LIBS)
+    list(APPEND libs "-l${l}")
+  endforeach()
+  add_custom_command(OUTPUT "${exe}"
+    COMMAND "${TAVIRELO_MINGW_CXX}" -std=c++20 -O1 -Wall -Wextra -static -municode -DUNICODE -D_UNICODE
+            -I "${CMAKE_SOURCE_DIR}/src" -I "${CMAKE_SOURCE_DIR}/tests/support" ${srcs} -o "${exe}" ${libs}
+    DEPENDS ${srcs} "${CMAKE_SOURCE_DIR}/tests/support/win_test.h"
+    COMMENT "mingw-w64: ${arg_NAME}.exe" VERBATIM)
+  add_custom_target(${arg_NAME} ALL DEPENDS "${exe}")
+  add_test(NAME ${arg_NAME} COMMAND "${CMAKE_SOURCE_DIR}/cmake/run_under_wine.sh" "${exe}")
+  set_tests_properties(${arg_NAME} PROPERTIES LABELS win RESOURCE_LOCK "wine;xvfb" TIMEOUT 300
+    ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+endfunction()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtCore/QStringList>
+#include <QtCore/QtGlobal>
+
+class QQmlEngine;
+class QQuickWindow;
+
+#if defined(TAVIRELO_APP_BUILDING)
+#  define TAVIRELO_APP_EXPORT Q_DECL_EXPORT
+#else
+#  define TAVIRELO_APP_EXPORT Q_DECL_IMPORT
+#endif
+
+namespace tavirelo {
+
+// What the host hands the application module when it starts it.
+struct AppEntryContext {
+    QQmlEngine* engine = nullptr;
+    QQuickWindow* window = nullptr;
+    QStringList arguments;  // the host's command line after the program name; not read by the module
+};
+
+// The module's one entry routine: prepares the module and puts its root view into the window.
+// Returns false when the root view could not be created (the host then ends with exit code 1).
+TAVIRELO_APP_EXPORT bool appMain(const AppEntryContext& context);
+
+}  // namespace tavirelo

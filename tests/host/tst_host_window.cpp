@@ -1,0 +1,39 @@
+// The host's first frame in a real X window: the placeholder line in Be Vietnam Pro, then a clean close.
+
+#include "host/host.h"
+#include "host/main_window.h"
+#include "screenshot.h"
+
+#include <QtGui/QFontInfo>
+#include <QtGui/QGuiApplication>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QtTest>
+
+class TestHostWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void firstFrameThenCloseEndsTheLoopWithZero() {
+        tavirelo::host::Host host;
+        QVERIFY(host.start({}));
+        auto* window = host.window();
+        QCOMPARE(window->title(), QStringLiteral("TAVIRELO"));
+        QCOMPARE(window->size(), QSize(1280, 720));
+        QSignalSpy firstFrame(window, &tavirelo::host::MainWindow::firstFrameShown);
+        QVERIFY(firstFrame.wait(10000));
+
+        auto* line = window->contentItem()->findChild<QQuickItem*>(QStringLiteral("placeholderLine"));
+        QVERIFY(line);
+        const QFont font = line->property("font").value<QFont>();
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Be Vietnam Pro"));
+
+        const QImage image = window->grabWindow();
+        QCOMPARE(image.pixelColor(4, 4), QColor(0x0A, 0x0F, 0x0C));
+        QVERIFY(!tavirelo::test::saveScreenshot(window, QStringLiteral("host_first_frame")).isEmpty());
+
+        QTimer::singleShot(0, window, &QWindow::close);
+        QCOMPARE(QGuiApplication::exec(), 0);
+    }
+};
+
+QTEST_MAIN(TestHostWindow)
+#include "tst_host_window.moc"

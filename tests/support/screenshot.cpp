@@ -1,0 +1,19 @@
+#include "screenshot.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QImage>
+#include <QtQuick/QQuickWindow>
+
+namespace tavirelo::test {
+
+QString saveScreenshot(QQuickWindow* window, const QString& name) {
+    QString dir = qEnvironmentVariable("TAVIRELO_SCREENSHOT_DIR");
+    if (dir.isEmpty()) dir = QDir::tempPath();
+    QDir().mkpath(dir);
+    const QImage image = window->grabWindow();
+    if (image.isNull()) return {};
+    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
+    return image.save(path) ? path : QString();
+}
+
+}  // namespace tavirelo::test
