@@ -34,6 +34,16 @@ QJsonObject jMap(const QJsonValue& value);
 // The objects among a list's elements, in order.
 QList<QJsonObject> jMapList(const QJsonValue& value);
 
+// The objects among a list's elements, each read by T::fromJson, in order.
+template <typename T>
+QList<T> jMapListOf(const QJsonValue& value) {
+    const QList<QJsonObject> maps = jMapList(value);
+    QList<T> records;
+    records.reserve(maps.size());
+    for (const QJsonObject& map : maps) records.append(T::fromJson(map));
+    return records;
+}
+
 // The non-empty texts among a list's elements, in order.
 QStringList jStrList(const QJsonValue& value);
 
