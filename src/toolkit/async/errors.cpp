@@ -1,0 +1,20 @@
+#include "toolkit/async/errors.h"
+
+namespace tavirelo {
+
+Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+
+QString describeError(const std::exception_ptr& error) {
+    if (!error) return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return e.toString();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Lỗi không xác định.");
+    }
+}
+
+}  // namespace tavirelo
