@@ -65,7 +65,8 @@ private:
 
 // A named stream of events over a messenger, started and stopped with the method calls "listen" and "cancel".
 // One listener a channel name at a time, as with method handlers. Like MethodChannel, it is only a name and a
-// codec: the stream handler stays registered until replaced or removed.
+// codec: the stream handler stays registered until replaced or removed. Sinks and subscriptions use the
+// messenger, which must outlive them.
 class EventChannel {
 public:
     EventChannel(QString name, BinaryMessenger& messenger, const MethodCodec& codec = StandardMethodCodec::instance());
