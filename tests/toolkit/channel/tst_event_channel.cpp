@@ -50,65 +50,71 @@ struct Heard {
     }
 };
 
+// A producer on the host end (unless told otherwise) and a listener on the module end of one link.
+struct Stream {
+    MessengerLink link;
+    Producer producer;
+    Heard heard;
+    const MethodChannel methods{channelName, link.moduleEnd()};
+
+    explicit Stream(bool served = true) {
+        if (served) EventChannel(channelName, link.hostEnd()).setStreamHandler(producer.handler());
+    }
+
+    EventSubscription listen(const QVariant& arguments = {}) {
+        return EventChannel(channelName, link.moduleEnd()).listen(arguments, heard.listener());
+    }
+};
+
 }  // namespace
 
 class TestEventChannel : public QObject {
     Q_OBJECT
 private slots:
     void eventsErrorsAndEndArriveInOrder() {
-        MessengerLink link;
-        Producer producer;
-        EventChannel(channelName, link.hostEnd()).setStreamHandler(producer.handler());
-        Heard heard;
-        EventSubscription subscription =
-            EventChannel(channelName, link.moduleEnd()).listen(QStringLiteral("main"), heard.listener());
-        QTRY_VERIFY(producer.sink.isActive());
-        producer.sink.success(1);
-        producer.sink.success(QStringLiteral("hai"));
-        producer.sink.error(QStringLiteral("DISPLAY_LOST"), QStringLiteral("Mất màn hình."));
-        producer.sink.success(3);
-        producer.sink.endOfStream();
-        producer.sink.success(4);
-        QVERIFY(!producer.sink.isActive());
-        QTRY_COMPARE(heard.log, (QStringList{QStringLiteral("event 1"), QStringLiteral("event hai"),
+        Stream stream;
+        EventSubscription subscription = stream.listen(QStringLiteral("main"));
+        QTRY_VERIFY(stream.producer.sink.isActive());
+        stream.producer.sink.success(1);
+        stream.producer.sink.success(QStringLiteral("hai"));
+        stream.producer.sink.error(QStringLiteral("DISPLAY_LOST"), QStringLiteral("Mất màn hình."));
+        stream.producer.sink.success(3);
+        stream.producer.sink.endOfStream();
+        stream.producer.sink.success(4);
+        QVERIFY(!stream.producer.sink.isActive());
+        QTRY_COMPARE(stream.heard.log, (QStringList{QStringLiteral("event 1"), QStringLiteral("event hai"),
                                              QStringLiteral("error DISPLAY_LOST"), QStringLiteral("event 3"),
                                              QStringLiteral("done")}));
-        QCOMPARE(heard.problem->error().message, QStringLiteral("Mất màn hình."));
+        QCOMPARE(stream.heard.problem->error().message, QStringLiteral("Mất màn hình."));
         QVERIFY(!subscription.isActive());
         // The listener lets the producer go once the stream has ended.
-        QTRY_COMPARE(producer.log, (QStringList{QStringLiteral("listen main"), QStringLiteral("cancel ")}));
+        QTRY_COMPARE(stream.producer.log, (QStringList{QStringLiteral("listen main"), QStringLiteral("cancel ")}));
     }
 
     void cancelStopsEventsAndTellsTheProducer() {
-        MessengerLink link;
-        Producer producer;
-        EventChannel(channelName, link.hostEnd()).setStreamHandler(producer.handler());
-        Heard heard;
-        EventSubscription subscription = EventChannel(channelName, link.moduleEnd()).listen({}, heard.listener());
-        QTRY_VERIFY(producer.sink.isActive());
-        producer.sink.success(1);
-        QTRY_COMPARE(heard.log, QStringList{QStringLiteral("event 1")});
-        producer.sink.success(2);  // still queued when the listener cancels: never heard
+        Stream stream;
+        EventSubscription subscription = stream.listen();
+        QTRY_VERIFY(stream.producer.sink.isActive());
+        stream.producer.sink.success(1);
+        QTRY_COMPARE(stream.heard.log, QStringList{QStringLiteral("event 1")});
+        stream.producer.sink.success(2);  // still queued when the listener cancels: never heard
         subscription.cancel(QStringLiteral("bye"));
         QVERIFY(!subscription.isActive());
-        QTRY_COMPARE(producer.log.size(), 2);
-        QCOMPARE(producer.log.last(), QStringLiteral("cancel bye"));
-        QVERIFY(!producer.sink.isActive());
+        QTRY_COMPARE(stream.producer.log.size(), 2);
+        QCOMPARE(stream.producer.log.last(), QStringLiteral("cancel bye"));
+        QVERIFY(!stream.producer.sink.isActive());
         QCoreApplication::processEvents();
-        QCOMPARE(heard.log, QStringList{QStringLiteral("event 1")});
+        QCOMPARE(stream.heard.log, QStringList{QStringLiteral("event 1")});
     }
 
     void destroyingTheSubscriptionCancels() {
-        MessengerLink link;
-        Producer producer;
-        EventChannel(channelName, link.hostEnd()).setStreamHandler(producer.handler());
-        Heard heard;
+        Stream stream;
         {
-            EventSubscription subscription = EventChannel(channelName, link.moduleEnd()).listen({}, heard.listener());
-            QTRY_VERIFY(producer.sink.isActive());
+            EventSubscription subscription = stream.listen();
+            QTRY_VERIFY(stream.producer.sink.isActive());
         }
-        QTRY_VERIFY(!producer.sink.isActive());
-        QCOMPARE(producer.log.last(), QStringLiteral("cancel "));
+        QTRY_VERIFY(!stream.producer.sink.isActive());
+        QCOMPARE(stream.producer.log.last(), QStringLiteral("cancel "));
     }
 
     void refusedOrUnservedListenEndsTheSubscription_data() {
@@ -121,47 +127,38 @@ private slots:
     void refusedOrUnservedListenEndsTheSubscription() {
         QFETCH(bool, served);
         QFETCH(bool, expectError);
-        MessengerLink link;
-        Producer producer;
-        producer.refusal = MethodError{QStringLiteral("NO_DISPLAY"), QStringLiteral("Không có màn hình."), {}};
-        if (served) EventChannel(channelName, link.hostEnd()).setStreamHandler(producer.handler());
-        Heard heard;
-        EventSubscription subscription = EventChannel(channelName, link.moduleEnd()).listen({}, heard.listener());
-        QTRY_VERIFY(heard.problem.has_value());
-        QCOMPARE(heard.problem->isError(), expectError);
-        QCOMPARE(heard.problem->isNotImplemented(), !expectError);
-        if (expectError) QCOMPARE(heard.problem->error().code, QStringLiteral("NO_DISPLAY"));
+        Stream stream(served);
+        stream.producer.refusal = MethodError{QStringLiteral("NO_DISPLAY"), QStringLiteral("Không có màn hình."), {}};
+        EventSubscription subscription = stream.listen();
+        QTRY_VERIFY(stream.heard.problem.has_value());
+        QCOMPARE(stream.heard.problem->isError(), expectError);
+        QCOMPARE(stream.heard.problem->isNotImplemented(), !expectError);
+        if (expectError) QCOMPARE(stream.heard.problem->error().code, QStringLiteral("NO_DISPLAY"));
         QVERIFY(!subscription.isActive());
         subscription.cancel();
         QCoreApplication::processEvents();
         // The producer never started, so it is not asked to stop.
-        QCOMPARE(producer.log, served ? QStringList{QStringLiteral("listen ")} : QStringList{});
+        QCOMPARE(stream.producer.log, served ? QStringList{QStringLiteral("listen ")} : QStringList{});
     }
 
     void aNewListenCancelsThePreviousOne() {
-        MessengerLink link;
-        Producer producer;
-        EventChannel(channelName, link.hostEnd()).setStreamHandler(producer.handler());
-        const MethodChannel methods(channelName, link.moduleEnd());
-        QVERIFY(QCoro::waitFor(methods.invokeMethod(QStringLiteral("listen"), 1)).isSuccess());
-        const EventSink first = producer.sink;
-        QVERIFY(QCoro::waitFor(methods.invokeMethod(QStringLiteral("listen"), 2)).isSuccess());
+        Stream stream;
+        QVERIFY(QCoro::waitFor(stream.methods.invokeMethod(QStringLiteral("listen"), 1)).isSuccess());
+        const EventSink first = stream.producer.sink;
+        QVERIFY(QCoro::waitFor(stream.methods.invokeMethod(QStringLiteral("listen"), 2)).isSuccess());
         QVERIFY(!first.isActive());
-        QVERIFY(producer.sink.isActive());
-        QCOMPARE(producer.log, (QStringList{QStringLiteral("listen 1"), QStringLiteral("cancel "), QStringLiteral("listen 2")}));
+        QVERIFY(stream.producer.sink.isActive());
+        QCOMPARE(stream.producer.log, (QStringList{QStringLiteral("listen 1"), QStringLiteral("cancel "), QStringLiteral("listen 2")}));
     }
 
     void producerAnswersOtherCalls() {
-        MessengerLink link;
-        Producer producer;
-        EventChannel(channelName, link.hostEnd()).setStreamHandler(producer.handler());
-        const MethodChannel methods(channelName, link.moduleEnd());
-        const MethodResponse cancel = QCoro::waitFor(methods.invokeMethod(QStringLiteral("cancel")));
+        Stream stream;
+        const MethodResponse cancel = QCoro::waitFor(stream.methods.invokeMethod(QStringLiteral("cancel")));
         QCOMPARE(cancel.error().code, QStringLiteral("NOT_LISTENING"));
-        QVERIFY(QCoro::waitFor(methods.invokeMethod(QStringLiteral("pause"))).isNotImplemented());
-        EventChannel(channelName, link.hostEnd()).setStreamHandler({});
-        QVERIFY(QCoro::waitFor(methods.invokeMethod(QStringLiteral("listen"))).isNotImplemented());
-        QVERIFY(producer.log.isEmpty());
+        QVERIFY(QCoro::waitFor(stream.methods.invokeMethod(QStringLiteral("pause"))).isNotImplemented());
+        EventChannel(channelName, stream.link.hostEnd()).setStreamHandler({});
+        QVERIFY(QCoro::waitFor(stream.methods.invokeMethod(QStringLiteral("listen"))).isNotImplemented());
+        QVERIFY(stream.producer.log.isEmpty());
     }
 };
 
