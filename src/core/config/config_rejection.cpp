@@ -17,14 +17,18 @@ QString configRejectReasonName(ConfigRejectReason reason) {
     return {};
 }
 
-ConfigRejectedException::ConfigRejectedException(ConfigRejectReason reason, std::optional<QString> detail)
-    : m_reason(reason), m_detail(std::move(detail)), m_what(toString().toUtf8()) {}
+namespace {
 
-QString ConfigRejectedException::toString() const {
-    QString text = QStringLiteral("ConfigRejectedException(") + configRejectReasonName(m_reason);
-    if (m_detail)
-        text += QStringLiteral(": ") + *m_detail;
+QString textForm(ConfigRejectReason reason, const std::optional<QString>& detail) {
+    QString text = QStringLiteral("ConfigRejectedException(") + configRejectReasonName(reason);
+    if (detail)
+        text += QStringLiteral(": ") + *detail;
     return text + QLatin1Char(')');
 }
+
+}  // namespace
+
+ConfigRejectedException::ConfigRejectedException(ConfigRejectReason reason, std::optional<QString> detail)
+    : Exception(textForm(reason, detail)), reason_(reason), detail_(std::move(detail)) {}
 
 }  // namespace tavirelo::config

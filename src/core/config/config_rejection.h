@@ -1,8 +1,9 @@
 #pragma once
 
+#include "toolkit/async/errors.h"
+
 #include <QtCore/QString>
 
-#include <exception>
 #include <optional>
 
 namespace tavirelo::config {
@@ -21,22 +22,18 @@ enum class ConfigRejectReason {
 
 QString configRejectReasonName(ConfigRejectReason reason);
 
-// A configuration envelope or payload that breaks a rule, with the reason and an optional detail.
-class ConfigRejectedException : public std::exception {
+// A configuration envelope or payload that breaks a rule, with the reason and an optional detail. Its text
+// form is "ConfigRejectedException(reason)" or "ConfigRejectedException(reason: detail)".
+class ConfigRejectedException : public Exception {
 public:
     explicit ConfigRejectedException(ConfigRejectReason reason, std::optional<QString> detail = std::nullopt);
 
-    ConfigRejectReason reason() const { return m_reason; }
-    const std::optional<QString>& detail() const { return m_detail; }
-
-    // "ConfigRejectedException(reason)" or "ConfigRejectedException(reason: detail)".
-    QString toString() const;
-    const char* what() const noexcept override { return m_what.constData(); }
+    ConfigRejectReason reason() const { return reason_; }
+    const std::optional<QString>& detail() const { return detail_; }
 
 private:
-    ConfigRejectReason m_reason;
-    std::optional<QString> m_detail;
-    QByteArray m_what;
+    ConfigRejectReason reason_;
+    std::optional<QString> detail_;
 };
 
 }  // namespace tavirelo::config

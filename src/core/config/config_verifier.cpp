@@ -46,7 +46,7 @@ ConfigVerifier::ConfigVerifier(const QHash<QString, QByteArray>& keys) {
                                                     reinterpret_cast<const unsigned char*>(it.value().constData()),
                                                     publicKeyLength);
         if (key)
-            m_keys.insert(it.key(), std::shared_ptr<EVP_PKEY>(key, &EVP_PKEY_free));
+            keys_.insert(it.key(), std::shared_ptr<EVP_PKEY>(key, &EVP_PKEY_free));
     }
 }
 
@@ -63,8 +63,8 @@ AppConfig ConfigVerifier::verify(const QString& envelope, const QDateTime& now, 
     if (object.value(QLatin1String("alg")) != QJsonValue(QStringLiteral("Ed25519")))
         reject(ConfigRejectReason::unsupportedAlg);
     const QJsonValue keyId = object.value(QLatin1String("keyId"));
-    const auto key = keyId.isString() ? m_keys.constFind(keyId.toString()) : m_keys.constEnd();
-    if (key == m_keys.constEnd())
+    const auto key = keyId.isString() ? keys_.constFind(keyId.toString()) : keys_.constEnd();
+    if (key == keys_.constEnd())
         reject(ConfigRejectReason::unknownKey);
 
     const QJsonValue payloadText = object.value(QLatin1String("payload"));

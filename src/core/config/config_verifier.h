@@ -39,10 +39,10 @@ public:
     AppConfig verify(const QString& envelope, const QDateTime& now, const Options& options) const;
     AppConfig verify(const QString& envelope, const QDateTime& now) const { return verify(envelope, now, Options()); }
 
-    qsizetype keyCount() const { return m_keys.size(); }
+    qsizetype keyCount() const { return keys_.size(); }
 
 private:
-    QHash<QString, std::shared_ptr<EVP_PKEY>> m_keys;
+    QHash<QString, std::shared_ptr<EVP_PKEY>> keys_;
 };
 
 }  // namespace tavirelo::config

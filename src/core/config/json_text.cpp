@@ -54,9 +54,11 @@ std::optional<QJsonValue> parseWrapped(const QByteArray& text) {
 }  // namespace
 
 std::optional<QJsonValue> parseJson(const QByteArray& utf8) {
-    if (!parseWrapped(utf8))
+    std::optional<QJsonValue> value = parseWrapped(utf8);
+    if (!value)
         return std::nullopt;
-    return parseWrapped(markFractionalNumbers(utf8));
+    const QByteArray marked = markFractionalNumbers(utf8);
+    return marked == utf8 ? value : parseWrapped(marked);
 }
 
 bool isJsonInteger(const QJsonValue& value) {

@@ -18,31 +18,31 @@ namespace tavirelo::test {
 
 class ConfigSigner {
 public:
-    explicit ConfigSigner(QString keyId = QStringLiteral("0123456789abcdef")) : m_keyId(std::move(keyId)) {
+    explicit ConfigSigner(QString keyId = QStringLiteral("0123456789abcdef")) : keyId_(std::move(keyId)) {
         EVP_PKEY* key = nullptr;
         std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
             EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), &EVP_PKEY_CTX_free);
         if (!context || EVP_PKEY_keygen_init(context.get()) != 1 || EVP_PKEY_keygen(context.get(), &key) != 1)
             throw std::runtime_error("Ed25519 key generation failed");
-        m_key.reset(key);
+        key_.reset(key);
     }
 
-    const QString& keyId() const { return m_keyId; }
+    const QString& keyId() const { return keyId_; }
 
     QByteArray publicKey() const {
         QByteArray raw(32, '\0');
         size_t length = 32;
-        EVP_PKEY_get_raw_public_key(m_key.get(), reinterpret_cast<unsigned char*>(raw.data()), &length);
+        EVP_PKEY_get_raw_public_key(key_.get(), reinterpret_cast<unsigned char*>(raw.data()), &length);
         return raw;
     }
 
-    QHash<QString, QByteArray> keyTable() const { return {{m_keyId, publicKey()}}; }
+    QHash<QString, QByteArray> keyTable() const { return {{keyId_, publicKey()}}; }
 
     QByteArray sign(const QByteArray& message) const {
         std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
         QByteArray signature(64, '\0');
         size_t length = 64;
-        if (EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, m_key.get()) != 1
+        if (EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key_.get()) != 1
             || EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &length,
                               reinterpret_cast<const unsigned char*>(message.constData()),
                               static_cast<size_t>(message.size()))
@@ -54,7 +54,7 @@ public:
     // The envelope object around raw payload bytes, signed over exactly those bytes.
     QJsonObject envelopeObject(const QByteArray& payload) const {
         return {{QStringLiteral("alg"), QStringLiteral("Ed25519")},
-                {QStringLiteral("keyId"), m_keyId},
+                {QStringLiteral("keyId"), keyId_},
                 {QStringLiteral("payload"), base64Url(payload)},
                 {QStringLiteral("signature"), base64Url(sign(payload))}};
     }
@@ -80,8 +80,8 @@ public:
     }
 
 private:
-    QString m_keyId;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> m_key{nullptr, &EVP_PKEY_free};
+    QString keyId_;
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_{nullptr, &EVP_PKEY_free};
 };
 
 }  // namespace tavirelo::test
