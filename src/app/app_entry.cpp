@@ -1,6 +1,7 @@
 #include "app/app_entry.h"
 
 #include "app/app_fonts.h"
+#include "ui/ui_kit.h"
 
 #include <QtCore/QDebug>
 #include <QtGui/QGuiApplication>
@@ -16,6 +17,7 @@ bool appMain(const AppEntryContext& context) {
     loadAppFonts();
     QGuiApplication::setFont(QFont(QStringLiteral("BeVietnamPro")));
     context.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    ui::installUiKit(context.engine);
 
     QQmlComponent component(context.engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavirelo/KxApp.qml")));
     QObject* root = component.create();

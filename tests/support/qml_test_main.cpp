@@ -1,5 +1,6 @@
 // Runs a folder of Qt Quick Test files with the Tavirelo module and its fonts available.
 #include "app/app_fonts.h"
+#include "ui/ui_kit.h"
 
 #include <QtQml/QQmlEngine>
 #include <QtQuickTest/quicktest.h>
@@ -10,6 +11,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         tavirelo::loadAppFonts();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        tavirelo::ui::installUiKit(engine);
     }
 };
 

@@ -1,0 +1,36 @@
+import QtQuick
+import Tavirelo
+
+// A focus scope that puts focus back on its first focusable item (in reading order) whenever focus is
+// lost inside it: after every focus change, and every `interval` ms. TV dialogs and the blocking update
+// card wrap their content in it.
+FocusScope {
+    id: root
+
+    property int interval: 400
+
+    function check() {
+        KxFocus.keepFocusIn(root)
+    }
+
+    objectName: "kx-focus-keeper"
+    focus: true
+
+    Component.onCompleted: {
+        forceActiveFocus()
+        Qt.callLater(check)
+    }
+    onActiveFocusChanged: Qt.callLater(check)
+
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() { Qt.callLater(root.check) }
+    }
+
+    Timer {
+        interval: root.interval
+        running: true
+        repeat: true
+        onTriggered: root.check()
+    }
+}

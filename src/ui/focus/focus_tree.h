@@ -1,0 +1,42 @@
+#pragma once
+
+// Questions about the focus tree that the focus keeper and the TV focus guard ask, for QML as KxFocus.
+// "Focusable" means visible, enabled and part of the Tab chain; "reading order" is top to bottom, then
+// left to right among items that share a row.
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+namespace tavirelo::ui {
+
+// The focusable descendants of scope (at any depth), in reading order.
+QList<QQuickItem*> focusablesInReadingOrder(QQuickItem* scope);
+
+class KxFocus : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(KxFocus)
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // The first focusable descendant of scope in reading order, whatever the scope remembers as
+    // focused; null when there is none.
+    Q_INVOKABLE QQuickItem* firstFocusableIn(QQuickItem* scope) const;
+    // Whether a real item (not a focus scope) holds keyboard focus in the window.
+    Q_INVOKABLE bool holdsRealFocus(QQuickWindow* window) const;
+    // Keeps focus inside scope: when the scope lacks focus or remembers no item (or only a nested scope),
+    // focuses its first focusable. Returns whether focus moved.
+    Q_INVOKABLE bool keepFocusIn(QQuickItem* scope) const;
+    // Focuses the first focusable of the innermost focused scope of the window (descending from the
+    // root through each scope's remembered scope). Returns whether focus moved.
+    Q_INVOKABLE bool refocusInnermostScope(QQuickWindow* window) const;
+    // Enter, numpad Enter, Select and Space, each without other modifiers: the keys that activate a
+    // focused button or item.
+    Q_INVOKABLE bool isActivationKey(int key, int modifiers) const;
+};
+
+}  // namespace tavirelo::ui
