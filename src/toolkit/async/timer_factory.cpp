@@ -1,8 +1,9 @@
 #include "toolkit/async/timer_factory.h"
 
-#include <QCoro/QCoroSignal>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
+#include <coroutine>
 #include <memory>
 
 namespace tavirelo {
@@ -28,6 +29,31 @@ private:
     QTimer timer_;
 };
 
+// Resumes the awaiting coroutine directly from the timeout (QCoro's signal awaiter resumes on a later turn
+// of the event loop, which would keep a virtual clock's advance() from running the continuation).
+class Expiry {
+public:
+    explicit Expiry(Timer* timer, std::chrono::milliseconds delay) : timer_(timer), delay_(delay) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) {
+        connection_ = QObject::connect(timer_, &Timer::timeout, [this, waiter] {
+            QObject::disconnect(connection_);
+            waiter.resume();
+        });
+        timer_->start(delay_);
+    }
+    void await_resume() const noexcept {}
+
+private:
+    Timer* timer_;
+    std::chrono::milliseconds delay_;
+    QMetaObject::Connection connection_;
+};
+
+struct DisposeTimer {
+    void operator()(Timer* timer) const { timer->dispose(); }
+};
+
 }  // namespace
 
 void Timer::start(std::chrono::milliseconds interval) {
@@ -39,8 +65,9 @@ Timer* TimerFactory::singleShot(std::chrono::milliseconds delay, QObject* contex
     Timer* timer = createTimer(context);
     timer->setSingleShot(true);
     QObject::connect(timer, &Timer::timeout, timer, [timer, fn = std::move(fn)] {
-        timer->deleteLater();
+        QPointer<Timer> self(timer);
         fn();
+        if (self) self->dispose();
     });
     timer->start(delay);
     return timer;
@@ -54,10 +81,9 @@ SystemTimerFactory& SystemTimerFactory::instance() {
 Timer* SystemTimerFactory::createTimer(QObject* parent) { return new SystemTimer(parent); }
 
 QCoro::Task<> sleep(TimerFactory& timers, std::chrono::milliseconds delay) {
-    std::unique_ptr<Timer> timer(timers.createTimer());
+    std::unique_ptr<Timer, DisposeTimer> timer(timers.createTimer());
     timer->setSingleShot(true);
-    timer->start(delay);
-    co_await qCoro(timer.get(), &Timer::timeout);
+    co_await Expiry(timer.get(), delay);
 }
 
 }  // namespace tavirelo

@@ -23,6 +23,8 @@ public:
     void start(std::chrono::milliseconds interval);
     virtual void stop() = 0;
     virtual bool isActive() const = 0;
+    // Deletes the timer; safe from inside its own timeout handler.
+    virtual void dispose() { deleteLater(); }
 
 signals:
     void timeout();

@@ -14,6 +14,8 @@ public:
 
     void stop() override { active_ = false; }
     bool isActive() const override { return active_; }
+    // Nothing of the timer is used after its timeout is emitted, and advance() looks timers up afresh.
+    void dispose() override { delete this; }
 
     void detach() {
         clock_ = nullptr;

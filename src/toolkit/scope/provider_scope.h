@@ -126,17 +126,24 @@ struct Selection {
     F selector;
 };
 
+// What a future() waits for: the first settled state, or the disposal of the provider.
 template <typename T>
 struct Settle {
     std::coroutine_handle<> waiter;
     std::optional<AsyncValue<T>> result;
     bool gone = false;
-    bool await_ready() const noexcept { return result || gone; }
-    void await_suspend(std::coroutine_handle<> handle) noexcept { waiter = handle; }
-    void await_resume() const noexcept {}
     void wake() {
         if (waiter) std::exchange(waiter, {}).resume();
     }
+};
+
+// Awaits a shared Settle (QCoro copies what it awaits, so the state lives behind a pointer).
+template <typename T>
+struct SettleAwaiter {
+    std::shared_ptr<Settle<T>> settle;
+    bool await_ready() const noexcept { return settle->result || settle->gone; }
+    void await_suspend(std::coroutine_handle<> handle) const noexcept { settle->waiter = handle; }
+    void await_resume() const noexcept {}
 };
 }  // namespace detail
 
@@ -505,7 +512,7 @@ QCoro::Task<T> ProviderScope::futureOf(detail::Element<AsyncValue<T>>& element) 
     addSubscription(element, subscription);
     if (const auto* now = element.valueOrNull(); now && !now->isLoading()) settle->result = *now;
     ProviderSubscription keep(this, subscription);  // keeps an AutoDispose provider alive while awaited
-    co_await *settle;
+    co_await detail::SettleAwaiter<T>{settle};
     keep.close();
     if (!settle->result) throw ProviderException(name + QStringLiteral(" đã bị huỷ trước khi tải xong"));
     if (settle->result->hasError()) std::rethrow_exception(settle->result->error());
