@@ -33,7 +33,7 @@ private slots:
         QStringList log;
         link.hostEnd().setMessageHandler(channelName, [&](const QByteArray& message, const BinaryReply& reply) {
             log << QStringLiteral("handler ") + QString::fromLatin1(message);
-            QCOMPARE(QThread::currentThread(), qApp->thread());
+            QCOMPARE(QThread::currentThread(), QCoreApplication::instance()->thread());
             reply(message + "!");
             log << QStringLiteral("handler returned");
         });
