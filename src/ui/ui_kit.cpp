@@ -7,6 +7,7 @@
 #include <QtGui/QPalette>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
+#include <QtQuickControls2/QQuickStyle>
 
 #include <memory>
 
@@ -55,6 +56,8 @@ void applyThemePalette(QQmlEngine* engine) {
 }  // namespace
 
 void installUiKit(QQmlEngine* engine) {
+    const QString style = QStringLiteral("TavireloStyle");
+    if (QQuickStyle::name() != style) QQuickStyle::setStyle(style);  // once a process; a later engine shares it
     engine->addImageProvider(QString::fromLatin1(kIconProviderId), new KxIconImageProvider);
     applyThemePalette(engine);
 }

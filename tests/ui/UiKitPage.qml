@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tavirelo
 
 // Every component of the kit's first half on one page, to be looked at.
@@ -125,7 +126,7 @@ Rectangle {
         // Right column: buttons, focus, loading.
         Column {
             width: 640
-            spacing: 12
+            spacing: 10
 
             Heading { text: "Nút" }
             Row {
@@ -192,10 +193,22 @@ Rectangle {
                 }
             }
 
+            Heading { text: "Điều khiển chuẩn" }
+            Row {
+                spacing: 10
+                Button { text: "Nút chuẩn" }
+                Button { text: "Nút chữ"; flat: true }
+                CheckBox { text: "Nhớ tôi"; checked: true }
+                Switch { checked: true }
+                Switch {}
+                RadioButton { text: "Chọn"; checked: true }
+                TextField { width: 110; placeholderText: "Email" }
+            }
+
             Heading { text: "Đang tải" }
             Row {
                 spacing: 16
-                KxPosterSkeleton { width: 96 }
+                KxPosterSkeleton { width: 76 }
                 Column {
                     spacing: 10
                     KxSkeleton { width: 260; height: 18; radius: 6 }

@@ -28,35 +28,22 @@ bool focusItem(QQuickItem* item) {
 
 }  // namespace
 
-QList<QQuickItem*> focusablesInReadingOrder(QQuickItem* scope) {
-    QList<QQuickItem*> remaining;
-    if (!scope) return remaining;
-    collectFocusables(scope, remaining);
-    QList<QRectF> rects;
-    rects.reserve(remaining.size());
-    for (QQuickItem* item : remaining) rects.append(item->mapRectToItem(scope, item->boundingRect()));
-
-    // Repeatedly take the top-most item, then the left-most of those sharing its row.
-    QList<QQuickItem*> ordered;
-    ordered.reserve(remaining.size());
-    while (!remaining.isEmpty()) {
-        const auto top = std::min_element(rects.cbegin(), rects.cend(),
-                                          [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
-        const QRectF row = *top;
-        qsizetype first = -1;
-        for (qsizetype i = 0; i < rects.size(); ++i) {
-            const bool inRow = rects[i].top() < row.bottom() && rects[i].bottom() > row.top();
-            if (inRow && (first < 0 || rects[i].left() < rects[first].left())) first = i;
-        }
-        if (first < 0) first = top - rects.cbegin();  // an empty row: the top-most item alone
-        ordered.append(remaining.takeAt(first));
-        rects.removeAt(first);
-    }
-    return ordered;
-}
-
+// Reading order: the top-most focusable, or the left-most of those sharing its row.
 QQuickItem* KxFocus::firstFocusableIn(QQuickItem* scope) const {
-    return focusablesInReadingOrder(scope).value(0);
+    QList<QQuickItem*> focusables;
+    if (scope) collectFocusables(scope, focusables);
+    QList<QRectF> rects;
+    rects.reserve(focusables.size());
+    for (QQuickItem* item : focusables) rects.append(item->mapRectToItem(scope, item->boundingRect()));
+    const auto top = std::min_element(rects.cbegin(), rects.cend(),
+                                      [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+    if (top == rects.cend()) return nullptr;
+    qsizetype first = top - rects.cbegin();
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        const bool sharesRow = rects[i].top() < top->bottom() && rects[i].bottom() > top->top();
+        if (sharesRow && rects[i].left() < rects[first].left()) first = i;
+    }
+    return focusables[first];
 }
 
 bool KxFocus::holdsRealFocus(QQuickWindow* window) const {

@@ -4,16 +4,12 @@
 // "Focusable" means visible, enabled and part of the Tab chain; "reading order" is top to bottom, then
 // left to right among items that share a row.
 
-#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 namespace tavirelo::ui {
-
-// The focusable descendants of scope (at any depth), in reading order.
-QList<QQuickItem*> focusablesInReadingOrder(QQuickItem* scope);
 
 class KxFocus : public QObject {
     Q_OBJECT

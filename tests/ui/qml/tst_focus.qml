@@ -222,6 +222,24 @@ TestCase {
         tryVerify(() => dialog.upper.activeFocus)
     }
 
+    Component {
+        id: row
+        Item {
+            property alias leftButton: leftButton
+            width: 300
+            height: 100
+            KxPrimaryButton { x: 150; y: 0; label: "Phải"; buttonHeight: 44; action: () => {} }
+            KxPrimaryButton { id: leftButton; x: 0; y: 6; label: "Trái"; buttonHeight: 30; action: () => {} }
+            KxPrimaryButton { x: 0; y: 60; label: "Dưới"; action: () => {} }
+        }
+    }
+
+    function test_first_focusable_is_the_left_most_of_the_top_row() {
+        const items = createTemporaryObject(row, testCase)
+        compare(KxFocus.firstFocusableIn(items), findChild(items.leftButton, "kx-button"))
+        compare(KxFocus.firstFocusableIn(null), null)
+    }
+
     function test_keeper_moves_focus_off_a_nested_scope() {
         const dialog = createTemporaryObject(keptDialog, testCase)
         tryVerify(() => dialog.upper.activeFocus)

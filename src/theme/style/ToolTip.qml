@@ -1,0 +1,4 @@
+import Tavirelo
+
+// The standard tooltip is the kit's.
+KxToolTip {}
