@@ -21,7 +21,7 @@ QString formatViews(qint64 count);         // 1500 → "1,5 N", always rounded d
 QString formatViewsSpoken(qint64 count);   // 1500 → "1,5 nghìn lượt xem"
 QString formatClock(double seconds);       // 3661.5 → "1:01:01"
 QString formatDurationText(double seconds);  // 3660 → "1 giờ 1 phút"
-// How long before now the time was; a time in the future reads "Vừa xong".
-QString formatRelative(const QDateTime& time, const QDateTime& now = QDateTime::currentDateTimeUtc());
+// How long before `now` (the caller's clock) the time was; a time in the future reads "Vừa xong".
+QString formatRelative(const QDateTime& time, const QDateTime& now);
 
 }  // namespace tavirelo

@@ -23,7 +23,8 @@ public:
     Q_INVOKABLE QString viewsSpoken(qint64 count) const;
     Q_INVOKABLE QString clock(double seconds) const;
     Q_INVOKABLE QString durationText(double seconds) const;
-    Q_INVOKABLE QString relative(const QDateTime& time) const;
+    // Against `now` when given (a screen passes its clock's time), else the system clock.
+    Q_INVOKABLE QString relative(const QDateTime& time, const QDateTime& now = {}) const;
     Q_INVOKABLE double roundHalfAwayFromZero(double value) const;
 };
 
