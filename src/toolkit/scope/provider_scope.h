@@ -137,10 +137,11 @@ struct Settle {
     }
 };
 
-// Awaits a shared Settle (QCoro copies what it awaits, so the state lives behind a pointer).
+// Awaits a Settle that the awaiting frame keeps alive. QCoro copies what it awaits, and GCC 12 may destroy
+// a braced temporary of a co_await twice, so the awaiter holds a plain pointer.
 template <typename T>
 struct SettleAwaiter {
-    std::shared_ptr<Settle<T>> settle;
+    Settle<T>* settle;
     bool await_ready() const noexcept { return settle->result || settle->gone; }
     void await_suspend(std::coroutine_handle<> handle) const noexcept { settle->waiter = handle; }
     void await_resume() const noexcept {}
@@ -512,7 +513,7 @@ QCoro::Task<T> ProviderScope::futureOf(detail::Element<AsyncValue<T>>& element) 
     addSubscription(element, subscription);
     if (const auto* now = element.valueOrNull(); now && !now->isLoading()) settle->result = *now;
     ProviderSubscription keep(this, subscription);  // keeps an AutoDispose provider alive while awaited
-    co_await detail::SettleAwaiter<T>{settle};
+    co_await detail::SettleAwaiter<T>{settle.get()};
     keep.close();
     if (!settle->result) throw ProviderException(name + QStringLiteral(" đã bị huỷ trước khi tải xong"));
     if (settle->result->hasError()) std::rethrow_exception(settle->result->error());

@@ -32,9 +32,10 @@ public:
 
     QCoro::Task<> load(QString name, std::chrono::milliseconds delay) {
         auto ticket = life_.next();
+        QStringList& log = log_;  // outlives the loader; `this` may be gone after the co_await
         co_await sleep(timers_, delay);
         if (!ticket) {
-            log_ << QStringLiteral("dropped %1").arg(name);
+            log << QStringLiteral("dropped %1").arg(name);
             co_return;
         }
         current = name;  // touches the loader: only when it is alive and this load is the latest

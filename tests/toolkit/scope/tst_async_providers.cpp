@@ -232,8 +232,13 @@ void TestAsyncProviders::asyncNotifierRebuildDropsTheRunningBuild() {
     auto sub = scope.listen(configProvider, [&](const AsyncValue<int>& next) { seen << describe(next); }, true);
     clock.advance(500ms);
     scope.refresh(configProvider);  // the first build's answer (due at 1 s) is dropped
+    std::optional<int> awaited;
+    runDetached([](ConfigNotifier* notifier, std::optional<int>& out) -> QCoro::Task<> {
+        out = co_await notifier->future();
+    }(scope.notifier(configProvider), awaited));
     clock.advance(2s);
     QCOMPARE(seen, (QStringList{"L", "D2"}));
+    QCOMPARE(awaited, 2);
     QCOMPARE(script.runs, 2);
 }
 

@@ -277,7 +277,7 @@ void TestProviderScope::autoDisposeAfterTheLastListenerInOrder() {
     // Read without listening: created, then disposed at the next flush.
     QCOMPARE(scope.read(topProvider), 2);
     QVERIFY(scope.exists(topProvider));
-    scope.flush();
+    drain();
     QVERIFY(!scope.exists(topProvider));
 }
 
