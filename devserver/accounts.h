@@ -1,0 +1,76 @@
+// Accounts and sessions: the users of fixtures/users.json, token pairs with expiry times, the bearer check
+// every signed-in endpoint uses, POST /api/v1/auth/refresh with rotation, GET /api/v1/auth/me, the
+// avatars, and the admin calls that mint, expire and revoke sessions.
+#pragma once
+
+#include "poster_art.h"
+#include "router.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+
+#include <optional>
+
+namespace tavirelo::devserver {
+
+struct User {
+    QJsonObject fixture;  // as in users.json
+    QString id() const { return fixture.value(QStringLiteral("id")).toString(); }
+    QString name() const { return fixture.value(QStringLiteral("name")).toString(); }
+    bool locked() const { return fixture.value(QStringLiteral("locked")).toBool(); }
+};
+
+struct Session {
+    QString id;
+    QString userId;
+    QString deviceId;     // the device it was opened for; refreshes must name it when set
+    QString deviceRowId;  // the service's row for that device
+    QString deviceType;
+    QString refreshToken;  // the current one; earlier ones are refused
+    QDateTime refreshExpiresAt;
+    qint64 accessTtlSec = 900;
+    qint64 refreshTtlSec = 30 * 24 * 3600;
+    bool revoked = false;
+};
+
+class Accounts {
+public:
+    Accounts(PosterArt& art);
+    void registerRoutes(Router& api, Router& admin);
+
+    // The caller of a request that needs a signed-in user, or the refusal to answer with: 401
+    // UNAUTHORIZED without a known bearer token, TOKEN_EXPIRED, SESSION_REVOKED, or 403 ACCOUNT_LOCKED.
+    struct Caller {
+        const User* user = nullptr;
+        const Session* session = nullptr;
+        std::optional<HttpResponse> refusal;
+    };
+    Caller authenticate(const HttpRequest& request) const;
+
+private:
+    struct AccessGrant {
+        QString sessionId;
+        QDateTime expiresAt;
+    };
+
+    const User* user(const QString& id) const;
+    QJsonObject issuePair(Session& session);
+    HttpResponse refresh(const HttpRequest& request);
+    HttpResponse me(const HttpRequest& request) const;
+    QJsonObject userJson(const User& user, const HttpRequest& request) const;
+    static QJsonObject vipJson(const User& user);
+
+    HttpResponse mint(const HttpRequest& request);
+    HttpResponse expire(const HttpRequest& request);
+    HttpResponse revoke(const HttpRequest& request);
+    // The session named by "sessionId" or by any of its tokens ("token").
+    Session* sessionOf(const QJsonObject& body);
+
+    PosterArt& art_;
+    QList<User> users_;
+    QHash<QString, Session> sessions_;
+    QHash<QString, AccessGrant> accessTokens_;  // every access token issued, valid until it expires
+    QHash<QString, QString> refreshTokens_;     // every refresh token issued, to its session
+};
+
+}  // namespace tavirelo::devserver

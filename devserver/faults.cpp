@@ -1,0 +1,156 @@
+#include "faults.h"
+
+#include <QtCore/QJsonDocument>
+
+namespace tavirelo::devserver {
+
+namespace {
+
+const QList<QPair<QString, Fault::Kind>>& kindNames() {
+    static const QList<QPair<QString, Fault::Kind>> names{{QStringLiteral("delay"), Fault::Kind::Delay},
+                                                          {QStringLiteral("status"), Fault::Kind::Status},
+                                                          {QStringLiteral("truncate"), Fault::Kind::Truncate},
+                                                          {QStringLiteral("stall"), Fault::Kind::Stall},
+                                                          {QStringLiteral("drop"), Fault::Kind::Drop}};
+    return names;
+}
+
+// The error code a service gives with a bare status.
+QString codeForStatus(int status) {
+    switch (status) {
+        case 400: return QStringLiteral("BAD_REQUEST");
+        case 401: return QStringLiteral("UNAUTHORIZED");
+        case 403: return QStringLiteral("FORBIDDEN");
+        case 404: return QStringLiteral("NOT_FOUND");
+        case 409: return QStringLiteral("CONFLICT");
+        case 429: return QStringLiteral("RATE_LIMITED");
+        default: return QStringLiteral("ERROR");
+    }
+}
+
+}  // namespace
+
+bool Fault::matches(const HttpRequest& request) const {
+    if (!method.isEmpty() && method != request.method)
+        return false;
+    if (!host.isEmpty() && host != request.host())
+        return false;
+    if (path.endsWith(QLatin1Char('*')))
+        return request.path.startsWith(QStringView(path).chopped(1));
+    return request.path == path;
+}
+
+HttpResponse Fault::response() const {
+    HttpResponse answer;
+    if (body && body->isObject()) {
+        answer = HttpResponse::json(body->toObject(), status);
+    } else if (body) {
+        answer = HttpResponse::bytes(body->toString().toUtf8(),
+                                     contentType.isEmpty() ? "text/plain; charset=utf-8" : contentType);
+        answer.status = status;
+    } else if (status >= 500) {
+        answer = proxyErrorPage(status);
+    } else if (status == 429) {
+        answer = apiError(status, codeForStatus(status), QStringLiteral("Bạn thao tác quá nhanh, thử lại sau ít phút."),
+                          {{QStringLiteral("retryAfterSec"), retryAfterSec}});
+    } else {
+        answer = apiError(status, codeForStatus(status), QStringLiteral("Yêu cầu không thực hiện được."));
+    }
+    if (!contentType.isEmpty())
+        answer.setHeader("Content-Type", contentType);
+    return answer;
+}
+
+Delivery Fault::delivery(const HttpResponse& response) const {
+    Delivery delivery;
+    delivery.delayMs = delayMs;
+    delivery.bodyBytes = bodyBytes >= 0 ? bodyBytes : response.bodyLength() / 2;
+    switch (kind) {
+        case Kind::Truncate: delivery.cut = Delivery::Cut::Truncate; break;
+        case Kind::Stall: delivery.cut = Delivery::Cut::Stall; break;
+        case Kind::Drop: delivery.cut = Delivery::Cut::Drop; break;
+        case Kind::Delay:
+        case Kind::Status: break;
+    }
+    return delivery;
+}
+
+QJsonObject Fault::toJson() const {
+    QJsonObject json{{QStringLiteral("id"), id}, {QStringLiteral("path"), path}, {QStringLiteral("delayMs"), delayMs}};
+    for (const auto& [name, value] : kindNames()) {
+        if (value == kind)
+            json.insert(QStringLiteral("kind"), name);
+    }
+    if (!method.isEmpty())
+        json.insert(QStringLiteral("method"), QString::fromLatin1(method));
+    if (!host.isEmpty())
+        json.insert(QStringLiteral("host"), host);
+    if (remaining >= 0)
+        json.insert(QStringLiteral("times"), remaining);
+    if (kind == Kind::Status)
+        json.insert(QStringLiteral("status"), status);
+    if (body)
+        json.insert(QStringLiteral("body"), *body);
+    if (bodyBytes >= 0)
+        json.insert(QStringLiteral("bytes"), bodyBytes);
+    return json;
+}
+
+int FaultTable::add(const QJsonObject& description, QString* error) {
+    Fault fault;
+    fault.path = description.value(QStringLiteral("path")).toString();
+    if (!fault.path.startsWith(QLatin1Char('/'))) {
+        *error = QStringLiteral("path must begin with /");
+        return 0;
+    }
+    const QString kind = description.value(QStringLiteral("kind")).toString();
+    const auto known =
+        std::find_if(kindNames().begin(), kindNames().end(), [&](const auto& entry) { return entry.first == kind; });
+    if (known == kindNames().end()) {
+        *error = QStringLiteral("kind must be delay, status, truncate, stall or drop");
+        return 0;
+    }
+    fault.kind = known->second;
+    fault.method = description.value(QStringLiteral("method")).toString().toUpper().toLatin1();
+    fault.host = description.value(QStringLiteral("host")).toString();
+    fault.remaining = description.value(QStringLiteral("times")).toInt(-1);
+    fault.delayMs = description.value(QStringLiteral("delayMs")).toInt(0);
+    fault.status = description.value(QStringLiteral("status")).toInt(0);
+    if (description.contains(QStringLiteral("body")))
+        fault.body = description.value(QStringLiteral("body"));
+    fault.contentType = description.value(QStringLiteral("contentType")).toString().toLatin1();
+    fault.retryAfterSec = description.value(QStringLiteral("retryAfterSec")).toInt(30);
+    fault.bodyBytes = description.value(QStringLiteral("bytes")).toInteger(-1);
+    if (fault.kind == Fault::Kind::Status && (fault.status < 200 || fault.status > 599)) {
+        *error = QStringLiteral("a status fault needs a status from 200 to 599");
+        return 0;
+    }
+    if (fault.kind == Fault::Kind::Delay && fault.delayMs <= 0) {
+        *error = QStringLiteral("a delay fault needs delayMs above 0");
+        return 0;
+    }
+    fault.id = nextId_++;
+    faults_.append(fault);
+    return fault.id;
+}
+
+std::optional<Fault> FaultTable::take(const HttpRequest& request) {
+    for (qsizetype i = 0; i < faults_.size(); ++i) {
+        if (!faults_[i].matches(request))
+            continue;
+        const Fault fault = faults_[i];
+        if (faults_[i].remaining > 0 && --faults_[i].remaining == 0)
+            faults_.removeAt(i);
+        return fault;
+    }
+    return std::nullopt;
+}
+
+QJsonArray FaultTable::list() const {
+    QJsonArray faults;
+    for (const Fault& fault : faults_)
+        faults.append(fault.toJson());
+    return faults;
+}
+
+}  // namespace tavirelo::devserver

@@ -1,0 +1,52 @@
+// Faults that tests inject per route through the admin endpoint: a delay, a chosen status and body, a body
+// cut off or stalled after some bytes, or a connection dropped without an answer.
+#pragma once
+
+#include "http_connection.h"
+
+#include <QtCore/QJsonArray>
+
+#include <optional>
+
+namespace tavirelo::devserver {
+
+struct Fault {
+    enum class Kind { Delay, Status, Truncate, Stall, Drop };
+
+    int id = 0;
+    // Which requests: a path ("/api/v1/home", or a prefix ending in "*"), optionally one method and one host.
+    QString path;
+    QByteArray method;
+    QString host;
+    int remaining = -1;  // how many more requests it applies to; -1 for all until cleared
+
+    Kind kind = Kind::Delay;
+    int delayMs = 0;
+    int status = 0;
+    std::optional<QJsonValue> body;  // for Status: a JSON object, or a text sent as is
+    QByteArray contentType;
+    int retryAfterSec = 30;
+    qint64 bodyBytes = -1;  // for Truncate and Stall; -1 for half of the body
+
+    bool matches(const HttpRequest& request) const;
+    // The answer of a Status fault: the given body, or what a real service or proxy answers for the status.
+    HttpResponse response() const;
+    Delivery delivery(const HttpResponse& response) const;
+    QJsonObject toJson() const;
+};
+
+class FaultTable {
+public:
+    // Adds a fault described as in toJson(); gives its id, or 0 with *error set.
+    int add(const QJsonObject& description, QString* error);
+    void clear() { faults_.clear(); }
+    // The first fault that matches the request, counting it as used once.
+    std::optional<Fault> take(const HttpRequest& request);
+    QJsonArray list() const;
+
+private:
+    QList<Fault> faults_;
+    int nextId_ = 1;
+};
+
+}  // namespace tavirelo::devserver

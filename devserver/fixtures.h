@@ -1,0 +1,16 @@
+// The fixture files of devserver/fixtures/, embedded in the program at build.
+#pragma once
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QString>
+
+namespace tavirelo::devserver {
+
+// The parsed JSON of fixtures/<name>; aborts the program when it is missing or malformed, since every
+// answer of the stand-in depends on it.
+QJsonDocument loadFixture(const QString& name);
+
+// ISO 8601 in UTC with milliseconds and "Z", as the service writes its times.
+QString isoTime(const class QDateTime& time);
+
+}  // namespace tavirelo::devserver

@@ -1,0 +1,21 @@
+// The media hosts: GET /media/<file> serves the files that scripts/setup.d/devserver-media.sh generated
+// (HLS variants, an MKV file, ASS subtitles, seek thumbnails) with byte ranges, on both mirror hosts.
+#pragma once
+
+#include "router.h"
+
+namespace tavirelo::devserver {
+
+class MediaFiles {
+public:
+    explicit MediaFiles(const QString& root);
+    void registerRoutes(Router& api);
+    bool available() const { return !root_.isEmpty(); }
+
+private:
+    HttpResponse serve(const HttpRequest& request) const;
+
+    QString root_;  // canonical, empty when the folder does not exist
+};
+
+}  // namespace tavirelo::devserver

@@ -1,0 +1,58 @@
+// The stand-in service: its HTTPS and HTTP listeners, the routes of every area, and the admin endpoint
+// (/__admin/..., refused without the per-run secret) that tests use to inject faults, read request counts
+// and drive sessions and the configuration.
+#pragma once
+
+#include "accounts.h"
+#include "catalogue.h"
+#include "endpoints.h"
+#include "faults.h"
+#include "http_server.h"
+#include "media_files.h"
+#include "request_log.h"
+#include "signed_config.h"
+
+#include <memory>
+
+namespace tavirelo::devserver {
+
+inline constexpr char adminSecretHeader[] = "x-devserver-admin";
+
+class StandInService : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        quint16 httpsPort = 0;
+        quint16 httpPort = 0;
+        QString keysDir;
+        QString mediaDir;
+    };
+
+    explicit StandInService(const Options& options);
+    bool start(QString* error);
+    // The first line the program prints: ports, hosts, admin secret and the test CA, for the test helper.
+    QJsonObject readyInfo() const;
+
+private:
+    void handle(HttpConnection* connection, HttpRequest request);
+    HttpResponse handleAdmin(const HttpRequest& request);
+    void registerAdminRoutes();
+
+    Options options_;
+    QString keyId_;
+    bool signingKeyLoaded_ = false;
+    QByteArray adminSecret_;
+    Endpoints endpoints_;
+    Router api_;
+    Router admin_;
+    FaultTable faults_;
+    RequestLog log_;
+    PosterArt art_;
+    std::unique_ptr<SignedConfig> config_;
+    Accounts accounts_;
+    Catalogue catalogue_;
+    MediaFiles media_;
+    HttpServer server_;
+};
+
+}  // namespace tavirelo::devserver
