@@ -1,5 +1,6 @@
 #include "catalogue.h"
 
+#include "episodes.h"
 #include "fixtures.h"
 
 #include <QtCore/QDateTime>
@@ -32,18 +33,76 @@ bool newer(const QJsonObject& a, const QJsonObject& b) {
     return updatedAt(a) > updatedAt(b);
 }
 
+// The orders of GET /api/v1/movies?sort=...; "latest" for anything else.
+bool (*sortOrder(const QString& sort))(const QJsonObject&, const QJsonObject&) {
+    if (sort == u"views")
+        return moreViews;
+    if (sort == u"likes")
+        return [](const QJsonObject& a, const QJsonObject& b) {
+            return a.value(QStringLiteral("likeCount")).toInteger() > b.value(QStringLiteral("likeCount")).toInteger();
+        };
+    if (sort == u"year")
+        return [](const QJsonObject& a, const QJsonObject& b) {
+            return a.value(QStringLiteral("year")).toString().toInt() > b.value(QStringLiteral("year")).toString().toInt();
+        };
+    if (sort == u"score")
+        return [](const QJsonObject& a, const QJsonObject& b) {
+            return a.value(QStringLiteral("score")).toDouble() > b.value(QStringLiteral("score")).toDouble();
+        };
+    return newer;
+}
+
+// Lower case without the marks of Vietnamese letters, so "dau pha" finds "Đấu Phá".
+QString folded(const QString& text) {
+    const QString decomposed = text.toLower().normalized(QString::NormalizationForm_D);
+    QString bare;
+    bare.reserve(decomposed.size());
+    for (const QChar ch : decomposed) {
+        if (ch.category() == QChar::Mark_NonSpacing)
+            continue;
+        bare.append(ch == u'đ' ? QChar(u'd') : ch);
+    }
+    return bare;
+}
+
+bool matchesQuery(const QJsonObject& title, const QString& foldedQuery) {
+    for (const char* key : {"title", "titleEn", "titleCn"}) {
+        if (folded(title.value(QLatin1String(key)).toString()).contains(foldedQuery))
+            return true;
+    }
+    return title.value(QStringLiteral("alias")).toString().replace(u'-', u' ').contains(foldedQuery);
+}
+
+int queryNumber(const HttpRequest& request, const char* name, int fallback, int lowest, int highest) {
+    bool ok = false;
+    const int value = request.query.queryItemValue(QLatin1String(name)).toInt(&ok);
+    return ok ? std::clamp(value, lowest, highest) : fallback;
+}
+
+QString queryText(const HttpRequest& request, const char* name) {
+    return request.query.queryItemValue(QLatin1String(name), QUrl::FullyDecoded);
+}
+
 }  // namespace
 
-Catalogue::Catalogue(PosterArt& art) : art_(art) {
+Catalogue::Catalogue(PosterArt& art, const Accounts& accounts) : art_(art), accounts_(accounts) {
     for (const QJsonValue& value : loadFixture(QStringLiteral("titles.json")).array())
         titles_.append(value.toObject());
     for (const QJsonValue& value : loadFixture(QStringLiteral("categories.json")).array())
         categories_.append(value.toObject());
+    followedSchedules_ = loadFixture(QStringLiteral("followed_schedules.json")).object();
 }
 
 void Catalogue::registerRoutes(Router& api) {
     api.get(QStringLiteral("/api/v1/home"), [this](const HttpRequest& request) { return home(request); });
     api.get(QStringLiteral("/api/v1/categories"), [this](const HttpRequest& request) { return categories(request); });
+    api.get(QStringLiteral("/api/v1/movies/{alias}"), [this](const HttpRequest& request) { return titlePage(request); });
+    api.get(QStringLiteral("/api/v1/movies"), [this](const HttpRequest& request) { return movies(request); });
+    api.get(QStringLiteral("/api/v1/search"), [this](const HttpRequest& request) { return search(request); });
+    api.get(QStringLiteral("/api/v1/ranking"), [this](const HttpRequest& request) { return ranking(request); });
+    api.get(QStringLiteral("/api/v1/schedule"), [this](const HttpRequest& request) { return schedule(request); });
+    api.get(QStringLiteral("/api/v1/schedule/mine"),
+            [this](const HttpRequest& request) { return scheduleMine(request); });
     const auto titlePicture = [this](PosterArt::Shape shape) {
         return [this, shape](const HttpRequest& request) {
             const QJsonObject* found = title(request.params[0]);
@@ -123,6 +182,130 @@ HttpResponse Catalogue::categories(const HttpRequest& request) const {
                                  {QStringLiteral("count"), qint64(count)}});
     }
     return HttpResponse::json({{QStringLiteral("items"), items}});
+}
+
+QJsonObject Catalogue::page(const QList<QJsonObject>& titles, const HttpRequest& request, int defaultLimit) const {
+    const int limit = queryNumber(request, "limit", defaultLimit, 1, 50);
+    const int page = queryNumber(request, "page", 1, 1, 100000);
+    return {{QStringLiteral("items"), cards(titles.mid(qsizetype(page - 1) * limit, limit), request)},
+            {QStringLiteral("page"), page},
+            {QStringLiteral("limit"), limit},
+            {QStringLiteral("total"), qint64(titles.size())}};
+}
+
+HttpResponse Catalogue::titlePage(const HttpRequest& request) const {
+    const QJsonObject* found = title(request.params[0]);
+    if (!found)
+        return apiError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Không tìm thấy phim."));
+    // Signed-in viewers learn whether they like the title; a token that is sent must be good.
+    std::optional<bool> liked;
+    if (!request.header("authorization").isEmpty()) {
+        const Accounts::Caller caller = accounts_.authenticate(request);
+        if (caller.refusal)
+            return *caller.refusal;
+        liked = false;
+    }
+    const QString alias = found->value(QStringLiteral("alias")).toString();
+    QJsonObject page = card(*found, request);
+    page.insert(QStringLiteral("banner"), PosterArt::address(request, PosterArt::Shape::Banner, alias));
+    page.insert(QStringLiteral("gallery"),
+                QJsonArray{PosterArt::address(request, PosterArt::Shape::Banner, alias),
+                           PosterArt::address(request, PosterArt::Shape::Poster, alias)});
+    for (const char* key : {"description", "likeCount", "commentCount"})
+        page.insert(QLatin1String(key), found->value(QLatin1String(key)));
+    if (liked)
+        page.insert(QStringLiteral("liked"), *liked);
+    page.insert(QStringLiteral("episodes"), titleEpisodes(*found, request));
+    return HttpResponse::json(page);
+}
+
+HttpResponse Catalogue::search(const HttpRequest& request) const {
+    const QString query = folded(queryText(request, "q").trimmed());
+    const QString country = queryText(request, "country");
+    const QString status = queryText(request, "status");
+    QList<QJsonObject> found;
+    if (!query.isEmpty()) {
+        for (const QJsonObject& title : titles_) {
+            if (!country.isEmpty() && title.value(QStringLiteral("country")).toString() != country)
+                continue;
+            if (!status.isEmpty() && QString::number(title.value(QStringLiteral("status")).toInt()) != status)
+                continue;
+            if (matchesQuery(title, query))
+                found.append(title);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), moreViews);
+    QJsonObject answer = page(found, request, 20);
+    QJsonObject filters;
+    if (!country.isEmpty())
+        filters.insert(QStringLiteral("country"), country);
+    if (!status.isEmpty())
+        filters.insert(QStringLiteral("status"), status);
+    if (!filters.isEmpty())
+        answer.insert(QStringLiteral("filters"), filters);
+    return HttpResponse::json(answer);
+}
+
+HttpResponse Catalogue::movies(const HttpRequest& request) const {
+    const QString category = queryText(request, "category");
+    const QString country = queryText(request, "country");
+    const QString sort = queryText(request, "sort").isEmpty() ? QStringLiteral("latest") : queryText(request, "sort");
+    bool hasStatus = false;
+    const int status = queryText(request, "status").toInt(&hasStatus);
+    QList<QJsonObject> found;
+    for (const QJsonObject& title : titles_) {
+        if (!category.isEmpty() && !title.value(QStringLiteral("categories")).toArray().contains(category))
+            continue;
+        if (!country.isEmpty() && title.value(QStringLiteral("country")).toString() != country)
+            continue;
+        if (hasStatus && title.value(QStringLiteral("status")).toInt() != status)
+            continue;
+        found.append(title);
+    }
+    std::stable_sort(found.begin(), found.end(), sortOrder(sort));
+    QJsonObject answer = page(found, request, 24);
+    QJsonObject filters{{QStringLiteral("sort"), sort}};
+    if (!category.isEmpty())
+        filters.insert(QStringLiteral("category"), category);
+    if (!country.isEmpty())
+        filters.insert(QStringLiteral("country"), country);
+    if (hasStatus)
+        filters.insert(QStringLiteral("status"), status);
+    answer.insert(QStringLiteral("filters"), filters);
+    return HttpResponse::json(answer);
+}
+
+HttpResponse Catalogue::ranking(const HttpRequest& request) const {
+    const QString asked = queryText(request, "range");
+    const QString range = asked == u"day" || asked == u"month" ? asked : QStringLiteral("week");
+    const qint64 share = range == u"day" ? 200 : range == u"week" ? 1200 : 4000;  // of all views, per 100 000
+    struct Entry {
+        const QJsonObject* title;
+        qint64 viewCount;
+    };
+    std::vector<Entry> entries;
+    for (const QJsonObject& title : titles_) {
+        if (title.value(QStringLiteral("status")).toInt() == 1)
+            continue;  // not out yet
+        const quint32 wobble = stableHash(title.value(QStringLiteral("alias")).toString() + range) % 4000;
+        entries.push_back({&title, views(title) * share / 100000 + wobble});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.viewCount > b.viewCount; });
+    QJsonArray items;
+    for (size_t i = 0; i < entries.size() && i < 20; ++i) {
+        QJsonObject item = card(*entries[i].title, request);
+        item.insert(QStringLiteral("rank"), int(i + 1));
+        item.insert(QStringLiteral("viewCount"), entries[i].viewCount);
+        if (entries[i].title->value(QStringLiteral("year")).toString().toInt() >= 2024) {
+            item.insert(QStringLiteral("isNew"), true);
+        } else {
+            const int change = int(stableHash(item.value(QStringLiteral("alias")).toString() + range + u'~') % 7) - 3;
+            item.insert(QStringLiteral("rankChange"), change);
+        }
+        items.append(item);
+    }
+    return HttpResponse::json({{QStringLiteral("range"), range}, {QStringLiteral("items"), items}});
 }
 
 }  // namespace tavirelo::devserver

@@ -1,7 +1,11 @@
 // The catalogue: titles and categories of fixtures/titles.json and fixtures/categories.json, served as
-// GET /api/v1/home and /api/v1/categories, with the posters, banners and category tiles they point at.
+// GET /api/v1/home and /api/v1/categories, title pages (/api/v1/movies/{alias}), search and filtered lists
+// (/api/v1/search, /api/v1/movies), rankings (/api/v1/ranking), the airing schedule (/api/v1/schedule) and
+// each viewer's followed schedule (/api/v1/schedule/mine, fixtures/followed_schedules.json), with the
+// posters, banners and category tiles they point at.
 #pragma once
 
+#include "accounts.h"
 #include "poster_art.h"
 #include "router.h"
 
@@ -11,7 +15,7 @@ namespace tavirelo::devserver {
 
 class Catalogue {
 public:
-    explicit Catalogue(PosterArt& art);
+    Catalogue(PosterArt& art, const Accounts& accounts);
     void registerRoutes(Router& api);
 
 private:
@@ -20,11 +24,21 @@ private:
     QJsonArray cards(const QList<QJsonObject>& titles, const HttpRequest& request) const;
     HttpResponse home(const HttpRequest& request) const;
     HttpResponse categories(const HttpRequest& request) const;
+    HttpResponse titlePage(const HttpRequest& request) const;
+    HttpResponse search(const HttpRequest& request) const;
+    HttpResponse movies(const HttpRequest& request) const;
+    HttpResponse ranking(const HttpRequest& request) const;
+    HttpResponse schedule(const HttpRequest& request) const;
+    HttpResponse scheduleMine(const HttpRequest& request) const;
+    // One page of titles as the paged lists answer: items, page, limit, total.
+    QJsonObject page(const QList<QJsonObject>& titles, const HttpRequest& request, int defaultLimit) const;
     const QJsonObject* title(const QString& alias) const;
 
     PosterArt& art_;
+    const Accounts& accounts_;
     QList<QJsonObject> titles_;
     QList<QJsonObject> categories_;
+    QJsonObject followedSchedules_;  // user id → {enabled, aliases}
 };
 
 }  // namespace tavirelo::devserver

@@ -13,6 +13,7 @@ void RequestLog::record(const HttpRequest& request) {
                   {{QStringLiteral("method"), method},
                    {QStringLiteral("host"), request.host()},
                    {QStringLiteral("path"), request.path},
+                   {QStringLiteral("rawPath"), request.rawPath},
                    {QStringLiteral("query"), request.query.toString(QUrl::FullyDecoded)},
                    {QStringLiteral("headers"), headers},
                    {QStringLiteral("body"), QString::fromUtf8(request.body)}}});

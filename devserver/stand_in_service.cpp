@@ -35,7 +35,7 @@ StandInService::StandInService(const Options& options)
     : options_(options),
       keyId_(QString::fromLatin1(readFile(options.keysDir + QStringLiteral("/config-signing.keyid")).trimmed())),
       accounts_(art_),
-      catalogue_(art_),
+      catalogue_(art_, accounts_),
       media_(options.mediaDir),
       server_([this](HttpConnection* connection, HttpRequest request) { handle(connection, std::move(request)); }) {
     QByteArray secret(24, '\0');
