@@ -52,34 +52,15 @@ class FutureProvider : public detail::ProviderHandle<FutureProvider<T>, AsyncVal
 
 public:
     using ElementType = detail::FutureElement<T>;
+    using Base::Base;
 
     template <typename F>
         requires std::is_invocable_v<F&, Ref&>
     FutureProvider(QString name, F body, Disposal disposal = KeepAlive) : Base(std::move(name), disposal, std::move(body)) {}
-    FutureProvider(QString name, MustOverride, Disposal disposal = KeepAlive)
-        : Base(name, disposal, [name](Ref&) -> QCoro::Task<T> { detail::throwMustOverride(name); }) {}
-    FutureProvider(detail::FromParts, std::shared_ptr<const detail::ProviderIdentity> identity,
-                   std::shared_ptr<const detail::FamilyArg> arg, detail::FutureBody<T> body)
-        : Base(std::move(identity), std::move(arg), std::move(body)) {}
-
-    // body(Ref&, const Arg&) → QCoro::Task<T> for each key.
-    template <typename Arg, typename F>
-    static ProviderFamily<FutureProvider, Arg> family(QString name, F body, Disposal disposal = KeepAlive) {
-        return ProviderFamily<FutureProvider, Arg>(std::move(name), disposal, familyBody<Arg>(std::move(body)));
-    }
-    template <typename Arg, typename F>
-    static F familyBody(F body) {
-        return body;
-    }
 
     // In one scope, the provider has `value` at once.
     ProviderOverride overrideWithValue(T value) const {
-        return this->overrideBody(
-            [value](Ref&) -> QCoro::Task<T> { return detail::readyTask<T>(value); });
-    }
-    template <typename F>
-    ProviderOverride overrideWith(F body) const {
-        return this->overrideBody(std::move(body));
+        return this->overrideBody([value](Ref&) { return detail::readyTask<T>(value); });
     }
 };
 

@@ -9,9 +9,7 @@ namespace tavirelo {
 
 namespace detail {
 template <typename N>
-class NotifierElement;
-template <typename N>
-class AsyncNotifierElement;
+class OwnedNotifier;
 }  // namespace detail
 
 // What notifiers share: the QObject that views reach through Watch.notifier (give it Q_INVOKABLE methods),
@@ -41,9 +39,7 @@ signals:
 
 private:
     template <typename N>
-    friend class detail::NotifierElement;
-    template <typename N>
-    friend class detail::AsyncNotifierElement;
+    friend class detail::OwnedNotifier;
 
     void attach(detail::ElementBase& element) { ref_.emplace(element, false); }
     void beginBuild() { life_.invalidate(); }
@@ -57,6 +53,29 @@ private:
     bool disposed_ = false;
 };
 
+// The state part of Notifier<S> and AsyncNotifier<T>.
+template <typename S>
+class StatefulNotifier : public NotifierBase {
+public:
+    using State = S;
+    using NotifierBase::NotifierBase;
+
+    // The current state; throws before the first build has given one, when build() failed, or once disposed.
+    const S& state() const {
+        if (!element_) throw ProviderException(QStringLiteral("Notifier đã bị huỷ"));
+        return element_->get();
+    }
+    // Replaces the state; watchers and listeners hear of it when it differs. Ignored once disposed.
+    void setState(S next) {
+        if (element_ && element_->setValue(std::move(next))) emit stateChanged();
+    }
+
+protected:
+    template <typename N>
+    friend class detail::OwnedNotifier;
+    detail::Element<S>* element_ = nullptr;
+};
+
 // A notifier holding a state of type S; watchers of its provider see every new state (unequal by ==).
 //
 //     class SessionController : public Notifier<SessionState> {
@@ -67,28 +86,49 @@ private:
 //     };
 //     inline const auto sessionControllerProvider = NotifierProvider<SessionController>("sessionControllerProvider");
 template <typename S>
-class Notifier : public NotifierBase {
+class Notifier : public StatefulNotifier<S> {
 public:
-    using State = S;
-    using NotifierBase::NotifierBase;
+    using StatefulNotifier<S>::StatefulNotifier;
 
     // Gives the state of each (re)build.
     virtual S build(Ref& ref) = 0;
+};
 
-    // The current state; throws before the first build has given one or when build() failed.
-    const S& state() const {
-        if (!element_) throw ProviderException(QStringLiteral("Notifier đã bị huỷ"));
-        return element_->get();
+namespace detail {
+
+// The notifier an element owns: created once, attached to the element, detached and deleted at disposal.
+template <typename N>
+class OwnedNotifier {
+public:
+    N* get() const { return notifier_; }
+    // Starts a (re)build: the notifier's tickets of earlier builds go stale.
+    N* beginBuild() {
+        notifier_->beginBuild();
+        return notifier_;
     }
-    // Replaces the state; watchers and listeners hear of it when it differs. Ignored once disposed.
-    void setState(S next) {
-        if (element_ && element_->setValue(std::move(next))) emit stateChanged();
+    // The notifier, or the failure that kept it from being created.
+    N* require(const std::exception_ptr& failure) const {
+        if (!notifier_) std::rethrow_exception(failure);
+        return notifier_;
+    }
+    void adopt(N* notifier, Element<typename N::State>& element) {
+        notifier_ = notifier;
+        owned_ = OwnedObject(std::unique_ptr<N>(notifier));
+        notifier_->attach(element);
+        notifier_->element_ = &element;
+    }
+    void release(bool now) {
+        if (!notifier_) return;
+        notifier_->detach();
+        notifier_->element_ = nullptr;
+        notifier_ = nullptr;
+        owned_.reset(now);
     }
 
 private:
-    template <typename N>
-    friend class detail::NotifierElement;
-    detail::Element<S>* element_ = nullptr;
+    N* notifier_ = nullptr;
+    OwnedObject owned_;
 };
 
+}  // namespace detail
 }  // namespace tavirelo

@@ -40,38 +40,21 @@ public:
 
     void build(Ref& ref) override {
         try {
-            if (!notifier_) adopt(data_->body(ref));
-            notifier_->beginBuild();
-            if (this->setValue(notifier_->build(ref))) emit notifier_->stateChanged();
+            if (!notifier_.get()) notifier_.adopt(data_->body(ref), *this);
+            N* notifier = notifier_.beginBuild();
+            if (this->setValue(notifier->build(ref))) emit notifier->stateChanged();
         } catch (...) {
             this->setFailure(std::current_exception());
         }
     }
-    void release(bool now) override {
-        if (!notifier_) return;
-        notifier_->detach();
-        notifier_->element_ = nullptr;
-        owned_.reset(now);
-        notifier_ = nullptr;
-    }
-    QObject* notifierObject() const override { return notifier_; }
+    void release(bool now) override { notifier_.release(now); }
+    QObject* notifierObject() const override { return notifier_.get(); }
     // The notifier; throws the failure that kept it from being created.
-    N* notifier() const {
-        if (!notifier_) std::rethrow_exception(this->failure());
-        return notifier_;
-    }
+    N* notifier() const { return notifier_.require(this->failure()); }
 
 private:
-    void adopt(N* notifier) {
-        notifier_ = notifier;
-        owned_ = OwnedObject(std::unique_ptr<N>(notifier));
-        notifier_->attach(*this);
-        notifier_->element_ = this;
-    }
-
     std::shared_ptr<const ProviderData<NotifierFactory<N>>> data_;
-    N* notifier_ = nullptr;
-    OwnedObject owned_;
+    OwnedNotifier<N> notifier_;
 };
 
 }  // namespace detail
@@ -93,6 +76,9 @@ public:
     using ElementType = std::conditional_t<std::is_base_of_v<NotifierBase, N> && detail::IsAsyncNotifier<N>,
                                            detail::AsyncNotifierElement<N>, detail::NotifierElement<N>>;
 
+    using Base::Base;
+    using Base::family;
+
     // The notifier is made with `new N()`.
     explicit NotifierProvider(QString name, Disposal disposal = KeepAlive)
         requires std::is_default_constructible_v<N>
@@ -101,39 +87,24 @@ public:
     template <typename F>
         requires(std::is_invocable_v<F&> || std::is_invocable_v<F&, Ref&>)
     NotifierProvider(QString name, F factory, Disposal disposal = KeepAlive)
-        : Base(std::move(name), disposal, wrap(std::move(factory))) {}
-    NotifierProvider(detail::FromParts, std::shared_ptr<const detail::ProviderIdentity> identity,
-                     std::shared_ptr<const detail::FamilyArg> arg, detail::NotifierFactory<N> body)
-        : Base(std::move(identity), std::move(arg), std::move(body)) {}
+        : Base(std::move(name), disposal, bodyOf(std::move(factory))) {}
 
-    // Members made with `new N(arg)`.
+    // Members made with `new N(arg)`; family<Arg>(name, factory(const Arg&) or factory(Ref&, const Arg&))
+    // gives them otherwise. overrideWith(factory) installs another notifier (a fake in tests).
     template <typename Arg>
     static ProviderFamily<NotifierProvider, Arg> family(QString name, Disposal disposal = KeepAlive) {
-        return family<Arg>(std::move(name), [](const Arg& arg) { return new N(arg); }, disposal);
+        return Base::template family<Arg>(std::move(name), [](const Arg& arg) { return new N(arg); }, disposal);
     }
-    // factory(const Arg&) or factory(Ref&, const Arg&) gives the notifier of each key.
-    template <typename Arg, typename F>
-        requires(!std::is_same_v<F, Disposal>)
-    static ProviderFamily<NotifierProvider, Arg> family(QString name, F factory, Disposal disposal = KeepAlive) {
-        return ProviderFamily<NotifierProvider, Arg>(std::move(name), disposal, familyBody<Arg>(std::move(factory)));
+
+    template <typename F>
+    static detail::NotifierFactory<N> bodyOf(F factory) {
+        return [factory = std::move(factory)](Ref& ref) mutable { return detail::createNotifier<N>(factory, ref); };
     }
     template <typename Arg, typename F>
     static auto familyBody(F factory) {
         return [factory = std::move(factory)](Ref& ref, const Arg& arg) mutable {
             return detail::createNotifier<N>(factory, ref, arg);
         };
-    }
-
-    // In one scope, another notifier (a fake in tests) is used: factory() or factory(Ref&) gives it.
-    template <typename F>
-    ProviderOverride overrideWith(F factory) const {
-        return this->overrideBody(wrap(std::move(factory)));
-    }
-
-private:
-    template <typename F>
-    static detail::NotifierFactory<N> wrap(F factory) {
-        return [factory = std::move(factory)](Ref& ref) mutable { return detail::createNotifier<N>(factory, ref); };
     }
 };
 

@@ -75,41 +75,24 @@ class Provider : public detail::ProviderHandle<Provider<T>, T, detail::ValueBody
 
 public:
     using ElementType = detail::ValueElement<T>;
+    using Base::Base;
 
     template <typename F>
         requires std::is_invocable_v<F&, Ref&>
-    Provider(QString name, F body, Disposal disposal = KeepAlive)
-        : Base(std::move(name), disposal, wrap(std::move(body))) {}
-    Provider(QString name, MustOverride, Disposal disposal = KeepAlive)
-        : Base(name, disposal, [name](Ref&) -> detail::Produced<T> { detail::throwMustOverride(name); }) {}
-    Provider(detail::FromParts, std::shared_ptr<const detail::ProviderIdentity> identity,
-             std::shared_ptr<const detail::FamilyArg> arg, detail::ValueBody<T> body)
-        : Base(std::move(identity), std::move(arg), std::move(body)) {}
-
-    // body(Ref&, const Arg&) gives the member of each key.
-    template <typename Arg, typename F>
-    static ProviderFamily<Provider, Arg> family(QString name, F body, Disposal disposal = KeepAlive) {
-        return ProviderFamily<Provider, Arg>(std::move(name), disposal, familyBody<Arg>(std::move(body)));
-    }
-    template <typename Arg, typename F>
-    static auto familyBody(F body) {
-        return [body = std::move(body)](Ref& ref, const Arg& arg) { return detail::produce<T>(body(ref, arg)); };
-    }
+    Provider(QString name, F body, Disposal disposal = KeepAlive) : Base(std::move(name), disposal, bodyOf(std::move(body))) {}
 
     // In one scope, the provider gives `value` (never owned by the scope).
     ProviderOverride overrideWithValue(T value) const {
         return this->overrideBody([value](Ref&) { return detail::Produced<T>{value, {}}; });
     }
-    // In one scope, the provider runs `body` instead; it may watch other providers and is rebuilt with them.
-    template <typename F>
-    ProviderOverride overrideWith(F body) const {
-        return this->overrideBody(wrap(std::move(body)));
-    }
 
-private:
     template <typename F>
-    static detail::ValueBody<T> wrap(F body) {
+    static detail::ValueBody<T> bodyOf(F body) {
         return [body = std::move(body)](Ref& ref) { return detail::produce<T>(body(ref)); };
+    }
+    template <typename Arg, typename F>
+    static auto familyBody(F body) {
+        return [body = std::move(body)](Ref& ref, const Arg& arg) { return detail::produce<T>(body(ref, arg)); };
     }
 };
 

@@ -5,6 +5,11 @@
 
 #include "toolkit/scope/provider_scope.h"
 
+namespace tavirelo {
+template <typename M, typename Arg>
+class ProviderFamily;
+}  // namespace tavirelo
+
 namespace tavirelo::detail {
 
 struct FromParts {};
@@ -35,11 +40,24 @@ struct FamilyBodyOf<std::function<R(Ref&, Extra...)>, Arg> {
     }
 };
 
+// What every provider kind shares. A kind supplies ElementType and, when the bodies people write differ
+// from its Body, `bodyOf(f)` and `familyBody<Arg>(f)` to normalise them.
 template <typename Derived, typename V, typename Body>
 class ProviderHandle {
 public:
     using Value = V;
     using BodyType = Body;
+
+    // A provider whose own body fails with "<name> phải được ghi đè trong main".
+    ProviderHandle(QString name, MustOverride, Disposal disposal = KeepAlive)
+        : ProviderHandle(name, disposal, Body([name](Ref&, auto&&...) -> typename Body::result_type {
+              throwMustOverride(name);
+          })) {}
+    // A family member or an override: the identity and key of an existing provider with another body.
+    ProviderHandle(FromParts, std::shared_ptr<const ProviderIdentity> identity, std::shared_ptr<const FamilyArg> arg,
+                   Body body)
+        : data_(std::make_shared<const ProviderData<Body>>(
+              ProviderData<Body>{std::move(identity), std::move(arg), std::move(body)})) {}
 
     const QString& name() const { return data_->identity->name; }
     ProviderKey key() const { return {data_->identity.get(), data_->arg}; }
@@ -48,6 +66,28 @@ public:
     template <typename F>
     Selection<Derived, F> select(F selector) const {
         return {static_cast<const Derived&>(*this), std::move(selector)};
+    }
+
+    // Providers keyed by a value: body(Ref&, const Arg&, ...) gives the member of each key.
+    template <typename Arg, typename F>
+        requires(!std::is_same_v<F, Disposal>)
+    static ProviderFamily<Derived, Arg> family(QString name, F body, Disposal disposal = KeepAlive) {
+        return ProviderFamily<Derived, Arg>(std::move(name), disposal,
+                                            Derived::template familyBody<Arg>(std::move(body)));
+    }
+    template <typename Arg, typename F>
+    static F familyBody(F body) {
+        return body;
+    }
+    template <typename F>
+    static F bodyOf(F body) {
+        return body;
+    }
+
+    // In one scope, the provider runs `body` instead; it may watch other providers and is rebuilt with them.
+    template <typename F>
+    ProviderOverride overrideWith(F body) const {
+        return overrideBody(Derived::bodyOf(std::move(body)));
     }
 
     std::unique_ptr<ElementBase> createElement(ProviderScope& scope) const {
@@ -59,9 +99,6 @@ protected:
         : data_(std::make_shared<const ProviderData<Body>>(ProviderData<Body>{
               std::make_shared<const ProviderIdentity>(ProviderIdentity{std::move(name), disposal}), nullptr,
               std::move(body)})) {}
-    ProviderHandle(std::shared_ptr<const ProviderIdentity> identity, std::shared_ptr<const FamilyArg> arg, Body body)
-        : data_(std::make_shared<const ProviderData<Body>>(
-              ProviderData<Body>{std::move(identity), std::move(arg), std::move(body)})) {}
 
     // An override of this provider (or family member) whose element runs `body` instead.
     ProviderOverride overrideBody(Body body) const {

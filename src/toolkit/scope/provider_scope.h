@@ -127,6 +127,14 @@ struct Selection {
 };
 
 // What a future() waits for: the first settled state, or the disposal of the provider.
+// The selector's view of a source's current value; none while the source has failed.
+template <typename S, typename F>
+auto projectionOf(const Element<S>& source, const F& selector)
+    -> std::optional<std::decay_t<std::invoke_result_t<const F&, const S&>>> {
+    if (source.failure()) return std::nullopt;
+    return std::invoke(selector, source.get());
+}
+
 template <typename T>
 struct Settle {
     std::coroutine_handle<> waiter;
@@ -366,8 +374,7 @@ typename P::Value ProviderScope::watchFrom(detail::ElementBase& owner, const P& 
     if constexpr (detail::IsSelection<P>) {
         using SourceV = typename P::SelectionSource::Value;
         auto& source = elementOf(provider.source);
-        std::optional<V> current;
-        if (!source.failure()) current.emplace(std::invoke(provider.selector, source.get()));
+        std::optional<V> current = detail::projectionOf(source, provider.selector);
         subscription->changed = [this, &owner, selector = provider.selector, last = current](
                                     const void*, const void* next, const std::exception_ptr&) mutable {
             if (next) {
@@ -401,8 +408,7 @@ std::shared_ptr<detail::Subscription> ProviderScope::subscribe(detail::ElementBa
     if constexpr (detail::IsSelection<P>) {
         using SourceV = typename P::SelectionSource::Value;
         auto& source = elementOf(provider.source);
-        std::optional<V> current;
-        if (!source.failure()) current.emplace(std::invoke(provider.selector, source.get()));
+        std::optional<V> current = detail::projectionOf(source, provider.selector);
         auto last = std::make_shared<std::optional<V>>(current);
         subscription->changed = [callback, onError, last, selector = provider.selector](
                                     const void*, const void* next, const std::exception_ptr& error) mutable {

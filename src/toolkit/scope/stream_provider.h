@@ -102,31 +102,15 @@ class StreamProvider : public detail::ProviderHandle<StreamProvider<T>, AsyncVal
 
 public:
     using ElementType = detail::StreamElement<T>;
+    using Base::Base;
 
     template <typename F>
         requires std::is_invocable_v<F&, Ref&, StreamSink<T>>
     StreamProvider(QString name, F body, Disposal disposal = KeepAlive) : Base(std::move(name), disposal, std::move(body)) {}
-    StreamProvider(detail::FromParts, std::shared_ptr<const detail::ProviderIdentity> identity,
-                   std::shared_ptr<const detail::FamilyArg> arg, detail::StreamBody<T> body)
-        : Base(std::move(identity), std::move(arg), std::move(body)) {}
-
-    // body(Ref&, const Arg&, StreamSink<T>) for each key.
-    template <typename Arg, typename F>
-    static ProviderFamily<StreamProvider, Arg> family(QString name, F body, Disposal disposal = KeepAlive) {
-        return ProviderFamily<StreamProvider, Arg>(std::move(name), disposal, std::move(body));
-    }
-    template <typename Arg, typename F>
-    static F familyBody(F body) {
-        return body;
-    }
 
     // In one scope, the stream has the one event `value`.
     ProviderOverride overrideWithValue(T value) const {
         return this->overrideBody([value](Ref&, StreamSink<T> sink) { sink.add(value); });
-    }
-    template <typename F>
-    ProviderOverride overrideWith(F body) const {
-        return this->overrideBody(std::move(body));
     }
 };
 
