@@ -19,7 +19,7 @@ namespace tavirelo {
 // next waiter directly, so no later arrival can overtake a waiter. The lock's state is shared with its guards
 // and waiters: destroying the AsyncLock object while it is held or awaited is harmless.
 class AsyncLock {
-    struct State {
+    struct State : std::enable_shared_from_this<State> {
         bool locked = false;
         std::deque<std::coroutine_handle<>> waiters;
     };
@@ -44,20 +44,22 @@ public:
         std::shared_ptr<State> state_;
     };
 
+    // Holds a plain pointer (GCC 12 may destroy a co_await temporary twice): the state lives on through the
+    // lock object until the awaiter is ready, and through the holder's guard while it waits.
     class Awaiter {
     public:
-        explicit Awaiter(std::shared_ptr<State> state) : state_(std::move(state)) {}
+        explicit Awaiter(State* state) : state_(state) {}
         bool await_ready();
         void await_suspend(std::coroutine_handle<> waiter) { state_->waiters.push_back(waiter); }
-        Guard await_resume() { return Guard(std::move(state_)); }
+        Guard await_resume() { return Guard(state_->shared_from_this()); }
 
     private:
-        std::shared_ptr<State> state_;
+        State* state_;
     };
 
     AsyncLock() : state_(std::make_shared<State>()) {}
 
-    [[nodiscard]] Awaiter lock() { return Awaiter(state_); }
+    [[nodiscard]] Awaiter lock() { return Awaiter(state_.get()); }
     bool isLocked() const { return state_->locked; }
     int waiting() const { return int(state_->waiters.size()); }
 
