@@ -149,7 +149,9 @@ QJsonObject Accounts::userJson(const User& user, const HttpRequest& request) con
     return {{QStringLiteral("id"), user.id()},
             {QStringLiteral("name"), user.name()},
             {QStringLiteral("email"), fixture.value(QStringLiteral("email"))},
-            {QStringLiteral("avatar"), PosterArt::address(request, PosterArt::Shape::Avatar, user.id())},
+            {QStringLiteral("avatar"), fixture.contains(QStringLiteral("avatar"))
+                                           ? request.origin() + fixture.value(QStringLiteral("avatar")).toString()
+                                           : PosterArt::address(request, PosterArt::Shape::Avatar, user.id())},
             {QStringLiteral("tuvi"), fixture.value(QStringLiteral("tuvi"))},
             {QStringLiteral("linhthach"), fixture.value(QStringLiteral("linhthach"))}};
 }

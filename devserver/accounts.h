@@ -14,7 +14,7 @@
 namespace tavirelo::devserver {
 
 struct User {
-    QJsonObject fixture;  // as in users.json
+    QJsonObject fixture;  // as in users.json; "avatar" (a path on the stand-in) once one is uploaded
     QString id() const { return fixture.value(QStringLiteral("id")).toString(); }
     QString name() const { return fixture.value(QStringLiteral("name")).toString(); }
     bool locked() const { return fixture.value(QStringLiteral("locked")).toBool(); }
@@ -47,17 +47,21 @@ public:
     };
     Caller authenticate(const HttpRequest& request) const;
 
+    const User* user(const QString& id) const;
+    // For the areas that change a profile (name, uploaded avatar, cultivation points).
+    User* mutableUser(const QString& id) { return const_cast<User*>(user(id)); }
+    // The user as /auth/me and profile answers carry it.
+    QJsonObject userJson(const User& user, const HttpRequest& request) const;
+
 private:
     struct AccessGrant {
         QString sessionId;
         QDateTime expiresAt;
     };
 
-    const User* user(const QString& id) const;
     QJsonObject issuePair(Session& session);
     HttpResponse refresh(const HttpRequest& request);
     HttpResponse me(const HttpRequest& request) const;
-    QJsonObject userJson(const User& user, const HttpRequest& request) const;
     static QJsonObject vipJson(const User& user);
 
     HttpResponse mint(const HttpRequest& request);
