@@ -1,5 +1,8 @@
 #include "toolkit/async/virtual_clock.h"
 
+#include <algorithm>
+#include <limits>
+
 
 namespace tavirelo {
 
