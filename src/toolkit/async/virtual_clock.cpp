@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-
 namespace tavirelo {
 
 class VirtualTimer final : public Timer {
