@@ -15,31 +15,31 @@ namespace detail {
 template <typename T>
 QCoro::Task<> settle(QCoro::Task<T> task, std::optional<std::conditional_t<std::is_void_v<T>, bool, T>>& result,
                      std::exception_ptr& error, bool& done, QEventLoop& loop) {
-  try {
-    if constexpr (std::is_void_v<T>) {
-      co_await task;
-      result = true;
-    } else {
-      result = co_await task;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await task;
+            result = true;
+        } else {
+            result = co_await task;
+        }
+    } catch (...) {
+        error = std::current_exception();
     }
-  } catch (...) {
-    error = std::current_exception();
-  }
-  done = true;
-  loop.quit();
+    done = true;
+    loop.quit();
 }
 }  // namespace detail
 
 template <typename T>
 T waitForTask(QCoro::Task<T> task) {
-  QEventLoop loop;
-  std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-  std::exception_ptr error;
-  bool done = false;
-  detail::settle(std::move(task), result, error, done, loop);
-  if (!done) loop.exec();
-  if (error) std::rethrow_exception(error);
-  if constexpr (!std::is_void_v<T>) return std::move(*result);
+    QEventLoop loop;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    std::exception_ptr error;
+    bool done = false;
+    detail::settle(std::move(task), result, error, done, loop);
+    if (!done) loop.exec();
+    if (error) std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>) return std::move(*result);
 }
 
 }  // namespace tavirelo::test

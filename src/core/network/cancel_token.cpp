@@ -3,10 +3,10 @@
 namespace tavirelo::network {
 
 void CancelState::cancel(const QString& reason) {
-  if (cancelled_) return;
-  cancelled_ = true;
-  reason_ = reason;
-  emit cancelled();
+    if (cancelled_) return;
+    cancelled_ = true;
+    reason_ = reason;
+    emit cancelled();
 }
 
 }  // namespace tavirelo::network

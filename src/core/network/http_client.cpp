@@ -9,13 +9,13 @@ namespace tavirelo::network {
 namespace {
 
 bool isJsonType(const QByteArray& contentType) {
-  const QByteArray mime = contentType.split(';').first().trimmed().toLower();
-  return mime == "application/json" || mime == "text/json" || mime.endsWith("+json");
+    const QByteArray mime = contentType.split(';').first().trimmed().toLower();
+    return mime == "application/json" || mime == "text/json" || mime.endsWith("+json");
 }
 
 HttpFailure refusedBy(const HttpRequest& request, std::exception_ptr error) {
-  return HttpFailure(HttpFailure::Kind::Unknown, request, QStringLiteral("refused by an interceptor"))
-      .withCause(std::move(error));
+    return HttpFailure(HttpFailure::Kind::Unknown, request, QStringLiteral("refused by an interceptor"))
+        .withCause(std::move(error));
 }
 
 }  // namespace
@@ -25,106 +25,108 @@ HttpClient::HttpClient(HttpClientSettings settings, std::shared_ptr<HttpTranspor
       transport_(transport ? std::move(transport) : std::make_shared<NetworkTransport>()) {}
 
 void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor) {
-  interceptors_.push_back(std::move(interceptor));
+    interceptors_.push_back(std::move(interceptor));
 }
 
 HttpRequest HttpClient::prepared(HttpRequest request) const {
-  if (request.baseUrl.isEmpty()) request.baseUrl = settings_.baseUrl;
-  if (!request.timeouts) request.timeouts = settings_.timeouts;
-  if (!request.maxRedirects) request.maxRedirects = settings_.maxRedirects;
-  HttpHeaders headers = settings_.defaultHeaders;
-  headers.merge(request.headers);
-  if (!headers.contains("Content-Type")) {
-    if (const auto* raw = std::get_if<RawBody>(&request.body); raw && !raw->contentType.isEmpty()) {
-      headers.set("Content-Type", raw->contentType);
-    } else if (std::holds_alternative<QJsonDocument>(request.body) || raw) {
-      headers.set("Content-Type", settings_.contentType);
+    if (request.baseUrl.isEmpty()) request.baseUrl = settings_.baseUrl;
+    if (!request.timeouts) request.timeouts = settings_.timeouts;
+    if (!request.maxRedirects) request.maxRedirects = settings_.maxRedirects;
+    HttpHeaders headers = settings_.defaultHeaders;
+    headers.merge(request.headers);
+    if (!headers.contains("Content-Type")) {
+        if (const auto* raw = std::get_if<RawBody>(&request.body); raw && !raw->contentType.isEmpty()) {
+            headers.set("Content-Type", raw->contentType);
+        } else if (std::holds_alternative<QJsonDocument>(request.body) || raw) {
+            headers.set("Content-Type", settings_.contentType);
+        }
     }
-  }
-  request.headers = std::move(headers);
-  return request;
+    request.headers = std::move(headers);
+    return request;
 }
 
 HttpResponse HttpClient::decoded(HttpResponse response) const {
-  const ResponseType type = response.request.responseType;
-  if (type == ResponseType::Json || (type == ResponseType::Auto && isJsonType(response.headers.value("Content-Type")))) {
-    QJsonParseError error;
-    // QJsonDocument reads only objects and arrays; wrapping reads any JSON value.
-    const QJsonDocument document = QJsonDocument::fromJson("[" + response.body + "]", &error);
-    if (error.error == QJsonParseError::NoError && document.array().size() == 1) response.json = document.array().first();
-  }
-  return response;
+    const ResponseType type = response.request.responseType;
+    if (type == ResponseType::Json ||
+        (type == ResponseType::Auto && isJsonType(response.headers.value("Content-Type")))) {
+        QJsonParseError error;
+        // QJsonDocument reads only objects and arrays; wrapping reads any JSON value.
+        const QJsonDocument document = QJsonDocument::fromJson("[" + response.body + "]", &error);
+        if (error.error == QJsonParseError::NoError && document.array().size() == 1)
+            response.json = document.array().first();
+    }
+    return response;
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
-  // Everything the call needs after its first suspension is held here, so the client may go away meanwhile.
-  const auto interceptors = interceptors_;
-  const auto transport = transport_;
-  const auto acceptStatus = settings_.acceptStatus;
-  request = prepared(std::move(request));
+    // Everything the call needs after its first suspension is held here, so the client may go away meanwhile.
+    const auto interceptors = interceptors_;
+    const auto transport = transport_;
+    const auto acceptStatus = settings_.acceptStatus;
+    request = prepared(std::move(request));
 
-  for (const auto& interceptor : interceptors) {
-    std::optional<HttpRequestStep> step;
-    std::exception_ptr refusal;
-    try {
-      step = co_await interceptor->onRequest(request);
-    } catch (const HttpFailure&) {
-      throw;
-    } catch (...) {
-      refusal = std::current_exception();
-    }
-    if (refusal) throw refusedBy(request, refusal);
-    if (auto* answer = std::get_if<HttpResponse>(&*step)) co_return std::move(*answer);
-    request = std::get<HttpRequest>(std::move(*step));
-  }
-
-  std::optional<HttpResponse> response;
-  std::optional<HttpFailure> failure;
-  try {
-    response = decoded(co_await transport->send(request));
-    if (!acceptStatus(response->statusCode)) {
-      failure = HttpFailure(HttpFailure::Kind::BadStatus, request,
-                            QStringLiteral("status %1 not accepted").arg(response->statusCode))
-                    .withResponse(std::move(response));
-    }
-  } catch (const HttpFailure& error) {
-    failure = error;
-  } catch (...) {
-    failure = HttpFailure(HttpFailure::Kind::Unknown, request, QStringLiteral("transport error"))
-                  .withCause(std::current_exception());
-  }
-
-  if (!failure) {
-    HttpResponse answer = std::move(*response);
     for (const auto& interceptor : interceptors) {
-      std::exception_ptr refusal;
-      try {
-        answer = co_await interceptor->onResponse(std::move(answer));
-      } catch (const HttpFailure&) {
-        throw;
-      } catch (...) {
-        refusal = std::current_exception();
-      }
-      if (refusal) throw refusedBy(request, refusal);
+        std::optional<HttpRequestStep> step;
+        std::exception_ptr refusal;
+        try {
+            step = co_await interceptor->onRequest(request);
+        } catch (const HttpFailure&) {
+            throw;
+        } catch (...) {
+            refusal = std::current_exception();
+        }
+        if (refusal) throw refusedBy(request, refusal);
+        if (auto* answer = std::get_if<HttpResponse>(&*step)) co_return std::move(*answer);
+        request = std::get<HttpRequest>(std::move(*step));
     }
-    co_return answer;
-  }
 
-  for (const auto& interceptor : interceptors) {
-    std::optional<HttpErrorStep> step;
-    std::exception_ptr refusal;
+    std::optional<HttpResponse> response;
+    std::optional<HttpFailure> failure;
     try {
-      step = co_await interceptor->onError(*failure);
-    } catch (const HttpFailure&) {
-      throw;
+        response = decoded(co_await transport->send(request));
+        if (!acceptStatus(response->statusCode)) {
+            failure = HttpFailure(HttpFailure::Kind::BadStatus, request,
+                                  QStringLiteral("status %1 not accepted").arg(response->statusCode))
+                          .withResponse(std::move(response));
+        }
+    } catch (const HttpFailure& error) {
+        failure = error;
     } catch (...) {
-      refusal = std::current_exception();
+        failure = HttpFailure(HttpFailure::Kind::Unknown, request, QStringLiteral("transport error"))
+                      .withCause(std::current_exception());
     }
-    if (refusal) throw refusedBy(request, refusal);
-    if (auto* answer = std::get_if<HttpResponse>(&*step)) co_return std::move(*answer);
-    failure = std::get<HttpFailure>(std::move(*step));
-  }
-  throw *failure;
+
+    if (!failure) {
+        HttpResponse answer = std::move(*response);
+        for (const auto& interceptor : interceptors) {
+            std::exception_ptr refusal;
+            try {
+                answer = co_await interceptor->onResponse(std::move(answer));
+            } catch (const HttpFailure&) {
+                throw;
+            } catch (...) {
+                refusal = std::current_exception();
+            }
+            if (refusal) throw refusedBy(request, refusal);
+        }
+        co_return answer;
+    }
+
+    for (const auto& interceptor : interceptors) {
+        std::optional<HttpErrorStep> step;
+        std::exception_ptr refusal;
+        try {
+            step = co_await interceptor->onError(*failure);
+        } catch (const HttpFailure&) {
+            throw;
+        } catch (...) {
+            refusal = std::current_exception();
+        }
+        if (refusal) throw refusedBy(request, refusal);
+        if (auto* answer = std::get_if<HttpResponse>(&*step)) co_return std::move(*answer);
+        failure = std::get<HttpFailure>(std::move(*step));
+    }
+    throw *failure;
 }
 
 }  // namespace tavirelo::network

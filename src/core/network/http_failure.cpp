@@ -8,27 +8,25 @@ HttpFailure::HttpFailure(Kind kind, HttpRequest request, QString message, QStrin
       message_(std::move(message)),
       errorText_(std::move(errorText)),
       // Only the method and the address without its query: a diagnostic line never carries headers.
-      what_((request_.method + ' ' + request_.url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toUtf8() +
-             ": " + message_.toUtf8())) {}
+      what_((request_.method + ' ' + request_.url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toUtf8() + ": " +
+             message_.toUtf8())) {}
 
 bool HttpFailure::isTimeout() const {
-  return kind_ == Kind::ConnectTimeout || kind_ == Kind::SendTimeout || kind_ == Kind::ReceiveTimeout;
+    return kind_ == Kind::ConnectTimeout || kind_ == Kind::SendTimeout || kind_ == Kind::ReceiveTimeout;
 }
 
 HttpFailure HttpFailure::withResponse(std::optional<HttpResponse> response) const {
-  HttpFailure copy = *this;
-  copy.response_ = std::move(response);
-  return copy;
+    HttpFailure copy = *this;
+    copy.response_ = std::move(response);
+    return copy;
 }
 
 HttpFailure HttpFailure::withCause(std::exception_ptr cause) const {
-  HttpFailure copy = *this;
-  copy.cause_ = std::move(cause);
-  return copy;
+    HttpFailure copy = *this;
+    copy.cause_ = std::move(cause);
+    return copy;
 }
 
-const char* HttpFailure::what() const noexcept {
-  return what_.constData();
-}
+const char* HttpFailure::what() const noexcept { return what_.constData(); }
 
 }  // namespace tavirelo::network

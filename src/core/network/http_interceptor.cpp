@@ -2,16 +2,10 @@
 
 namespace tavirelo::network {
 
-QCoro::Task<HttpRequestStep> HttpInterceptor::onRequest(HttpRequest request) {
-  co_return request;
-}
+QCoro::Task<HttpRequestStep> HttpInterceptor::onRequest(HttpRequest request) { co_return request; }
 
-QCoro::Task<HttpResponse> HttpInterceptor::onResponse(HttpResponse response) {
-  co_return response;
-}
+QCoro::Task<HttpResponse> HttpInterceptor::onResponse(HttpResponse response) { co_return response; }
 
-QCoro::Task<HttpErrorStep> HttpInterceptor::onError(HttpFailure failure) {
-  co_return failure;
-}
+QCoro::Task<HttpErrorStep> HttpInterceptor::onError(HttpFailure failure) { co_return failure; }
 
 }  // namespace tavirelo::network

@@ -20,14 +20,14 @@ using HttpErrorStep = std::variant<HttpFailure, HttpResponse>;
 // is, anything else as an HttpFailure of kind Unknown whose cause is the thrown error; the hooks of later
 // interceptors are skipped then, and so is every hook after one that answers.
 class HttpInterceptor {
- public:
-  virtual ~HttpInterceptor() = default;
+public:
+    virtual ~HttpInterceptor() = default;
 
-  virtual QCoro::Task<HttpRequestStep> onRequest(HttpRequest request);
-  // An answer whose status the client accepts.
-  virtual QCoro::Task<HttpResponse> onResponse(HttpResponse response);
-  // A failure of the transport or an answer with a status the client does not accept.
-  virtual QCoro::Task<HttpErrorStep> onError(HttpFailure failure);
+    virtual QCoro::Task<HttpRequestStep> onRequest(HttpRequest request);
+    // An answer whose status the client accepts.
+    virtual QCoro::Task<HttpResponse> onResponse(HttpResponse response);
+    // A failure of the transport or an answer with a status the client does not accept.
+    virtual QCoro::Task<HttpErrorStep> onError(HttpFailure failure);
 };
 
 }  // namespace tavirelo::network

@@ -17,23 +17,32 @@
 
 namespace tavirelo::network {
 
-// One part of a multipart form. A part with a file name is sent as a file.
+// One part of a multipart form. A part with a file name is sent as a file. (Forms and parts have
+// constructors so that no braced aggregate of them is built inside a co_await, which GCC 12 gets wrong.)
 struct MultipartPart {
-  QByteArray name;
-  QByteArray data;
-  QString fileName;
-  QByteArray contentType;
+    MultipartPart(QByteArray name, QByteArray data, QString fileName = {}, QByteArray contentType = {})
+        : name(std::move(name)),
+          data(std::move(data)),
+          fileName(std::move(fileName)),
+          contentType(std::move(contentType)) {}
+
+    QByteArray name;
+    QByteArray data;
+    QString fileName;
+    QByteArray contentType;
 };
 
 // A multipart/form-data body. It is plain data, so a request that carries one can be sent again.
 struct MultipartForm {
-  QList<MultipartPart> parts;
+    explicit MultipartForm(QList<MultipartPart> parts = {}) : parts(std::move(parts)) {}
+
+    QList<MultipartPart> parts;
 };
 
 // Bytes sent as they are, with their own content type (the client's default when empty).
 struct RawBody {
-  QByteArray data;
-  QByteArray contentType;
+    QByteArray data;
+    QByteArray contentType;
 };
 
 // No body, a JSON document, a multipart form or raw bytes.
@@ -41,9 +50,9 @@ using HttpBody = std::variant<std::monostate, QJsonDocument, MultipartForm, RawB
 
 // How the answer's body is read into HttpResponse::json.
 enum class ResponseType {
-  Auto,   // JSON when the answer's content type is a JSON type; otherwise the body stays text
-  Json,   // JSON whatever the content type says
-  Bytes,  // never decoded
+    Auto,   // JSON when the answer's content type is a JSON type; otherwise the body stays text
+    Json,   // JSON whatever the content type says
+    Bytes,  // never decoded
 };
 
 // Qt has no separate connect, send and receive time-outs, so the transport emulates them with timers:
@@ -51,9 +60,9 @@ enum class ResponseType {
 // and so includes a wait for a free connection of the pool; `send` runs from then until the body is
 // written; `receive` runs until the answer is complete and restarts whenever answer bytes arrive.
 struct HttpTimeouts {
-  std::chrono::milliseconds connect{15000};
-  std::chrono::milliseconds send{30000};
-  std::chrono::milliseconds receive{30000};
+    std::chrono::milliseconds connect{15000};
+    std::chrono::milliseconds send{30000};
+    std::chrono::milliseconds receive{30000};
 };
 
 using HttpQuery = QList<QPair<QString, QString>>;
@@ -62,22 +71,22 @@ using HttpQuery = QList<QPair<QString, QString>>;
 // default headers) before the interceptors see it; `extra` carries flags between interceptors and is never
 // sent.
 struct HttpRequest {
-  QByteArray method = "GET";
-  // An address beginning with "http" is used as it is; anything else follows `baseUrl`.
-  QString path;
-  QString baseUrl;
-  HttpQuery query;
-  HttpHeaders headers;
-  HttpBody body;
-  ResponseType responseType = ResponseType::Auto;
-  QVariantMap extra;
-  std::optional<CancelToken> cancelToken;
-  std::optional<HttpTimeouts> timeouts;
-  std::optional<int> maxRedirects;
+    QByteArray method = "GET";
+    // An address beginning with "http" is used as it is; anything else follows `baseUrl`.
+    QString path;
+    QString baseUrl;
+    HttpQuery query;
+    HttpHeaders headers;
+    HttpBody body;
+    ResponseType responseType = ResponseType::Auto;
+    QVariantMap extra;
+    std::optional<CancelToken> cancelToken;
+    std::optional<HttpTimeouts> timeouts;
+    std::optional<int> maxRedirects;
 
-  // The address to send to: base address and path joined (runs of slashes after the scheme collapse to
-  // one), then the query appended by the rules of HTML forms.
-  QUrl url() const;
+    // The address to send to: base address and path joined (runs of slashes after the scheme collapse to
+    // one), then the query appended by the rules of HTML forms.
+    QUrl url() const;
 };
 
 // Encodes one query name or value as an HTML form does: a blank becomes "+", everything but letters,

@@ -11,16 +11,16 @@ namespace tavirelo::network {
 
 // An answer of the server, whatever its status.
 struct HttpResponse {
-  HttpRequest request;  // the request as it was sent
-  int statusCode = 0;
-  HttpHeaders headers;
-  QByteArray body;
-  // The decoded body when it was read as JSON (see ResponseType); undefined otherwise, also when the
-  // bytes are not valid JSON.
-  QJsonValue json = QJsonValue(QJsonValue::Undefined);
+    HttpRequest request;  // the request as it was sent
+    int statusCode = 0;
+    HttpHeaders headers;
+    QByteArray body;
+    // The decoded body when it was read as JSON (see ResponseType); undefined otherwise, also when the
+    // bytes are not valid JSON.
+    QJsonValue json = QJsonValue(QJsonValue::Undefined);
 
-  bool isJson() const { return !json.isUndefined(); }
-  QString text() const { return QString::fromUtf8(body); }
+    bool isJson() const { return !json.isUndefined(); }
+    QString text() const { return QString::fromUtf8(body); }
 };
 
 }  // namespace tavirelo::network

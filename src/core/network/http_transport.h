@@ -10,9 +10,9 @@ namespace tavirelo::network {
 // Carries a prepared request to the server. Gives the answer whatever its status, with the body as bytes;
 // throws HttpFailure when no answer arrives (time-out, connection error, cancellation).
 class HttpTransport {
- public:
-  virtual ~HttpTransport() = default;
-  virtual QCoro::Task<HttpResponse> send(HttpRequest request) = 0;
+public:
+    virtual ~HttpTransport() = default;
+    virtual QCoro::Task<HttpResponse> send(HttpRequest request) = 0;
 };
 
 }  // namespace tavirelo::network

@@ -18,156 +18,156 @@ namespace {
 // whose length is the current phase's time-out, and aborts it on a time-out, a cancellation or a failed
 // certificate check, remembering which.
 class ReplyWatch {
- public:
-  ReplyWatch(QNetworkReply* reply, TimerFactory& timers, const HttpTimeouts& timeouts, bool hasBody,
-             const CancelToken* cancel, const NetworkTransport::CertificateCheck& certificateCheck)
-      : timer_(timers.createTimer(&context_)), reply_(reply), timeouts_(timeouts), hasBody_(hasBody) {
-    timer_->setSingleShot(true);
-    QObject::connect(timer_, &Timer::timeout, &context_, [this] { abort(timedOutKind()); });
-    enter(Phase::Connect);
+public:
+    ReplyWatch(QNetworkReply* reply, TimerFactory& timers, const HttpTimeouts& timeouts, bool hasBody,
+               const CancelToken* cancel, const NetworkTransport::CertificateCheck& certificateCheck)
+        : timer_(timers.createTimer(&context_)), reply_(reply), timeouts_(timeouts), hasBody_(hasBody) {
+        timer_->setSingleShot(true);
+        QObject::connect(timer_, &Timer::timeout, &context_, [this] { abort(timedOutKind()); });
+        enter(Phase::Connect);
 
-    QObject::connect(reply, &QNetworkReply::encrypted, &context_, [this, certificateCheck] {
-      if (certificateCheck && !certificateCheck(reply_->sslConfiguration().peerCertificateChain(),
-                                                reply_->url().host())) {
-        abort(HttpFailure::Kind::BadCertificate);
-        return;
-      }
-      connected();
-    });
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &context_, [this](qint64 sent, qint64 total) {
-      if (sent <= 0) return;
-      connected();
-      if (phase_ == Phase::Send) {
-        if (sent >= total) enter(Phase::Receive);
-      }
-    });
-    QObject::connect(reply, &QNetworkReply::requestSent, &context_, [this] { bodySent(); });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &context_, [this] { answerMoved(); });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &context_, [this] { answerMoved(); });
-    if (cancel) {
-      if (cancel->isCancelled()) abort(HttpFailure::Kind::Cancelled);
-      QObject::connect(cancel->state(), &CancelState::cancelled, &context_,
-                       [this] { abort(HttpFailure::Kind::Cancelled); });
+        QObject::connect(reply, &QNetworkReply::encrypted, &context_, [this, certificateCheck] {
+            if (certificateCheck &&
+                !certificateCheck(reply_->sslConfiguration().peerCertificateChain(), reply_->url().host())) {
+                abort(HttpFailure::Kind::BadCertificate);
+                return;
+            }
+            connected();
+        });
+        QObject::connect(reply, &QNetworkReply::uploadProgress, &context_, [this](qint64 sent, qint64 total) {
+            if (sent <= 0) return;
+            connected();
+            if (phase_ == Phase::Send) {
+                if (sent >= total) enter(Phase::Receive);
+            }
+        });
+        QObject::connect(reply, &QNetworkReply::requestSent, &context_, [this] { bodySent(); });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &context_, [this] { answerMoved(); });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &context_, [this] { answerMoved(); });
+        if (cancel) {
+            if (cancel->isCancelled()) abort(HttpFailure::Kind::Cancelled);
+            QObject::connect(cancel->state(), &CancelState::cancelled, &context_,
+                             [this] { abort(HttpFailure::Kind::Cancelled); });
+        }
     }
-  }
 
-  // Set when this watch aborted the reply.
-  std::optional<HttpFailure::Kind> abortKind() const { return abortKind_; }
+    // Set when this watch aborted the reply.
+    std::optional<HttpFailure::Kind> abortKind() const { return abortKind_; }
 
-  void stop() {
-    timer_->stop();
-    QObject::disconnect(reply_, nullptr, &context_, nullptr);
-  }
+    void stop() {
+        timer_->stop();
+        QObject::disconnect(reply_, nullptr, &context_, nullptr);
+    }
 
- private:
-  enum class Phase { Connect, Send, Receive };
+private:
+    enum class Phase { Connect, Send, Receive };
 
-  void enter(Phase phase) {
-    phase_ = phase;
-    const auto interval = phase == Phase::Connect ? timeouts_.connect
-                          : phase == Phase::Send  ? timeouts_.send
-                                                  : timeouts_.receive;
-    timer_->start(interval);
-  }
+    void enter(Phase phase) {
+        phase_ = phase;
+        const auto interval = phase == Phase::Connect ? timeouts_.connect
+                              : phase == Phase::Send  ? timeouts_.send
+                                                      : timeouts_.receive;
+        timer_->start(interval);
+    }
 
-  void connected() {
-    if (phase_ == Phase::Connect) enter(hasBody_ ? Phase::Send : Phase::Receive);
-  }
+    void connected() {
+        if (phase_ == Phase::Connect) enter(hasBody_ ? Phase::Send : Phase::Receive);
+    }
 
-  void bodySent() {
-    if (phase_ != Phase::Receive) enter(Phase::Receive);
-  }
+    void bodySent() {
+        if (phase_ != Phase::Receive) enter(Phase::Receive);
+    }
 
-  // Answer bytes (or its head) arrived: the connection is up and the body was sent; the receive time-out
-  // starts over.
-  void answerMoved() { enter(Phase::Receive); }
+    // Answer bytes (or its head) arrived: the connection is up and the body was sent; the receive time-out
+    // starts over.
+    void answerMoved() { enter(Phase::Receive); }
 
-  HttpFailure::Kind timedOutKind() const {
-    return phase_ == Phase::Connect ? HttpFailure::Kind::ConnectTimeout
-           : phase_ == Phase::Send  ? HttpFailure::Kind::SendTimeout
-                                    : HttpFailure::Kind::ReceiveTimeout;
-  }
+    HttpFailure::Kind timedOutKind() const {
+        return phase_ == Phase::Connect ? HttpFailure::Kind::ConnectTimeout
+               : phase_ == Phase::Send  ? HttpFailure::Kind::SendTimeout
+                                        : HttpFailure::Kind::ReceiveTimeout;
+    }
 
-  void abort(HttpFailure::Kind kind) {
-    if (abortKind_ || reply_->isFinished()) return;
-    abortKind_ = kind;
-    timer_->stop();
-    reply_->abort();
-  }
+    void abort(HttpFailure::Kind kind) {
+        if (abortKind_ || reply_->isFinished()) return;
+        abortKind_ = kind;
+        timer_->stop();
+        reply_->abort();
+    }
 
-  QObject context_;
-  Timer* timer_;
-  QNetworkReply* reply_;
-  HttpTimeouts timeouts_;
-  bool hasBody_;
-  Phase phase_ = Phase::Connect;
-  std::optional<HttpFailure::Kind> abortKind_;
+    QObject context_;
+    Timer* timer_;
+    QNetworkReply* reply_;
+    HttpTimeouts timeouts_;
+    bool hasBody_;
+    Phase phase_ = Phase::Connect;
+    std::optional<HttpFailure::Kind> abortKind_;
 };
 
 QString describe(HttpFailure::Kind kind, const HttpTimeouts& timeouts) {
-  switch (kind) {
-    case HttpFailure::Kind::ConnectTimeout:
-      return QStringLiteral("no connection within %1 ms").arg(timeouts.connect.count());
-    case HttpFailure::Kind::SendTimeout:
-      return QStringLiteral("request not sent within %1 ms").arg(timeouts.send.count());
-    case HttpFailure::Kind::ReceiveTimeout:
-      return QStringLiteral("no answer bytes for %1 ms").arg(timeouts.receive.count());
-    case HttpFailure::Kind::BadCertificate:
-      return QStringLiteral("server certificate refused");
-    case HttpFailure::Kind::Cancelled:
-      return QStringLiteral("cancelled");
-    default:
-      return QStringLiteral("connection failed");
-  }
+    switch (kind) {
+        case HttpFailure::Kind::ConnectTimeout:
+            return QStringLiteral("no connection within %1 ms").arg(timeouts.connect.count());
+        case HttpFailure::Kind::SendTimeout:
+            return QStringLiteral("request not sent within %1 ms").arg(timeouts.send.count());
+        case HttpFailure::Kind::ReceiveTimeout:
+            return QStringLiteral("no answer bytes for %1 ms").arg(timeouts.receive.count());
+        case HttpFailure::Kind::BadCertificate:
+            return QStringLiteral("server certificate refused");
+        case HttpFailure::Kind::Cancelled:
+            return QStringLiteral("cancelled");
+        default:
+            return QStringLiteral("connection failed");
+    }
 }
 
 std::unique_ptr<QHttpMultiPart> buildMultipart(const MultipartForm& form) {
-  auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-  for (const auto& part : form.parts) {
-    QHttpPart httpPart;
-    QByteArray disposition = "form-data; name=\"" + part.name + '"';
-    if (!part.fileName.isEmpty()) disposition += "; filename=\"" + part.fileName.toUtf8() + '"';
-    httpPart.setRawHeader("Content-Disposition", disposition);
-    if (!part.contentType.isEmpty()) httpPart.setRawHeader("Content-Type", part.contentType);
-    httpPart.setBody(part.data);
-    multipart->append(httpPart);
-  }
-  return multipart;
+    auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    for (const auto& part : form.parts) {
+        QHttpPart httpPart;
+        QByteArray disposition = "form-data; name=\"" + part.name + '"';
+        if (!part.fileName.isEmpty()) disposition += "; filename=\"" + part.fileName.toUtf8() + '"';
+        httpPart.setRawHeader("Content-Disposition", disposition);
+        if (!part.contentType.isEmpty()) httpPart.setRawHeader("Content-Type", part.contentType);
+        httpPart.setBody(part.data);
+        multipart->append(httpPart);
+    }
+    return multipart;
 }
 
 QByteArray bodyBytes(const HttpBody& body) {
-  if (const auto* json = std::get_if<QJsonDocument>(&body)) return json->toJson(QJsonDocument::Compact);
-  if (const auto* raw = std::get_if<RawBody>(&body)) return raw->data;
-  return {};
+    if (const auto* json = std::get_if<QJsonDocument>(&body)) return json->toJson(QJsonDocument::Compact);
+    if (const auto* raw = std::get_if<RawBody>(&body)) return raw->data;
+    return {};
 }
 
 QNetworkReply* start(QNetworkAccessManager& manager, QNetworkRequest& networkRequest, const HttpRequest& request) {
-  const QByteArray& method = request.method;
-  if (const auto* form = std::get_if<MultipartForm>(&request.body)) {
-    // The multipart body sets its own content type with the boundary, and its own length.
-    networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
-    auto multipart = buildMultipart(*form);
-    QNetworkReply* reply = method == "POST"  ? manager.post(networkRequest, multipart.get())
-                           : method == "PUT" ? manager.put(networkRequest, multipart.get())
-                                             : manager.sendCustomRequest(networkRequest, method, multipart.get());
-    multipart.release()->setParent(reply);
-    return reply;
-  }
-  const bool hasBody = !std::holds_alternative<std::monostate>(request.body);
-  if (!hasBody) {
-    if (method == "GET") return manager.get(networkRequest);
-    if (method == "HEAD") return manager.head(networkRequest);
-    if (method == "DELETE") return manager.deleteResource(networkRequest);
-  }
-  const QByteArray data = bodyBytes(request.body);
-  if (method == "POST") return manager.post(networkRequest, data);
-  if (method == "PUT") return manager.put(networkRequest, data);
-  return manager.sendCustomRequest(networkRequest, method, data);
+    const QByteArray& method = request.method;
+    if (const auto* form = std::get_if<MultipartForm>(&request.body)) {
+        // The multipart body sets its own content type with the boundary, and its own length.
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+        auto multipart = buildMultipart(*form);
+        QNetworkReply* reply = method == "POST"  ? manager.post(networkRequest, multipart.get())
+                               : method == "PUT" ? manager.put(networkRequest, multipart.get())
+                                                 : manager.sendCustomRequest(networkRequest, method, multipart.get());
+        multipart.release()->setParent(reply);
+        return reply;
+    }
+    const bool hasBody = !std::holds_alternative<std::monostate>(request.body);
+    if (!hasBody) {
+        if (method == "GET") return manager.get(networkRequest);
+        if (method == "HEAD") return manager.head(networkRequest);
+        if (method == "DELETE") return manager.deleteResource(networkRequest);
+    }
+    const QByteArray data = bodyBytes(request.body);
+    if (method == "POST") return manager.post(networkRequest, data);
+    if (method == "PUT") return manager.put(networkRequest, data);
+    return manager.sendCustomRequest(networkRequest, method, data);
 }
 
 // Network-level errors (below 200) mean the transfer itself failed, even when a status line had arrived.
 bool isTransferError(QNetworkReply::NetworkError error) {
-  return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
 }  // namespace
@@ -181,47 +181,49 @@ NetworkTransport::NetworkTransport(QSslConfiguration tls, CertificateCheck certi
 NetworkTransport::~NetworkTransport() = default;
 
 QCoro::Task<HttpResponse> NetworkTransport::send(HttpRequest request) {
-  const HttpTimeouts timeouts = request.timeouts.value_or(HttpTimeouts{});
-  const int maxRedirects = request.maxRedirects.value_or(5);
-  if (request.cancelToken && request.cancelToken->isCancelled()) {
-    throw HttpFailure(HttpFailure::Kind::Cancelled, request, describe(HttpFailure::Kind::Cancelled, timeouts));
-  }
+    const HttpTimeouts timeouts = request.timeouts.value_or(HttpTimeouts{});
+    const int maxRedirects = request.maxRedirects.value_or(5);
+    if (request.cancelToken && request.cancelToken->isCancelled()) {
+        throw HttpFailure(HttpFailure::Kind::Cancelled, request, describe(HttpFailure::Kind::Cancelled, timeouts));
+    }
 
-  QNetworkRequest networkRequest(request.url());
-  networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                              maxRedirects > 0 ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                               : QNetworkRequest::ManualRedirectPolicy);
-  networkRequest.setMaximumRedirectsAllowed(maxRedirects);
-  networkRequest.setSslConfiguration(tls_);
-  for (const auto& [name, value] : request.headers.lines()) {
-    // The manager computes the length from the body it sends.
-    if (name.compare("Content-Length", Qt::CaseInsensitive) != 0) networkRequest.setRawHeader(name, value);
-  }
+    QNetworkRequest networkRequest(request.url());
+    networkRequest.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute,
+        maxRedirects > 0 ? QNetworkRequest::NoLessSafeRedirectPolicy : QNetworkRequest::ManualRedirectPolicy);
+    networkRequest.setMaximumRedirectsAllowed(maxRedirects);
+    networkRequest.setSslConfiguration(tls_);
+    for (const auto& [name, value] : request.headers.lines()) {
+        // The manager computes the length from the body it sends.
+        if (name.compare("Content-Length", Qt::CaseInsensitive) != 0) networkRequest.setRawHeader(name, value);
+    }
 
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(start(*manager_, networkRequest, request),
-                                                                [](QNetworkReply* r) { r->deleteLater(); });
-  const bool hasBody = !std::holds_alternative<std::monostate>(request.body);
-  ReplyWatch watch(reply.get(), timers_, timeouts, hasBody, request.cancelToken ? &*request.cancelToken : nullptr,
-                   certificateCheck_);
-  if (!reply->isFinished()) co_await qCoro(reply.get(), &QNetworkReply::finished);
-  watch.stop();
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(start(*manager_, networkRequest, request),
+                                                                   [](QNetworkReply* r) { r->deleteLater(); });
+    const bool hasBody = !std::holds_alternative<std::monostate>(request.body);
+    ReplyWatch watch(reply.get(), timers_, timeouts, hasBody, request.cancelToken ? &*request.cancelToken : nullptr,
+                     certificateCheck_);
+    if (!reply->isFinished()) co_await qCoro(reply.get(), &QNetworkReply::finished);
+    watch.stop();
 
-  if (const auto kind = watch.abortKind()) throw HttpFailure(*kind, request, describe(*kind, timeouts));
+    if (const auto kind = watch.abortKind()) throw HttpFailure(*kind, request, describe(*kind, timeouts));
 
-  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  std::optional<HttpResponse> response;
-  if (status.isValid()) {
-    response = HttpResponse{request, status.toInt(), HttpHeaders(reply->rawHeaderPairs()), reply->readAll()};
-  }
-  if (reply->error() == QNetworkReply::TooManyRedirectsError || reply->error() == QNetworkReply::InsecureRedirectError) {
-    throw HttpFailure(HttpFailure::Kind::Unknown, request, QStringLiteral("redirect refused"), reply->errorString());
-  }
-  if (!response || isTransferError(reply->error())) {
-    throw HttpFailure(HttpFailure::Kind::ConnectionError, request, describe(HttpFailure::Kind::ConnectionError, timeouts),
-                      reply->errorString())
-        .withResponse(std::move(response));
-  }
-  co_return *response;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    std::optional<HttpResponse> response;
+    if (status.isValid()) {
+        response = HttpResponse{request, status.toInt(), HttpHeaders(reply->rawHeaderPairs()), reply->readAll()};
+    }
+    if (reply->error() == QNetworkReply::TooManyRedirectsError ||
+        reply->error() == QNetworkReply::InsecureRedirectError) {
+        throw HttpFailure(HttpFailure::Kind::Unknown, request, QStringLiteral("redirect refused"),
+                          reply->errorString());
+    }
+    if (!response || isTransferError(reply->error())) {
+        throw HttpFailure(HttpFailure::Kind::ConnectionError, request,
+                          describe(HttpFailure::Kind::ConnectionError, timeouts), reply->errorString())
+            .withResponse(std::move(response));
+    }
+    co_return *response;
 }
 
 }  // namespace tavirelo::network

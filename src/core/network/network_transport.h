@@ -17,26 +17,26 @@ namespace tavirelo::network {
 // per transport. Redirects are followed up to the request's limit and never from https to http; the
 // time-outs of the request are emulated as HttpTimeouts describes.
 class NetworkTransport : public HttpTransport {
- public:
-  // Asked once the TLS handshake is done with the server's certificate chain and host; false aborts the
-  // request as HttpFailure::Kind::BadCertificate.
-  using CertificateCheck = std::function<bool(const QList<QSslCertificate>& chain, const QString& host)>;
+public:
+    // Asked once the TLS handshake is done with the server's certificate chain and host; false aborts the
+    // request as HttpFailure::Kind::BadCertificate.
+    using CertificateCheck = std::function<bool(const QList<QSslCertificate>& chain, const QString& host)>;
 
-  // The time-out timers come from `timers` (a VirtualClock in tests).
-  explicit NetworkTransport(QSslConfiguration tls = QSslConfiguration::defaultConfiguration(),
-                            CertificateCheck certificateCheck = {},
-                            TimerFactory& timers = SystemTimerFactory::instance());
-  ~NetworkTransport() override;
+    // The time-out timers come from `timers` (a VirtualClock in tests).
+    explicit NetworkTransport(QSslConfiguration tls = QSslConfiguration::defaultConfiguration(),
+                              CertificateCheck certificateCheck = {},
+                              TimerFactory& timers = SystemTimerFactory::instance());
+    ~NetworkTransport() override;
 
-  QCoro::Task<HttpResponse> send(HttpRequest request) override;
+    QCoro::Task<HttpResponse> send(HttpRequest request) override;
 
-  const QSslConfiguration& tlsConfiguration() const { return tls_; }
+    const QSslConfiguration& tlsConfiguration() const { return tls_; }
 
- private:
-  std::unique_ptr<QNetworkAccessManager> manager_;
-  TimerFactory& timers_;
-  QSslConfiguration tls_;
-  CertificateCheck certificateCheck_;
+private:
+    std::unique_ptr<QNetworkAccessManager> manager_;
+    TimerFactory& timers_;
+    QSslConfiguration tls_;
+    CertificateCheck certificateCheck_;
 };
 
 }  // namespace tavirelo::network
