@@ -3,7 +3,6 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QString>
 
-#include <memory>
 #include <optional>
 
 namespace tavirelo::db {
@@ -22,17 +21,18 @@ public:
     virtual QCoro::Task<> write(QString envelope) = 0;
 };
 
-// The envelope in the local key-value database under "config.signed.v1".
+// The envelope in the local key-value database under "config.signed.v1". The database is not owned; it
+// outlives the cache (both belong to the provider scope).
 class DbConfigCache final : public ConfigCache {
 public:
     static constexpr char key[] = "config.signed.v1";
 
-    explicit DbConfigCache(std::shared_ptr<db::AppDatabase> database);
+    explicit DbConfigCache(db::AppDatabase* database);
     QCoro::Task<std::optional<QString>> read() override;
     QCoro::Task<> write(QString envelope) override;
 
 private:
-    std::shared_ptr<db::AppDatabase> database_;
+    db::AppDatabase* database_;
 };
 
 }  // namespace tavirelo::config
