@@ -1,7 +1,7 @@
 #include "core/device/ascii_header_value.h"
 #include "core/device/device_identity.h"
 #include "core/device/host_os.h"
-#include "memory_secure_store.h"
+#include "core/network/memory_secure_store.h"
 #include "task_wait.h"
 #include "toolkit/scope/provider_scope.h"
 
@@ -40,8 +40,8 @@ private slots:
         const DeviceIdentity first = loadWith(store);
         QVERIFY2(isNewId(first.deviceId), qPrintable(first.deviceId));
         QCOMPARE(store.values.value("device_id_v1"), first.deviceId);
+        store.failWrites = true;  // a second start only reads
         QCOMPARE(loadWith(store).deviceId, first.deviceId);
-        QCOMPARE(store.writes, 1);
     }
 
     void storedIdIsKeptOnlyWhenValid_data() {

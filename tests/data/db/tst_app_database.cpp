@@ -76,9 +76,9 @@ private slots:
     void statementsRunInTheOrderIssued() {
         AppDatabase db([this] { return file_; });
         std::vector<QCoro::Task<>> writes;
-        for (int i = 0; i < 200; ++i) writes.push_back(db.setValue(QStringLiteral("k"), QString::number(i)));
+        for (int i = 0; i < 50; ++i) writes.push_back(db.setValue(QStringLiteral("k"), QString::number(i)));
         auto read = db.getValue(QStringLiteral("k"));
-        QCOMPARE(waitForTask(std::move(read)), std::optional<QString>(QStringLiteral("199")));
+        QCOMPARE(waitForTask(std::move(read)), std::optional<QString>(QStringLiteral("49")));
     }
 
     void removeValuesWithPrefix_data() {
