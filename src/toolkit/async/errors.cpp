@@ -4,6 +4,9 @@ namespace tavirelo {
 
 Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
 
+InvalidArgumentException::InvalidArgumentException(QString name, QVariant value, QString message)
+    : Exception(std::move(message)), name_(std::move(name)), value_(std::move(value)) {}
+
 QString describeError(const std::exception_ptr& error) {
     if (!error) return {};
     try {

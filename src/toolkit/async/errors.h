@@ -2,6 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 #include <exception>
 
@@ -21,6 +22,20 @@ public:
 private:
     QString message_;
     QByteArray utf8_;
+};
+
+// A call refused an argument before doing anything: names the argument and holds the rejected value; the
+// message is the Vietnamese text to show.
+class InvalidArgumentException : public Exception {
+public:
+    InvalidArgumentException(QString name, QVariant value, QString message);
+
+    const QString& name() const noexcept { return name_; }
+    const QVariant& value() const noexcept { return value_; }
+
+private:
+    QString name_;
+    QVariant value_;
 };
 
 // The text form of a caught failure: toString() of an Exception, what() of any other std::exception,
