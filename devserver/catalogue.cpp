@@ -73,19 +73,10 @@ bool matchesQuery(const QJsonObject& title, const QString& foldedQuery) {
     return title.value(QStringLiteral("alias")).toString().replace(u'-', u' ').contains(foldedQuery);
 }
 
-int queryNumber(const HttpRequest& request, const char* name, int fallback, int lowest, int highest) {
-    bool ok = false;
-    const int value = request.query.queryItemValue(QLatin1String(name)).toInt(&ok);
-    return ok ? std::clamp(value, lowest, highest) : fallback;
-}
-
-QString queryText(const HttpRequest& request, const char* name) {
-    return request.query.queryItemValue(QLatin1String(name), QUrl::FullyDecoded);
-}
-
 }  // namespace
 
-Catalogue::Catalogue(PosterArt& art, const Accounts& accounts) : art_(art), accounts_(accounts) {
+Catalogue::Catalogue(PosterArt& art, const Accounts& accounts, const ViewerLibrary& library)
+    : art_(art), accounts_(accounts), library_(library) {
     for (const QJsonValue& value : loadFixture(QStringLiteral("titles.json")).array())
         titles_.append(value.toObject());
     for (const QJsonValue& value : loadFixture(QStringLiteral("categories.json")).array())
@@ -203,7 +194,7 @@ HttpResponse Catalogue::titlePage(const HttpRequest& request) const {
         const Accounts::Caller caller = accounts_.authenticate(request);
         if (caller.refusal)
             return *caller.refusal;
-        liked = false;
+        liked = library_.likes(caller.user->id(), found->value(QStringLiteral("id")).toString());
     }
     const QString alias = found->value(QStringLiteral("alias")).toString();
     QJsonObject page = card(*found, request);

@@ -8,6 +8,7 @@
 #include "accounts.h"
 #include "poster_art.h"
 #include "router.h"
+#include "viewer_library.h"
 
 #include <QtCore/QJsonArray>
 
@@ -15,7 +16,7 @@ namespace tavirelo::devserver {
 
 class Catalogue {
 public:
-    Catalogue(PosterArt& art, const Accounts& accounts);
+    Catalogue(PosterArt& art, const Accounts& accounts, const ViewerLibrary& library);
     void registerRoutes(Router& api);
 
 private:
@@ -36,6 +37,7 @@ private:
 
     PosterArt& art_;
     const Accounts& accounts_;
+    const ViewerLibrary& library_;
     QList<QJsonObject> titles_;
     QList<QJsonObject> categories_;
     QJsonObject followedSchedules_;  // user id → {enabled, aliases}

@@ -3,6 +3,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tavirelo::devserver {
@@ -21,6 +22,16 @@ QString HttpRequest::origin() const {
 
 QJsonObject HttpRequest::jsonBody() const {
     return QJsonDocument::fromJson(body).object();
+}
+
+QString queryText(const HttpRequest& request, const char* name) {
+    return request.query.queryItemValue(QLatin1String(name), QUrl::FullyDecoded);
+}
+
+int queryNumber(const HttpRequest& request, const char* name, int fallback, int lowest, int highest) {
+    bool ok = false;
+    const int value = request.query.queryItemValue(QLatin1String(name)).toInt(&ok);
+    return ok ? std::clamp(value, lowest, highest) : fallback;
 }
 
 void HttpResponse::setHeader(const QByteArray& name, const QByteArray& value) {

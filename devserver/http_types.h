@@ -34,6 +34,11 @@ struct HttpRequest {
     QJsonObject jsonBody() const;
 };
 
+// A query value decoded; empty when absent.
+QString queryText(const HttpRequest& request, const char* name);
+// A whole-number query value within lowest..highest; the fallback when absent or not a number.
+int queryNumber(const HttpRequest& request, const char* name, int fallback, int lowest, int highest);
+
 struct HttpResponse {
     int status = 200;
     HeaderList headers;

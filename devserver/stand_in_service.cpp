@@ -35,7 +35,12 @@ StandInService::StandInService(const Options& options)
     : options_(options),
       keyId_(QString::fromLatin1(readFile(options.keysDir + QStringLiteral("/config-signing.keyid")).trimmed())),
       accounts_(art_),
-      catalogue_(art_, accounts_),
+      library_(accounts_, titles_),
+      notifications_(accounts_, titles_),
+      comments_(accounts_, titles_, notifications_),
+      profile_(accounts_),
+      tv_(accounts_),
+      catalogue_(art_, accounts_, library_),
       media_(options.mediaDir),
       server_([this](HttpConnection* connection, HttpRequest request) { handle(connection, std::move(request)); }) {
     QByteArray secret(24, '\0');
@@ -47,6 +52,11 @@ StandInService::StandInService(const Options& options)
         std::make_unique<SignedConfig>(std::move(signingKey), keyId_, endpoints_, QDateTime::currentDateTimeUtc());
     config_->registerRoutes(api_, admin_);
     accounts_.registerRoutes(api_, admin_);
+    library_.registerRoutes(api_);
+    notifications_.registerRoutes(api_);
+    comments_.registerRoutes(api_);
+    profile_.registerRoutes(api_);
+    tv_.registerRoutes(api_, admin_);
     catalogue_.registerRoutes(api_);
     media_.registerRoutes(api_);
     registerAdminRoutes();

@@ -5,12 +5,18 @@
 
 #include "accounts.h"
 #include "catalogue.h"
+#include "comments.h"
 #include "endpoints.h"
 #include "faults.h"
 #include "http_server.h"
 #include "media_files.h"
+#include "notifications.h"
+#include "profile.h"
 #include "request_log.h"
 #include "signed_config.h"
+#include "title_refs.h"
+#include "tv_sign_in.h"
+#include "viewer_library.h"
 
 #include <memory>
 
@@ -50,6 +56,12 @@ private:
     PosterArt art_;
     std::unique_ptr<SignedConfig> config_;
     Accounts accounts_;
+    TitleRefs titles_;
+    ViewerLibrary library_;
+    Notifications notifications_;
+    Comments comments_;
+    Profile profile_;
+    TvSignIn tv_;
     Catalogue catalogue_;
     MediaFiles media_;
     HttpServer server_;

@@ -151,6 +151,10 @@ QJsonObject DevServer::lastRequest(const QString& path, const QByteArray& method
     return admin("GET", QStringLiteral("/__admin/requests/last?") + query.toString(QUrl::FullyEncoded)).json();
 }
 
+QJsonObject DevServer::lastRequestBody(const QString& path, const QByteArray& method) {
+    return QJsonDocument::fromJson(lastRequest(path, method).value(QStringLiteral("body")).toString().toUtf8()).object();
+}
+
 void DevServer::resetRequests() {
     admin("DELETE", QStringLiteral("/__admin/requests"));
 }

@@ -71,6 +71,8 @@ public:
     void clearFaults();
     int requestCount(const QString& path, const QByteArray& method = {}, const QString& host = {});
     QJsonObject lastRequest(const QString& path, const QByteArray& method = {});
+    // The JSON object the last such request sent as its body (empty when it sent none).
+    QJsonObject lastRequestBody(const QString& path, const QByteArray& method = {});
     void resetRequests();
     QJsonObject mintTokens(const QString& userId, const QJsonObject& options = {});
     void expireTokens(const QString& token, const QString& which = QStringLiteral("access"));

@@ -1,6 +1,7 @@
 #include "data/account/account_json.h"
 
-#include <QtCore/QJsonArray>
+#include "data/catalog/catalog_json.h"
+
 #include <QtCore/QLocale>
 
 #include <cmath>
@@ -9,9 +10,6 @@
 namespace tavirelo::account_json {
 
 namespace {
-
-// 2^63: the first double above the 64-bit integer range (its lower end, -2^63, is exact).
-constexpr double kInt64Limit = 9223372036854775808.0;
 
 bool holdsInteger(const QJsonValue& value) {
     return value.toVariant().typeId() == QMetaType::LongLong;
@@ -60,13 +58,8 @@ std::optional<QString> jStrOrNull(const QJsonValue& value) {
 }
 
 std::optional<qint64> jNumberOrNull(const QJsonValue& value) {
-    if (!value.isDouble()) return std::nullopt;
-    if (holdsInteger(value)) return value.toInteger();
-    const double number = value.toDouble();
-    if (!std::isfinite(number)) return std::nullopt;
-    const double truncated = std::trunc(number);
-    if (truncated >= kInt64Limit || truncated < -kInt64Limit) return std::nullopt;
-    return static_cast<qint64>(truncated);
+    // For a number the catalogue's rule is the same; only texts differ.
+    return value.isDouble() ? catalog_json::jIntOrNull(value) : std::nullopt;
 }
 
 qint64 jInt(const QJsonValue& value, qint64 fallback) {
@@ -78,35 +71,9 @@ qint64 jInt(const QJsonValue& value, qint64 fallback) {
     return jNumberOrNull(value).value_or(fallback);
 }
 
-double jDouble(const QJsonValue& value) {
-    double number = 0.0;
-    if (value.isDouble()) {
-        number = value.toDouble();
-    } else if (value.isString()) {
-        bool ok = false;
-        number = value.toString().trimmed().toDouble(&ok);
-        if (!ok) return 0.0;
-    }
-    return std::isfinite(number) ? number : 0.0;
-}
-
-QJsonObject jMap(const QJsonValue& value) {
-    return value.toObject();
-}
-
 std::optional<QJsonObject> jMapOrNull(const QJsonValue& value) {
     if (!value.isObject()) return std::nullopt;
     return value.toObject();
-}
-
-QList<QJsonObject> jList(const QJsonValue& value) {
-    QList<QJsonObject> maps;
-    if (!value.isArray()) return maps;
-    const QJsonArray array = value.toArray();
-    for (const QJsonValue& element : array) {
-        if (element.isObject()) maps.append(element.toObject());
-    }
-    return maps;
 }
 
 QDateTime jDate(const QJsonValue& value) {

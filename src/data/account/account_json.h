@@ -6,6 +6,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include "data/catalog/catalog_json.h"
+
 #include <optional>
 
 // Lenient readers of one decoded JSON value for the account side: users, VIP state, viewer data,
@@ -27,15 +29,15 @@ std::optional<QString> jStrOrNull(const QJsonValue& value);
 // the fallback.
 qint64 jInt(const QJsonValue& value, qint64 fallback = 0);
 
-// A number; a text that parses as one; anything else 0.0.
-double jDouble(const QJsonValue& value);
+// These three rules are the same on both sides: a finite number, or a text that parses as one, else 0.0;
+// a copy of an object, else an empty map; the objects among an array's elements, in order.
+using catalog_json::jDouble;
+using catalog_json::jMap;
+inline QList<QJsonObject> jList(const QJsonValue& value) {
+    return catalog_json::jMapList(value);
+}
 
-// A copy of an object; anything else an empty map.
-QJsonObject jMap(const QJsonValue& value);
 std::optional<QJsonObject> jMapOrNull(const QJsonValue& value);
-
-// The objects among an array's elements, in order; anything else an empty list.
-QList<QJsonObject> jList(const QJsonValue& value);
 
 // The date rule: an ISO-8601 date-time text, in UTC when it names a zone or an offset, in local time when
 // it names none; anything else (also a text that does not parse) an invalid date-time, meaning none.
