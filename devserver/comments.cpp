@@ -73,7 +73,8 @@ Comments::Comments(Accounts& accounts, const TitleRefs& titles, Notifications& n
 }
 
 void Comments::registerRoutes(Router& api) {
-    api.get(QStringLiteral("/api/v1/comments"), [this](const HttpRequest& request) { return list(request); });
+    api.get(QStringLiteral("/api/v1/comments"),
+            maybeSignedIn(accounts_, [this](const HttpRequest& request, const User* viewer) { return list(request, viewer); }));
     api.post(QStringLiteral("/api/v1/comments"),
              signedIn(accounts_, [this](const HttpRequest& request, const Accounts::Caller& caller) { return post(request, caller); }));
     api.post(QStringLiteral("/api/v1/comments/{id}/like"),
@@ -125,15 +126,8 @@ QJsonObject Comments::commentJson(const Comment& comment, const QString& viewerI
             {QStringLiteral("likedByMe"), comment.likedBy.contains(viewerId)}};
 }
 
-HttpResponse Comments::list(const HttpRequest& request) {
-    // Reading needs no sign-in; a token that is sent must be good.
-    QString viewerId;
-    if (!request.header("authorization").isEmpty()) {
-        const Accounts::Caller caller = accounts_.authenticate(request);
-        if (caller.refusal)
-            return *caller.refusal;
-        viewerId = caller.user->id();
-    }
+HttpResponse Comments::list(const HttpRequest& request, const User* viewer) {
+    const QString viewerId = viewer ? viewer->id() : QString();
     const QString movieId = queryText(request, "movieId");
     const QString parentId = queryText(request, "parentId");
     if (movieId.isEmpty())

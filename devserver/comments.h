@@ -36,7 +36,7 @@ private:
         qint64 tuvi = 0;
     };
 
-    HttpResponse list(const HttpRequest& request);
+    HttpResponse list(const HttpRequest& request, const User* viewer);
     HttpResponse post(const HttpRequest& request, const Accounts::Caller& caller);
     HttpResponse like(const HttpRequest& request, const Accounts::Caller& caller, bool liked);
     HttpResponse remove(const HttpRequest& request, const Accounts::Caller& caller);
