@@ -83,8 +83,9 @@ void HttpConnection::parseNext() {
     const qsizetype question = target.indexOf('?');
     request.rawPath = QString::fromLatin1(target.left(question < 0 ? target.size() : question));
     request.path = QUrl::fromPercentEncoding(request.rawPath.toLatin1());
+    // Queries are form-encoded: a "+" stands for a blank (a plus itself arrives as %2B).
     if (question >= 0)
-        request.query = QUrlQuery(QString::fromUtf8(target.mid(question + 1)));
+        request.query = QUrlQuery(QString::fromUtf8(target.mid(question + 1).replace('+', "%20")));
     request.secure = secure_;
     request.localAddress = socket_->localAddress();
     request.localPort = socket_->localPort();
