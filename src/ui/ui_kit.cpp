@@ -1,6 +1,7 @@
 #include "ui/ui_kit.h"
 
 #include "ui/icons/kx_icon_image_provider.h"
+#include "ui/images/network_images.h"
 
 #include <QtCore/QDebug>
 #include <QtGui/QGuiApplication>
@@ -59,6 +60,7 @@ void installUiKit(QQmlEngine* engine) {
     const QString style = QStringLiteral("TavireloStyle");
     if (QQuickStyle::name() != style) QQuickStyle::setStyle(style);  // once a process; a later engine shares it
     engine->addImageProvider(QString::fromLatin1(kIconProviderId), new KxIconImageProvider);
+    installNetworkImages(engine);
     applyThemePalette(engine);
 }
 

@@ -1,0 +1,34 @@
+pragma Singleton
+import QtQml
+
+// The one way the application asks a yes-or-no question:
+//
+//     KxDialogs.showKxConfirmDialog(page, "Đăng xuất?", "Bạn sẽ cần đăng nhập lại.", "Đăng xuất",
+//                                   { destructive: true }).then(confirmed => { if (confirmed) ... })
+//
+// It shows a KxConfirmDialog over the window of `context` (a bottom sheet on phone, a modal dialog on desktop
+// and TV) and completes with true when the user confirms, false when the user cancels or dismisses it (a tap
+// on the barrier, Escape or Back, dragging the sheet down). Options: cancelLabel ("Hủy"), destructive (false)
+// and layout ("phone", "desktop", "tv"; the layout of `context` when absent).
+QtObject {
+    function showKxConfirmDialog(context, title, message, confirmLabel, options) {
+        const settings = options || {}
+        const question = {
+            title: title,
+            message: message,
+            confirmLabel: confirmLabel,
+            cancelLabel: settings.cancelLabel ?? "Hủy",
+            destructive: settings.destructive === true,
+            layout: settings.layout || ""
+        }
+        // Loaded when first asked, so that this singleton does not depend on the views of its own module.
+        const component = Qt.createComponent("qrc:/qt/qml/Tavirelo/KxConfirmRoute.qml")
+        if (component.status !== Component.Ready)
+            return Promise.reject(new Error(component.errorString()))
+        const route = component.createObject(context, { question: question })
+        return new Promise(resolve => {
+            route.answered.connect(resolve)
+            route.open()
+        })
+    }
+}

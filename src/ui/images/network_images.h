@@ -1,0 +1,37 @@
+#pragma once
+
+// The network behind every QML Image of the engine: a QNetworkAccessManager factory whose managers keep
+// pictures in one disk cache (one entry per address, kept by the server's caching headers, the least
+// recently used pictures evicted past the size limit). installUiKit installs it with the user's cache folder.
+
+#include <QtQml/QQmlNetworkAccessManagerFactory>
+#include <QtCore/QString>
+
+class QQmlEngine;
+
+namespace tavirelo::ui {
+
+class NetworkImageAccessManagerFactory final : public QQmlNetworkAccessManagerFactory {
+public:
+    static constexpr qint64 defaultCacheBytes = 200ll * 1024 * 1024;
+
+    explicit NetworkImageAccessManagerFactory(QString cacheDirectory, qint64 maximumCacheBytes = defaultCacheBytes);
+
+    // Called by the engine from its loader threads, one at a time.
+    QNetworkAccessManager* create(QObject* parent) override;
+
+    QString cacheDirectory() const { return cacheDirectory_; }
+
+private:
+    const QString cacheDirectory_;
+    const qint64 maximumCacheBytes_;
+};
+
+// The pictures' cache folder of this user: <cache location>/images.
+QString defaultImageCacheDirectory();
+
+// Gives `engine` a factory with a disk cache in `cacheDirectory`, replacing the one it had; call before the
+// engine loads its first picture. The factory lives as long as the engine.
+void installNetworkImages(QQmlEngine* engine, const QString& cacheDirectory = defaultImageCacheDirectory());
+
+}  // namespace tavirelo::ui

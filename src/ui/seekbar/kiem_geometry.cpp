@@ -1,0 +1,57 @@
+#include "ui/seekbar/kiem_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavirelo::ui {
+
+double kiemHilt(double h) {
+    return std::clamp(3.4 * h, 46.0, 90.0);
+}
+
+double kiemFraction(double x, double W, double h) {
+    const double H = kiemHilt(h);
+    const double L = W - H;
+    if (!(L > 0)) return 0;
+    return std::clamp((x - H) / L, 0.0, 1.0);
+}
+
+double kiemX(double fraction, double W, double h) {
+    const double H = kiemHilt(h);
+    return H + (W - H) * fraction;
+}
+
+double kiemClamp(double fraction) {
+    return std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
+}
+
+KiemBlade KiemBlade::of(double W, double h) {
+    KiemBlade b;
+    b.h = h;
+    b.W = W;
+    b.H = kiemHilt(h);
+    b.L = W - b.H;
+    b.c = h / 2;
+    b.a = std::min(0.07 * b.L, 2.2 * h);
+    b.T = W - b.a;
+    b.d = 0.27 * h;
+    b.e = 0.3 * b.d;
+    return b;
+}
+
+double KiemBlade::halfThicknessAt(double x) const {
+    if (x < T) return d + (e - d) * (x - H) / (T - H);
+    return (W - x) * e / a;
+}
+
+QPainterPath KiemBlade::outline() const {
+    QPainterPath path(QPointF(H, c - d));
+    path.lineTo(T, c - e);
+    path.lineTo(W, c);
+    path.lineTo(T, c + e);
+    path.lineTo(H, c + d);
+    path.closeSubpath();
+    return path;
+}
+
+}  // namespace tavirelo::ui
