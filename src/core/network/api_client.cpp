@@ -2,21 +2,12 @@
 
 #include "core/network/auth_interceptor.h"
 #include "core/network/network_transport.h"
+#include "core/network/outcome.h"
 #include "core/network/request_flags.h"
 
 namespace tavirelo::network {
 
 namespace {
-
-std::optional<ApiException> apiErrorOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException& apiError) {
-        return apiError;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
 
 // Points every request with a relative path at the resolver's current base, so a configuration that
 // arrives while the app runs takes effect with the next request.
@@ -65,17 +56,16 @@ HttpRequest ApiClient::request(QByteArray method, const QString& path, ApiAuth a
     return request;
 }
 
+QCoro::Task<QJsonValue> ApiClient::answer(std::shared_ptr<HttpClient> client, HttpRequest request) {
+    auto sent = co_await outcomeOf(client->send(std::move(request)));
+    if (sent.error) throw ApiException::fromError(sent.error);
+    co_return sent.value->json;
+}
+
 QCoro::Task<QJsonObject> ApiClient::unwrap(std::shared_ptr<HttpClient> client, HttpRequest request) {
-    std::exception_ptr failure;
-    HttpResponse response;
-    try {
-        response = co_await client->send(std::move(request));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) throw ApiException::fromError(failure);
-    if (!response.json.isObject()) throw ApiException::badResponse();
-    co_return response.json.toObject();
+    const QJsonValue json = co_await answer(std::move(client), std::move(request));
+    if (!json.isObject()) throw ApiException::badResponse();
+    co_return json.toObject();
 }
 
 QCoro::Task<QJsonObject> ApiClient::get(QString path, HttpQuery query, ApiAuth auth, HttpHeaders headers) {
@@ -83,6 +73,14 @@ QCoro::Task<QJsonObject> ApiClient::get(QString path, HttpQuery query, ApiAuth a
     get.query = std::move(query);
     get.headers = std::move(headers);
     return unwrap(main_, std::move(get));
+}
+
+QCoro::Task<QJsonValue> ApiClient::getObjectOrList(QString path, HttpQuery query, ApiAuth auth) {
+    HttpRequest get = request("GET", path, auth);
+    get.query = std::move(query);
+    const QJsonValue json = co_await answer(main_, std::move(get));
+    if (!json.isObject() && !json.isArray()) throw ApiException::badResponse();
+    co_return json;
 }
 
 QCoro::Task<QJsonObject> ApiClient::post(QString path, ApiBody body, ApiAuth auth, HttpHeaders headers) {
@@ -141,7 +139,8 @@ QCoro::Task<QJsonObject> ApiClient::postExclusive(QString path, QJsonObject body
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!passive_ && apiErrorOf(failure) && apiErrorOf(failure)->code() == QLatin1String("TOKEN_EXPIRED")) {
+    const auto firstError = ApiException::of(failure);
+    if (!passive_ && firstError && firstError->code() == QLatin1String("TOKEN_EXPIRED")) {
         // The one replay, with the pair another refresh stored meanwhile or a new one.
         try {
             const auto& held = tokenStore_->current();
@@ -157,7 +156,7 @@ QCoro::Task<QJsonObject> ApiClient::postExclusive(QString path, QJsonObject body
         }
     }
     if (!passive_) {
-        const auto error = apiErrorOf(failure);
+        const auto error = ApiException::of(failure);
         const auto reason = error ? signOutReasonFor(*error) : std::nullopt;
         if (reason) co_await tokenStore_->clearIfCurrent(sentToken, std::nullopt, reason);
     }

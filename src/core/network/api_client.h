@@ -55,6 +55,9 @@ public:
                                  HttpHeaders headers = {});
     QCoro::Task<QJsonObject> post(QString path, ApiBody body = QJsonObject(), ApiAuth auth = ApiAuth::required,
                                   HttpHeaders headers = {});
+    // A GET whose answer may also be a JSON list (the categories, which some servers send bare): the decoded
+    // object or list; anything else is BAD_RESPONSE.
+    QCoro::Task<QJsonValue> getObjectOrList(QString path, HttpQuery query = {}, ApiAuth auth = ApiAuth::required);
     QCoro::Task<QJsonObject> put(QString path, QJsonObject body);
     QCoro::Task<QJsonObject> patch(QString path, QJsonObject body);
     QCoro::Task<QJsonObject> del(QString path, std::optional<QJsonObject> body = std::nullopt,
@@ -71,6 +74,8 @@ public:
 
 private:
     HttpRequest request(QByteArray method, const QString& path, ApiAuth auth) const;
+    // The decoded JSON of the answer (undefined when it is not JSON); failures become ApiException.
+    static QCoro::Task<QJsonValue> answer(std::shared_ptr<HttpClient> client, HttpRequest request);
     // The decoded JSON object of the answer; anything else is BAD_RESPONSE.
     static QCoro::Task<QJsonObject> unwrap(std::shared_ptr<HttpClient> client, HttpRequest request);
     QCoro::Task<QJsonObject> sendExclusive(const QString& path, const QJsonObject& body, const QString& accessToken);

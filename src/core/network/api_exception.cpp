@@ -44,15 +44,19 @@ std::optional<ApiException> ApiException::fromBody(const QJsonValue& body, std::
                         std::move(error));
 }
 
-ApiException ApiException::fromHttpError(const HttpFailure& failure) {
-    if (failure.cause()) {
-        try {
-            std::rethrow_exception(failure.cause());
-        } catch (const ApiException& refusal) {
-            return refusal;
-        } catch (...) {
-        }
+std::optional<ApiException> ApiException::of(const std::exception_ptr& error) {
+    if (!error) return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException& exception) {
+        return exception;
+    } catch (...) {
+        return std::nullopt;
     }
+}
+
+ApiException ApiException::fromHttpError(const HttpFailure& failure) {
+    if (auto refusal = of(failure.cause())) return std::move(*refusal);
     using Kind = HttpFailure::Kind;
     switch (failure.kind()) {
         case Kind::ConnectTimeout:

@@ -34,6 +34,8 @@ public:
     static std::optional<ApiException> fromBody(const QJsonValue& body, std::optional<int> statusCode);
     // A failure of the HTTP client. An ApiException that an interceptor threw comes back unchanged.
     static ApiException fromHttpError(const HttpFailure& failure);
+    // The ApiException that `error` is, if it is one.
+    static std::optional<ApiException> of(const std::exception_ptr& error);
     // fromHttpError for an HttpFailure, the exception itself for an ApiException; anything else is rethrown.
     static ApiException fromError(const std::exception_ptr& error);
 

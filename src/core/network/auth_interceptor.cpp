@@ -1,6 +1,7 @@
 #include "core/network/auth_interceptor.h"
 
 #include "core/network/api_exception.h"
+#include "core/network/outcome.h"
 #include "core/network/request_flags.h"
 
 #include <QtCore/QLoggingCategory>
@@ -48,42 +49,29 @@ QCoro::Task<HttpRequestStep> AuthInterceptor::authenticate(HttpRequest request) 
     if (!wantsToken(request)) co_return request;
     co_await refresher_->waitExclusive();
 
-    std::optional<TokenPair> pair;
-    std::exception_ptr unreadable;
-    try {
-        pair = co_await store_->load();
-    } catch (...) {
-        unreadable = std::current_exception();
-    }
-    if (unreadable) {
+    const auto loaded = co_await outcomeOf(store_->load());
+    if (loaded.error) {
         // Reported to the caller as a network failure; this line says where it really came from.
         qCWarning(authLog).noquote() << "the secure store holding the tokens could not be read:"
-                                     << describeError(unreadable);
+                                     << describeError(loaded.error);
         throw HttpFailure(HttpFailure::Kind::Unknown, request, QStringLiteral("token store unreadable"));
     }
-
+    std::optional<TokenPair> pair = *loaded.value;
     if (!pair) {
         if (request.extra.value(flags::kAuthOptional).toBool()) co_return request;
         throw ApiException::unauthorized();
     }
 
     if (!passive_ && pair->accessExpiringSoon(clock_.nowUtc())) {
-        std::exception_ptr refreshFailure;
-        try {
-            pair = co_await refresher_->refresh();
-        } catch (...) {
-            refreshFailure = std::current_exception();
-        }
-        if (refreshFailure) {
-            try {
-                std::rethrow_exception(refreshFailure);
-            } catch (const ApiException& error) {
-                // Offline: the old token may still be good; the server decides.
-                if (!error.isNetwork()) throw;
-            } catch (...) {
-                throw HttpFailure(HttpFailure::Kind::Unknown, request, QStringLiteral("token refresh failed"))
-                    .withCause(refreshFailure);
-            }
+        const auto refreshed = co_await outcomeOf(refresher_->refresh());
+        if (!refreshed.error) {
+            pair = *refreshed.value;
+        } else if (const auto error = ApiException::of(refreshed.error)) {
+            // Offline: the old token may still be good; the server decides.
+            if (!error->isNetwork()) std::rethrow_exception(refreshed.error);
+        } else {
+            throw HttpFailure(HttpFailure::Kind::Unknown, request, QStringLiteral("token refresh failed"))
+                .withCause(refreshed.error);
         }
     }
 
@@ -102,16 +90,10 @@ QCoro::Task<HttpResponse> AuthInterceptor::onResponse(HttpResponse response) {
 QCoro::Task<HttpErrorStep> AuthInterceptor::onError(HttpFailure failure) {
     const auto stage = co_await errorStage_.lock();
     HttpRequest request = failure.request();
-    std::exception_ptr handlingFailed;
-    std::optional<HttpErrorStep> step;
-    try {
-        step = co_await handleError(std::move(failure));
-    } catch (...) {
-        handlingFailed = std::current_exception();
-    }
+    auto handled = co_await outcomeOf(handleError(std::move(failure)));
     finish(request);
-    if (handlingFailed) std::rethrow_exception(handlingFailed);
-    co_return std::move(*step);
+    if (handled.error) std::rethrow_exception(handled.error);
+    co_return std::move(*handled.value);
 }
 
 void AuthInterceptor::finish(HttpRequest& request) {
@@ -138,45 +120,32 @@ QCoro::Task<HttpErrorStep> AuthInterceptor::handleError(HttpFailure failure) {
 
 QCoro::Task<HttpErrorStep> AuthInterceptor::replayWithNewToken(HttpFailure failure) {
     const QString usedToken = failure.request().extra.value(flags::kUsedToken).toString();
-    std::optional<TokenPair> pair;
-    std::exception_ptr refreshFailure;
-    try {
-        const auto& held = store_->current();
-        if (held && held->accessToken != usedToken) {
-            pair = *held;  // another request refreshed meanwhile
-        } else {
-            pair = co_await refresher_->refresh();
+    std::optional<TokenPair> pair = store_->current();
+    if (!pair || pair->accessToken == usedToken) {
+        const auto refreshed = co_await outcomeOf(refresher_->refresh());
+        if (ApiException::of(refreshed.error)) {
+            co_return failure.withCause(refreshed.error);  // the refresh's error, with the first answer
         }
-    } catch (...) {
-        refreshFailure = std::current_exception();
-    }
-    if (refreshFailure) {
-        try {
-            std::rethrow_exception(refreshFailure);
-        } catch (const ApiException&) {
-            co_return failure.withCause(refreshFailure);  // the refresh's error, with the first answer
-        } catch (...) {
+        if (refreshed.error) {
             co_return HttpFailure(HttpFailure::Kind::Unknown, failure.request(), QStringLiteral("token refresh failed"))
-                .withCause(refreshFailure);
+                .withCause(refreshed.error);
         }
-    }
+        pair = *refreshed.value;
+    }  // else another request refreshed meanwhile
 
     HttpRequest replay = failure.request();
     setBearer(replay, pair->accessToken);
     replay.extra[flags::kRetried] = true;
     replay.extra.remove(flags::kCounted);
-    std::optional<HttpFailure> replayFailure;
-    try {
-        co_return co_await replayClient_->send(replay);
-    } catch (const HttpFailure& refused) {
-        replayFailure = refused;
-    }
-    const ApiException error = ApiException::fromHttpError(*replayFailure);
+    auto replayed = co_await outcomeOf(replayClient_->send(replay));
+    if (!replayed.error) co_return std::move(*replayed.value);
+
+    const HttpFailure refused = HttpFailure::from(replay, replayed.error);
     // The replay's own refusal ends the session whatever its status.
-    if (const auto reason = signOutReasonFor(error, true)) {
+    if (const auto reason = signOutReasonFor(ApiException::fromHttpError(refused), true)) {
         co_await store_->clearIfCurrent(pair->accessToken, std::nullopt, reason);
     }
-    co_return *replayFailure;
+    co_return refused;
 }
 
 }  // namespace tavirelo::network

@@ -1,6 +1,7 @@
 #include "core/network/http_client.h"
 
 #include "core/network/network_transport.h"
+#include "core/network/outcome.h"
 
 #include <QtCore/QJsonParseError>
 
@@ -11,11 +12,6 @@ namespace {
 bool isJsonType(const QByteArray& contentType) {
     const QByteArray mime = contentType.split(';').first().trimmed().toLower();
     return mime == "application/json" || mime == "text/json" || mime.endsWith("+json");
-}
-
-HttpFailure refusedBy(const HttpRequest& request, std::exception_ptr error) {
-    return HttpFailure(HttpFailure::Kind::Unknown, request, QStringLiteral("refused by an interceptor"))
-        .withCause(std::move(error));
 }
 
 }  // namespace
@@ -66,65 +62,36 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     request = prepared(std::move(request));
 
     for (const auto& interceptor : interceptors) {
-        std::optional<HttpRequestStep> step;
-        std::exception_ptr refusal;
-        try {
-            step = co_await interceptor->onRequest(request);
-        } catch (const HttpFailure&) {
-            throw;
-        } catch (...) {
-            refusal = std::current_exception();
-        }
-        if (refusal) throw refusedBy(request, refusal);
-        if (auto* answer = std::get_if<HttpResponse>(&*step)) co_return std::move(*answer);
-        request = std::get<HttpRequest>(std::move(*step));
+        auto step = co_await outcomeOf(interceptor->onRequest(request));
+        if (step.error) throw HttpFailure::from(request, step.error);
+        if (auto* answer = std::get_if<HttpResponse>(&*step.value)) co_return std::move(*answer);
+        request = std::get<HttpRequest>(std::move(*step.value));
     }
 
-    std::optional<HttpResponse> response;
+    auto sent = co_await outcomeOf(transport->send(request));
     std::optional<HttpFailure> failure;
-    try {
-        response = decoded(co_await transport->send(request));
-        if (!acceptStatus(response->statusCode)) {
-            failure = HttpFailure(HttpFailure::Kind::BadStatus, request,
-                                  QStringLiteral("status %1 not accepted").arg(response->statusCode))
-                          .withResponse(std::move(response));
-        }
-    } catch (const HttpFailure& error) {
-        failure = error;
-    } catch (...) {
-        failure = HttpFailure(HttpFailure::Kind::Unknown, request, QStringLiteral("transport error"))
-                      .withCause(std::current_exception());
-    }
-
-    if (!failure) {
-        HttpResponse answer = std::move(*response);
+    if (sent.error) {
+        failure = HttpFailure::from(request, sent.error);
+    } else if (!acceptStatus(sent.value->statusCode)) {
+        const int status = sent.value->statusCode;
+        failure =
+            HttpFailure(HttpFailure::Kind::BadStatus, request, QStringLiteral("status %1 not accepted").arg(status))
+                .withResponse(decoded(std::move(*sent.value)));
+    } else {
+        HttpResponse answer = decoded(std::move(*sent.value));
         for (const auto& interceptor : interceptors) {
-            std::exception_ptr refusal;
-            try {
-                answer = co_await interceptor->onResponse(std::move(answer));
-            } catch (const HttpFailure&) {
-                throw;
-            } catch (...) {
-                refusal = std::current_exception();
-            }
-            if (refusal) throw refusedBy(request, refusal);
+            auto handled = co_await outcomeOf(interceptor->onResponse(std::move(answer)));
+            if (handled.error) throw HttpFailure::from(request, handled.error);
+            answer = std::move(*handled.value);
         }
         co_return answer;
     }
 
     for (const auto& interceptor : interceptors) {
-        std::optional<HttpErrorStep> step;
-        std::exception_ptr refusal;
-        try {
-            step = co_await interceptor->onError(*failure);
-        } catch (const HttpFailure&) {
-            throw;
-        } catch (...) {
-            refusal = std::current_exception();
-        }
-        if (refusal) throw refusedBy(request, refusal);
-        if (auto* answer = std::get_if<HttpResponse>(&*step)) co_return std::move(*answer);
-        failure = std::get<HttpFailure>(std::move(*step));
+        auto step = co_await outcomeOf(interceptor->onError(*failure));
+        if (step.error) throw HttpFailure::from(request, step.error);
+        if (auto* answer = std::get_if<HttpResponse>(&*step.value)) co_return std::move(*answer);
+        failure = std::get<HttpFailure>(std::move(*step.value));
     }
     throw *failure;
 }

@@ -15,6 +15,16 @@ bool HttpFailure::isTimeout() const {
     return kind_ == Kind::ConnectTimeout || kind_ == Kind::SendTimeout || kind_ == Kind::ReceiveTimeout;
 }
 
+HttpFailure HttpFailure::from(const HttpRequest& request, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpFailure& failure) {
+        return failure;
+    } catch (...) {
+        return HttpFailure(Kind::Unknown, request, QStringLiteral("interrupted by an error")).withCause(error);
+    }
+}
+
 HttpFailure HttpFailure::withResponse(std::optional<HttpResponse> response) const {
     HttpFailure copy = *this;
     copy.response_ = std::move(response);

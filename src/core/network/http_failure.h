@@ -39,6 +39,10 @@ public:
     const std::exception_ptr& cause() const { return cause_; }
     bool isTimeout() const;
 
+    // An HttpFailure as it is; any other error, thrown on the way of `request`, as a failure of kind
+    // Unknown that carries it.
+    static HttpFailure from(const HttpRequest& request, const std::exception_ptr& error);
+
     HttpFailure withResponse(std::optional<HttpResponse> response) const;
     HttpFailure withCause(std::exception_ptr cause) const;
 

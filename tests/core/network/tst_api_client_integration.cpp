@@ -1,0 +1,262 @@
+// The API client against the local stand-in service over real sockets: base addresses that follow the
+// configuration, answers that are not objects, the one replay after an expired token, the headers the
+// service sees, and certificate pinning.
+#include "core/config/app_config_provider.h"
+#include "core/config/config_providers.h"
+#include "core/device/device_identity.h"
+#include "core/network/api_providers.h"
+#include "core/network/certificate_pinning.h"
+#include "core/network/network_transport.h"
+#include "core/storage/secure_store_provider.h"
+#include "devserver.h"
+#include "memory_secure_store.h"
+#include "task_wait.h"
+
+using namespace tavirelo;
+using namespace tavirelo::network;
+using tavirelo::test::DevServer;
+using tavirelo::test::MemorySecureStore;
+using tavirelo::test::waitForTask;
+
+namespace {
+
+const QString kMe = QStringLiteral("/api/v1/auth/me");
+
+// The configuration of the run: loading until the test lets it load, then the given one.
+class HeldConfigNotifier : public config::AppConfigNotifier {
+public:
+    HeldConfigNotifier(Latch gate, config::AppConfig config) : gate_(std::move(gate)), config_(std::move(config)) {}
+
+    QCoro::Task<config::LoadedConfig> build(Ref&) override {
+        co_await gate_.wait();
+        co_return config::LoadedConfig{config_};
+    }
+
+private:
+    Latch gate_;
+    config::AppConfig config_;
+};
+
+device::DeviceIdentity identity() {
+    device::DeviceIdentity identity;
+    identity.deviceId = QStringLiteral("Zq4uTn8RbWc2Hk7P");
+    identity.platform = QStringLiteral("windows");
+    identity.appVersion = QStringLiteral("1.0.59");
+    identity.buildNumber = 60;
+    identity.osVersion = QStringLiteral("Windows 10.0.22631");
+    return identity;
+}
+
+ApiException failureOf(QCoro::Task<QJsonObject> call) {
+    try {
+        waitForTask(std::move(call));
+    } catch (const ApiException& error) {
+        return error;
+    }
+    throw std::runtime_error("the call succeeded");
+}
+
+// A scope as the program builds it, against the stand-in: the built-in origin is the stand-in's second
+// host, the configuration (once the test lets it load) names the first one.
+struct Stand {
+    DevServer server;
+    MemorySecureStore secure;
+    Latch configGate;
+    config::AppConfig config;
+    std::unique_ptr<ProviderScope> scope;
+
+    explicit Stand(bool pinning = true) {
+        config.apiBase = server.httpsBase(DevServer::mainHost).toString();
+        config.features.all.insert(QStringLiteral("tlsPinning"), pinning);
+        config::AppEnv env;
+        env.apiOrigin = server.httpsBase(DevServer::mirrorHost).toString();
+        scope = std::make_unique<ProviderScope>(std::initializer_list<ProviderOverride>{
+            device::deviceIdentityProvider.overrideWithValue(identity()),
+            storage::secureStoreProvider.overrideWithValue(&secure),
+            config::appEnvProvider.overrideWithValue(env),
+            config::appConfigProvider.overrideWith([this] { return new HeldConfigNotifier(configGate, config); }),
+        });
+    }
+
+    // A configuration still held back would leave its load suspended for good.
+    ~Stand() { configGate.open(); }
+
+    ApiClient& api() { return *scope->read(apiClientProvider); }
+    TokenStore& tokens() { return *scope->read(tokenStoreProvider); }
+
+    void loadConfig() {
+        scope->read(config::appConfigProvider);
+        configGate.open();
+        QTRY_VERIFY(scope->read(config::appConfigProvider).hasValue());
+    }
+
+    // Signs the fixture VIP user in on this device; gives the pair.
+    TokenPair signIn() {
+        const QJsonObject minted =
+            server.mintTokens(DevServer::vipUserId, {{QStringLiteral("deviceId"), identity().deviceId}});
+        const TokenPair pair = *TokenPair::fromApi(minted);
+        waitForTask(tokens().save(pair));
+        return pair;
+    }
+};
+
+}  // namespace
+
+class TstApiClientIntegration : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aConfigurationLoadedMidRunMovesTheNextRequest() {
+        Stand stand;
+        QVERIFY2(stand.server.isRunning(), qPrintable(stand.server.errorString()));
+        stand.signIn();
+        const QJsonObject before = waitForTask(stand.api().get(QStringLiteral("/auth/me")));
+        QCOMPARE(before.value("user").toObject().value("id").toString(), QString(DevServer::vipUserId));
+        QCOMPARE(stand.server.requestCount(kMe, "GET", DevServer::mirrorHost), 1);
+
+        stand.loadConfig();
+        waitForTask(stand.api().get(QStringLiteral("/auth/me")));
+        QCOMPARE(stand.server.requestCount(kMe, "GET", DevServer::mainHost), 1);
+        QCOMPARE(stand.server.requestCount(kMe, "GET", DevServer::mirrorHost), 1);
+    }
+
+    void theServiceSeesTheClientsHeaders() {
+        Stand stand;
+        stand.signIn();
+        waitForTask(stand.api().get(QStringLiteral("/auth/me")));
+        const QJsonObject headers = stand.server.lastRequest(kMe, "GET").value("headers").toObject();
+        QCOMPARE(headers.value("user-agent").toString(),
+                 QStringLiteral("TAVIRELO/1.0.59 (windows; Windows 10.0.22631)"));
+        QCOMPARE(headers.value("accept").toString(), QStringLiteral("application/json"));
+        QVERIFY(headers.value("authorization").toString().startsWith("Bearer "));
+    }
+
+    void anAnswerThatIsNotAnObjectIsABadResponse_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("contentType");
+        QTest::newRow("array") << 200 << "[1,2,3]"
+                               << "application/json";
+        QTest::newRow("text") << 200 << "xin chào"
+                              << "text/plain; charset=utf-8";
+        QTest::newRow("empty 200") << 200 << ""
+                                   << "application/json";
+        QTest::newRow("empty 204") << 204 << ""
+                                   << "";
+    }
+    void anAnswerThatIsNotAnObjectIsABadResponse() {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, contentType);
+        Stand stand;
+        stand.signIn();
+        QJsonObject fault{{"path", kMe}, {"kind", "status"}, {"status", status}, {"body", body}, {"times", 1}};
+        if (!contentType.isEmpty()) fault.insert("contentType", contentType);
+        QVERIFY(stand.server.addFault(fault) > 0);
+        const ApiException error = failureOf(stand.api().get(QStringLiteral("/auth/me")));
+        QCOMPARE(error.code(), QStringLiteral("BAD_RESPONSE"));
+        QCOMPARE(error.message(), QStringLiteral("Phản hồi không hợp lệ."));
+    }
+
+    void anExpiredTokenIsRefreshedAndReplayedOnce() {
+        Stand stand;
+        const TokenPair signedIn = stand.signIn();
+        stand.server.expireTokens(signedIn.accessToken);
+        QVERIFY(waitForTask(stand.api().get(QStringLiteral("/auth/me"))).contains("user"));
+        QCOMPARE(stand.server.requestCount(kMe), 2);
+        QCOMPARE(stand.server.requestCount(QStringLiteral("/api/v1/auth/refresh")), 1);
+        QVERIFY(stand.tokens().current()->accessToken != signedIn.accessToken);
+    }
+
+    void aRevokedSessionClearsTheTokens() {
+        Stand stand;
+        const TokenPair signedIn = stand.signIn();
+        QSignalSpy signedOut(&stand.tokens(), &TokenStore::signedOut);
+        stand.server.revokeSession(signedIn.accessToken);
+        QCOMPARE(failureOf(stand.api().get(QStringLiteral("/auth/me"))).code(), QStringLiteral("SESSION_REVOKED"));
+        QVERIFY(!stand.tokens().current());
+        QTRY_COMPARE(signedOut.size(), 1);
+    }
+
+    void postExclusiveWithoutTokensSendsNothing() {
+        Stand stand;
+        const QString path = QStringLiteral("/auth/change-password");
+        const ApiException error = failureOf(stand.api().postExclusive(path, {{"newPassword", "mật khẩu mới"}}));
+        QCOMPARE(error.code(), QStringLiteral("UNAUTHORIZED"));
+        QCOMPARE(error.statusCode(), std::optional(401));
+        QCOMPARE(stand.server.requestCount(ApiClient::kPathPrefix + path), 0);
+    }
+
+    void pinningFollowsTheConfigurationSwitch() {
+        Stand stand(false);
+        stand.signIn();
+        // Nothing loaded yet: pinned to the built-in roots, which hold the stand-in's authority.
+        waitForTask(stand.api().get(QStringLiteral("/auth/me")));
+        // The configuration turns pinning off: the system's roots, which do not know the stand-in, apply.
+        stand.loadConfig();
+        const ApiException error = failureOf(stand.api().get(QStringLiteral("/auth/me")));
+        QCOMPARE(error.code(), QStringLiteral("NETWORK"));
+    }
+
+    void aRefusedCertificateCheckIsABadCertificate() {
+        DevServer server;
+        auto transport = std::make_shared<NetworkTransport>(
+            server.sslConfiguration(), [](const QList<QSslCertificate>& chain, const QString& host) {
+                return chain.isEmpty() || host != QLatin1String(DevServer::mainHost);
+            });
+        HttpClient client(HttpClientSettings{.baseUrl = server.httpsBase().toString()}, transport);
+        HttpRequest request;
+        request.path = QStringLiteral("/api/v1/home");
+        try {
+            waitForTask(client.send(request));
+            QFAIL("the server's certificate was accepted");
+        } catch (const HttpFailure& failure) {
+            QCOMPARE(failure.kind(), HttpFailure::Kind::BadCertificate);
+            QCOMPARE(ApiException::fromHttpError(failure).message(), QStringLiteral("Chứng chỉ máy chủ không hợp lệ."));
+        }
+        QCOMPARE(server.requestCount(request.path), 0);
+    }
+
+    void pinnedRootsDecideTrust_data() {
+        QTest::addColumn<bool>("pinToStandIn");
+        QTest::addColumn<bool>("pinning");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("pinned to the stand-in's root") << true << true << true;
+        QTest::newRow("pinned to another root") << false << true << false;
+        QTest::newRow("pinning off, default trust") << false << false << true;
+    }
+    void pinnedRootsDecideTrust() {
+        QFETCH(bool, pinToStandIn);
+        QFETCH(bool, pinning);
+        QFETCH(bool, succeeds);
+        DevServer server;
+        const QList<QSslCertificate> systemRoots = QSslConfiguration::systemCaCertificates();
+        if (systemRoots.isEmpty()) QSKIP("no system root certificates to pin to");
+        const QList<QSslCertificate> standIn = QSslCertificate::fromPath(server.caCertificatePath());
+        // The default trust here is the system's plus the stand-in's authority, as on a machine that trusts
+        // it; pinning to another root must refuse the stand-in all the same.
+        const QSslConfiguration systemDefault = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = systemDefault;
+        trusting.setCaCertificates(systemRoots + standIn);
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        auto transport = std::make_shared<PinningSwitchTransport>([pinning] { return pinning; },
+                                                                  pinToStandIn ? standIn : systemRoots.mid(0, 1));
+        QSslConfiguration::setDefaultConfiguration(systemDefault);
+
+        MemorySecureStore secure;
+        auto store = std::make_shared<TokenStore>(secure);
+        ApiClient api([&] { return server.httpsBase().toString(); }, identity().deviceId, store, identity().userAgent(),
+                      ApiClientOptions{.transport = transport});
+        auto call = api.get(QStringLiteral("/home"), {}, ApiAuth::none);
+        if (succeeds) {
+            QVERIFY(!waitForTask(std::move(call)).isEmpty());
+        } else {
+            const ApiException error = failureOf(std::move(call));
+            QCOMPARE(error.code(), QStringLiteral("NETWORK"));
+            QCOMPARE(error.message(), QStringLiteral("Không kết nối được máy chủ. Kiểm tra mạng rồi thử lại."));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstApiClientIntegration)
+#include "tst_api_client_integration.moc"
