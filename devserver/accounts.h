@@ -52,6 +52,9 @@ public:
     User* mutableUser(const QString& id) { return const_cast<User*>(user(id)); }
     // The user as /auth/me and profile answers carry it.
     QJsonObject userJson(const User& user, const HttpRequest& request) const;
+    // The user's VIP state as /auth/me and the VIP answers carry it, from the record's "vip" object
+    // ({"isVip", "isSuperadmin", "daysLeft", "lastPlanMonths", "reminder"}).
+    static QJsonObject vipJson(const User& user);
 
 private:
     struct AccessGrant {
@@ -62,7 +65,6 @@ private:
     QJsonObject issuePair(Session& session);
     HttpResponse refresh(const HttpRequest& request);
     HttpResponse me(const HttpRequest& request) const;
-    static QJsonObject vipJson(const User& user);
 
     HttpResponse mint(const HttpRequest& request);
     HttpResponse expire(const HttpRequest& request);

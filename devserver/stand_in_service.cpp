@@ -40,6 +40,10 @@ StandInService::StandInService(const Options& options)
       comments_(accounts_, titles_, notifications_),
       profile_(accounts_),
       tv_(accounts_),
+      vipPayments_(accounts_, bankOrders_),
+      shop_(accounts_, art_),
+      donations_(accounts_, bankOrders_),
+      releases_(accounts_),
       catalogue_(art_, accounts_, library_),
       media_(options.mediaDir),
       server_([this](HttpConnection* connection, HttpRequest request) { handle(connection, std::move(request)); }) {
@@ -57,6 +61,11 @@ StandInService::StandInService(const Options& options)
     comments_.registerRoutes(api_);
     profile_.registerRoutes(api_);
     tv_.registerRoutes(api_, admin_);
+    bankOrders_.registerRoutes(api_, admin_);
+    vipPayments_.registerRoutes(api_);
+    shop_.registerRoutes(api_);
+    donations_.registerRoutes(api_);
+    releases_.registerRoutes(api_);
     catalogue_.registerRoutes(api_);
     media_.registerRoutes(api_);
     registerAdminRoutes();

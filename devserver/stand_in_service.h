@@ -4,19 +4,24 @@
 #pragma once
 
 #include "accounts.h"
+#include "bank_orders.h"
 #include "catalogue.h"
 #include "comments.h"
+#include "donations.h"
 #include "endpoints.h"
 #include "faults.h"
 #include "http_server.h"
 #include "media_files.h"
 #include "notifications.h"
 #include "profile.h"
+#include "releases.h"
 #include "request_log.h"
+#include "shop.h"
 #include "signed_config.h"
 #include "title_refs.h"
 #include "tv_sign_in.h"
 #include "viewer_library.h"
+#include "vip_payments.h"
 
 #include <memory>
 
@@ -62,6 +67,11 @@ private:
     Comments comments_;
     Profile profile_;
     TvSignIn tv_;
+    BankOrders bankOrders_;
+    VipPayments vipPayments_;
+    Shop shop_;
+    Donations donations_;
+    Releases releases_;
     Catalogue catalogue_;
     MediaFiles media_;
     HttpServer server_;

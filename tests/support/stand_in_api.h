@@ -42,7 +42,7 @@ private:
 
 struct StandInApi {
     DevServer server;
-    std::shared_ptr<PlainSecureStore> secure = std::make_shared<PlainSecureStore>();
+    PlainSecureStore secure;
     std::shared_ptr<network::TokenStore> tokens = std::make_shared<network::TokenStore>(secure);
     network::ApiClient api{[this] { return server.httpsBase().toString(); }, QStringLiteral("Zq4uTn8RbWc2Hk7P"), tokens,
                            QStringLiteral("TAVIRELO/1.0.59 (windows; Windows 10.0.22631)"),

@@ -1,0 +1,74 @@
+// Orders paid by a bank transfer, shared by VIP payments and donations: order codes, the VietQR payload and
+// web checkout page a bank app or browser pays them with, their states (PENDING until PAID, CANCELLED or
+// EXPIRED) and the admin control that settles them, at once or after a number of status polls:
+//   POST /__admin/orders {"orderCode", "status": "PAID|CANCELLED|EXPIRED", "afterPolls": 0}
+// A pending order lapses to EXPIRED at its expiry time.
+#pragma once
+
+#include "router.h"
+
+#include <QtCore/QDateTime>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavirelo::devserver {
+
+struct BankOrder {
+    QString code;
+    QString userId;
+    qint64 amount = 0;  // đồng
+    QString purpose;    // what the transfer pays for, ASCII as bank transfer notes are ("VIP 6 thang")
+    QDateTime createdAt;
+    QDateTime expiresAt;
+    QString status = QStringLiteral("PENDING");
+    QJsonObject details;  // what the owning area keeps about the order (months, goal, credited linh thạch...)
+
+    bool pending() const { return status == u"PENDING"; }
+};
+
+// An amount as Vietnamese pages write it: "259.000 đ".
+QString vndText(qint64 amount);
+
+class BankOrders {
+public:
+    // Called once when an order turns PAID, to credit what it bought.
+    using PaidHandler = std::function<void(BankOrder& order)>;
+
+    void registerRoutes(Router& api, Router& admin);
+
+    // A new pending order; `prefix` starts its code ("TVR", "DN").
+    BankOrder& open(const QString& prefix, const QString& userId, qint64 amount, const QString& purpose,
+                    qint64 ttlSec, PaidHandler onPaid);
+    // The user's order with this code; none for another user's order.
+    BankOrder* find(const QString& code, const QString& userId);
+    // The user's orders whose code starts with `prefix`, oldest first.
+    QList<BankOrder*> ordersOf(const QString& userId, const QString& prefix);
+    // The order's state as a status poll sees it: a poll counts toward a change the test scheduled, and a
+    // pending order past its expiry lapses.
+    void poll(BankOrder& order);
+    // A pending order past its expiry lapses.
+    void lapseIfDue(BankOrder& order);
+
+    QString qrCode(const BankOrder& order) const;
+    static QString checkoutUrl(const HttpRequest& request, const BankOrder& order);
+
+private:
+    struct Entry {
+        BankOrder order;
+        PaidHandler onPaid;
+        QString scheduledStatus;  // the state the test control set, once pollsLeft more polls answered
+        int pollsLeft = 0;
+    };
+
+    Entry* entry(const QString& code);
+    void settle(Entry& entry, QString status);
+    HttpResponse control(const HttpRequest& request);
+    HttpResponse checkoutPage(const HttpRequest& request);
+
+    std::vector<std::unique_ptr<Entry>> entries_;  // oldest first; entries never move
+    int sequence_ = 0;
+};
+
+}  // namespace tavirelo::devserver

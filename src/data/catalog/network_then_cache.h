@@ -1,0 +1,70 @@
+#pragma once
+
+#include "data/catalog/cached.h"
+#include "data/db/app_database.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonValue>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace tavirelo {
+
+// How one answer is fetched, read, written back and judged worth keeping.
+template <typename T>
+struct CachedAnswer {
+    QString key;  // of the local key-value table
+    std::function<QCoro::Task<QJsonValue>()> fetch;
+    std::function<T(const QJsonValue&)> read;
+    std::function<QJsonValue(const T&)> write;
+    std::function<bool(const T&)> isEmpty;
+};
+
+// The network first; the stored copy when the request (or reading its answer) fails. A fresh answer that is
+// not empty replaces the stored copy; failing to store it changes nothing for the caller. Without a usable
+// stored copy, the request's own failure is rethrown.
+template <typename T>
+QCoro::Task<Cached<T>> networkThenCache(db::AppDatabase* database, CachedAnswer<T> answer) {
+    std::optional<T> fresh;
+    std::exception_ptr failure;
+    try {
+        fresh.emplace(answer.read(co_await answer.fetch()));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (fresh) {
+        if (!answer.isEmpty(*fresh)) {
+            try {
+                const QJsonValue written = answer.write(*fresh);
+                const QJsonDocument document = written.isArray() ? QJsonDocument(written.toArray())
+                                                                 : QJsonDocument(written.toObject());
+                co_await database->setValue(answer.key, QString::fromUtf8(document.toJson(QJsonDocument::Compact)));
+            } catch (...) {
+                // The stored copy only stays older; the fresh answer is still good.
+            }
+        }
+        co_return Cached<T>{std::move(*fresh), false};
+    }
+
+    std::optional<QString> stored;
+    try {
+        stored = co_await database->getValue(answer.key);
+    } catch (...) {
+        std::rethrow_exception(failure);
+    }
+    if (stored) {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(stored->toUtf8(), &parseError);
+        if (parseError.error == QJsonParseError::NoError) {
+            const QJsonValue value = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+            co_return Cached<T>{answer.read(value), true};
+        }
+    }
+    std::rethrow_exception(failure);
+}
+
+}  // namespace tavirelo
