@@ -39,7 +39,7 @@ std::unique_ptr<ProviderScope> startScope(const DevServer& server, db::AppDataba
         db::appDatabaseProvider.overrideWithValue(database)});
 }
 
-// The states the scope's listeners see until the state is no longer loading.
+// The state once it is no longer loading.
 AsyncValue<LoadedConfig> settled(ProviderScope& scope) {
     return AsyncValue<LoadedConfig>::data(test::waitForTask(scope.future(appConfigProvider)));
 }
@@ -72,12 +72,12 @@ private slots:
         server.setConfigMode(QStringLiteral("notModified"));
         const auto scope = startScope(server, database.get());
         QList<AsyncValue<LoadedConfig>> states;
-        auto watching = scope->listen(appConfigProvider, [&](const AsyncValue<LoadedConfig>& next) { states.append(next); });
+        auto watching = scope->listen(
+            appConfigProvider, [&](const AsyncValue<LoadedConfig>& next) { states.append(next); }, true);
         const AsyncValue<LoadedConfig> first = settled(*scope);
         QCOMPARE(first.value().config.apiBase, std::optional<QString>(server.httpsBase().toString()));
         QTRY_COMPARE(server.requestCount(configPath), 3);  // the background refresh tried both bases
-        QVERIFY(!states.isEmpty() && states.last().hasValue() && !states.last().isLoading()
-                && !states.last().hasError());
+        QVERIFY(states.last().hasValue() && !states.last().isLoading() && !states.last().hasError());
         QCOMPARE(states.last().value(), first.value());
     }
 };
