@@ -61,7 +61,11 @@ private slots:
         const QByteArray jpeg = jpegOfSize(2'097'152);
         const QString avatar = waitForTask(me.uploadAvatar(jpeg));
 
-        const QJsonObject headers = stand_->server.lastRequest(kAvatarPath, "POST").value("headers").toObject();
+        const QJsonObject sent = stand_->server.lastRequest(kAvatarPath, "POST");
+        const QString form = sent.value("body").toString();
+        QVERIFY(form.contains(QStringLiteral("Content-Disposition: form-data; name=\"file\"\r\nContent-Type: application/octet-stream\r\n")));
+        QVERIFY(!form.contains(QStringLiteral("filename")));
+        const QJsonObject headers = sent.value("headers").toObject();
         QVERIFY(headers.value("content-type").toString().startsWith(QStringLiteral("multipart/form-data; boundary=")));
         QVERIFY(headers.value("content-length").toString().toLongLong() > jpeg.size());
         // The stand-in keeps the part "file" and serves it back at the address it answered.
