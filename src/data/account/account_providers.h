@@ -10,11 +10,16 @@
 #include "data/account/vip_reminder_store.h"
 #include "data/comments/comment_repository.h"
 #include "data/db/app_database_provider.h"
+#include "data/donations/donate_repository.h"
 #include "data/library/favorite_repository.h"
 #include "data/library/history_repository.h"
 #include "data/library/like_repository.h"
 #include "data/library/progress_repository.h"
 #include "data/notifications/notification_repository.h"
+#include "data/payments/payment_repository.h"
+#include "data/payments/vip_repository.h"
+#include "data/releases/release_repository.h"
+#include "data/shop/shop_repository.h"
 #include "toolkit/scope/provider.h"
 
 #include <memory>
@@ -40,6 +45,13 @@ inline const auto favoriteRepositoryProvider = detail::apiRepositoryProvider<Fav
 inline const auto historyRepositoryProvider = detail::apiRepositoryProvider<HistoryRepository>("historyRepositoryProvider");
 inline const auto progressRepositoryProvider = detail::apiRepositoryProvider<ProgressRepository>("progressRepositoryProvider");
 inline const auto likeRepositoryProvider = detail::apiRepositoryProvider<LikeRepository>("likeRepositoryProvider");
+inline const auto vipRepositoryProvider = detail::apiRepositoryProvider<VipRepository>("vipRepositoryProvider");
+inline const auto paymentRepositoryProvider = detail::apiRepositoryProvider<PaymentRepository>("paymentRepositoryProvider");
+inline const auto shopRepositoryProvider = detail::apiRepositoryProvider<ShopRepository>("shopRepositoryProvider");
+inline const auto donateRepositoryProvider = detail::apiRepositoryProvider<DonateRepository>("donateRepositoryProvider");
+inline const auto releaseRepositoryProvider = detail::apiRepositoryProvider<ReleaseRepository>("releaseRepositoryProvider");
+inline const auto speedtestRepositoryProvider =
+    detail::apiRepositoryProvider<SpeedtestRepository>("speedtestRepositoryProvider");
 
 inline const auto vipReminderStoreProvider = Provider<VipReminderStore*>(QStringLiteral("vipReminderStoreProvider"), [](Ref& ref) {
     return std::make_unique<VipReminderStore>(*ref.watch(db::appDatabaseProvider), VipReminderStore::kCapacity);

@@ -1,9 +1,11 @@
 // VIP status, payment orders polled until the stand-in's test control settles them, and the payment
-// history, against the local stand-in over real sockets.
+// history, against the local stand-in over real sockets; the commerce repositories' providers.
 
+#include "data/account/account_providers.h"
 #include "data/payments/payment_repository.h"
 #include "data/payments/vip_repository.h"
 #include "stand_in_api.h"
+#include "toolkit/scope/provider_scope.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtTest/QtTest>
@@ -199,6 +201,19 @@ private slots:
         stand_->signIn(DevServer::expiringVipUserId);
         const PaymentHistory expiring = waitForTask(PaymentHistoryRepository(stand_->api).history());
         QCOMPARE(expiring.orders.first().status, std::optional(PaymentOrderStatus::processing));
+    }
+
+    void theCommerceProvidersShareTheScopesClient() {
+        ProviderScope scope({network::apiClientProvider.overrideWithValue(&stand_->api)});
+        VipRepository* vip = scope.read(vipRepositoryProvider);
+        QCOMPARE(scope.read(vipRepositoryProvider), vip);
+        QVERIFY(scope.read(paymentRepositoryProvider));
+        QVERIFY(scope.read(shopRepositoryProvider));
+        QVERIFY(scope.read(donateRepositoryProvider));
+        QVERIFY(scope.read(releaseRepositoryProvider));
+        QVERIFY(scope.read(speedtestRepositoryProvider));
+        stand_->signIn(DevServer::vipUserId);
+        QVERIFY(waitForTask(vip->status()).status.isVip);
     }
 };
 
