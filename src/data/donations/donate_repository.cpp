@@ -8,7 +8,8 @@ namespace tavirelo {
 using network::ApiAuth;
 
 QCoro::Task<DonateProgress> DonateRepository::progress() {
-    co_return DonateProgress::fromJson(co_await api_->get(QStringLiteral("/donate"), {}, ApiAuth::none));
+    const network::HttpQuery noQuery;  // named: GCC 12 destroys a braced temporary of a co_await twice
+    co_return DonateProgress::fromJson(co_await api_->get(QStringLiteral("/donate"), noQuery, ApiAuth::none));
 }
 
 QCoro::Task<DonateCreateResult> DonateRepository::create(qint64 amount, std::optional<QString> goal) {
@@ -23,7 +24,8 @@ QCoro::Task<DonateStatusResult> DonateRepository::status(QString orderCode) {
 }
 
 QCoro::Task<QList<DonorEntry>> DonateRepository::donors() {
-    const QJsonObject answer = co_await api_->get(QStringLiteral("/donate/donors"), {}, ApiAuth::none);
+    const network::HttpQuery noQuery;
+    const QJsonObject answer = co_await api_->get(QStringLiteral("/donate/donors"), noQuery, ApiAuth::none);
     co_return account_json::jListOf<DonorEntry>(answer.value(QLatin1String("donors")));
 }
 

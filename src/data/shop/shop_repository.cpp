@@ -12,7 +12,8 @@ QCoro::Task<ShopMe> ShopRepository::me() {
 }
 
 QCoro::Task<ShopCatalog> ShopRepository::items() {
-    co_return ShopCatalog::fromJson(co_await api_->get(QStringLiteral("/shop/items"), {}, ApiAuth::optional));
+    const network::HttpQuery noQuery;  // named: GCC 12 destroys a braced temporary of a co_await twice
+    co_return ShopCatalog::fromJson(co_await api_->get(QStringLiteral("/shop/items"), noQuery, ApiAuth::optional));
 }
 
 QCoro::Task<ShopBuyResult> ShopRepository::buy(QString itemId) {
@@ -27,7 +28,8 @@ QCoro::Task<bool> ShopRepository::use(QString itemId, bool equipped) {
 }
 
 QCoro::Task<Leaderboard> ShopRepository::leaderboard() {
-    co_return Leaderboard::fromJson(co_await api_->get(QStringLiteral("/shop/leaderboard"), {}, ApiAuth::optional));
+    const network::HttpQuery noQuery;
+    co_return Leaderboard::fromJson(co_await api_->get(QStringLiteral("/shop/leaderboard"), noQuery, ApiAuth::optional));
 }
 
 }  // namespace tavirelo
