@@ -40,14 +40,16 @@ HttpResponse Catalogue::schedule(const HttpRequest& request) const {
         const int status = title.value(QStringLiteral("status")).toInt();
         if (status == 2)
             continue;
-        const QString text = status == 1 ? QStringLiteral("Sắp ra mắt") : title.value(QStringLiteral("schedule")).toString();
+        const QString text =
+            status == 1 ? QStringLiteral("Sắp ra mắt") : title.value(QStringLiteral("schedule")).toString();
         if (!groups.contains(text))
             texts.append(text);
         groups[text].append(title);
     }
     QJsonArray days;
     for (const QString& text : texts)
-        days.append(QJsonObject{{QStringLiteral("schedule"), text}, {QStringLiteral("items"), cards(groups[text], request)}});
+        days.append(
+            QJsonObject{{QStringLiteral("schedule"), text}, {QStringLiteral("items"), cards(groups[text], request)}});
     return HttpResponse::json({{QStringLiteral("days"), days}});
 }
 

@@ -44,10 +44,12 @@ QJsonObject source(const QString& episodeId, const Variant& variant, double dura
                       {QStringLiteral("range"), QLatin1String(variant.range)}};
     if (dolbyVision)
         video.insert(QStringLiteral("dvProfile"), QStringLiteral("8.1"));
+    const QByteArray original = originalLang.toLatin1();
     QJsonArray audio{audioTrack("vi", "aac", 2, false, QStringLiteral("Lồng tiếng"))};
-    audio.append(file ? audioTrack(originalLang.toLatin1().constData(), "eac3", 6, true, QStringLiteral("Tiếng gốc"))
-                      : audioTrack(originalLang.toLatin1().constData(), "aac", 2, false, QStringLiteral("Tiếng gốc")));
-    return {{QStringLiteral("id"), episodeId + QLatin1Char('-') + QString::fromLatin1(variant.name).toLower().remove(u' ')},
+    audio.append(file ? audioTrack(original.constData(), "eac3", 6, true, QStringLiteral("Tiếng gốc"))
+                      : audioTrack(original.constData(), "aac", 2, false, QStringLiteral("Tiếng gốc")));
+    const QString variantId = QString::fromLatin1(variant.name).toLower().remove(u' ');
+    return {{QStringLiteral("id"), episodeId + QLatin1Char('-') + variantId},
             {QStringLiteral("kind"), QLatin1String(variant.kind)},
             {QStringLiteral("variant"), QLatin1String(variant.name)},
             {QStringLiteral("fps"), variant.fps},

@@ -69,7 +69,8 @@ QByteArray titlePage() {
     QJsonObject page = card(1);
     page.insert("banner", "https://img.example.vn/banner/1.webp");
     page.insert("gallery", QJsonArray{"https://img.example.vn/g/1.webp", "https://img.example.vn/g/2.webp"});
-    page.insert("description", QStringLiteral("Vương Lâm, một thiếu niên bình thường, bước lên con đường tu tiên."));
+    page.insert("description",
+                QStringLiteral("Vương Lâm, một thiếu niên bình thường, bước lên con đường tu tiên."));
     page.insert("likeCount", 5120);
     page.insert("commentCount", 431);
     page.insert("liked", false);

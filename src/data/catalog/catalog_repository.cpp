@@ -49,7 +49,9 @@ QCoro::Task<Cached<HomeData>> CatalogRepository::home() {
     return networkThenCache<HomeData>(
         database_,
         {kHomeKey,
-         [api]() -> QCoro::Task<QJsonValue> { co_return co_await api->get(QStringLiteral("/home"), {}, ApiAuth::none); },
+         [api]() -> QCoro::Task<QJsonValue> {
+             co_return co_await api->get(QStringLiteral("/home"), HttpQuery(), ApiAuth::none);
+         },
          &HomeData::fromJson, [](const HomeData& home) { return QJsonValue(home.toJson()); },
          [](const HomeData& home) { return home.isEmpty(); }});
 }
@@ -60,7 +62,7 @@ QCoro::Task<Cached<QList<Category>>> CatalogRepository::categories() {
         database_,
         {kCategoriesKey,
          [api]() -> QCoro::Task<QJsonValue> {
-             co_return co_await api->getObjectOrList(QStringLiteral("/categories"), {}, ApiAuth::none);
+             co_return co_await api->getObjectOrList(QStringLiteral("/categories"), HttpQuery(), ApiAuth::none);
          },
          &readCategories,
          [](const QList<Category>& categories) {
@@ -72,7 +74,7 @@ QCoro::Task<Cached<QList<Category>>> CatalogRepository::categories() {
 QCoro::Task<MovieDetail> CatalogRepository::movie(QString alias) {
     ApiClient* api = api_;
     const QString path = QStringLiteral("/movies/") + movieIdSegment(alias);
-    co_return MovieDetail::fromJson(co_await api->get(path, {}, ApiAuth::optional));
+    co_return MovieDetail::fromJson(co_await api->get(path, HttpQuery(), ApiAuth::optional));
 }
 
 QCoro::Task<Paged<MovieCard>> CatalogRepository::search(QString query, qint64 page) {
@@ -95,7 +97,8 @@ QCoro::Task<FilteredPage> CatalogRepository::searchFiltered(QString query, Searc
                          {QStringLiteral("limit"), QString::number(kSearchLimit)}};
     if (filters.country) parameters.append({QStringLiteral("country"), *filters.country});
     if (filters.status) parameters.append({QStringLiteral("status"), *filters.status});
-    co_return FilteredPage::fromJson(co_await api->get(QStringLiteral("/search"), parameters, ApiAuth::none), kSearchLimit);
+    const QJsonObject body = co_await api->get(QStringLiteral("/search"), parameters, ApiAuth::none);
+    co_return FilteredPage::fromJson(body, kSearchLimit);
 }
 
 QCoro::Task<FilteredPage> CatalogRepository::moviesFiltered(MovieFilters filters) {
@@ -106,9 +109,12 @@ QCoro::Task<FilteredPage> CatalogRepository::moviesFiltered(MovieFilters filters
     if (filters.category && !filters.category->isEmpty()) {
         parameters.append({QStringLiteral("category"), *filters.category});
     }
-    if (filters.status) parameters.append({QStringLiteral("status"), QString::number(movieStatusCode(*filters.status))});
+    if (filters.status) {
+        parameters.append({QStringLiteral("status"), QString::number(movieStatusCode(*filters.status))});
+    }
     if (filters.country) parameters.append({QStringLiteral("country"), *filters.country});
-    co_return FilteredPage::fromJson(co_await api->get(QStringLiteral("/movies"), parameters, ApiAuth::none), kMoviesLimit);
+    const QJsonObject body = co_await api->get(QStringLiteral("/movies"), parameters, ApiAuth::none);
+    co_return FilteredPage::fromJson(body, kMoviesLimit);
 }
 
 QCoro::Task<Ranking> CatalogRepository::ranking(RankingRange range) {

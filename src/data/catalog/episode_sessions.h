@@ -53,7 +53,8 @@ QList<EpisodeSessionGroup<T>> groupBySession(const QList<T>& items, const Sessio
 
 template <typename T>
 bool hasSessionLabels(const QList<EpisodeSessionGroup<T>>& groups) {
-    return std::any_of(groups.cbegin(), groups.cend(), [](const EpisodeSessionGroup<T>& g) { return !g.label.isEmpty(); });
+    return std::any_of(groups.cbegin(), groups.cend(),
+                       [](const EpisodeSessionGroup<T>& group) { return !group.label.isEmpty(); });
 }
 
 // The flat rows that title pages show: a header before each named session's items; items without a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/outcome.h"
 #include "data/catalog/cached.h"
 #include "data/db/app_database.h"
 
@@ -28,18 +29,12 @@ struct CachedAnswer {
 // stored copy, the request's own failure is rethrown.
 template <typename T>
 QCoro::Task<Cached<T>> networkThenCache(db::AppDatabase* database, CachedAnswer<T> answer) {
-    std::optional<T> fresh;
-    std::exception_ptr failure;
-    try {
-        fresh.emplace(answer.read(co_await answer.fetch()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-
-    if (fresh) {
-        if (!answer.isEmpty(*fresh)) {
+    const network::Outcome<QJsonValue> fetched = co_await network::outcomeOf(answer.fetch());
+    if (fetched.value) {
+        T fresh = answer.read(*fetched.value);
+        if (!answer.isEmpty(fresh)) {
             try {
-                const QJsonValue written = answer.write(*fresh);
+                const QJsonValue written = answer.write(fresh);
                 const QJsonDocument document = written.isArray() ? QJsonDocument(written.toArray())
                                                                  : QJsonDocument(written.toObject());
                 co_await database->setValue(answer.key, QString::fromUtf8(document.toJson(QJsonDocument::Compact)));
@@ -47,24 +42,19 @@ QCoro::Task<Cached<T>> networkThenCache(db::AppDatabase* database, CachedAnswer<
                 // The stored copy only stays older; the fresh answer is still good.
             }
         }
-        co_return Cached<T>{std::move(*fresh), false};
+        co_return Cached<T>{std::move(fresh), false};
     }
 
-    std::optional<QString> stored;
-    try {
-        stored = co_await database->getValue(answer.key);
-    } catch (...) {
-        std::rethrow_exception(failure);
-    }
-    if (stored) {
+    const network::Outcome<std::optional<QString>> stored = co_await network::outcomeOf(database->getValue(answer.key));
+    if (stored.value && *stored.value) {
         QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(stored->toUtf8(), &parseError);
+        const QJsonDocument document = QJsonDocument::fromJson((*stored.value)->toUtf8(), &parseError);
         if (parseError.error == QJsonParseError::NoError) {
             const QJsonValue value = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
             co_return Cached<T>{answer.read(value), true};
         }
     }
-    std::rethrow_exception(failure);
+    std::rethrow_exception(fetched.error);
 }
 
 }  // namespace tavirelo

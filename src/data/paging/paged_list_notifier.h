@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/outcome.h"
 #include "data/paging/paged.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/errors.h"
@@ -108,27 +109,22 @@ private:
         this->setState(this->state().copyWith({.loading = replace, .loadingMore = !replace, .clearError = true}));
 
         const AliveToken alive = this->alive();
-        std::optional<Paged<T>> answer;
-        std::exception_ptr failure;
-        try {
-            answer.emplace(co_await fetchPage(page));
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        network::Outcome<Paged<T>> answer = co_await network::outcomeOf(fetchPage(page));
         if (!alive || generation_ != ticket) co_return;  // disposed, rebuilt or superseded
 
-        if (failure) {
-            this->setState(this->state().copyWith({.loading = false, .loadingMore = false, .error = failure}));
+        if (answer.error) {
+            this->setState(this->state().copyWith({.loading = false, .loadingMore = false, .error = answer.error}));
             co_return;
         }
         QList<T> items;
         if (replace) {
-            items = std::move(answer->items);
+            items = std::move(answer.value->items);
             ++itemsRevision_;
         } else {
-            items = this->state().items + answer->items;
+            items = this->state().items + answer.value->items;
         }
-        this->setState(PagedState<T>{std::move(items), answer->page, answer->limit, answer->total, false, false, nullptr});
+        const Paged<T>& paged = *answer.value;
+        this->setState(PagedState<T>{std::move(items), paged.page, paged.limit, paged.total, false, false, nullptr});
     }
 
     quint64 generation_ = 0;
