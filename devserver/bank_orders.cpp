@@ -69,11 +69,6 @@ BankOrders::Entry* BankOrders::entry(const QString& code) {
     return nullptr;
 }
 
-BankOrder* BankOrders::find(const QString& code, const QString& userId) {
-    Entry* found = entry(code);
-    return found && found->order.userId == userId ? &found->order : nullptr;
-}
-
 QList<BankOrder*> BankOrders::ordersOf(const QString& userId, const QString& prefix) {
     QList<BankOrder*> orders;
     for (const auto& entry : entries_) {
@@ -90,15 +85,21 @@ void BankOrders::lapseIfDue(BankOrder& order) {
         order.status = QStringLiteral("EXPIRED");
 }
 
-void BankOrders::poll(BankOrder& order) {
-    Entry& polled = *entry(order.code);
-    if (order.pending() && !polled.scheduledStatus.isEmpty()) {
-        if (polled.pollsLeft == 0)
-            settle(polled, polled.scheduledStatus);
+BankOrders::Poll BankOrders::poll(const HttpRequest& request, const QString& userId, const QString& prefix) {
+    const QString code = queryText(request, "orderCode");
+    if (code.isEmpty())
+        return {nullptr, apiError(400, QStringLiteral("BAD_REQUEST"), QStringLiteral("Thiếu mã đơn hàng."))};
+    Entry* polled = code.startsWith(prefix) ? entry(code) : nullptr;
+    if (!polled || polled->order.userId != userId)
+        return {nullptr, orderNotFound()};
+    if (polled->order.pending() && !polled->scheduledStatus.isEmpty()) {
+        if (polled->pollsLeft == 0)
+            settle(*polled, polled->scheduledStatus);
         else
-            --polled.pollsLeft;
+            --polled->pollsLeft;
     }
-    lapseIfDue(order);
+    lapseIfDue(polled->order);
+    return {&polled->order, std::nullopt};
 }
 
 void BankOrders::settle(Entry& entry, QString status) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavirelo::devserver {
@@ -41,15 +42,17 @@ public:
     // A new pending order; `prefix` starts its code ("TVR", "DN").
     BankOrder& open(const QString& prefix, const QString& userId, qint64 amount, const QString& purpose,
                     qint64 ttlSec, PaidHandler onPaid);
-    // The user's order with this code; none for another user's order.
-    BankOrder* find(const QString& code, const QString& userId);
     // The user's orders whose code starts with `prefix`, oldest first.
     QList<BankOrder*> ordersOf(const QString& userId, const QString& prefix);
-    // The order's state as a status poll sees it: a poll counts toward a change the test scheduled, and a
-    // pending order past its expiry lapses.
-    void poll(BankOrder& order);
-    // A pending order past its expiry lapses.
-    void lapseIfDue(BankOrder& order);
+
+    // A status poll of the user's order named by the query's "orderCode" (starting with `prefix`): the poll
+    // counts toward a change the test scheduled, and a pending order past its expiry lapses. Otherwise the
+    // refusal to answer with: 400 without a code, 404 ORDER_NOT_FOUND for an unknown or another user's order.
+    struct Poll {
+        BankOrder* order = nullptr;
+        std::optional<HttpResponse> refusal;
+    };
+    Poll poll(const HttpRequest& request, const QString& userId, const QString& prefix);
 
     QString qrCode(const BankOrder& order) const;
     static QString checkoutUrl(const HttpRequest& request, const BankOrder& order);
@@ -63,6 +66,8 @@ private:
     };
 
     Entry* entry(const QString& code);
+    // A pending order past its expiry lapses.
+    static void lapseIfDue(BankOrder& order);
     void settle(Entry& entry, QString status);
     HttpResponse control(const HttpRequest& request);
     HttpResponse checkoutPage(const HttpRequest& request);

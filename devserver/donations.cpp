@@ -145,13 +145,10 @@ void Donations::receive(const BankOrder& order) {
 }
 
 HttpResponse Donations::status(const HttpRequest& request, const Accounts::Caller& caller) {
-    const QString code = queryText(request, "orderCode");
-    if (code.isEmpty())
-        return apiError(400, QStringLiteral("BAD_REQUEST"), QStringLiteral("Thiếu mã đơn hàng."));
-    BankOrder* order = code.startsWith(orderPrefix) ? orders_.find(code, caller.user->id()) : nullptr;
-    if (!order)
-        return apiError(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("Không tìm thấy đơn hàng."));
-    orders_.poll(*order);
+    const BankOrders::Poll polled = orders_.poll(request, caller.user->id(), orderPrefix);
+    if (polled.refusal)
+        return *polled.refusal;
+    BankOrder* order = polled.order;
     const bool paid = order->status == u"PAID";
     QJsonObject answer{{QStringLiteral("orderCode"), order->code},
                        {QStringLiteral("status"), order->status},
