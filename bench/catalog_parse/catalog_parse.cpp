@@ -1,19 +1,17 @@
 // Reading catalogue answers into records, beside decoding the same bytes with QJsonDocument alone.
 // A title page of 2,000 episodes with 4 sources each, and a home feed of 4 lists of 50 cards.
 
+#include "../support/median_time.h"
 #include "data/catalog/home_data.h"
 #include "data/catalog/movie_detail.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 using namespace tavirelo;
 
@@ -102,26 +100,14 @@ QByteArray homeFeed() {
     return QJsonDocument(feed).toJson(QJsonDocument::Compact);
 }
 
-// The median of kRuns timed runs, in milliseconds.
-double medianMs(const std::function<void()>& run) {
-    run();  // warm-up
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 volatile qsizetype sink = 0;  // keeps the work from being optimised away
 
 void report(const char* name, const QByteArray& bytes, const std::function<qsizetype(const QJsonObject&)>& read) {
     const double mb = bytes.size() / 1e6;
-    const double decodeMs = medianMs([&] { sink = sink + QJsonDocument::fromJson(bytes).object().size(); });
-    const double recordsMs = medianMs([&] { sink = sink + read(QJsonDocument::fromJson(bytes).object()); });
+    const double decodeMs =
+        bench::medianMs(kRuns, [&] { sink = sink + QJsonDocument::fromJson(bytes).object().size(); });
+    const double recordsMs =
+        bench::medianMs(kRuns, [&] { sink = sink + read(QJsonDocument::fromJson(bytes).object()); });
     std::printf("%s, %.2f MB\n", name, mb);
     std::printf("  QJsonDocument::fromJson alone   %8.2f ms  %8.1f MB/s\n", decodeMs, mb / (decodeMs / 1e3));
     std::printf("  decode and read the records     %8.2f ms  %8.1f MB/s\n", recordsMs, mb / (recordsMs / 1e3));

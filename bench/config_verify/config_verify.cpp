@@ -2,20 +2,18 @@
 // switches), beside the openssl command line checking the same signature over the same payload
 // bytes, and beside the bare one-shot Ed25519 check in this process.
 
+#include "../support/median_time.h"
 #include "config_signer.h"
 #include "core/config/config_verifier.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
 #include <openssl/pem.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 using namespace tavirelo;
 
@@ -23,18 +21,6 @@ namespace {
 
 constexpr int kRuns = 41;
 constexpr int kProcessRuns = 15;
-
-double medianMs(int runs, const std::function<void()>& run) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // A payload of many switches, then an ignored envelope key that brings the text to exactly 65,536 characters.
 QString envelopeOf64k(const test::ConfigSigner& signer, const QDateTime& now, QByteArray* payloadBytes) {
@@ -89,8 +75,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const double verifyMs = medianMs(kRuns, [&] { verifier.verify(envelope, now); });
-    const double rawMs = medianMs(kRuns, [&] {
+    const double verifyMs = bench::medianMs(kRuns, [&] { verifier.verify(envelope, now); });
+    const double rawMs = bench::medianMs(kRuns, [&] {
         EVP_MD_CTX* context = EVP_MD_CTX_new();
         EVP_DigestVerifyInit(context, nullptr, nullptr, nullptr, publicKey);
         EVP_DigestVerify(context, reinterpret_cast<const unsigned char*>(signature.constData()), 64,
@@ -98,7 +84,7 @@ int main(int argc, char** argv) {
         EVP_MD_CTX_free(context);
     });
     bool opensslVerified = true;
-    const double opensslMs = medianMs(kProcessRuns, [&] {
+    const double opensslMs = bench::medianMs(kProcessRuns, [&] {
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
                       {QStringLiteral("pkeyutl"), QStringLiteral("-verify"), QStringLiteral("-pubin"),
