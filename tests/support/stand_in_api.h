@@ -12,6 +12,7 @@
 #include "core/network/token_store.h"
 #include "core/storage/secure_store.h"
 #include "devserver.h"
+#include "memory_secure_store.h"
 #include "task_wait.h"
 
 #include <QtCore/QHash>
@@ -22,27 +23,9 @@
 namespace tavirelo::test {
 
 // The token pair's home for the test: a plain map.
-class PlainSecureStore final : public storage::SecureStore {
-public:
-    QCoro::Task<std::optional<QString>> read(QString key) override {
-        co_return values_.contains(key) ? std::optional(values_.value(key)) : std::nullopt;
-    }
-    QCoro::Task<> write(QString key, QString value) override {
-        values_.insert(key, value);
-        co_return;
-    }
-    QCoro::Task<> remove(QString key) override {
-        values_.remove(key);
-        co_return;
-    }
-
-private:
-    QHash<QString, QString> values_;
-};
-
 struct StandInApi {
     DevServer server;
-    PlainSecureStore secure;
+    MemorySecureStore secure;
     std::shared_ptr<network::TokenStore> tokens = std::make_shared<network::TokenStore>(secure);
     network::ApiClient api{[this] { return server.httpsBase().toString(); }, QStringLiteral("Zq4uTn8RbWc2Hk7P"), tokens,
                            QStringLiteral("TAVIRELO/1.0.59 (windows; Windows 10.0.22631)"),

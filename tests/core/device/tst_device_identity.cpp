@@ -1,7 +1,7 @@
 #include "core/device/ascii_header_value.h"
 #include "core/device/device_identity.h"
 #include "core/device/host_os.h"
-#include "core/network/memory_secure_store.h"
+#include "memory_secure_store.h"
 #include "task_wait.h"
 #include "toolkit/scope/provider_scope.h"
 
