@@ -14,7 +14,8 @@ QByteArray contentType(const QString& suffix) {
                                                   {QStringLiteral("mkv"), "video/x-matroska"},
                                                   {QStringLiteral("ass"), "text/x-ssa; charset=utf-8"},
                                                   {QStringLiteral("vtt"), "text/vtt; charset=utf-8"},
-                                                  {QStringLiteral("jpg"), "image/jpeg"}};
+                                                  {QStringLiteral("jpg"), "image/jpeg"},
+                                                  {QStringLiteral("mp3"), "audio/mpeg"}};
     return types.value(suffix.toLower(), "application/octet-stream");
 }
 

@@ -11,10 +11,11 @@ public:
     explicit MediaFiles(const QString& root);
     void registerRoutes(Router& api);
     bool available() const { return !root_.isEmpty(); }
-
-private:
+    // The file named by the route's first placeholder (request.params[0]), under the root; other areas
+    // serve their own folders with it.
     HttpResponse serve(const HttpRequest& request) const;
 
+private:
     QString root_;  // canonical, empty when the folder does not exist
 };
 

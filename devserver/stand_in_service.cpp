@@ -46,6 +46,7 @@ StandInService::StandInService(const Options& options)
       releases_(accounts_),
       catalogue_(art_, accounts_, library_),
       media_(options.mediaDir),
+      stories_(options.mediaDir, endpoints_),
       server_([this](HttpConnection* connection, HttpRequest request) { handle(connection, std::move(request)); }) {
     QByteArray secret(24, '\0');
     QRandomGenerator::system()->generate(secret.begin(), secret.end());
@@ -68,6 +69,7 @@ StandInService::StandInService(const Options& options)
     releases_.registerRoutes(api_);
     catalogue_.registerRoutes(api_);
     media_.registerRoutes(api_);
+    stories_.registerRoutes(api_);
     registerAdminRoutes();
 }
 

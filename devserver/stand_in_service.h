@@ -18,6 +18,7 @@
 #include "request_log.h"
 #include "shop.h"
 #include "signed_config.h"
+#include "stories.h"
 #include "title_refs.h"
 #include "tv_sign_in.h"
 #include "viewer_library.h"
@@ -74,6 +75,7 @@ private:
     Releases releases_;
     Catalogue catalogue_;
     MediaFiles media_;
+    Stories stories_;
     HttpServer server_;
 };
 

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Narrated story parts of the local stand-in service, spoken by espeak-ng (Vietnamese voice "vi", a lower
+# and a higher variant for the two narrators) and encoded by ffmpeg as MP3 into
+# .deps/media/story/<story slug>/<chapter>-<voice>-<part>.mp3 (not committed). Each part is padded or cut to
+# the length that devserver/fixtures/stories.json gives it.
+# Idempotent: a finished folder carries a stamp and is left alone.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+story="$here/.deps/media/story"
+stamp="$story/.generated-v1"
+[ -f "$stamp" ] && exit 0
+
+echo "setup: tạo giọng đọc truyện cho máy chủ giả lập"
+mkdir -p "$here/.deps/media"
+tmp=$(mktemp -d "$here/.deps/media/story.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+part() {  # file, espeak voice, pitch, seconds, text
+  local file=$1 voice=$2 pitch=$3 seconds=$4 text=$5
+  espeak-ng -v "$voice" -p "$pitch" -s 150 -w "$tmp/speech.wav" "$text"
+  ffmpeg -hide_banner -loglevel error -y -i "$tmp/speech.wav" \
+    -af "apad=whole_dur=$seconds" -t "$seconds" -ac 1 -ar 44100 -c:a libmp3lame -b:a 64k \
+    -metadata title="Tiếng Sáo Bên Sông Hương" -metadata artist="TAVIRELO" "$tmp/$file"
+}
+
+slug=tieng-sao-ben-song-huong
+mkdir -p "$tmp/$slug"
+part "$slug/1-bac-nam-1.mp3" vi 40 8 "Chương một. Bến đò lúc tờ mờ sáng. Sương còn phủ kín mặt sông khi Tí chống sào đẩy con đò ra khỏi bến."
+part "$slug/1-bac-nam-2.mp3" vi 40 6 "Nước Hương Giang lặng như tờ, chỉ có tiếng mái chèo khua nhẹ."
+part "$slug/1-bac-nu-1.mp3" vi+f3 70 8 "Chương một. Bến đò lúc tờ mờ sáng. Sương còn phủ kín mặt sông khi Tí chống sào đẩy con đò ra khỏi bến."
+part "$slug/1-bac-nu-2.mp3" vi+f3 70 6 "Nước Hương Giang lặng như tờ, chỉ có tiếng mái chèo khua nhẹ."
+part "$slug/2-bac-nam-1.mp3" vi 40 7 "Chương hai. Ông lão mù. Ông lão ngồi ở mũi đò như mọi sáng, hai tay ôm cây sáo trúc."
+rm -f "$tmp/speech.wav"
+
+touch "$tmp/.generated-v1"
+rm -rf "$story"
+mv "$tmp" "$story"
+trap - EXIT
