@@ -37,7 +37,7 @@ const QString kMovies = QStringLiteral("/api/v1/movies");
 struct Stand {
     std::unique_ptr<DevServer> server = std::make_unique<DevServer>();
     QString base = server->httpsBase().toString();
-    test::PlainSecureStore secure;
+    test::MemorySecureStore secure;
     std::shared_ptr<network::TokenStore> tokens = std::make_shared<network::TokenStore>(secure);
     network::ApiClient api{[this] { return base; }, QStringLiteral("Zq4uTn8RbWc2Hk7P"), tokens,
                            QStringLiteral("TAVIRELO/1.0.59 (windows; Windows 10.0.22631)"),
