@@ -1,9 +1,14 @@
-// The component page of the UI kit in a real window at 1280 × 800: saved as a screenshot to look at,
-// with a few pixels sampled where the kit's colours must show.
+// The component pages of the UI kit in a real window: the first half's (1280 × 800) and the views of the
+// second half (1280 × 1000, posters from the local stand-in), saved as screenshots to look at, with a few
+// pixels sampled where the kit's colours must show.
 
 #include "app/app_fonts.h"
+#include "devserver.h"
 #include "screenshot.h"
+#include "ui/images/network_images.h"
 #include "ui/ui_kit.h"
+
+#include <QtCore/QTemporaryDir>
 
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -16,6 +21,15 @@ private:
     static QColor colorAt(const QImage& image, QQuickItem* item, QPointF local) {
         const QPointF scene = item->mapToScene(local);
         return image.pixelColor(scene.toPoint());
+    }
+
+    // Searches the item tree (views create their delegates outside the QObject tree).
+    static QQuickItem* findItem(QQuickItem* root, const QString& name) {
+        for (QQuickItem* child : root->childItems()) {
+            if (child->objectName() == name) return child;
+            if (QQuickItem* found = findItem(child, name)) return found;
+        }
+        return nullptr;
     }
 
     static QQuickItem* find(QQuickView& view, const char* name) {
@@ -60,6 +74,55 @@ private slots:
         // The ring: 3 px of gold starting 2 px outside the button's left edge.
         QCOMPARE(colorAt(image, ringed, {-3.5, ringed->height() / 2}), QColor(0xE9, 0xC0, 0x4F));
         QCOMPARE(colorAt(image, ringed, {-1, ringed->height() / 2}), QColor(0x0A, 0x0F, 0x0C));
+    }
+
+    void viewsPageShowsTheSecondHalf() {
+        tavirelo::test::DevServer server;
+        QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+        QTemporaryDir cache;
+        tavirelo::loadAppFonts();
+        QQuickView view;
+        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        tavirelo::ui::installUiKit(view.engine());
+        tavirelo::ui::installNetworkImages(view.engine(), cache.path());
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1280, 1000);
+        view.setInitialProperties({{QStringLiteral("imageBase"), server.httpBase().toString()}});
+        view.setSource(QUrl::fromLocalFile(qEnvironmentVariable("TAVIRELO_SOURCE_DIR") + QStringLiteral("/tests/ui/UiKitViewsPage.qml")));
+        QCOMPARE(view.status(), QQuickView::Ready);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        // Every poster of the row settles: five pictures, one fallback for the address that fails.
+        QQuickItem* row = find(view, "posterRow");
+        QVERIFY(row);
+        for (int i = 0; i < 6; ++i) {
+            QQuickItem* card = findItem(row, QStringLiteral("poster%1").arg(i));
+            QVERIFY(card);
+            QQuickItem* picture = findItem(card, QStringLiteral("kx-network-picture"));
+            QTRY_VERIFY_WITH_TIMEOUT(picture->property("status").toInt() != 2, 10000);  // not loading
+            const bool shouldFail = i >= 4;
+            QCOMPARE(findItem(card, QStringLiteral("kx-image-fallback"))->isVisible(), shouldFail);
+        }
+        QQuickItem* tvPoster = find(view, "focusedTvPoster");
+        QVERIFY(tvPoster);
+        tvPoster->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(tvPoster->property("focused").toBool());
+        QTest::qWait(500);  // the focus growth and the pictures' fades settle
+
+        const QImage image = view.grabWindow();
+        QVERIFY(!tavirelo::test::saveScreenshot(&view, QStringLiteral("ui_kit_views_page")).isEmpty());
+
+        // The seek bar: the outline of an unplayed bar at 60 % of gold over the page, the played part green.
+        QQuickItem* played = find(view, "kiemPlayed");
+        QQuickItem* empty = find(view, "kiemEmpty");
+        QVERIFY(played && empty);
+        const double hilt = 3.4 * 20;
+        const QColor glow = colorAt(image, played, {hilt + (played->width() - hilt) * 0.2, played->height() / 2 + 2});
+        QVERIFY2(glow.green() > glow.red() + 60, qPrintable(glow.name()));
+        const QColor dim = colorAt(image, empty, {74.8 + 4, 22 / 2.0 - 0.27 * 22 - 0.4});
+        const QColor full = colorAt(image, played, {68 + 4, 20 / 2.0 - 0.27 * 20 - 0.4});
+        QVERIFY2(dim.red() < full.red(), qPrintable(dim.name() + " " + full.name()));
     }
 };
 

@@ -44,14 +44,4 @@ double KiemBlade::halfThicknessAt(double x) const {
     return (W - x) * e / a;
 }
 
-QPainterPath KiemBlade::outline() const {
-    QPainterPath path(QPointF(H, c - d));
-    path.lineTo(T, c - e);
-    path.lineTo(W, c);
-    path.lineTo(T, c + e);
-    path.lineTo(H, c + d);
-    path.closeSubpath();
-    return path;
-}
-
 }  // namespace tavirelo::ui

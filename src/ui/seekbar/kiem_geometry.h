@@ -5,7 +5,6 @@
 // bar's height, W its width; positions are measured from the bar's top left corner.
 
 #include <QtCore/QObject>
-#include <QtGui/QPainterPath>
 #include <QtQml/qqmlregistration.h>
 
 namespace tavirelo::ui {
@@ -33,9 +32,9 @@ struct KiemBlade {
     double e = 0;  // half thickness where the tip starts
 
     static KiemBlade of(double W, double h);
+    // The blade's half thickness at x: d at the hilt, e where the tip starts, 0 at the point; the outline
+    // runs H,c−d → T,c−e → W,c → T,c+e → H,c+d.
     double halfThicknessAt(double x) const;
-    // The closed outline H,c−d → T,c−e → W,c → T,c+e → H,c+d.
-    QPainterPath outline() const;
 };
 
 // QML: KiemGeometry.kiemFraction(x, width, height) and the others, for screens that make a bar interactive.

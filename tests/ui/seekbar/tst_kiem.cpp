@@ -196,31 +196,31 @@ private slots:
         QCOMPARE(KiemPainter(value, buffered, phase).shouldRepaint(KiemPainter(0.5, 0.6, 0.1)), repaint);
     }
 
-    // The blur spreads an edge symmetrically over about 3 sigma and leaves a flat area flat.
-    void blurSpreadsEdgesAndKeepsFlatAreas() {
-        QImage alpha(200, 40, QImage::Format_Alpha8);
-        alpha.fill(0);
-        for (int y = 0; y < 40; ++y) memset(alpha.scanLine(y) + 100, 255, 100);
-        gaussianBlurAlpha(alpha, 4);
-        const uchar* row = alpha.constScanLine(20);
-        QCOMPARE(int(row[170]), 255);
-        QCOMPARE(int(row[80]), 0);
-        QVERIFY(std::abs(int(row[99]) + int(row[100]) - 255) <= 2);
-        QVERIFY(row[95] > 0 && row[105] < 255);
-    }
-
-    void glowCoversTheRectangleAndSpillsAroundIt() {
-        const BlurredGlow glow = blurredRoundedRect(QRectF(50, 10, 300, 12), 6, 6.6, QColor(0x2F, 0xD1, 0x8B, 128));
-        QVERIFY(glow.target.contains(QRectF(50 - 19, 10 - 19, 300 + 38, 12 + 38)));
-        const auto at = [&](double x, double y) {
-            const QPointF p((x - glow.target.x()) * glow.image.width() / glow.target.width(),
-                            (y - glow.target.y()) * glow.image.height() / glow.target.height());
-            return glow.image.pixelColor(p.toPoint());
+    // The glow of a rectangle: half strength on its edges, symmetric, nothing beyond 3 sigma, the colour kept.
+    void glowBlursTheRectangle() {
+        const QRectF rect(50, 10, 300, 12);
+        const QRectF everywhere(-100, -100, 1000, 1000);
+        const BlurredGlow glow = blurredRoundedRect(rect, 4, QColor(0x2F, 0xD1, 0x8B, 128), everywhere);
+        QCOMPARE(glow.target, QRectF(38, -2, 324, 36));
+        const auto alphaAt = [&](double x, double y) {
+            return glow.image.pixelColor(int(x - glow.target.x()), int(y - glow.target.y())).alpha();
         };
-        QVERIFY(at(200, 16).alpha() > 60);
-        QVERIFY(at(200, 16 - 12).alpha() > 0);  // spills above
-        QCOMPARE(at(200, 16 - 25).alpha(), 0);
-        QVERIFY(sameColour(at(200, 16), QColor(0x2F, 0xD1, 0x8B), 3));
+        const int centre = alphaAt(200, 16);
+        QVERIFY2(centre > 100 && centre <= 128, qPrintable(QString::number(centre)));
+        QVERIFY(std::abs(alphaAt(49.5, 16) + alphaAt(50.5, 16) - centre) <= 2);  // half on the left edge
+        QCOMPARE(alphaAt(60, 16), alphaAt(339, 16));                              // symmetric
+        QVERIFY(alphaAt(200, 5) > 0 && alphaAt(200, 5) < centre);                 // spills above
+        QCOMPARE(alphaAt(38.5, 16), 0);
+        QVERIFY(sameColour(glow.image.pixelColor(int(200 - glow.target.x()), int(16 - glow.target.y())),
+                           QColor(0x2F, 0xD1, 0x8B), 3));
+        // Twice the device pixels: twice the image, the same place.
+        const BlurredGlow sharp = blurredRoundedRect(rect, 4, QColor(0x2F, 0xD1, 0x8B, 128), everywhere, 2);
+        QCOMPARE(sharp.image.size(), glow.image.size() * 2);
+        QCOMPARE(sharp.target, glow.target);
+        // Only what lies on the canvas is made.
+        const BlurredGlow onCanvas = blurredRoundedRect(rect, 4, QColor(0x2F, 0xD1, 0x8B, 128), QRectF(0, 0, 400, 22));
+        QCOMPARE(onCanvas.target, QRectF(38, 0, 324, 22));
+        QCOMPARE(onCanvas.image.pixelColor(162, 16), glow.image.pixelColor(162, 18));
     }
 };
 
