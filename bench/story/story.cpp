@@ -5,20 +5,20 @@
 #include "data/db/app_database.h"
 #include "data/story/story_chapter.h"
 #include "data/story/story_library.h"
+#include "task_wait.h"
+
+#include "../support/median_time.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QEventLoop>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 using namespace tavirelo;
+using tavirelo::test::waitForTask;
 
 namespace {
 
@@ -56,28 +56,7 @@ StoryMark mark(int i) {
 // The median of kRuns timed runs, in milliseconds, after one warm-up.
 double medianMs(const std::function<void()>& run) {
     run();
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// Runs a coroutine to its end in a nested event loop.
-void runToEnd(QCoro::Task<> task) {
-    QEventLoop loop;
-    bool done = false;
-    auto finish = [&](QCoro::Task<> inner) -> QCoro::Task<> {
-        co_await std::move(inner);
-        done = true;
-        loop.quit();
-    };
-    QCoro::Task<> wrapper = finish(std::move(task));
-    if (!done) loop.exec();
+    return bench::medianMs(kRuns, run);
 }
 
 volatile qsizetype sink = 0;  // keeps the work from being optimised away
@@ -102,19 +81,19 @@ void favourites() {
     for (int i = 1; i < 500; ++i) stored += (i > 1 ? "," : "") + mark(i).toJson();
     const QString without = QString::fromUtf8(stored + ']');  // the list after the first toggle
     const QString list = QString::fromUtf8("[" + mark(0).toJson() + "," + stored.mid(1) + ']');
-    runToEnd(database.setValue(StoryLibraryX::kFavoritesKey, list));
+    waitForTask(database.setValue(StoryLibraryX::kFavoritesKey, list));
 
     // Each run takes the newest favourite out and puts it back: two toggles over 499 to 500 marks.
     const StoryMark newest = mark(0);
     const double toggleMs = medianMs([&] {
-                                runToEnd([&]() -> QCoro::Task<> {
+                                waitForTask([&]() -> QCoro::Task<> {
                                     co_await library.toggleFavorite(newest);
                                     co_await library.toggleFavorite(newest);
                                 }());
                             }) / 2;
     // The same reads and writes of the same two texts, without decoding or encoding them.
     const double ioMs = medianMs([&] {
-                            runToEnd([&]() -> QCoro::Task<> {
+                            waitForTask([&]() -> QCoro::Task<> {
                                 for (const QString& next : {without, list}) {
                                     const std::optional<QString> text = co_await database.getValue(StoryLibraryX::kFavoritesKey);
                                     sink = sink + text->size();

@@ -1,0 +1,24 @@
+#include "app/app_router.h"
+#include "app/app_shell_switches.h"
+#include "core/device/host_os.h"
+#include "features/free_hd/free_hd_enabled.h"
+#include "toolkit/scope/qml_provider_registry.h"
+
+namespace tavirelo {
+
+void registerAppQmlProviders() {
+    registerQmlProvider(QStringLiteral("routerProvider"), routerProvider);
+    registerQmlProvider(QStringLiteral("shopEnabledProvider"), shopEnabledProvider);
+    registerQmlProvider(QStringLiteral("freeHdEnabledProvider"), freeHdEnabledProvider);
+    registerQmlProvider(QStringLiteral("hostOsProvider"), device::hostOsProvider, [](device::HostOs os) {
+        switch (os) {
+        case device::HostOs::windows: return QStringLiteral("windows");
+        case device::HostOs::macos: return QStringLiteral("macos");
+        case device::HostOs::linux: return QStringLiteral("linux");
+        case device::HostOs::ios: return QStringLiteral("ios");
+        }
+        return QString();
+    });
+}
+
+}  // namespace tavirelo
