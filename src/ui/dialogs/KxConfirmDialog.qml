@@ -219,6 +219,8 @@ FocusScope {
                         spacing: 14
 
                         KxTvButton {
+                            id: tvConfirm
+
                             objectName: "kx-confirm"
                             label: root.confirmLabel
                             paddingX: 24
@@ -236,6 +238,7 @@ FocusScope {
                             action: root.cancel
                             autofocus: root.destructive
                             focus: root.destructive
+                            KeyNavigation.left: tvConfirm
                         }
                     }
                 }

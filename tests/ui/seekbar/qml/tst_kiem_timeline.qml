@@ -53,8 +53,16 @@ TestCase {
         compare(pill.parent.width, hilt)
         verify(pill.width * pill.scale <= hilt + 1e-6)
         compare(pill.scale < 1, data.scaled)
-        compare(pill.children[0].font.pixelSize, data.style ? 14 : 12)
+        compare(pill.children[0].children[0].font.pixelSize, data.style ? 14 : 12)
         compare(pill.radius, pill.height / 2)
+        compare(pill.Accessible.name, data.text)
+    }
+
+    // Tabular figures: a running clock keeps its width.
+    function test_every_digit_takes_one_width() {
+        const ones = createTemporaryObject(bar, testCase, { hiltLabel: "11:11" })
+        const eights = createTemporaryObject(bar, testCase, { hiltLabel: "88:88" })
+        compare(label(ones).width, label(eights).width)
     }
 
     function test_short_bar_still_shows_its_label() {
