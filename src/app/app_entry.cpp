@@ -1,16 +1,27 @@
 #include "app/app_entry.h"
 
 #include "app/app_fonts.h"
+#include "app/startup.h"
+#include "core/storage/platform_secure_store.h"
+#include "data/catalog/catalog_providers.h"
 #include "ui/ui_kit.h"
 
-#include <QtCore/QDebug>
+#include <QtCore/QEventLoop>
+#include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
-#include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
 
 namespace tavirelo {
+
+namespace {
+
+QCoro::Task<> settle(Startup& startup, bool& shown, bool& done, QEventLoop& loop) {
+    shown = co_await startup.start();
+    done = true;
+    loop.quit();
+}
+
+}  // namespace
 
 bool appMain(const AppEntryContext& context) {
     Q_ASSERT(context.engine && context.window);
@@ -18,18 +29,21 @@ bool appMain(const AppEntryContext& context) {
     QGuiApplication::setFont(QFont(QStringLiteral("BeVietnamPro")));
     context.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     ui::installUiKit(context.engine);
+    registerCatalogQmlProviders();
 
-    QQmlComponent component(context.engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavirelo/KxApp.qml")));
-    QObject* root = component.create();
-    auto* item = qobject_cast<QQuickItem*>(root);
-    if (!item) {
-        qWarning().noquote() << "app: không tạo được giao diện gốc:" << component.errorString();
-        delete root;
-        return false;
-    }
-    item->setParent(context.window->contentItem());
-    item->setParentItem(context.window->contentItem());
-    return true;
+    // Lives as long as the engine: the scope of the run and the secure store go with it.
+    auto* startup = new Startup(
+        context.engine, context.window, std::make_unique<storage::PlatformSecureStore>(),
+        [](storage::SecureStore& store) { return device::DeviceIdentity::load(store); });
+    startup->setParent(context.engine);
+
+    // Loading the identity is the one step of start-up that waits; the window shows its outcome.
+    QEventLoop loop;
+    bool shown = false;
+    bool done = false;
+    settle(*startup, shown, done, loop);
+    if (!done) loop.exec();
+    return shown;
 }
 
 }  // namespace tavirelo

@@ -1,0 +1,79 @@
+#include "app/startup.h"
+
+#include "app/startup_overrides.h"
+#include "toolkit/async/detached.h"
+
+#include <QtCore/QDebug>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+namespace tavirelo {
+
+namespace {
+const QUrl kRootView(QStringLiteral("qrc:/qt/qml/Tavirelo/KxApp.qml"));
+const QUrl kIdentityErrorView(QStringLiteral("qrc:/qt/qml/Tavirelo/StartupErrorPage.qml"));
+}  // namespace
+
+Startup::Startup(QQmlEngine* engine, QQuickWindow* window, std::unique_ptr<storage::SecureStore> store,
+                 IdentityLoader loadIdentity, std::vector<ProviderOverride> extraOverrides)
+    : engine_(engine),
+      window_(window),
+      store_(std::move(store)),
+      loadIdentity_(std::move(loadIdentity)),
+      extraOverrides_(std::move(extraOverrides)) {}
+
+Startup::~Startup() {
+    // The views go before the scope they watch.
+    delete page_.data();
+}
+
+QCoro::Task<bool> Startup::start() {
+    loading_ = true;
+    QPointer<Startup> self(this);
+    std::optional<device::DeviceIdentity> identity;
+    QString failure;
+    try {
+        identity = co_await loadIdentity_(*store_);
+    } catch (...) {
+        failure = describeError(std::current_exception());
+    }
+    if (!self) co_return false;
+    loading_ = false;
+    if (!identity) {
+        qWarning().noquote() << "startup: không đọc được định danh thiết bị:" << failure;
+        co_return show(kIdentityErrorView, {{QStringLiteral("detail"), failure}});
+    }
+    std::vector<ProviderOverride> overrides = startupOverrides(store_.get(), *identity);
+    overrides.insert(overrides.end(), extraOverrides_.begin(), extraOverrides_.end());
+    scope_ = std::make_unique<ProviderScope>(std::move(overrides));
+    scope_->attachTo(engine_);
+    co_return show(kRootView, {});
+}
+
+bool Startup::show(const QUrl& view, const QVariantMap& properties) {
+    QQmlComponent component(engine_, view);
+    QObject* created = component.createWithInitialProperties(properties);
+    auto* item = qobject_cast<QQuickItem*>(created);
+    if (!item) {
+        qWarning().noquote() << "startup: không tạo được giao diện:" << component.errorString();
+        delete created;
+        return false;
+    }
+    // The old view may be the one whose button led here: it goes at the next turn of the event loop.
+    if (page_) page_->deleteLater();
+    page_ = item;
+    item->setParent(window_->contentItem());
+    item->setParentItem(window_->contentItem());
+    if (item->metaObject()->indexOfSignal("retry()") >= 0)
+        connect(item, SIGNAL(retry()), this, SLOT(retry()));
+    return true;
+}
+
+void Startup::retry() {
+    if (loading_) return;
+    runDetached(start());
+}
+
+}  // namespace tavirelo

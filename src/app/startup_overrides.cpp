@@ -1,0 +1,46 @@
+#include "app/startup_overrides.h"
+
+#include "core/config/app_config_provider.h"
+#include "core/layout/layout_providers.h"
+#include "core/offline/offline_providers.h"
+#include "core/storage/secure_store_provider.h"
+#include "features/auth/session_controller.h"
+
+#include <algorithm>
+
+namespace tavirelo {
+
+std::optional<realtime::PusherSettings> pusherSettingsOf(const AsyncValue<config::LoadedConfig>& config) {
+    if (!config.hasValue()) return std::nullopt;
+    const config::AppConfig& current = config.value().config;
+    if (!current.pusher || !current.features.realtime) return std::nullopt;
+    return realtime::PusherSettings{current.pusher->key, current.pusher->cluster, current.pusher->channelPrefix,
+                                    current.pusher->authPath};
+}
+
+std::optional<QString> realtimeUserIdOf(const AsyncValue<auth::SessionState>& session) {
+    const std::optional<auth::SessionState> present = auth::presentSession(session);
+    if (!present) return std::nullopt;
+    if (const auto* signedIn = std::get_if<auth::SignedIn>(&*present)) return signedIn->user.id;
+    return std::nullopt;
+}
+
+double clampedTextScale(double systemScale) { return std::min(systemScale, 1.3); }
+
+std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, device::DeviceIdentity identity) {
+    return {
+        storage::secureStoreProvider.overrideWithValue(store),
+        device::deviceIdentityProvider.overrideWithValue(std::move(identity)),
+        layout::deviceKindProvider.overrideWithValue(layout::DeviceKind::desktop),
+        layout::isTabletProvider.overrideWithValue(false),
+        offline::freeSpaceProvider.overrideWith([](Ref& ref) -> std::shared_ptr<const offline::FreeSpaceProvider> {
+            return std::make_shared<offline::WindowsFreeSpace>(ref.watch(offline::windowsDiskSpaceProvider));
+        }),
+        realtime::pusherSettingsProvider.overrideWith(
+            [](Ref& ref) { return pusherSettingsOf(ref.watch(config::appConfigProvider)); }),
+        realtime::realtimeUserIdProvider.overrideWith(
+            [](Ref& ref) { return realtimeUserIdOf(ref.watch(auth::sessionControllerProvider)); }),
+    };
+}
+
+}  // namespace tavirelo

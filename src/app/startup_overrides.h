@@ -1,0 +1,30 @@
+#pragma once
+
+// The provider overrides with which the entry routine starts the run: the platform's implementations and
+// the values computed from the configuration and the session.
+
+#include "core/config/config_repository.h"
+#include "core/device/device_identity.h"
+#include "core/realtime/realtime_providers.h"
+#include "core/storage/secure_store.h"
+#include "features/auth/session_state.h"
+#include "toolkit/scope/provider_scope.h"
+
+#include <vector>
+
+namespace tavirelo {
+
+// The secure store and the identity as fixed values, the desktop device kind, no tablet, the system's
+// free space, and the realtime settings and user id that follow the configuration and the session.
+std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, device::DeviceIdentity identity);
+
+// The realtime settings of a configuration whose realtime switch is on; none otherwise.
+std::optional<realtime::PusherSettings> pusherSettingsOf(const AsyncValue<config::LoadedConfig>& config);
+
+// The signed-in user's id; none while signed out, loading or failed.
+std::optional<QString> realtimeUserIdOf(const AsyncValue<auth::SessionState>& session);
+
+// The user's text scale as the views apply it: at most 1.3, no lower limit.
+double clampedTextScale(double systemScale);
+
+}  // namespace tavirelo

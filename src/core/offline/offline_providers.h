@@ -1,0 +1,79 @@
+#pragma once
+
+// What start-up and the configuration gate use of the download engine: the free-space source consulted
+// before downloads, the download folder, and the bootstrap that starts the engine once a configuration is
+// present. The engine itself replaces the bootstrap's body.
+
+#include "toolkit/scope/provider.h"
+
+#include <QtCore/QString>
+
+#include <memory>
+#include <optional>
+
+namespace tavirelo::offline {
+
+// The free and total bytes of a folder's volume.
+struct DiskSpace {
+    qint64 freeBytes = 0;
+    qint64 totalBytes = 0;
+};
+
+// Answers for a folder's volume; nothing when the query fails.
+class DiskSpaceSource {
+public:
+    virtual ~DiskSpaceSource() = default;
+    virtual std::optional<DiskSpace> query(const QString& folder) const = 0;
+};
+
+// The volume of the folder as the system reports it (the same query on every platform).
+class WindowsDiskSpace final : public DiskSpaceSource {
+public:
+    std::optional<DiskSpace> query(const QString& folder) const override;
+};
+
+// How many bytes a download to `path` may use; nothing when that is not known.
+class FreeSpaceProvider {
+public:
+    virtual ~FreeSpaceProvider() = default;
+    virtual std::optional<qint64> freeBytes(const QString& path) const = 0;
+};
+
+class UnknownFreeSpace final : public FreeSpaceProvider {
+public:
+    std::optional<qint64> freeBytes(const QString&) const override { return std::nullopt; }
+};
+
+// The free bytes of the nearest existing folder of the path, as the source reports them.
+class WindowsFreeSpace final : public FreeSpaceProvider {
+public:
+    explicit WindowsFreeSpace(std::shared_ptr<const DiskSpaceSource> source) : source_(std::move(source)) {}
+    std::optional<qint64> freeBytes(const QString& path) const override;
+
+private:
+    std::shared_ptr<const DiskSpaceSource> source_;
+};
+
+inline const auto windowsDiskSpaceProvider = Provider<std::shared_ptr<const DiskSpaceSource>>(
+    "windowsDiskSpaceProvider", [](Ref&) -> std::shared_ptr<const DiskSpaceSource> {
+        return std::make_shared<WindowsDiskSpace>();
+    });
+
+// Free space is never known unless the entry routine binds the system's volumes.
+inline const auto freeSpaceProvider = Provider<std::shared_ptr<const FreeSpaceProvider>>(
+    "freeSpaceProvider", [](Ref&) -> std::shared_ptr<const FreeSpaceProvider> {
+        return std::make_shared<UnknownFreeSpace>();
+    });
+
+// The download folder the user chose in the download settings; none until those settings exist.
+inline const auto winDownloadFolderProvider =
+    Provider<std::optional<QString>>("winDownloadFolderProvider", [](Ref&) -> std::optional<QString> { return std::nullopt; });
+
+// Creating it starts the download engine for the rest of the run; it has no value of its own.
+struct DownloadsStarted {
+    bool operator==(const DownloadsStarted&) const = default;
+};
+inline const auto downloadsBootstrapProvider =
+    Provider<DownloadsStarted>("downloadsBootstrapProvider", [](Ref&) { return DownloadsStarted{}; });
+
+}  // namespace tavirelo::offline
