@@ -12,9 +12,10 @@ bool isLoopbackHost(const QString& host) {
     return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
 }
 
-// An address the media player may open: https to any host, or http to this machine.
+// An address the media player may open: https to any host, or http to this machine. Read tolerantly:
+// file names with Vietnamese letters or blanks are the service's to send.
 bool isPlayable(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
+    const QUrl url(address);
     if (!url.isValid() || url.host().isEmpty()) return false;
     const QString scheme = url.scheme();
     return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url.host()));

@@ -171,6 +171,8 @@ private slots:
         QTest::newRow("trimmed") << "https://api.tavirelo.vn" << "  a.mp3 \n" << "https://api.tavirelo.vn/api/v1/a.mp3";
         QTest::newRow("absolute in capitals, unchanged")
             << "https://api.tavirelo.vn" << "HTTPS://CDN.TAVIRELO.VN/A.MP3" << "HTTPS://CDN.TAVIRELO.VN/A.MP3";
+        QTest::newRow("Vietnamese letters and a blank") << "https://api.tavirelo.vn" << "/truyện/chương 1.mp3"
+                                                        << "https://api.tavirelo.vn/api/v1/truyện/chương 1.mp3";
         QTest::newRow("blanks") << "https://api.tavirelo.vn" << "   " << "";
         QTest::newRow("http elsewhere is refused") << "https://api.tavirelo.vn" << "http://cdn.tavirelo.vn/a.mp3"
                                                    << "";
