@@ -71,8 +71,7 @@ Rectangle {
                     required property int index
                     readonly property var entry: page.titles[index]
                     objectName: "poster" + index
-                    size: KxPosterSize.desktop
-                    cardWidth: 100
+                    size: KxPosterSize.phone
                     title: entry.title
                     imageUrl: page.poster(entry.alias)
                     views: entry.views

@@ -38,18 +38,27 @@ private:
         return item;
     }
 
-private slots:
-    void componentPageShowsTheKit() {
+    // Readies `view` with the kit and shows the page tests/ui/<file> at `size`.
+    static bool showPage(QQuickView& view, const char* file, QSize size, const QVariantMap& properties = {},
+                         const QString& pictureCache = {}) {
         tavirelo::loadAppFonts();
-        QQuickView view;
         view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         tavirelo::ui::installUiKit(view.engine());
+        if (!pictureCache.isEmpty()) tavirelo::ui::installNetworkImages(view.engine(), pictureCache);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(1280, 800);
-        view.setSource(QUrl::fromLocalFile(qEnvironmentVariable("TAVIRELO_SOURCE_DIR") + QStringLiteral("/tests/ui/UiKitPage.qml")));
-        QCOMPARE(view.status(), QQuickView::Ready);
+        view.resize(size);
+        view.setInitialProperties(properties);
+        view.setSource(QUrl::fromLocalFile(qEnvironmentVariable("TAVIRELO_SOURCE_DIR") + QStringLiteral("/tests/ui/") +
+                                           QLatin1String(file)));
+        if (view.status() != QQuickView::Ready) return false;
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        return QTest::qWaitForWindowExposed(&view);
+    }
+
+private slots:
+    void componentPageShowsTheKit() {
+        QQuickView view;
+        QVERIFY(showPage(view, "UiKitPage.qml", QSize(1280, 800)));
 
         // Keyboard focus on the focused-state primary button, as a user tabbing to it would give.
         QQuickItem* focusedButton = find(view, "focusedPrimary");
@@ -80,18 +89,9 @@ private slots:
         tavirelo::test::DevServer server;
         QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
         QTemporaryDir cache;
-        tavirelo::loadAppFonts();
         QQuickView view;
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        tavirelo::ui::installUiKit(view.engine());
-        tavirelo::ui::installNetworkImages(view.engine(), cache.path());
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(1280, 1000);
-        view.setInitialProperties({{QStringLiteral("imageBase"), server.httpBase().toString()}});
-        view.setSource(QUrl::fromLocalFile(qEnvironmentVariable("TAVIRELO_SOURCE_DIR") + QStringLiteral("/tests/ui/UiKitViewsPage.qml")));
-        QCOMPARE(view.status(), QQuickView::Ready);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(showPage(view, "UiKitViewsPage.qml", QSize(1280, 1000),
+                         {{QStringLiteral("imageBase"), server.httpBase().toString()}}, cache.path()));
 
         // Every poster of the row settles: five pictures, one fallback for the address that fails.
         QQuickItem* row = find(view, "posterRow");
