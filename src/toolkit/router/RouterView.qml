@@ -47,6 +47,8 @@ Item {
     }
 
     function sync() {
+        if (!router)
+            return
         const pages = router.pageList()
         const shellPages = pages.filter(p => p.inShell)
         const fullPages = pages.filter(p => !p.inShell)
@@ -79,6 +81,7 @@ Item {
     }
 
     Component.onCompleted: sync()
+    onRouterChanged: sync()
 
     StackView {
         id: rootStack
