@@ -99,8 +99,8 @@ private slots:
         QCOMPARE(none.statusCode(), std::optional(404));
     }
 
-    // Changed from the plain reading: the update downloads and runs what the answer names, so an answer
-    // whose installer cannot be checked is refused here.
+    // The update downloads and runs what the answer names, so an answer whose installer cannot be checked
+    // is refused here.
     void aReleaseWithoutAVerifiableInstallerIsRefused_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("sha256");
