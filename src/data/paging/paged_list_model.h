@@ -12,7 +12,7 @@ namespace tavirelo {
 //
 //     Watch { id: results; provider: "searchResultsProvider"; arg: root.query }
 //     PagedListModel { id: resultsModel; notifier: results.notifier }
-//     GridView { model: resultsModel; delegate: KxPosterCard { card: model.item } }
+//     GridView { model: resultsModel; delegate: KxPosterCard { title: model.item.title } }
 //
 // A page appended to the list inserts its rows; a page that replaces the items resets the model.
 class PagedListModel : public QAbstractListModel {
