@@ -6,7 +6,7 @@ import Tavirelo
 MacMenuBar {
     id: root
 
-    readonly property QtObject router: routerWatch.value ?? null
+    readonly property var router: routerWatch.hasValue ? routerWatch.value : null
     readonly property alias routerView: view
 
     Watch { id: routerWatch; provider: "routerProvider" }

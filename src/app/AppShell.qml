@@ -21,7 +21,7 @@ Item {
     readonly property bool shopEnabled: shop.hasValue && shop.value === true
     readonly property bool freeHdEnabled: freeHd.hasValue && freeHd.value === true
     readonly property real bottomInset: layout === "phone" && bottomBar ? 76 : 0
-    readonly property QtObject router: routerWatch.value ?? null
+    readonly property var router: routerWatch.hasValue ? routerWatch.value : null
     readonly property alias adaptiveShell: adaptive
 
     readonly property var desktopDestinations: [

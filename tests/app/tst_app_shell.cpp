@@ -110,13 +110,15 @@ private slots:
         Window w({1280, 800});
         QVERIFY(QTest::qWaitForWindowExposed(&w.view));
         QTRY_VERIFY(w.find(u"kx-sidebar-item-home"_s));
-        QObject* homeFeed = w.view.engine()->singletonInstance<QObject*>(qmlTypeId("Tavirelo", 1, 0, "HomeFeed"));
-        QVERIFY(homeFeed);
-        QSignalSpy refreshes(homeFeed, SIGNAL(refreshed()));
+        QQmlComponent counter(w.view.engine());
+        counter.setData("import QtQml\nimport Tavirelo\nConnections { target: HomeFeed; property int count: 0;"
+                        " function onRefreshed() { ++count } }", {});
+        std::unique_ptr<QObject> refreshes(counter.create());
+        QVERIFY2(refreshes, qPrintable(counter.errorString()));
         QSignalSpy changes(w.appRouter, &router::Router::pagesChanged);
         QTest::mouseClick(&w.view, Qt::LeftButton, {},
                           w.find(u"kx-sidebar-item-home"_s)->mapToScene({20, 20}).toPoint());
-        QCOMPARE(refreshes.size(), 1);
+        QCOMPARE(refreshes->property("count").toInt(), 1);
         QCOMPARE(changes.size(), 0);
 
         QTest::mouseClick(&w.view, Qt::LeftButton, {},

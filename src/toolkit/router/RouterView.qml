@@ -8,7 +8,7 @@ import QtQuick.Controls
 Item {
     id: root
 
-    required property QtObject router
+    required property var router
     property Component shell: null
 
     readonly property alias rootStack: rootStack

@@ -57,6 +57,7 @@ Rectangle {
                     text: item.destination.label
                     font.pixelSize: 14
                     font.weight: 600
+                    lineHeightMode: Text.ProportionalHeight
                     lineHeight: 1.2
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
