@@ -136,6 +136,22 @@ private slots:
         QTRY_VERIFY(!w.find(u"kx-desktop-sidebar"_s) || !w.find(u"kx-desktop-sidebar"_s)->isVisible());
     }
 
+    void tvShellOnATv() {
+        Window w({1280, 720}, layout::DeviceKind::tv);
+        QVERIFY(QTest::qWaitForWindowExposed(&w.view));
+        QTRY_VERIFY(w.find(u"kx-tv-sidebar"_s));
+        QStringList ids;
+        for (QQuickItem* item : w.items()) {
+            if (item->objectName().startsWith(u"kx-tv-item-"_s) && item->objectName() != u"kx-tv-item-label"_s) {
+                ids << item->objectName().mid(11);
+            }
+        }
+        // No free catalogue on a TV, no shop without a configuration.
+        QCOMPARE(ids, (QStringList{u"search"_s, u"home"_s, u"genres"_s, u"schedule"_s, u"stories"_s, u"favorites"_s,
+                                   u"account"_s}));
+        QVERIFY(w.find(u"kx-tv-item-home"_s)->property("selected").toBool());
+    }
+
     void unknownLocationShowsTheErrorPage() {
         Window w({1280, 800});
         QVERIFY(QTest::qWaitForWindowExposed(&w.view));
