@@ -67,7 +67,11 @@ ffmpeg "${quiet[@]}" -f lavfi -i "testsrc2=size=1920x1080:rate=24:duration=$seco
   done
 } > "$tmp/thumbs/thumbs.vtt"
 
-touch "$tmp/.generated-v1"
-rm -rf "$media"
-mv "$tmp" "$media"
-trap - EXIT
+# Replace only what this step makes: other steps keep their own folders under .deps/media.
+mkdir -p "$media"
+for item in hls thumbs episode.mkv vi.ass en.ass; do
+  [ -e "$tmp/$item" ] || continue
+  rm -rf "${media:?}/$item"
+  mv "$tmp/$item" "$media/$item"
+done
+touch "$stamp"
