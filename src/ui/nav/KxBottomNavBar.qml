@@ -63,14 +63,12 @@ Rectangle {
                             color: item.tint
                         }
                         KxText {
+                            textStyle: KxTextStyle { size: 11; weight: item.selected ? 600 : 500; color: item.tint }
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             text: item.modelData.label
-                            font.pixelSize: 11
-                            font.weight: item.selected ? 600 : 500
-                            color: item.tint
                         }
                     }
                 }

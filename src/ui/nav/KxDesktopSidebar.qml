@@ -52,17 +52,15 @@ Rectangle {
                 spacing: item.hasBadge ? 8 : 0
 
                 KxText {
+                    textStyle: KxTextStyle { size: 14; weight: 600; color: item.selected ? KxTheme.gold : "#ffc8d0ca" }
                     width: parent.width - (badge.visible ? badge.width + parent.spacing : 0)
                     anchors.verticalCenter: parent.verticalCenter
                     text: item.destination.label
-                    font.pixelSize: 14
-                    font.weight: 600
                     lineHeightMode: Text.ProportionalHeight
                     lineHeight: 1.2
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
-                    color: item.selected ? KxTheme.gold : "#ffc8d0ca"
                 }
                 Rectangle {
                     id: badge
@@ -75,12 +73,10 @@ Rectangle {
                     color: item.freeBadge ? "#ff11261a" : "transparent"
 
                     KxText {
+                        textStyle: KxTextStyle { size: 12; weight: item.freeBadge ? 700 : 400; color: item.freeBadge ? "#ffa9e59a" : "#ffa4aea7" }
                         id: badgeText
                         anchors.centerIn: parent
                         text: item.destination.badge ?? ""
-                        font.pixelSize: 12
-                        font.weight: item.freeBadge ? 700 : 400
-                        color: item.freeBadge ? "#ffa9e59a" : "#ffa4aea7"
                     }
                 }
             }

@@ -30,19 +30,16 @@ Item {
                 spacing: 4
 
                 KxText {
+                    textStyle: KxTextStyle { size: 14; weight: 800; color: KxTheme.gold }
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: root.title
-                    font.pixelSize: 14
-                    font.weight: 800
-                    color: KxTheme.gold
                 }
                 KxText {
+                    textStyle: KxTextStyle { size: 12; color: "#ffeae0be" }
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: root.subtitle
-                    font.pixelSize: 12
-                    color: "#ffeae0be"
                 }
             }
         }

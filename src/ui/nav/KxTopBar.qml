@@ -39,12 +39,10 @@ Rectangle {
             action: () => root.goBack()
         }
         KxText {
+            textStyle: KxTextStyle { size: 20; weight: 700; color: KxTheme.textPrimary }
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - back.width - actionRow.width - parent.spacing * 2
             text: root.title
-            font.pixelSize: 20
-            font.weight: 700
-            color: KxTheme.textPrimary
             elide: Text.ElideRight
             maximumLineCount: 1
             Accessible.role: Accessible.Heading

@@ -170,12 +170,10 @@ Rectangle {
         border.color: KxTheme.gold
 
         KxText {
+            textStyle: KxTextStyle { size: 18; weight: 600; color: KxTheme.textPrimary }
             id: hint
             anchors.centerIn: parent
             text: "Bấm Back lần nữa để thoát"
-            font.pixelSize: 18
-            font.weight: 600
-            color: KxTheme.textPrimary
         }
 
         Accessible.role: Accessible.AlertMessage

@@ -115,14 +115,11 @@ Rectangle {
                                     color: item.focused ? KxTheme.textPrimary : item.selected ? KxTheme.gold : "#ffa4aea7"
                                 }
                                 KxText {
+                                    textStyle: KxTextStyle { size: 14; weight: 600; color: item.focused && !item.selected ? KxTheme.textPrimary : item.selected ? KxTheme.gold : "#ffa4aea7" }
                                     objectName: "kx-tv-item-label"
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: slot.modelData.label
-                                    font.pixelSize: 14
-                                    font.weight: 600
                                     wrapMode: Text.NoWrap
-                                    color: item.focused && !item.selected ? KxTheme.textPrimary
-                                         : item.selected ? KxTheme.gold : "#ffa4aea7"
                                 }
                             }
                         }
