@@ -149,7 +149,21 @@ private slots:
         // No free catalogue on a TV, no shop without a configuration.
         QCOMPARE(ids, (QStringList{u"search"_s, u"home"_s, u"genres"_s, u"schedule"_s, u"stories"_s, u"favorites"_s,
                                    u"account"_s}));
-        QVERIFY(w.find(u"kx-tv-item-home"_s)->property("selected").toBool());
+        QQuickItem* home = w.find(u"kx-tv-item-home"_s);
+        QVERIFY(home->property("selected").toBool());
+
+        // Back held down at home: the first press arms the exit, the repeats do nothing more.
+        home->forceActiveFocus();
+        QTRY_VERIFY(home->hasActiveFocus());
+        QQuickItem* shell = w.find(u"kx-tv-exit-hint"_s)->parentItem();
+        for (const bool repeat : {false, true, true}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), repeat);
+            QCoreApplication::sendEvent(&w.view, &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w.view, &release);
+        QVERIFY(shell->property("exitArmed").toBool());
+        QVERIFY(w.find(u"kx-tv-exit-hint"_s)->isVisible());
     }
 
     void unknownLocationShowsTheErrorPage() {
