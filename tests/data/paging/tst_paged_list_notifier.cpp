@@ -23,6 +23,7 @@ public:
     const qint64 page;
     std::optional<Paged<QString>> answer;
     std::exception_ptr failure;
+    bool settled = false;
 
     // Answers with items "<page>.1" ... "<page>.<count>" and the given position.
     void succeed(int count, qint64 total, qint64 limit = 20) {
@@ -37,12 +38,13 @@ public:
     }
 
 signals:
-    void settled();
+    void answered();
 
 private:
     // The awaiting fetch resumes from a queued call: let it run now.
     void settle() {
-        emit settled();
+        settled = true;
+        emit answered();
         QCoreApplication::processEvents();
     }
 };
@@ -66,7 +68,7 @@ protected:
     QCoro::Task<Paged<QString>> fetchPage(qint64 page) override {
         auto fetch = std::make_shared<PendingFetch>(page);
         backend_.fetches.push_back(fetch);
-        co_await qCoro(fetch.get(), &PendingFetch::settled);
+        co_await qCoro(fetch.get(), &PendingFetch::answered);
         if (fetch->failure) std::rethrow_exception(fetch->failure);
         co_return *fetch->answer;
     }
@@ -110,6 +112,10 @@ private slots:
     void cleanup() {
         subscription.close();
         scope.reset();
+        // Fetches left waiting end now, so that their coroutines finish (and find their lists gone).
+        for (const auto& fetch : backend.fetches) {
+            if (!fetch->settled) fetch->fail(QStringLiteral("hết giờ"));
+        }
     }
 
     void firstLoadStartsOnTheNextTurn() {
