@@ -43,6 +43,7 @@ void registerCatalogQmlProviders() {
                         });
     registerQmlProvider(QStringLiteral("movieDetailProvider"), movieDetailProvider);
     registerQmlProvider(QStringLiteral("rankingProvider"), rankingProvider);
+    registerQmlProvider(QStringLiteral("scheduleMineProvider"), scheduleMineProvider);
     registerQmlProvider(QStringLiteral("searchResultsProvider"), searchResultsProvider);
 }
 

@@ -14,6 +14,7 @@
 #include "data/catalog/catalog_repository.h"
 #include "data/catalog/search_notifier.h"
 #include "data/db/app_database_provider.h"
+#include "features/auth/signed_in_provider.h"
 #include "toolkit/scope/scope.h"
 
 namespace tavirelo {
@@ -46,6 +47,16 @@ inline const auto rankingProvider = FutureProvider<Ranking>::family<RankingRange
     QStringLiteral("rankingProvider"), [](Ref& ref, RankingRange range) -> QCoro::Task<Ranking> {
         CatalogRepository* repository = ref.watch(catalogRepositoryProvider);
         co_return co_await repository->ranking(range);
+    });
+
+// Loads again whenever the signed-in user changes (sign-in, sign-out, another user), and only then.
+inline const auto scheduleMineProvider = FutureProvider<ScheduleMine>(
+    QStringLiteral("scheduleMineProvider"), [](Ref& ref) -> QCoro::Task<ScheduleMine> {
+        ref.select(auth::signedInProvider, [](const std::optional<auth::SignedIn>& signedIn) {
+            return signedIn ? std::optional<QString>(signedIn->user.id) : std::nullopt;
+        });
+        CatalogRepository* repository = ref.watch(catalogRepositoryProvider);
+        co_return co_await repository->scheduleMine();
     });
 
 inline const auto searchResultsProvider = NotifierProvider<SearchNotifier>::family<QString>(

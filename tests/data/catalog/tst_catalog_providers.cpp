@@ -16,6 +16,21 @@ using tavirelo::test::waitForTask;
 namespace {
 
 const QString kHome = QStringLiteral("/api/v1/home");
+const QString kScheduleMine = QStringLiteral("/api/v1/schedule/mine");
+
+// The session as the test sets it.
+class TestSession : public auth::SessionController {
+public:
+    QCoro::Task<auth::SessionState> build(Ref&) override { co_return auth::SignedOut{}; }
+    void become(auth::SessionState state) { setState(AsyncValue<auth::SessionState>::data(std::move(state))); }
+};
+
+auth::SignedIn signedInAs(const char* userId, bool needsSecurityQuestion = false) {
+    auth::SignedIn signedIn;
+    signedIn.user.id = QString::fromLatin1(userId);
+    signedIn.needsSecurityQuestion = needsSecurityQuestion;
+    return signedIn;
+}
 
 // The program's providers over a client of the stand-in and a database in a temporary folder.
 struct Stand {
@@ -23,9 +38,15 @@ struct Stand {
     QTemporaryDir folder;
     db::AppDatabase database{[this] { return folder.filePath(QStringLiteral("tavirelo.sqlite")); }};
     ProviderScope scope{network::apiClientProvider.overrideWithValue(&stand.api),
-                        db::appDatabaseProvider.overrideWithValue(&database)};
+                        db::appDatabaseProvider.overrideWithValue(&database),
+                        auth::sessionControllerProvider.overrideWith([] { return new TestSession; })};
 
     test::DevServer& server() { return stand.server; }
+    // Signs the user in as the sign-in pages would: tokens stored, then the session changes.
+    void become(auth::SessionState state) {
+        static_cast<TestSession*>(scope.notifier(auth::sessionControllerProvider))->become(std::move(state));
+        scope.flush();
+    }
     template <typename P>
     auto settled(const P& provider) {
         return waitForTask(scope.future(provider));
@@ -97,6 +118,34 @@ private slots:
         QTRY_VERIFY(!tooShort->state().loading);
         QVERIFY(tooShort->state().isEmpty());
         QCOMPARE(stand.server().requestCount(QStringLiteral("/api/v1/search")), 1);
+    }
+
+    void followedScheduleFollowsTheUser() {
+        Stand stand;
+        ProviderSubscription strip =
+            stand.scope.listen(scheduleMineProvider, [](const AsyncValue<ScheduleMine>&) {});
+        QCOMPARE(test::failureOf<network::ApiException>(stand.scope.future(scheduleMineProvider)).code(),
+                 QStringLiteral("UNAUTHORIZED"));  // signed out: nothing is sent
+
+        stand.stand.signIn(test::DevServer::vipUserId);
+        stand.become(signedInAs(test::DevServer::vipUserId));
+        QCOMPARE(stand.settled(scheduleMineProvider).items.size(), 6);
+        QCOMPARE(stand.server().requestCount(kScheduleMine), 1);
+
+        stand.become(signedInAs(test::DevServer::vipUserId, true));  // same user, other session details
+        QVERIFY(!stand.scope.read(scheduleMineProvider).isLoading());
+        QCOMPARE(stand.server().requestCount(kScheduleMine), 1);
+
+        stand.stand.signIn(test::DevServer::freeUserId);
+        stand.become(signedInAs(test::DevServer::freeUserId));
+        QCOMPARE(stand.settled(scheduleMineProvider).items.size(), 2);
+        QCOMPARE(stand.server().requestCount(kScheduleMine), 2);
+
+        stand.stand.signOut();
+        stand.become(auth::SignedOut{});
+        QCOMPARE(test::failureOf<network::ApiException>(stand.scope.future(scheduleMineProvider)).code(),
+                 QStringLiteral("UNAUTHORIZED"));
+        QCOMPARE(stand.server().requestCount(kScheduleMine), 2);
     }
 
     // What a view's Watch item gets: the home lists under data, with fromCache beside them.

@@ -1,0 +1,19 @@
+#pragma once
+
+// The signed-in state alone, for what depends on who is signed in rather than on the whole session.
+
+#include "features/auth/session_controller.h"
+
+namespace tavirelo::auth {
+
+// The current SignedIn state; none while the session loads, after a failure without a state, or while
+// signed out. Changes whenever the session does.
+inline const auto signedInProvider = Provider<std::optional<SignedIn>>(
+    QStringLiteral("signedInProvider"), [](Ref& ref) -> std::optional<SignedIn> {
+        const std::optional<SessionState> session = presentSession(ref.watch(sessionControllerProvider));
+        if (!session) return std::nullopt;
+        if (const auto* signedIn = std::get_if<SignedIn>(&*session)) return *signedIn;
+        return std::nullopt;
+    });
+
+}  // namespace tavirelo::auth
