@@ -10,7 +10,6 @@ namespace tavirelo {
 
 using network::ApiAuth;
 using network::ApiClient;
-using network::ApiException;
 using network::HttpQuery;
 
 namespace {
