@@ -1,6 +1,7 @@
 #include "app/app_entry.h"
 
 #include "app/app_fonts.h"
+#include "app/app_router.h"
 #include "app/startup.h"
 #include "core/storage/platform_secure_store.h"
 #include "data/catalog/catalog_providers.h"
@@ -30,6 +31,7 @@ bool appMain(const AppEntryContext& context) {
     context.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     ui::installUiKit(context.engine);
     registerCatalogQmlProviders();
+    registerAppQmlProviders();
 
     // Lives as long as the engine: the scope of the run and the secure store go with it.
     auto* startup = new Startup(

@@ -21,10 +21,8 @@ private slots:
         QSignalSpy firstFrame(window, &tavirelo::host::MainWindow::firstFrameShown);
         QVERIFY(firstFrame.wait(10000));
 
-        auto* line = window->contentItem()->findChild<QQuickItem*>(QStringLiteral("placeholderLine"));
-        QVERIFY(line);
-        const QFont font = line->property("font").value<QFont>();
-        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Be Vietnam Pro"));
+        QVERIFY(window->contentItem()->findChild<QQuickItem*>(QStringLiteral("kxApp")));
+        QCOMPARE(QFontInfo(QGuiApplication::font()).family(), QStringLiteral("Be Vietnam Pro"));
 
         const QImage image = window->grabWindow();
         QCOMPARE(image.pixelColor(4, 4), QColor(0x0A, 0x0F, 0x0C));
