@@ -3,6 +3,7 @@
 // stays through background refreshes, and the run-long services it starts. The configuration client's
 // timers run on a virtual clock, so no time-out depends on the machine's speed.
 
+#include "test_identity.h"
 #include "app/config_gate_model.h"
 #include "app/startup_overrides.h"
 #include "core/config/app_config_provider.h"
@@ -23,15 +24,6 @@ using test::DevServer;
 namespace {
 
 constexpr char configPath[] = "/api/v1/config";
-
-device::DeviceIdentity identity() {
-    device::DeviceIdentity device;
-    device.deviceId = QStringLiteral("Ab3dEf5hIj7kLm9n");
-    device.platform = QStringLiteral("windows");
-    device.appVersion = QStringLiteral("1.0.59");
-    device.osVersion = QStringLiteral("Windows 10.0.22631");
-    return device;
-}
 
 // A session that tests sign in and out at will.
 class FakeSession : public auth::SessionController {
@@ -70,7 +62,7 @@ struct Run {
         env.apiOrigin = origins.value(0);
         env.bootstrapFallbackApiBases = origins.mid(1);
         env.staticConfigUrls = {};
-        std::vector<ProviderOverride> overrides = startupOverrides(nullptr, identity());
+        std::vector<ProviderOverride> overrides = startupOverrides(nullptr, test::testDeviceIdentity());
         overrides.push_back(config::appEnvProvider.overrideWithValue(env));
         overrides.push_back(db::appDatabaseProvider.overrideWithValue(database.get()));
         overrides.push_back(clockProvider.overrideWithValue(&clock));

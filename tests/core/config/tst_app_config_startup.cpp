@@ -2,6 +2,7 @@
 // program builds them (its HTTP client with the device's user agent, the key-value database, the build's
 // keys), a first start from the network and a second start from the stored copy.
 
+#include "test_identity.h"
 #include "core/config/app_config_provider.h"
 #include "core/device/device_identity.h"
 #include "data/db/app_database_provider.h"
@@ -18,16 +19,6 @@ namespace {
 
 constexpr char configPath[] = "/api/v1/config";
 
-device::DeviceIdentity identity() {
-    device::DeviceIdentity device;
-    device.deviceId = QStringLiteral("Ab3dEf5hIj7kLm9n");
-    device.platform = QStringLiteral("windows");
-    device.appVersion = QStringLiteral("1.0.59");
-    device.buildNumber = 60;
-    device.osVersion = QStringLiteral("Windows 10.0.22631");
-    return device;
-}
-
 // One run of the program's scope over the stand-in and a database file.
 std::unique_ptr<ProviderScope> startScope(const DevServer& server, db::AppDatabase* database) {
     AppEnv env = AppEnv::fromBuildSettings();
@@ -35,7 +26,7 @@ std::unique_ptr<ProviderScope> startScope(const DevServer& server, db::AppDataba
     env.bootstrapFallbackApiBases = {server.httpsBase(DevServer::mirrorHost).toString()};
     env.staticConfigUrls = {};
     return std::make_unique<ProviderScope>(std::vector<ProviderOverride>{
-        appEnvProvider.overrideWithValue(env), device::deviceIdentityProvider.overrideWithValue(identity()),
+        appEnvProvider.overrideWithValue(env), device::deviceIdentityProvider.overrideWithValue(test::testDeviceIdentity()),
         db::appDatabaseProvider.overrideWithValue(database)});
 }
 
@@ -63,7 +54,7 @@ private slots:
             const LoadedConfig loaded = settled(*scope).value();
             QCOMPARE(loaded.config.apiBase, std::optional<QString>(server.httpsBase().toString()));
             const QJsonObject headers = server.lastRequest(configPath, "GET").value(QStringLiteral("headers")).toObject();
-            QCOMPARE(headers.value(QStringLiteral("user-agent")).toString(), identity().userAgent());
+            QCOMPARE(headers.value(QStringLiteral("user-agent")).toString(), test::testDeviceIdentity().userAgent());
             QCOMPARE(headers.value(QStringLiteral("accept")).toString(), QStringLiteral("application/json"));
         }
         QCOMPARE(server.requestCount(configPath), 1);

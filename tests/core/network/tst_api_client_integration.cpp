@@ -1,6 +1,7 @@
 // The API client against the local stand-in service over real sockets: base addresses that follow the
 // configuration, answers that are not objects, the one replay after an expired token, the headers the
 // service sees, and certificate pinning.
+#include "test_identity.h"
 #include "core/config/app_config_provider.h"
 #include "core/config/config_providers.h"
 #include "core/device/device_identity.h"
@@ -37,16 +38,6 @@ private:
     config::AppConfig config_;
 };
 
-device::DeviceIdentity identity() {
-    device::DeviceIdentity identity;
-    identity.deviceId = QStringLiteral("Zq4uTn8RbWc2Hk7P");
-    identity.platform = QStringLiteral("windows");
-    identity.appVersion = QStringLiteral("1.0.59");
-    identity.buildNumber = 60;
-    identity.osVersion = QStringLiteral("Windows 10.0.22631");
-    return identity;
-}
-
 ApiException failureOf(QCoro::Task<QJsonObject> call) {
     try {
         waitForTask(std::move(call));
@@ -71,7 +62,7 @@ struct Stand {
         config::AppEnv env;
         env.apiOrigin = server.httpsBase(DevServer::mirrorHost).toString();
         scope = std::make_unique<ProviderScope>(std::initializer_list<ProviderOverride>{
-            device::deviceIdentityProvider.overrideWithValue(identity()),
+            device::deviceIdentityProvider.overrideWithValue(test::testDeviceIdentity()),
             storage::secureStoreProvider.overrideWithValue(&secure),
             config::appEnvProvider.overrideWithValue(env),
             config::appConfigProvider.overrideWith([this] { return new HeldConfigNotifier(configGate, config); }),
@@ -93,7 +84,7 @@ struct Stand {
     // Signs the fixture VIP user in on this device; gives the pair.
     TokenPair signIn() {
         const QJsonObject minted =
-            server.mintTokens(DevServer::vipUserId, {{QStringLiteral("deviceId"), identity().deviceId}});
+            server.mintTokens(DevServer::vipUserId, {{QStringLiteral("deviceId"), test::testDeviceIdentity().deviceId}});
         const TokenPair pair = *TokenPair::fromApi(minted);
         waitForTask(tokens().save(pair));
         return pair;
@@ -245,7 +236,7 @@ private slots:
 
         MemorySecureStore secure;
         auto store = std::make_shared<TokenStore>(secure);
-        ApiClient api([&] { return server.httpsBase().toString(); }, identity().deviceId, store, identity().userAgent(),
+        ApiClient api([&] { return server.httpsBase().toString(); }, test::testDeviceIdentity().deviceId, store, test::testDeviceIdentity().userAgent(),
                       ApiClientOptions{.transport = transport});
         auto call = api.get(QStringLiteral("/home"), {}, ApiAuth::none);
         if (succeeds) {
