@@ -1,7 +1,8 @@
-// The host's first frame in a real X window: the placeholder line in Be Vietnam Pro, then a clean close.
+// The host's first frame in a real X window, in Be Vietnam Pro, then a clean close.
 
 #include "host/host.h"
 #include "host/main_window.h"
+#include "isolated_home.h"
 #include "screenshot.h"
 
 #include <QtGui/QFontInfo>
@@ -13,6 +14,7 @@ class TestHostWindow : public QObject {
     Q_OBJECT
 private slots:
     void firstFrameThenCloseEndsTheLoopWithZero() {
+        tavirelo::test::IsolatedHome home;
         tavirelo::host::Host host;
         QVERIFY(host.start({}));
         auto* window = host.window();

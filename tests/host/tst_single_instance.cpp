@@ -1,5 +1,7 @@
 // Two real starts of the program: the second brings the first forward and ends with 0.
 
+#include "isolated_home.h"
+
 #include <QtCore/QProcess>
 #include <QtTest/QtTest>
 
@@ -9,6 +11,7 @@ private slots:
     void secondStartActivatesTheFirstAndExitsZero() {
         const QString program = qEnvironmentVariable("TAVIRELO_BINARY_DIR") + QStringLiteral("/src/host/tavirelo");
         QVERIFY2(QFileInfo::exists(program), qPrintable(program));
+        const tavirelo::test::IsolatedHome home;  // the started programs inherit it
 
         QProcess first;
         first.setProcessChannelMode(QProcess::MergedChannels);
