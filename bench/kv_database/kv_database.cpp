@@ -2,7 +2,7 @@
 // on the calling thread) on the same disk in the same run: single get and set round trips in microseconds,
 // and 10,000 sets one after another.
 
-#include "data/db/app_database.h"
+#include "core/db/app_database.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QCoreApplication>

@@ -2,7 +2,7 @@
 // lines holding spaces), and a favourite toggle over 500 stored marks through the database beside the bare
 // get and set of the same list text and beside decoding and encoding it with QJsonDocument.
 
-#include "data/db/app_database.h"
+#include "core/db/app_database.h"
 #include "data/story/story_chapter.h"
 #include "data/story/story_library.h"
 #include "task_wait.h"

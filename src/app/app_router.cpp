@@ -1,7 +1,7 @@
 #include "app/app_router.h"
 
 #include "features/auth/auth_redirect.h"
-#include "features/auth/session_controller.h"
+#include "data/session/session_controller.h"
 
 namespace tavirelo {
 

@@ -4,7 +4,7 @@
 #include "core/config/app_config_provider.h"
 #include "core/offline/offline_providers.h"
 #include "core/realtime/realtime_providers.h"
-#include "features/auth/session_controller.h"
+#include "data/session/session_controller.h"
 #include "toolkit/async/detached.h"
 
 #include <QtCore/QDebug>

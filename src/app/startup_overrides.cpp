@@ -4,7 +4,7 @@
 #include "core/layout/layout_providers.h"
 #include "core/offline/offline_providers.h"
 #include "core/storage/secure_store_provider.h"
-#include "features/auth/session_controller.h"
+#include "data/session/session_controller.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "core/device/device_identity.h"
 #include "core/realtime/realtime_providers.h"
 #include "core/storage/secure_store.h"
-#include "features/auth/session_state.h"
+#include "data/session/session_state.h"
 #include "toolkit/scope/provider_scope.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 #include "app/app_router.h"
 #include "app/routes.h"
 #include "features/auth/auth_redirect.h"
-#include "features/auth/session_controller.h"
+#include "data/session/session_controller.h"
 
 #include <QtTest/QtTest>
 

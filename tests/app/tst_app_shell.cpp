@@ -5,7 +5,7 @@
 #include "app/app_router.h"
 #include "core/config/app_config_provider.h"
 #include "core/layout/layout_providers.h"
-#include "features/auth/session_controller.h"
+#include "data/session/session_controller.h"
 #include "screenshot.h"
 #include "ui/ui_kit.h"
 

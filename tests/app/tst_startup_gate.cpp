@@ -9,9 +9,9 @@
 #include "core/config/app_config_provider.h"
 #include "core/offline/offline_providers.h"
 #include "core/realtime/realtime_providers.h"
-#include "data/db/app_database_provider.h"
+#include "core/db/app_database_provider.h"
 #include "devserver.h"
-#include "features/auth/session_controller.h"
+#include "data/session/session_controller.h"
 #include "toolkit/async/clock_providers.h"
 #include "toolkit/async/virtual_clock.h"
 

@@ -8,7 +8,7 @@
 #include "app/startup.h"
 #include "core/config/config_providers.h"
 #include "data/catalog/catalog_providers.h"
-#include "data/db/app_database_provider.h"
+#include "core/db/app_database_provider.h"
 #include "devserver.h"
 #include "memory_secure_store.h"
 #include "screenshot.h"

@@ -1,6 +1,6 @@
 #include "core/config/config_cache.h"
 
-#include "data/db/app_database.h"
+#include "core/db/app_database.h"
 
 namespace tavirelo::config {
 

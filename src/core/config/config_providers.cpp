@@ -4,7 +4,7 @@
 #include "core/device/device_identity.h"
 #include "core/env/build_settings.h"
 #include "core/network/network_transport.h"
-#include "data/db/app_database_provider.h"
+#include "core/db/app_database_provider.h"
 #include "toolkit/async/clock_providers.h"
 
 #include <QtNetwork/QSslCertificate>

@@ -9,7 +9,7 @@
 #include "data/account/tv_repository.h"
 #include "data/account/vip_reminder_store.h"
 #include "data/comments/comment_repository.h"
-#include "data/db/app_database_provider.h"
+#include "core/db/app_database_provider.h"
 #include "data/donations/donate_repository.h"
 #include "data/library/favorite_repository.h"
 #include "data/library/history_repository.h"

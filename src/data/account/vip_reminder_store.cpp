@@ -1,6 +1,6 @@
 #include "data/account/vip_reminder_store.h"
 
-#include "data/db/app_database.h"
+#include "core/db/app_database.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

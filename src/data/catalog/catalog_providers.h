@@ -13,8 +13,8 @@
 #include "core/network/api_providers.h"
 #include "data/catalog/catalog_repository.h"
 #include "data/catalog/search_notifier.h"
-#include "data/db/app_database_provider.h"
-#include "features/auth/signed_in_provider.h"
+#include "core/db/app_database_provider.h"
+#include "data/session/signed_in_provider.h"
 #include "toolkit/scope/scope.h"
 
 namespace tavirelo {

@@ -2,7 +2,7 @@
 
 #include "core/network/outcome.h"
 #include "data/catalog/cached.h"
-#include "data/db/app_database.h"
+#include "core/db/app_database.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QJsonDocument>

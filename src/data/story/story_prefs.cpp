@@ -1,6 +1,6 @@
 #include "data/story/story_prefs.h"
 
-#include "data/db/app_database.h"
+#include "core/db/app_database.h"
 #include "data/format/formatting.h"
 #include "toolkit/async/errors.h"
 

@@ -9,7 +9,7 @@
 //     scope.invalidate(storyVoicePrefProvider(slug));
 
 #include "core/network/api_providers.h"
-#include "data/db/app_database_provider.h"
+#include "core/db/app_database_provider.h"
 #include "data/paging/paged_list_notifier.h"
 #include "data/story/story_library.h"
 #include "data/story/story_prefs.h"

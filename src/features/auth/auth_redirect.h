@@ -3,7 +3,7 @@
 // Where the sign-in state sends a location: signed-out users away from the pages that need an account,
 // signed-in users through a forced password change or security question, and away from the sign-in pages.
 
-#include "features/auth/session_state.h"
+#include "data/session/session_state.h"
 
 #include <QtCore/QStringList>
 

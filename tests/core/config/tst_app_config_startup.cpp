@@ -5,7 +5,7 @@
 #include "test_identity.h"
 #include "core/config/app_config_provider.h"
 #include "core/device/device_identity.h"
-#include "data/db/app_database_provider.h"
+#include "core/db/app_database_provider.h"
 #include "devserver.h"
 #include "task_wait.h"
 

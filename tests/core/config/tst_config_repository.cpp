@@ -6,7 +6,7 @@
 #include "core/config/config_http_client.h"
 #include "core/config/config_repository.h"
 #include "core/network/network_transport.h"
-#include "data/db/app_database.h"
+#include "core/db/app_database.h"
 #include "devserver.h"
 #include "task_wait.h"
 #include "toolkit/async/virtual_clock.h"

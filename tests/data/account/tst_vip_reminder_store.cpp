@@ -1,7 +1,7 @@
 // Which VIP reminders were shown, kept in the local table: capacity, untouched duplicates, odd values.
 
 #include "data/account/vip_reminder_store.h"
-#include "data/db/app_database.h"
+#include "core/db/app_database.h"
 #include "task_wait.h"
 
 #include <QtCore/QJsonArray>

@@ -3,7 +3,7 @@
 
 #include "core/network/api_providers.h"
 #include "data/catalog/catalog_providers.h"
-#include "data/db/app_database_provider.h"
+#include "core/db/app_database_provider.h"
 #include "stand_in_api.h"
 #include "toolkit/scope/qml_provider_registry.h"
 

@@ -6,7 +6,7 @@
 #include "core/network/network_transport.h"
 #include "core/network/token_store.h"
 #include "data/catalog/catalog_repository.h"
-#include "data/db/app_database.h"
+#include "core/db/app_database.h"
 #include "stand_in_api.h"
 
 #include <QtCore/QJsonArray>

@@ -1,8 +1,8 @@
 // The reader's story library: favourites and reading history kept as JSON lists in the preferences, read
 // leniently entry by entry, changed one change at a time, and the favourites pinned at the top of a list.
 
-#include "data/db/app_database.h"
-#include "data/db/database_exception.h"
+#include "core/db/app_database.h"
+#include "core/db/database_exception.h"
 #include "data/story/story_library.h"
 #include "memory_story_prefs.h"
 #include "task_wait.h"

@@ -1,8 +1,8 @@
 // The reader's story preferences: how each stored text reads back, what each setter stores, the voice key
 // that would collide with the preferred voice, and the database store that never fails its caller.
 
-#include "data/db/app_database.h"
-#include "data/db/database_exception.h"
+#include "core/db/app_database.h"
+#include "core/db/database_exception.h"
 #include "data/story/story_prefs.h"
 #include "memory_story_prefs.h"
 #include "task_wait.h"

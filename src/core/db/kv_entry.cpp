@@ -1,4 +1,4 @@
-#include "data/db/kv_entry.h"
+#include "core/db/kv_entry.h"
 
 namespace tavirelo::db {
 namespace {

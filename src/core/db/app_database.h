@@ -9,7 +9,7 @@
 //     co_await db->setValue("catalog.home.v1", json);
 //     std::optional<QString> cached = co_await db->getValue("catalog.home.v1");
 
-#include "data/db/kv_entry.h"
+#include "core/db/kv_entry.h"
 #include "toolkit/async/clock.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
-#include "data/db/app_database.h"
-#include "data/db/database_exception.h"
-#include "data/db/database_location.h"
+#include "core/db/app_database.h"
+#include "core/db/database_exception.h"
+#include "core/db/database_location.h"
 
 #include "task_wait.h"
 

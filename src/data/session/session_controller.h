@@ -3,7 +3,7 @@
 // The session's controller and its provider. Until sign-in is built this controller only says "signed
 // out"; the router and the shells already listen to it, so the real one takes its place unchanged.
 
-#include "features/auth/session_state.h"
+#include "data/session/session_state.h"
 #include "toolkit/scope/scope.h"
 
 namespace tavirelo::auth {

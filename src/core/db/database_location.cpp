@@ -1,7 +1,7 @@
-#include "data/db/database_location.h"
+#include "core/db/database_location.h"
 
 #include "core/storage/path_rules.h"
-#include "data/db/database_exception.h"
+#include "core/db/database_exception.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/db/app_database.h"
+#include "core/db/app_database.h"
 #include "toolkit/async/clock_providers.h"
 #include "toolkit/scope/provider.h"
 

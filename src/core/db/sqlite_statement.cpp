@@ -1,6 +1,6 @@
-#include "data/db/sqlite_statement.h"
+#include "core/db/sqlite_statement.h"
 
-#include "data/db/database_exception.h"
+#include "core/db/database_exception.h"
 
 #include <sqlite3.h>
 

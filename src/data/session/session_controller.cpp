@@ -1,4 +1,4 @@
-#include "features/auth/session_controller.h"
+#include "data/session/session_controller.h"
 
 namespace tavirelo::auth {
 

@@ -2,7 +2,7 @@
 
 // The signed-in state alone, for what depends on who is signed in rather than on the whole session.
 
-#include "features/auth/session_controller.h"
+#include "data/session/session_controller.h"
 
 namespace tavirelo::auth {
 

@@ -1,6 +1,6 @@
-#include "data/db/sqlite_worker.h"
+#include "core/db/sqlite_worker.h"
 
-#include "data/db/database_exception.h"
+#include "core/db/database_exception.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QObject>

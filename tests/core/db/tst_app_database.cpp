@@ -1,5 +1,5 @@
-#include "data/db/app_database.h"
-#include "data/db/database_exception.h"
+#include "core/db/app_database.h"
+#include "core/db/database_exception.h"
 #include "toolkit/async/virtual_clock.h"
 
 #include "task_wait.h"

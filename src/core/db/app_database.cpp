@@ -1,10 +1,10 @@
-#include "data/db/app_database.h"
+#include "core/db/app_database.h"
 
 #include "core/storage/path_rules.h"
-#include "data/db/database_exception.h"
-#include "data/db/database_location.h"
-#include "data/db/sqlite_statement.h"
-#include "data/db/sqlite_worker.h"
+#include "core/db/database_exception.h"
+#include "core/db/database_location.h"
+#include "core/db/sqlite_statement.h"
+#include "core/db/sqlite_worker.h"
 
 #include <QCoro/QCoroFuture>
 
