@@ -87,6 +87,14 @@ function(tavirelo_create_tests)
   endforeach()
 endfunction()
 
+# A test that is a script (shell or perl) run as it stands, for the repository's own scripts and source
+# rules. tavirelo_add_script_test(NAME tst_x LABEL unit COMMAND script.sh [args...])
+function(tavirelo_add_script_test)
+  cmake_parse_arguments(arg "" "NAME;LABEL" "COMMAND" ${ARGN})
+  add_test(NAME ${arg_NAME} COMMAND ${arg_COMMAND})
+  _tavirelo_test_environment(${arg_NAME} ${arg_LABEL})
+endfunction()
+
 # Pure Win32 files, built with mingw-w64 into a console program and run under wine (label win).
 # tavirelo_add_win_test(NAME win_x SOURCES a.cpp tst_a.cpp [LIBS user32 ...])
 find_program(TAVIRELO_MINGW_CXX x86_64-w64-mingw32-g++-posix)

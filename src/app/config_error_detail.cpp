@@ -22,6 +22,7 @@ QString kindName(HttpFailure::Kind kind) {
     case HttpFailure::Kind::BadStatus: return QStringLiteral("badStatus");
     case HttpFailure::Kind::BadCertificate: return QStringLiteral("badCertificate");
     case HttpFailure::Kind::Cancelled: return QStringLiteral("cancelled");
+    case HttpFailure::Kind::TooLarge: return QStringLiteral("tooLarge");
     case HttpFailure::Kind::Unknown: return QStringLiteral("unknown");
     }
     return QStringLiteral("unknown");

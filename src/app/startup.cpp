@@ -33,17 +33,22 @@ QCoro::Task<bool> Startup::start() {
     loading_ = true;
     QPointer<Startup> self(this);
     std::optional<device::DeviceIdentity> identity;
-    QString failure;
+    QString reason;      // shown: Vietnamese only, no class names or file paths
+    QString diagnostic;  // the whole failure, for the diagnostic line
     try {
         identity = co_await loadIdentity_(*store_);
+    } catch (const device::DeviceIdentityException& error) {
+        reason = error.message();
+        diagnostic = error.toString();
     } catch (...) {
-        failure = describeError(std::current_exception());
+        reason = QStringLiteral("Không đọc được định danh thiết bị.");
+        diagnostic = describeError(std::current_exception());
     }
     if (!self) co_return false;
     loading_ = false;
     if (!identity) {
-        qWarning().noquote() << "startup: không đọc được định danh thiết bị:" << failure;
-        co_return show(kIdentityErrorView, {{QStringLiteral("detail"), failure}});
+        qWarning().noquote() << "startup: không đọc được định danh thiết bị:" << diagnostic;
+        co_return show(kIdentityErrorView, {{QStringLiteral("detail"), reason}});
     }
     std::vector<ProviderOverride> overrides = startupOverrides(store_.get(), *identity);
     overrides.insert(overrides.end(), extraOverrides_.begin(), extraOverrides_.end());

@@ -25,6 +25,9 @@ std::shared_ptr<network::HttpClient> makeConfigHttpClient(const QByteArray& user
                                                           std::shared_ptr<network::HttpTransport> transport) {
     network::HttpClientSettings settings;
     settings.timeouts = {std::chrono::seconds(5), std::chrono::seconds(5), std::chrono::seconds(8)};
+    // A source that trickles its answer restarts the receive time-out with every byte; the whole exchange
+    // gets no more than the three phases together.
+    settings.timeouts.total = settings.timeouts.connect + settings.timeouts.send + settings.timeouts.receive;
     settings.maxRedirects = 3;
     settings.defaultHeaders = {{"User-Agent", userAgent}, {"Accept", "application/json"}};
     settings.acceptStatus = [](int status) { return status == 200; };

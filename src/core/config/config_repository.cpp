@@ -89,7 +89,9 @@ QCoro::Task<std::optional<AppConfig>> ConfigRepository::stored(ConfigVerifier::O
 
 QCoro::Task<LoadedConfig> ConfigRepository::fetch(std::optional<AppConfig> current) {
     const auto self = shared_from_this();
-    const std::optional<AppConfig> baseline = later(co_await stored({.maxExpiredAge = std::nullopt}), current);
+    // Named: GCC 12 destroys a braced temporary of a co_await twice.
+    const ConfigVerifier::Options noExpiryCheck{.maxExpiredAge = std::nullopt};
+    const std::optional<AppConfig> baseline = later(co_await stored(noExpiryCheck), current);
     std::optional<QDateTime> floor;
     if (baseline && !baseline->isExpiredAt(clock_.nowUtc(), rollbackFloorGrace))
         floor = baseline->issuedAt;
@@ -100,6 +102,8 @@ QCoro::Task<LoadedConfig> ConfigRepository::fetch(std::optional<AppConfig> curre
         request.path = address;
         request.headers.set("Accept", "application/json");
         request.responseType = network::ResponseType::Bytes;
+        // Reading stops as soon as the answer is longer than any envelope may be.
+        request.maxTextLength = ConfigVerifier::maxEnvelopeLength;
         try {
             const network::HttpResponse response = co_await http_->send(std::move(request));
             const QString envelope = QString::fromUtf8(response.body);
@@ -115,7 +119,10 @@ QCoro::Task<LoadedConfig> ConfigRepository::fetch(std::optional<AppConfig> curre
         } catch (const ConfigRejectedException& rejection) {
             attempts.append({address, rejection});
         } catch (const network::HttpFailure& failure) {
-            attempts.append({address, failure});
+            if (failure.kind() == network::HttpFailure::Kind::TooLarge)
+                attempts.append({address, ConfigRejectedException(ConfigRejectReason::malformed, QStringLiteral("quá lớn"))});
+            else
+                attempts.append({address, failure});
         }
     }
     throw ConfigUnavailableException(std::move(attempts));
@@ -123,7 +130,8 @@ QCoro::Task<LoadedConfig> ConfigRepository::fetch(std::optional<AppConfig> curre
 
 QCoro::Task<std::optional<LoadedConfig>> ConfigRepository::readCached() {
     const auto self = shared_from_this();
-    const std::optional<AppConfig> config = co_await stored({.maxExpiredAge = cachedMaxExpiredAge});
+    const ConfigVerifier::Options cacheAge{.maxExpiredAge = cachedMaxExpiredAge};
+    const std::optional<AppConfig> config = co_await stored(cacheAge);
     if (!config)
         co_return std::nullopt;
     co_return LoadedConfig{*config};

@@ -36,10 +36,11 @@ QCoro::Task<DeviceIdentity> DeviceIdentity::load(storage::SecureStore& store, Ap
     try {
         QCoro::Task<QString> loading = loadOrCreateDeviceId(store);
         deviceId = co_await std::move(loading);
+    } catch (const DeviceIdentityException&) {
+        throw;
     } catch (...) {
-        throw DeviceIdentityException(
-            QStringLiteral("Không đọc hoặc ghi được mã thiết bị trong kho bảo mật: %1")
-                .arg(describeError(std::current_exception())));
+        throw DeviceIdentityException(QStringLiteral("Không đọc hoặc ghi được mã thiết bị trong kho bảo mật."),
+                                      describeError(std::current_exception()));
     }
     bool isNumber = false;
     const int buildNumber = version.buildText.toInt(&isNumber);

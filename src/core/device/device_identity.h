@@ -34,12 +34,21 @@ AppVersionInfo runningAppVersion();
 // What the computer says about itself; nothing when it cannot answer.
 using HostDeviceInfoSource = std::function<std::optional<platform::HostDeviceInfo>()>;
 
-// Loading the identity failed: the secure store, or the system's answers. The message is Vietnamese
-// and says which, for the start-up error page.
+// Loading the identity failed: the secure store, or the system's answers. The message is Vietnamese and
+// says which, for the start-up error page; `cause` is the failure underneath (the store's own error, which
+// may name its file), for the diagnostic line only.
 class DeviceIdentityException : public Exception {
 public:
-    using Exception::Exception;
-    QString toString() const override { return QStringLiteral("DeviceIdentityException: ") + message(); }
+    explicit DeviceIdentityException(QString message, QString cause = {})
+        : Exception(std::move(message)), cause_(std::move(cause)) {}
+    const QString& cause() const { return cause_; }
+    QString toString() const override {
+        return QStringLiteral("DeviceIdentityException: ") + message()
+               + (cause_.isEmpty() ? QString() : QStringLiteral(" (") + cause_ + QLatin1Char(')'));
+    }
+
+private:
+    QString cause_;
 };
 
 struct DeviceIdentity {

@@ -1,5 +1,6 @@
 #include "core/network/api_exception.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavirelo::network {
@@ -12,7 +13,10 @@ bool ApiException::isNetwork() const { return code_ == QLatin1String("NETWORK") 
 std::optional<int> ApiException::retryAfterSec() const {
     const QJsonValue value = error_.value(QLatin1String("retryAfterSec"));
     if (!value.isDouble()) return std::nullopt;
-    return int(std::trunc(value.toDouble()));
+    const double seconds = value.toDouble();
+    if (std::isnan(seconds)) return std::nullopt;
+    // Clamped before the conversion: a server's 1e12 must not wrap to a negative wait.
+    return int(std::trunc(std::clamp(seconds, 0.0, double(kMaxRetryAfterSec))));
 }
 
 QString ApiException::toString() const {

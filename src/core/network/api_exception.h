@@ -24,7 +24,10 @@ public:
 
     // No usable answer of the server arrived ("NETWORK" or "TIMEOUT").
     bool isNetwork() const;
-    // The error's "retryAfterSec" cut to whole seconds, when it is a number.
+    // The longest wait a server can ask for: one day.
+    static constexpr int kMaxRetryAfterSec = 86400;
+    // The error's "retryAfterSec" cut to whole seconds and held within 0 … kMaxRetryAfterSec, when it is a
+    // number.
     std::optional<int> retryAfterSec() const;
     // "ApiException(429 RATE_LIMITED: ...)", "null" without a status.
     QString toString() const override;

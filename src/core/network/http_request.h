@@ -59,10 +59,12 @@ enum class ResponseType {
 // `connect` runs from the start until the connection is up (TLS handshake done, or the request written),
 // and so includes a wait for a free connection of the pool; `send` runs from then until the body is
 // written; `receive` runs until the answer is complete and restarts whenever answer bytes arrive.
+// `total`, when set, bounds the whole exchange (redirects included) however the bytes trickle in.
 struct HttpTimeouts {
     std::chrono::milliseconds connect{15000};
     std::chrono::milliseconds send{30000};
     std::chrono::milliseconds receive{30000};
+    std::optional<std::chrono::milliseconds> total;
 };
 
 using HttpQuery = QList<QPair<QString, QString>>;
@@ -83,6 +85,9 @@ struct HttpRequest {
     std::optional<CancelToken> cancelToken;
     std::optional<HttpTimeouts> timeouts;
     std::optional<int> maxRedirects;
+    // The answer is UTF-8 text of at most this many UTF-16 units: reading stops as soon as it is longer
+    // (HttpFailure::Kind::TooLarge), so an endless answer never fills the memory.
+    std::optional<qsizetype> maxTextLength;
 
     // The address to send to: base address and path joined (runs of slashes after the scheme collapse to
     // one), then the query appended by the rules of HTML forms.

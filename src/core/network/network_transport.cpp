@@ -5,6 +5,7 @@
 #include "toolkit/async/timer_factory.h"
 
 #include <QCoro/QCoroSignal>
+#include <QtCore/QStringDecoder>
 #include <QtNetwork/QHttpMultiPart>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -14,17 +15,48 @@ namespace tavirelo::network {
 
 namespace {
 
+QString describe(HttpFailure::Kind kind, const HttpTimeouts& timeouts) {
+    switch (kind) {
+        case HttpFailure::Kind::ConnectTimeout:
+            return QStringLiteral("no connection within %1 ms").arg(timeouts.connect.count());
+        case HttpFailure::Kind::SendTimeout:
+            return QStringLiteral("request not sent within %1 ms").arg(timeouts.send.count());
+        case HttpFailure::Kind::ReceiveTimeout:
+            return QStringLiteral("no answer bytes for %1 ms").arg(timeouts.receive.count());
+        case HttpFailure::Kind::BadCertificate:
+            return QStringLiteral("server certificate refused");
+        case HttpFailure::Kind::Cancelled:
+            return QStringLiteral("cancelled");
+        default:
+            return QStringLiteral("connection failed");
+    }
+}
+
 // Follows one reply through its phases (connecting, sending the body, receiving the answer) with one timer
-// whose length is the current phase's time-out, and aborts it on a time-out, a cancellation or a failed
-// certificate check, remembering which.
+// whose length is the current phase's time-out, and a second one for the whole exchange when there is a
+// total time-out; reads the answer as it arrives, within the request's text limit; aborts the reply on a
+// time-out, a cancellation, a failed certificate check or a too long answer, remembering which.
 class ReplyWatch {
 public:
-    ReplyWatch(QNetworkReply* reply, TimerFactory& timers, const HttpTimeouts& timeouts, bool hasBody,
-               const CancelToken* cancel, const NetworkTransport::CertificateCheck& certificateCheck)
-        : timer_(timers.createTimer(&context_)), reply_(reply), timeouts_(timeouts), hasBody_(hasBody) {
+    ReplyWatch(QNetworkReply* reply, TimerFactory& timers, const HttpRequest& request, const HttpTimeouts& timeouts,
+               const NetworkTransport::CertificateCheck& certificateCheck)
+        : timer_(timers.createTimer(&context_)),
+          reply_(reply),
+          timeouts_(timeouts),
+          hasBody_(!std::holds_alternative<std::monostate>(request.body)),
+          maxTextLength_(request.maxTextLength) {
         timer_->setSingleShot(true);
         QObject::connect(timer_, &Timer::timeout, &context_, [this] { abort(timedOutKind()); });
         enter(Phase::Connect);
+        if (timeouts.total) {
+            // Each new byte restarts the receive time-out; this one keeps a trickling answer from living on.
+            Timer* total = timers.createTimer(&context_);
+            total->setSingleShot(true);
+            QObject::connect(total, &Timer::timeout, &context_, [this] {
+                abort(timedOutKind(), QStringLiteral("not complete within %1 ms").arg(timeouts_.total->count()));
+            });
+            total->start(*timeouts.total);
+        }
 
         QObject::connect(reply, &QNetworkReply::encrypted, &context_, [this, certificateCheck] {
             if (certificateCheck &&
@@ -43,26 +75,35 @@ public:
         });
         QObject::connect(reply, &QNetworkReply::requestSent, &context_, [this] { bodySent(); });
         QObject::connect(reply, &QNetworkReply::metaDataChanged, &context_, [this] { answerMoved(); });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &context_, [this] { answerMoved(); });
-        if (cancel) {
+        // readyRead, not downloadProgress: Qt holds back progress signals that come close together.
+        QObject::connect(reply, &QNetworkReply::readyRead, &context_, [this] {
+            answerMoved();
+            readAnswer();
+        });
+        if (const CancelToken* cancel = request.cancelToken ? &*request.cancelToken : nullptr) {
             if (cancel->isCancelled()) abort(HttpFailure::Kind::Cancelled);
             QObject::connect(cancel->state(), &CancelState::cancelled, &context_,
                              [this] { abort(HttpFailure::Kind::Cancelled); });
         }
     }
 
-    // Set when this watch aborted the reply.
+    // Set when this watch aborted the reply, with what happened.
     std::optional<HttpFailure::Kind> abortKind() const { return abortKind_; }
+    const QString& abortMessage() const { return abortMessage_; }
 
-    void stop() {
+    // Stops watching; gives the whole answer body.
+    QByteArray stop() {
         timer_->stop();
         QObject::disconnect(reply_, nullptr, &context_, nullptr);
+        if (!abortKind_) readAnswer();
+        return std::move(body_);
     }
 
 private:
     enum class Phase { Connect, Send, Receive };
 
     void enter(Phase phase) {
+        if (abortKind_) return;  // aborting may still report answer bytes
         phase_ = phase;
         const auto interval = phase == Phase::Connect ? timeouts_.connect
                               : phase == Phase::Send  ? timeouts_.send
@@ -88,9 +129,22 @@ private:
                                         : HttpFailure::Kind::ReceiveTimeout;
     }
 
-    void abort(HttpFailure::Kind kind) {
+    void readAnswer() {
+        const QByteArray chunk = reply_->readAll();
+        body_ += chunk;
+        if (!maxTextLength_) return;
+        const QString text = utf8_.decode(chunk);
+        textLength_ += text.size();
+        if (textLength_ > *maxTextLength_) {
+            abort(HttpFailure::Kind::TooLarge,
+                  QStringLiteral("answer longer than %1 characters").arg(*maxTextLength_));
+        }
+    }
+
+    void abort(HttpFailure::Kind kind, const QString& message = {}) {
         if (abortKind_ || reply_->isFinished()) return;
         abortKind_ = kind;
+        abortMessage_ = message.isEmpty() ? describe(kind, timeouts_) : message;
         timer_->stop();
         reply_->abort();
     }
@@ -100,26 +154,16 @@ private:
     QNetworkReply* reply_;
     HttpTimeouts timeouts_;
     bool hasBody_;
+    std::optional<qsizetype> maxTextLength_;
     Phase phase_ = Phase::Connect;
     std::optional<HttpFailure::Kind> abortKind_;
+    QString abortMessage_;
+    QByteArray body_;
+    // Counts the answer's characters as they arrive, a sequence split between chunks included; a byte
+    // order mark counts, as it does in QString::fromUtf8.
+    QStringDecoder utf8_{QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom};
+    qsizetype textLength_ = 0;
 };
-
-QString describe(HttpFailure::Kind kind, const HttpTimeouts& timeouts) {
-    switch (kind) {
-        case HttpFailure::Kind::ConnectTimeout:
-            return QStringLiteral("no connection within %1 ms").arg(timeouts.connect.count());
-        case HttpFailure::Kind::SendTimeout:
-            return QStringLiteral("request not sent within %1 ms").arg(timeouts.send.count());
-        case HttpFailure::Kind::ReceiveTimeout:
-            return QStringLiteral("no answer bytes for %1 ms").arg(timeouts.receive.count());
-        case HttpFailure::Kind::BadCertificate:
-            return QStringLiteral("server certificate refused");
-        case HttpFailure::Kind::Cancelled:
-            return QStringLiteral("cancelled");
-        default:
-            return QStringLiteral("connection failed");
-    }
-}
 
 std::unique_ptr<QHttpMultiPart> buildMultipart(const MultipartForm& form) {
     auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
@@ -200,18 +244,16 @@ QCoro::Task<HttpResponse> NetworkTransport::send(HttpRequest request) {
 
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(start(*manager_, networkRequest, request),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
-    const bool hasBody = !std::holds_alternative<std::monostate>(request.body);
-    ReplyWatch watch(reply.get(), timers_, timeouts, hasBody, request.cancelToken ? &*request.cancelToken : nullptr,
-                     certificateCheck_);
+    ReplyWatch watch(reply.get(), timers_, request, timeouts, certificateCheck_);
     if (!reply->isFinished()) co_await qCoro(reply.get(), &QNetworkReply::finished);
-    watch.stop();
+    QByteArray body = watch.stop();
 
-    if (const auto kind = watch.abortKind()) throw HttpFailure(*kind, request, describe(*kind, timeouts));
+    if (const auto kind = watch.abortKind()) throw HttpFailure(*kind, request, watch.abortMessage());
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     std::optional<HttpResponse> response;
     if (status.isValid()) {
-        response = HttpResponse{request, status.toInt(), HttpHeaders(reply->rawHeaderPairs()), reply->readAll()};
+        response = HttpResponse{request, status.toInt(), HttpHeaders(reply->rawHeaderPairs()), std::move(body)};
     }
     if (reply->error() == QNetworkReply::TooManyRedirectsError ||
         reply->error() == QNetworkReply::InsecureRedirectError) {

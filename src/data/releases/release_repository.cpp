@@ -9,7 +9,10 @@ QCoro::Task<ReleaseInfo> ReleaseRepository::latest(ReleasePlatform platform, qin
                                    {QStringLiteral("build"), QString::number(build)}};
     const ReleaseInfo release = ReleaseInfo::fromJson(
         co_await api_->get(QStringLiteral("/releases/latest"), query, network::ApiAuth::none));
-    if (!release.hasVerifiableInstaller()) throw network::ApiException::badResponse();
+    // An offered update is downloaded and run, so its installer must be checkable; with nothing offered
+    // nothing is downloaded and the answer needs no installer.
+    const bool offersUpdate = release.updateAvailable || release.mandatory;
+    if (offersUpdate && !release.hasVerifiableInstaller()) throw network::ApiException::badResponse();
     co_return release;
 }
 

@@ -26,7 +26,8 @@ ApiStoryRepository::ApiStoryRepository(ApiClient& api, network::ApiBaseResolver 
     : api_(&api), baseResolver_(std::move(baseResolver)) {}
 
 // The coroutines copy what they use before their first co_await: the repository may be replaced while a
-// request runs, and then must not be touched.
+// request runs, and then must not be touched. Arguments of a co_await are named locals, never braced
+// temporaries, which GCC 12 destroys twice.
 
 QCoro::Task<Paged<Story>> ApiStoryRepository::list(QString q, QString author, qint64 page, qint64 limit) {
     ApiClient* api = api_;
@@ -43,7 +44,8 @@ QCoro::Task<Paged<Story>> ApiStoryRepository::list(QString q, QString author, qi
 QCoro::Task<Story> ApiStoryRepository::detail(QString slug) {
     ApiClient* api = api_;
     const QString path = storyPath(slug);
-    co_return Story::fromJson(co_await api->get(path, {}, ApiAuth::none));
+    const HttpQuery noQuery;
+    co_return Story::fromJson(co_await api->get(path, noQuery, ApiAuth::none));
 }
 
 QCoro::Task<StoryChaptersPage> ApiStoryRepository::chapters(QString slug, qint64 from, qint64 limit) {
@@ -57,20 +59,23 @@ QCoro::Task<ChapterContent> ApiStoryRepository::chapter(QString slug, qint64 n) 
     ApiClient* api = api_;
     const network::ApiBaseResolver baseResolver = baseResolver_;
     const QString path = storyPath(slug) + QStringLiteral("/chapters/") + QString::number(n);
-    const QJsonObject body = co_await api->get(path, {}, ApiAuth::none);
+    const HttpQuery noQuery;
+    const QJsonObject body = co_await api->get(path, noQuery, ApiAuth::none);
     const QString base = baseResolver();
     co_return ChapterContent::fromJson(body, [&base](const QString& url) { return resolveStoryUrl(base, url); });
 }
 
 QCoro::Task<QList<StoryVoice>> ApiStoryRepository::voices() {
     ApiClient* api = api_;
-    const QJsonObject body = co_await api->get(QStringLiteral("/stories/voices"), {}, ApiAuth::none);
+    const HttpQuery noQuery;
+    const QJsonObject body = co_await api->get(QStringLiteral("/stories/voices"), noQuery, ApiAuth::none);
     co_return catalog_json::jMapListOf<StoryVoice>(body.value(QLatin1String("voices")));
 }
 
 QCoro::Task<QList<StoryAuthor>> ApiStoryRepository::authors() {
     ApiClient* api = api_;
-    const QJsonObject body = co_await api->get(QStringLiteral("/stories/authors"), {}, ApiAuth::none);
+    const HttpQuery noQuery;
+    const QJsonObject body = co_await api->get(QStringLiteral("/stories/authors"), noQuery, ApiAuth::none);
     co_return catalog_json::jMapListOf<StoryAuthor>(body.value(QLatin1String("authors")));
 }
 

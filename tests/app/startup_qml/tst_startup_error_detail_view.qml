@@ -2,8 +2,8 @@ import QtQuick
 import QtTest
 import Tavirelo
 
-// The expandable detail of the start-up error page: its toggle's two texts, and a long detail kept inside
-// 560 × 220 with scrolling.
+// The start-up error page: its texts and retry, then the expandable detail: its toggle's two texts, and a
+// long detail kept inside 560 × 220 with scrolling.
 TestCase {
     name: "StartupErrorDetailView"
     when: windowShown
@@ -15,6 +15,10 @@ TestCase {
         id: detailView
         KxApp.ErrorDetail {}
     }
+    Component {
+        id: errorPage
+        KxApp.ConfigErrorPage { width: 900; height: 600 }
+    }
 
     function findNamed(item, name) {
         if (item.objectName === name) return item
@@ -23,6 +27,20 @@ TestCase {
             if (found) return found
         }
         return null
+    }
+
+    // What the user reads when no configuration could be had, as painted.
+    function test_errorPageSaysWhatFailedAndWhatToDo() {
+        const page = createTemporaryObject(errorPage, this, { detail: "127.0.0.1/api/v1/config: connectionError" })
+        compare(findNamed(page, "kx-state-title").text, "Không kết nối được máy chủ")
+        compare(findNamed(page, "kx-state-detail").text, "Kiểm tra kết nối mạng rồi thử lại.")
+        compare(findNamed(page, "kx-retry").label, "Thử lại")
+        compare(findNamed(page, "config-error-toggle").label, "Chi tiết lỗi")
+        compare(page.color, Qt.color("#0a0f0c"))
+        let retried = 0
+        page.retry.connect(function() { ++retried })
+        findNamed(page, "kx-retry").activate()
+        compare(retried, 1)
     }
 
     function test_toggleOpensAndClosesTheDetail() {

@@ -11,6 +11,8 @@
 #include "task_wait.h"
 #include "toolkit/async/virtual_clock.h"
 
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -83,6 +85,54 @@ QStringList failedAttempts(const std::shared_ptr<ConfigRepository>& repository) 
         return texts;
     }
     return {QStringLiteral("(loaded)")};
+}
+
+// An HTTP source on 127.0.0.1 that answers 200 announcing a body of `announced` bytes, then sends only what
+// the test hands it, or, when endless, keeps sending for as long as the client reads.
+class TricklingSource : public QObject {
+public:
+    explicit TricklingSource(qint64 announced, bool endless = false) {
+        server_.listen(QHostAddress::LocalHost);
+        connect(&server_, &QTcpServer::newConnection, this, [this, announced, endless] {
+            socket_ = server_.nextPendingConnection();
+            connect(socket_, &QTcpSocket::readyRead, this, [this, announced, endless] {
+                if (answered_ || !socket_->readAll().contains("\r\n\r\n")) return;
+                answered_ = true;
+                socket_->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                               QByteArray::number(announced) + "\r\n\r\n");
+                if (endless) {
+                    connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
+                        if (socket_->bytesToWrite() == 0) send(QByteArray(64 * 1024, 'a'));
+                    });
+                }
+            });
+        });
+    }
+
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/config.signed.json").arg(server_.serverPort()); }
+    bool answered() const { return answered_; }
+    void send(const QByteArray& bytes) { socket_->write(bytes); }
+
+private:
+    QTcpServer server_;
+    QTcpSocket* socket_ = nullptr;
+    bool answered_ = false;
+};
+
+struct SendOutcome {
+    bool done = false;
+    std::optional<network::HttpFailure> failure;
+};
+
+// Sends without blocking, so that the test can move the clock meanwhile; notes how the call ended.
+QCoro::Task<> sendNoting(std::shared_ptr<network::HttpClient> client, network::HttpRequest request,
+                         SendOutcome* outcome) {
+    try {
+        co_await client->send(std::move(request));
+    } catch (const network::HttpFailure& failure) {
+        outcome->failure = failure;
+    }
+    outcome->done = true;
 }
 
 }  // namespace
@@ -192,6 +242,68 @@ private slots:
             QVERIFY(failure);
             QCOMPARE(failure->kind(), network::HttpFailure::Kind::ReceiveTimeout);
         }
+    }
+
+    // The limit counts characters as the envelope rule does: 65,536 of them in three bytes each still reach
+    // the verifier.
+    void anAnswerLongerThanAnEnvelopeFailsAsTooLarge_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("rejection");
+        QTest::newRow("65,537 characters") << QString(65537, u'a') << "ConfigRejectedException(malformed: quá lớn)";
+        QTest::newRow("65,536 three-byte characters")
+            << QString(65536, u'ệ') << "ConfigRejectedException(malformed: không phải JSON)";
+    }
+    void anAnswerLongerThanAnEnvelopeFailsAsTooLarge() {
+        QFETCH(QString, body);
+        QFETCH(QString, rejection);
+        Stand s;
+        QVERIFY2(s.server.isRunning(), qPrintable(s.server.errorString()));
+        s.serveAt(DevServer::mainHost, body);
+        QCOMPARE(failedAttempts(s.repository(s.base())), QStringList(s.base() + "/api/v1/config: " + rejection));
+    }
+
+    // Reading stops once the answer is longer than an envelope may be; the rest is never waited for.
+    void anEndlessAnswerIsCutOff() {
+        TricklingSource source(qint64(64) << 20, true);
+        auto client = makeConfigHttpClient("TAVIRELO/1.0.59", network::CancelToken());
+        network::HttpRequest request;
+        request.path = source.url();
+        request.maxTextLength = ConfigVerifier::maxEnvelopeLength;
+        try {
+            test::waitForTask(client->send(request));
+            QFAIL("the whole answer was read");
+        } catch (const network::HttpFailure& failure) {
+            QCOMPARE(failure.kind(), network::HttpFailure::Kind::TooLarge);
+            QCOMPARE(failure.message(), QStringLiteral("answer longer than 65536 characters"));
+        }
+    }
+
+    // Every byte restarts the 8 s receive time-out, but the whole exchange gets 5 + 5 + 8 s at most.
+    void aTricklingAnswerIsCutByTheWholeExchangeLimit() {
+        TricklingSource source(1000);
+        VirtualClock clock;
+        auto transport = std::make_shared<network::NetworkTransport>(QSslConfiguration::defaultConfiguration(),
+                                                                     network::NetworkTransport::CertificateCheck(), clock);
+        auto client = makeConfigHttpClient("TAVIRELO/1.0.59", network::CancelToken(), transport);
+        network::HttpRequest request;
+        request.path = source.url();
+        SendOutcome outcome;
+        QCoro::Task<> sending = sendNoting(client, request, &outcome);
+        QTRY_VERIFY(source.answered());
+        QTRY_COMPARE(clock.nextDueIn(), std::optional(std::chrono::milliseconds(8000)));  // the head arrived
+
+        using std::chrono::seconds;
+        for (int step = 0; step < 2; ++step) {  // at 7 s and at 14 s, each time 1 s before the receive time-out
+            clock.advance(seconds(7));
+            source.send("a");
+            // The byte arrived once the receive time-out started over.
+            QTRY_VERIFY(clock.nextDueIn().value_or(seconds(0)) > seconds(1));
+        }
+        clock.advance(seconds(7));  // 21 s in all
+        QTRY_VERIFY2(outcome.done, "a trickling answer was kept alive past 18 s");
+        QVERIFY(outcome.failure);
+        QCOMPARE(outcome.failure->kind(), network::HttpFailure::Kind::ReceiveTimeout);
+        QCOMPARE(outcome.failure->message(), QStringLiteral("not complete within 18000 ms"));
     }
 
     void rolledBackEnvelopeMovesOnWhileTheStoredOneIsValid_data() {

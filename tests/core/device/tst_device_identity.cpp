@@ -169,8 +169,8 @@ private slots:
                 loadWith(*store);
                 QFAIL("loaded");
             } catch (const DeviceIdentityException& e) {
-                QVERIFY2(e.message().startsWith("Không đọc hoặc ghi được mã thiết bị trong kho bảo mật: "),
-                         qPrintable(e.message()));
+                QCOMPARE(e.message(), "Không đọc hoặc ghi được mã thiết bị trong kho bảo mật.");
+                QVERIFY2(e.cause().startsWith("SecureStoreException: "), qPrintable(e.cause()));
             }
         }
         MemorySecureStore store;

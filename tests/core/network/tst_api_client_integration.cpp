@@ -13,6 +13,8 @@
 #include "memory_secure_store.h"
 #include "task_wait.h"
 
+#include <QtCore/QScopeGuard>
+
 using namespace tavirelo;
 using namespace tavirelo::network;
 using tavirelo::test::DevServer;
@@ -22,6 +24,21 @@ using tavirelo::test::waitForTask;
 namespace {
 
 const QString kMe = QStringLiteral("/api/v1/auth/me");
+
+// A root of an authority that has nothing to do with the stand-in.
+const QByteArray kAnotherRootPem =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIBvDCCAWGgAwIBAgIUMcJKztpOJ1ucag92EFs+VSxH+towCgYIKoZIzj0EAwIw\n"
+    "MjEVMBMGA1UEAwwMQW5vdGhlciBSb290MRkwFwYDVQQKDBBOb3QgdGhlIHN0YW5k\n"
+    "LWluMCAXDTI2MTIxNDE2NDU0N1oYDzIxMjYxMTIwMTY0NTQ3WjAyMRUwEwYDVQQD\n"
+    "DAxBbm90aGVyIFJvb3QxGTAXBgNVBAoMEE5vdCB0aGUgc3RhbmQtaW4wWTATBgcq\n"
+    "hkjOPQIBBggqhkjOPQMBBwNCAASAMdhRGyuX8bRZXI8PhAhLd5wWu9+Q5qlCAS+q\n"
+    "VmQKoMKWaVsTef4IQHay2X6a4YRc+5qPU6SRNiKBLeVVC9Kbo1MwUTAdBgNVHQ4E\n"
+    "FgQUhNsSU95wBred6D5rtWXrjdAjrgEwHwYDVR0jBBgwFoAUhNsSU95wBred6D5r\n"
+    "tWXrjdAjrgEwDwYDVR0TAQH/BAUwAwEB/zAKBggqhkjOPQQDAgNJADBGAiEAtbU+\n"
+    "0Vv76yXBt51kBIqwKEQlO6WBzvb53CkFfqe0cxwCIQD9h7t6RajM1TqCuo8wk+xE\n"
+    "b5J3GCcTidCS3NsM0LHVig==\n"
+    "-----END CERTIFICATE-----\n";
 
 // The configuration of the run: loading until the test lets it load, then the given one.
 class HeldConfigNotifier : public config::AppConfigNotifier {
@@ -208,36 +225,49 @@ private slots:
         QCOMPARE(server.requestCount(request.path), 0);
     }
 
+    // The process's default trust here knows the stand-in's authority for the whole call, as on a machine
+    // that trusts it, so a pinned request that fell back to the default trust would succeed: pinned to
+    // another root it must fail all the same. Plain http never pins; a switch that fails pins.
     void pinnedRootsDecideTrust_data() {
         QTest::addColumn<bool>("pinToStandIn");
-        QTest::addColumn<bool>("pinning");
+        QTest::addColumn<QString>("pinningSwitch");
+        QTest::addColumn<bool>("overHttps");
         QTest::addColumn<bool>("succeeds");
-        QTest::newRow("pinned to the stand-in's root") << true << true << true;
-        QTest::newRow("pinned to another root") << false << true << false;
-        QTest::newRow("pinning off, default trust") << false << false << true;
+        QTest::newRow("pinned to the stand-in's root") << true << "on" << true << true;
+        QTest::newRow("pinned to another root") << false << "on" << true << false;
+        QTest::newRow("pinning off, default trust") << false << "off" << true << true;
+        QTest::newRow("a failing switch pins") << false << "throws" << true << false;
+        QTest::newRow("plain http is never pinned") << false << "on" << false << true;
     }
     void pinnedRootsDecideTrust() {
         QFETCH(bool, pinToStandIn);
-        QFETCH(bool, pinning);
+        QFETCH(QString, pinningSwitch);
+        QFETCH(bool, overHttps);
         QFETCH(bool, succeeds);
         DevServer server;
-        const QList<QSslCertificate> systemRoots = QSslConfiguration::systemCaCertificates();
-        if (systemRoots.isEmpty()) QSKIP("no system root certificates to pin to");
         const QList<QSslCertificate> standIn = QSslCertificate::fromPath(server.caCertificatePath());
-        // The default trust here is the system's plus the stand-in's authority, as on a machine that trusts
-        // it; pinning to another root must refuse the stand-in all the same.
+        const QList<QSslCertificate> anotherRoot = QSslCertificate::fromData(kAnotherRootPem, QSsl::Pem);
+        QCOMPARE(anotherRoot.size(), 1);
+
         const QSslConfiguration systemDefault = QSslConfiguration::defaultConfiguration();
         QSslConfiguration trusting = systemDefault;
-        trusting.setCaCertificates(systemRoots + standIn);
+        trusting.setCaCertificates(QSslConfiguration::systemCaCertificates() + standIn);
         QSslConfiguration::setDefaultConfiguration(trusting);
-        auto transport = std::make_shared<PinningSwitchTransport>([pinning] { return pinning; },
-                                                                  pinToStandIn ? standIn : systemRoots.mid(0, 1));
-        QSslConfiguration::setDefaultConfiguration(systemDefault);
+        const auto restoreDefault = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(systemDefault); });
+
+        auto transport = std::make_shared<PinningSwitchTransport>(
+            [pinningSwitch]() -> bool {
+                if (pinningSwitch == QLatin1String("throws")) throw std::runtime_error("no configuration");
+                return pinningSwitch == QLatin1String("on");
+            },
+            pinToStandIn ? standIn : anotherRoot);
+        const QUrl base = overHttps ? server.httpsBase() : server.httpBase();
+        QCOMPARE(transport->pinsFor(base), overHttps && pinningSwitch != QLatin1String("off"));
 
         MemorySecureStore secure;
         auto store = std::make_shared<TokenStore>(secure);
-        ApiClient api([&] { return server.httpsBase().toString(); }, test::testDeviceIdentity().deviceId, store, test::testDeviceIdentity().userAgent(),
-                      ApiClientOptions{.transport = transport});
+        ApiClient api([&] { return base.toString(); }, test::testDeviceIdentity().deviceId, store,
+                      test::testDeviceIdentity().userAgent(), ApiClientOptions{.transport = transport});
         auto call = api.get(QStringLiteral("/home"), {}, ApiAuth::none);
         if (succeeds) {
             QVERIFY(!waitForTask(std::move(call)).isEmpty());
@@ -245,6 +275,7 @@ private slots:
             const ApiException error = failureOf(std::move(call));
             QCOMPARE(error.code(), QStringLiteral("NETWORK"));
             QCOMPARE(error.message(), QStringLiteral("Không kết nối được máy chủ. Kiểm tra mạng rồi thử lại."));
+            QCOMPARE(server.requestCount(QStringLiteral("/api/v1/home")), 0);
         }
     }
 };

@@ -1,4 +1,5 @@
 #include "core/network/api_exception.h"
+#include <limits>
 
 using namespace tavirelo::network;
 
@@ -64,6 +65,17 @@ private slots:
         QTest::newRow("2.9 cut") << QJsonValue(2.9) << std::optional(2);
         QTest::newRow("text") << QJsonValue("30") << std::optional<int>();
         QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << std::optional<int>();
+        // A server's number is kept within 0 … one day, so no "Thử lại sau" text can go negative or wrap.
+        QTest::newRow("1e12 held at a day") << QJsonValue(1e12) << std::optional(86400);
+        QTest::newRow("one day") << QJsonValue(86400) << std::optional(86400);
+        QTest::newRow("a day and a second") << QJsonValue(86401) << std::optional(86400);
+        QTest::newRow("negative held at 0") << QJsonValue(-5) << std::optional(0);
+        QTest::newRow("-1e12 held at 0") << QJsonValue(-1e12) << std::optional(0);
+        QTest::newRow("negative fraction") << QJsonValue(-0.5) << std::optional(0);
+        QTest::newRow("infinity held at a day") << QJsonValue(std::numeric_limits<double>::infinity())
+                                                << std::optional(86400);
+        QTest::newRow("not a number") << QJsonValue(std::numeric_limits<double>::quiet_NaN()) << std::optional<int>();
+        QTest::newRow("boolean") << QJsonValue(true) << std::optional<int>();
     }
     void retryAfterIsWholeSecondsOfANumber() {
         QFETCH(QJsonValue, value);

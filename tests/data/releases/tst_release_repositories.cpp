@@ -99,23 +99,53 @@ private slots:
         QCOMPARE(none.statusCode(), std::optional(404));
     }
 
-    // The update downloads and runs what the answer names, so an answer whose installer cannot be checked
-    // is refused here.
+    // The update downloads and runs what the answer names, so an answer that offers an update whose
+    // installer cannot be checked is refused here.
     void aReleaseWithoutAVerifiableInstallerIsRefused_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("sha256");
-        QTest::newRow("an http address") << QStringLiteral("http://127.0.0.1/downloads/TAVIRELO-Setup-1.0.60.exe") << kHash;
-        QTest::newRow("a short hash") << QStringLiteral("https://127.0.0.1/downloads/TAVIRELO-Setup-1.0.60.exe")
-                                      << kHash.left(40);
+        QTest::addColumn<bool>("updateAvailable");
+        QTest::addColumn<bool>("mandatory");
+        const QString installer = QStringLiteral("https://127.0.0.1/downloads/TAVIRELO-Setup-1.0.60.exe");
+        QTest::newRow("an http address") << QStringLiteral("http://127.0.0.1/downloads/TAVIRELO-Setup-1.0.60.exe")
+                                         << kHash << true << true;
+        QTest::newRow("a short hash") << installer << kHash.left(40) << true << true;
+        QTest::newRow("no address, update offered") << QString() << kHash << true << false;
+        QTest::newRow("no hash, mandatory only") << installer << QString() << false << true;
     }
     void aReleaseWithoutAVerifiableInstallerIsRefused() {
         QFETCH(QString, url);
         QFETCH(QString, sha256);
+        QFETCH(bool, updateAvailable);
+        QFETCH(bool, mandatory);
         answerLatestWith({{"platform", "windows"}, {"version", "1.0.60"}, {"buildNumber", 60}, {"url", url},
-                          {"sha256", sha256}, {"updateAvailable", true}, {"mandatory", true}});
+                          {"sha256", sha256}, {"updateAvailable", updateAvailable}, {"mandatory", mandatory}});
         const ApiException refused = failureOf<ApiException>(releases().latest(ReleasePlatform::windows, 59));
         QCOMPARE(refused.code(), QStringLiteral("BAD_RESPONSE"));
         QCOMPARE(refused.message(), QStringLiteral("Phản hồi không hợp lệ."));
+    }
+
+    // Nothing is downloaded when no update is offered, so the answer needs no installer.
+    void noUpdateNeedsNoInstaller_data() {
+        QTest::addColumn<QJsonValue>("url");
+        QTest::addColumn<QJsonValue>("sha256");
+        QTest::newRow("none given") << QJsonValue() << QJsonValue();
+        QTest::newRow("empty") << QJsonValue("") << QJsonValue("");
+        QTest::newRow("http and a short hash") << QJsonValue("http://127.0.0.1/downloads/TAVIRELO-Setup-1.0.60.exe")
+                                               << QJsonValue(kHash.left(40));
+    }
+    void noUpdateNeedsNoInstaller() {
+        QFETCH(QJsonValue, url);
+        QFETCH(QJsonValue, sha256);
+        QJsonObject answer{{"platform", "windows"}, {"version", "1.0.60"}, {"buildNumber", 60},
+                           {"updateAvailable", false}, {"mandatory", false}};
+        if (!url.isNull()) answer.insert("url", url);
+        if (!sha256.isNull()) answer.insert("sha256", sha256);
+        answerLatestWith(answer);
+        const ReleaseInfo release = waitForTask(releases().latest(ReleasePlatform::windows, 60));
+        QCOMPARE(release.version, QStringLiteral("1.0.60"));
+        QVERIFY(!release.updateAvailable);
+        QVERIFY(!release.mandatory);
     }
 
     void theTicketsRangeIsServed() {
