@@ -79,10 +79,13 @@ QCoro::Task<AuthSession> AuthRepository::login(QString login, QString password, 
                            {QStringLiteral("device"), device_.toApiJson()},
                            {QStringLiteral("replaceDevice"), replaceDevice}};
 
-    auto sent = co_await network::outcomeOf(api->post(kLoginPath, body, ApiAuth::none));
+    // Each request is a named task: GCC 12 may destroy the temporaries of a co_await expression twice.
+    QCoro::Task<QJsonObject> first = api->post(kLoginPath, body, ApiAuth::none);
+    auto sent = co_await network::outcomeOf(std::move(first));
     if (sent.error && hasCode(sent.error, "DEVICE_CONFLICT")) {
         co_await sleep(*timers, kConflictRetryDelay);
-        sent = co_await network::outcomeOf(api->post(kLoginPath, body, ApiAuth::none));
+        QCoro::Task<QJsonObject> repeat = api->post(kLoginPath, body, ApiAuth::none);
+        sent = co_await network::outcomeOf(std::move(repeat));
     }
     if (sent.error) rethrowAs<DeviceLimitException>(sent.error, "DEVICE_LIMIT");
     AuthSession session = AuthSession::fromJson(*sent.value);
@@ -99,7 +102,8 @@ QCoro::Task<AuthSession> AuthRepository::registerAccount(QString name, QString e
                            {QStringLiteral("question"), question.trimmed()},
                            {QStringLiteral("answer"), answer},
                            {QStringLiteral("device"), device_.toApiJson()}};
-    const QJsonObject answered = co_await api->post(QStringLiteral("/auth/register"), body, ApiAuth::none);
+    QCoro::Task<QJsonObject> request = api->post(QStringLiteral("/auth/register"), body, ApiAuth::none);
+    const QJsonObject answered = co_await std::move(request);
     AuthSession session = AuthSession::fromJson(answered);
     co_await api->tokenStore()->save(session.tokens);
     co_return session;
@@ -115,7 +119,8 @@ QCoro::Task<> AuthRepository::logout() {
     const std::shared_ptr<network::TokenStore> tokens = api->tokenStore();
     const std::optional<network::TokenPair> held = co_await tokens->load();
     if (!held) co_return;
-    co_await awaitAtMost(api->post(QStringLiteral("/auth/logout")), kSignOutTimeout, *timers);
+    QCoro::Task<QJsonObject> request = api->post(QStringLiteral("/auth/logout"));
+    co_await awaitAtMost(std::move(request), kSignOutTimeout, *timers);
     co_await tokens->clear(SignOutReason::manual);
 }
 
@@ -142,7 +147,8 @@ QCoro::Task<> AuthRepository::removeDevice(QString id, bool current) {
     }
     TimerFactory* timers = timers_;
     const std::shared_ptr<network::TokenStore> tokens = api->tokenStore();
-    co_await awaitAtMost(api->del(path), kSignOutTimeout, *timers);
+    QCoro::Task<QJsonObject> request = api->del(path);
+    co_await awaitAtMost(std::move(request), kSignOutTimeout, *timers);
     co_await tokens->clear(SignOutReason::manual);
 }
 
@@ -180,7 +186,8 @@ QCoro::Task<> AuthRepository::setSecurityQuestion(QString currentPassword, QStri
 }
 
 QCoro::Task<QStringList> AuthRepository::suggestedQuestions() {
-    QCoro::Task<QJsonObject> request = api_->get(QStringLiteral("/auth/suggested-questions"), network::HttpQuery(), ApiAuth::none);
+    QCoro::Task<QJsonObject> request =
+        api_->get(QStringLiteral("/auth/suggested-questions"), network::HttpQuery(), ApiAuth::none);
     const auto asked = co_await network::outcomeOf(std::move(request));
     if (asked.error) {
         const auto refusal = ApiException::of(asked.error);
@@ -193,7 +200,8 @@ QCoro::Task<QStringList> AuthRepository::suggestedQuestions() {
 
 QCoro::Task<ForgotQuestion> AuthRepository::forgotQuestion(QString email) {
     const QJsonObject body{{QStringLiteral("email"), email.trimmed()}};
-    const QJsonObject answer = co_await api_->post(QStringLiteral("/auth/forgot/question"), body, ApiAuth::none);
+    QCoro::Task<QJsonObject> request = api_->post(QStringLiteral("/auth/forgot/question"), body, ApiAuth::none);
+    const QJsonObject answer = co_await std::move(request);
     const QJsonValue question = answer.value(QLatin1String("question"));
     co_return ForgotQuestion{question.isString() ? question.toString() : QString()};
 }
@@ -205,7 +213,8 @@ QCoro::Task<> AuthRepository::forgotReset(QString email, QString answer, QString
                            {QStringLiteral("answer"), answer},
                            {QStringLiteral("newPassword"), newPassword},
                            {QStringLiteral("deviceId"), device_.deviceId}};
-    const auto sent = co_await network::outcomeOf(api->post(QStringLiteral("/auth/forgot/reset"), body, ApiAuth::none));
+    QCoro::Task<QJsonObject> request = api->post(QStringLiteral("/auth/forgot/reset"), body, ApiAuth::none);
+    const auto sent = co_await network::outcomeOf(std::move(request));
     if (sent.error) rethrowAs<AnswerLockedException>(sent.error, "ANSWER_LOCKED");
     if (co_await tokens->load()) co_await tokens->clear(SignOutReason::manual);
 }
