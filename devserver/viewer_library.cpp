@@ -98,6 +98,11 @@ bool ViewerLibrary::likes(const QString& userId, const QString& titleId) const {
     return viewers_.value(userId).likes.contains(titleId);
 }
 
+qint64 ViewerLibrary::resumeSec(const QString& userId, const QString& episodeId) const {
+    const Progress progress = viewers_.value(userId).progress.value(episodeId);
+    return progress.completed ? 0 : progress.positionSec;
+}
+
 QJsonObject ViewerLibrary::historyItem(const HistoryEntry& entry, const HttpRequest& request,
                                        const Accounts::Caller& caller) const {
     const QJsonObject* title = titles_.byId(entry.titleId);
