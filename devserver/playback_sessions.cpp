@@ -17,14 +17,6 @@ struct Mirror {
 };
 constexpr Mirror mirrors[] = {{"hn", "Máy chủ Hà Nội", mainHost}, {"hcm", "Máy chủ TP.HCM", mirrorHost}};
 
-QString deviceName(const QString& deviceType) {
-    if (deviceType == u"tv")
-        return QStringLiteral("TV phòng khách");
-    if (deviceType == u"phone")
-        return QStringLiteral("Điện thoại Android");
-    return QStringLiteral("Máy tính Windows");
-}
-
 QString devicePlatform(const QString& deviceType) {
     if (deviceType == u"tv")
         return QStringLiteral("android-tv");

@@ -13,14 +13,6 @@ namespace {
 
 constexpr qint64 longestSec = 86400;
 
-QString deviceName(const QString& deviceType) {
-    if (deviceType == u"tv")
-        return QStringLiteral("TV phòng khách");
-    if (deviceType == u"phone")
-        return QStringLiteral("Điện thoại Android");
-    return QStringLiteral("Máy tính Windows");
-}
-
 QDateTime minutesAgo(const QJsonObject& seed) {
     return QDateTime::currentDateTimeUtc().addSecs(-60 * seed.value(QStringLiteral("minutesAgo")).toInteger());
 }

@@ -29,6 +29,16 @@ QJsonObject grantJson() {
         "}");
 }
 
+// The grant with one key replaced, or removed for an undefined value.
+QJsonObject grantJsonWith(const QString& key, const QJsonValue& value) {
+    QJsonObject json = grantJson();
+    if (value.isUndefined())
+        json.remove(key);
+    else
+        json.insert(key, value);
+    return json;
+}
+
 }  // namespace
 
 class TestPlayGrant : public QObject {
@@ -77,12 +87,7 @@ private slots:
     void keyDefaults() {
         QFETCH(QString, key);
         QFETCH(QJsonValue, value);
-        QJsonObject json = grantJson();
-        if (value.isUndefined())
-            json.remove(key);
-        else
-            json.insert(key, value);
-        const std::optional<PlayGrant> grant = PlayGrant::fromJson(json);
+        const std::optional<PlayGrant> grant = PlayGrant::fromJson(grantJsonWith(key, value));
         QVERIFY(grant);
         QTEST(grant->heartbeatSec, "heartbeatSec");
         QTEST(grant->expiresAt.has_value(), "expires");
@@ -102,12 +107,7 @@ private slots:
     void unusableAnswersGiveNoGrant() {
         QFETCH(QString, key);
         QFETCH(QJsonValue, value);
-        QJsonObject json = grantJson();
-        if (value.isUndefined())
-            json.remove(key);
-        else
-            json.insert(key, value);
-        QCOMPARE(PlayGrant::fromJson(json), std::nullopt);
+        QCOMPARE(PlayGrant::fromJson(grantJsonWith(key, value)), std::nullopt);
     }
 
     void optionalFieldsFallBack() {
