@@ -106,6 +106,11 @@ private slots:
             << QList{source("dv5", SourceVariant::hdr, SourceKind::hls, 24, 1080, "hevc", "dv", "5"),
                      source("h264", SourceVariant::h264)}
             << "h264";
+        QTest::newRow("profile 7 is unsupported")
+            << hdrDesktop << DeviceKind::desktop
+            << QList{source("dv7", SourceVariant::hdr, SourceKind::hls, 24, 1080, "hevc", "dv", " 7 "),
+                     source("h264", SourceVariant::h264)}
+            << "h264";
         QTest::newRow("profile 7.6 is unsupported")
             << hdrDesktop << DeviceKind::desktop
             << QList{source("dv7", SourceVariant::hdr, SourceKind::hls, 24, 1080, "hevc", "dv", "7.6"),
