@@ -25,4 +25,12 @@ QString isoTime(const QDateTime& time) {
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
+QString deviceName(const QString& deviceType) {
+    if (deviceType == u"tv")
+        return QStringLiteral("TV phòng khách");
+    if (deviceType == u"phone")
+        return QStringLiteral("Điện thoại Android");
+    return QStringLiteral("Máy tính Windows");
+}
+
 }  // namespace tavirelo::devserver

@@ -13,4 +13,7 @@ QJsonDocument loadFixture(const QString& name);
 // ISO 8601 in UTC with milliseconds and "Z", as the service writes its times.
 QString isoTime(const class QDateTime& time);
 
+// The name the service shows for a device of that type ("tv", "phone", else a Windows computer).
+QString deviceName(const QString& deviceType);
+
 }  // namespace tavirelo::devserver

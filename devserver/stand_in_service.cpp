@@ -48,6 +48,7 @@ StandInService::StandInService(const Options& options)
       catalogue_(art_, accounts_, library_),
       media_(options.mediaDir),
       stories_(options.mediaDir, endpoints_),
+      playback_(accounts_, titles_, library_, endpoints_),
       server_([this](HttpConnection* connection, HttpRequest request) { handle(connection, std::move(request)); }) {
     QByteArray secret(24, '\0');
     QRandomGenerator::system()->generate(secret.begin(), secret.end());
@@ -72,6 +73,7 @@ StandInService::StandInService(const Options& options)
     catalogue_.registerRoutes(api_);
     media_.registerRoutes(api_);
     stories_.registerRoutes(api_);
+    playback_.registerRoutes(api_, admin_);
     registerAdminRoutes();
 }
 

@@ -14,6 +14,7 @@
 #include "http_server.h"
 #include "media_files.h"
 #include "notifications.h"
+#include "playback_sessions.h"
 #include "profile.h"
 #include "releases.h"
 #include "request_log.h"
@@ -78,6 +79,7 @@ private:
     Catalogue catalogue_;
     MediaFiles media_;
     Stories stories_;
+    PlaybackSessions playback_;
     HttpServer server_;
 };
 

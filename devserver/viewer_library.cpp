@@ -13,14 +13,6 @@ namespace {
 
 constexpr qint64 longestSec = 86400;
 
-QString deviceName(const QString& deviceType) {
-    if (deviceType == u"tv")
-        return QStringLiteral("TV phòng khách");
-    if (deviceType == u"phone")
-        return QStringLiteral("Điện thoại Android");
-    return QStringLiteral("Máy tính Windows");
-}
-
 QDateTime minutesAgo(const QJsonObject& seed) {
     return QDateTime::currentDateTimeUtc().addSecs(-60 * seed.value(QStringLiteral("minutesAgo")).toInteger());
 }
@@ -96,6 +88,11 @@ void ViewerLibrary::registerRoutes(Router& api) {
 
 bool ViewerLibrary::likes(const QString& userId, const QString& titleId) const {
     return viewers_.value(userId).likes.contains(titleId);
+}
+
+qint64 ViewerLibrary::resumeSec(const QString& userId, const QString& episodeId) const {
+    const Progress progress = viewers_.value(userId).progress.value(episodeId);
+    return progress.completed ? 0 : progress.positionSec;
 }
 
 QJsonObject ViewerLibrary::historyItem(const HistoryEntry& entry, const HttpRequest& request,

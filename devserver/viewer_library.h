@@ -21,6 +21,8 @@ public:
 
     // Whether the user likes the title (the title page says so to a signed-in viewer).
     bool likes(const QString& userId, const QString& titleId) const;
+    // Where the user stopped in the episode, unless they finished it (a play grant resumes there).
+    qint64 resumeSec(const QString& userId, const QString& episodeId) const;
 
 private:
     struct HistoryEntry {

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Test media of the local stand-in service, generated with ffmpeg into .deps/media (not committed):
 #   hls/master.m3u8 with the variants 480p, 720p and 1080p (2-second segments), episode.mkv,
-#   subtitles vi.ass and en.ass, and seek thumbnails (thumbs/sprite.jpg with thumbs/thumbs.vtt).
+#   subtitles vi.ass, en.ass and vi.vtt, seek thumbnails (thumbs/sprite.jpg with thumbs/thumbs.vtt), and
+#   episode-tracks.mkv with several audio and subtitle tracks as the service's files carry them: declared "ja"
+#   and "vi" audio, an untitled embedded "jpn" copy of the first, and ASS and WebVTT subtitles.
 # Idempotent: a finished folder carries a stamp and is left alone.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 media="$here/.deps/media"
-stamp="$media/.generated-v1"
+stamp="$media/.generated-v2"
 [ -f "$stamp" ] && exit 0
 
 echo "setup: tạo media thử nghiệm cho máy chủ giả lập"
@@ -57,6 +59,29 @@ ass_file en "Note,,0,0,0,,Subtitles by the TAVIRELO team" \
   "Default,Xiao Yan,0,0,0,,I will not give up, master." \
   "Default,,0,0,0,,{\\i1}End of episode{\\i0}"
 
+{
+  printf 'WEBVTT\n\n'
+  printf '00:00:02.000 --> 00:00:03.500\nBa mươi năm hà đông, ba mươi năm hà tây!\n\n'
+  printf '00:00:04.000 --> 00:00:05.500\nĐừng khinh thiếu niên nghèo!\n\n'
+  printf '00:00:06.000 --> 00:00:07.500\nTiểu tử, con đường tu luyện còn dài lắm.\n\n'
+} > "$tmp/vi.vtt"
+
+ffmpeg "${quiet[@]}" -f lavfi -i "testsrc2=size=854x480:rate=24:duration=$seconds" \
+  -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=$seconds" \
+  -f lavfi -i "sine=frequency=660:sample_rate=48000:duration=$seconds" \
+  -i "$tmp/vi.ass" -i "$tmp/en.ass" -i "$tmp/vi.vtt" \
+  -map 0:v -map 1:a -map 2:a -map 1:a -map 3 -map 4 -map 5 \
+  -c:v libx264 -preset veryfast -c:a:0 aac -ac:a:0 2 -c:a:1 ac3 -ac:a:1 6 -c:a:2 aac -ac:a:2 2 \
+  -c:s:0 ass -c:s:1 ass -c:s:2 webvtt \
+  -metadata:s:a:0 language=ja -metadata:s:a:0 title="Tiếng Nhật" \
+  -metadata:s:a:1 language=vi -metadata:s:a:1 title="Thuyết minh" \
+  -metadata:s:a:2 language=jpn \
+  -metadata:s:s:0 language=vi -metadata:s:s:0 title="Tiếng Việt" \
+  -metadata:s:s:1 language=en -metadata:s:s:1 title="English" \
+  -metadata:s:s:2 language=vi -metadata:s:s:2 title="Tiếng Việt (VTT)" \
+  -disposition:a:0 default -disposition:a:1 0 -disposition:a:2 0 \
+  -metadata title="Tập thử nghiệm nhiều luồng" "$tmp/episode-tracks.mkv"
+
 # One 160x90 frame every 2 seconds, six in a 3x2 sprite, and the cues that point into it.
 ffmpeg "${quiet[@]}" -f lavfi -i "testsrc2=size=1920x1080:rate=24:duration=$seconds" \
   -vf "fps=1/2,scale=160:90,tile=3x2" -frames:v 1 "$tmp/thumbs/sprite.jpg"
@@ -69,7 +94,7 @@ ffmpeg "${quiet[@]}" -f lavfi -i "testsrc2=size=1920x1080:rate=24:duration=$seco
 
 # Replace only what this step makes: other steps keep their own folders under .deps/media.
 mkdir -p "$media"
-for item in hls thumbs episode.mkv vi.ass en.ass; do
+for item in hls thumbs episode.mkv episode-tracks.mkv vi.ass en.ass vi.vtt; do
   [ -e "$tmp/$item" ] || continue
   rm -rf "${media:?}/$item"
   mv "$tmp/$item" "$media/$item"
