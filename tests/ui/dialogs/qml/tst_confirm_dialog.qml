@@ -134,8 +134,10 @@ TestCase {
         const panel = ask(page, { layout: data.layout, destructive: data.destructive })
         const expected = named(panel, data.focused)
         tryVerify(() => expected.activeFocus || findChild(expected, "kx-button").activeFocus)
+        const ringShown = findChild(expected, "kx-focus-ring").visible
         keyClick(Qt.Key_Return)
         tryCompare(testCase, "answers", [data.enter])
+        verify(ringShown, "the focused button shows its ring")
     }
 
     function test_destructive_confirm_is_red() {
