@@ -126,7 +126,7 @@ Rectangle {
                 }
                 KxContinueCard {
                     tv: true
-                    cardWidth: 200
+                    cardWidth: 150
                     title: "Thôn Phệ Tinh Không"
                     subtitle: "Tập 120"
                     imageUrl: page.imageBase + "/images/banner/thon-phe-tinh-khong.jpg"

@@ -27,7 +27,8 @@ FocusScope {
 
     readonly property bool interactive: action !== null && !loading
     readonly property bool hovered: button.hovered || button.pressed
-    readonly property bool focused: button.visualFocus
+    // Follows focus however it arrived (autofocus included, so Enter's target shows); a click takes none.
+    readonly property bool focused: button.activeFocus
     readonly property real resolvedPaddingX: paddingX !== undefined ? paddingX : size.paddingX
     readonly property real resolvedRadius: radius !== undefined ? radius : size.radius
     readonly property real resolvedFontSize: fontSize !== undefined ? fontSize : size.fontSize

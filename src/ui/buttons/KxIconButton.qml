@@ -1,4 +1,5 @@
 import QtQuick
+import Tavirelo
 
 // A square or round icon-only button (round unless a radius is given), with the label as tooltip and
 // accessible name, and an optional gold dot at its top right. Without an action the icon is faint and
@@ -13,6 +14,8 @@ KxTvFocusable {
     property color color: KxTheme.textPrimary
     property var bg
     property bool dot: false
+    // Read once: a TV is driven by its remote and gets no tooltips.
+    property bool tooltips: true
 
     radius: size / 2
     enabled: action !== null
@@ -20,6 +23,7 @@ KxTvFocusable {
     ringWidth: 2
     ringGap: 0
     semanticLabel: label
+    Component.onCompleted: tooltips = !KxLayout.tvDevice
 
     contentItem: Rectangle {
         implicitWidth: root.size
@@ -54,6 +58,6 @@ KxTvFocusable {
     KxToolTip {
         objectName: "kx-icon-tooltip"
         text: root.label
-        visible: root.label !== "" && hover.hovered
+        visible: root.tooltips && root.label !== "" && hover.hovered
     }
 }

@@ -20,6 +20,7 @@ Rectangle {
     Text {
         id: label
 
+        objectName: "kx-badge-text"
         x: root.size.paddingX
         y: root.size.paddingY
         width: Math.max(0, root.width - 2 * root.size.paddingX)

@@ -87,12 +87,18 @@ KxTvFocusable {
                 Accessible.ignored: true
             }
 
+            // The bottom badge at the left, the views pill at the right, scaled down when the row is too
+            // narrow for it. When both do not fit (a phone poster with "Tập 98" beside "3D 2,5 Tr"), the pill
+            // yields room to the badge down to half its size, so that the badge keeps its text.
             Item {
                 id: bottomRow
 
                 readonly property bool showsPill: root.views >= 1 || root.typeLabel !== ""
                 readonly property real pillRoom: Math.max(0, width - 4)
-                readonly property real pillShown: showsPill ? Math.min(pill.implicitWidth, pillRoom) : 0
+                readonly property real badgeWanted: bottomBadge.visible ? bottomBadge.implicitWidth : 0
+                readonly property real pillShown: showsPill
+                    ? Math.min(pill.implicitWidth, pillRoom, Math.max(pillRoom - badgeWanted, pill.implicitWidth / 2))
+                    : 0
 
                 objectName: "kx-poster-bottom-row"
                 visible: root.bottomBadge !== "" || showsPill

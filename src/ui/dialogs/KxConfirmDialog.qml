@@ -255,7 +255,8 @@ FocusScope {
             implicitHeight: column.implicitHeight + 38
             clip: true
 
-            // Taller than the sheet, so that only the top corners show rounded.
+            // Taller than the sheet, so that only the top corners show rounded; its own bottom edge lies out of
+            // view, so the square bottom edge gets its border line of its own.
             Rectangle {
                 width: parent.width
                 height: parent.height + 24
@@ -264,6 +265,13 @@ FocusScope {
                 border.width: 1
                 border.color: KxTheme.border
                 Behavior on color { ColorAnimation { duration: 200 } }
+            }
+            Rectangle {
+                objectName: "kx-sheet-bottom-border"
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: KxTheme.border
             }
 
             Column {

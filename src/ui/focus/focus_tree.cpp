@@ -20,6 +20,12 @@ void collectFocusables(QQuickItem* item, QList<QQuickItem*>& out) {
     }
 }
 
+// Qt marks every control as a focus scope, the kit's buttons included. A scope in the sense of the focus
+// tree only groups items: it does not take focus from the Tab key itself.
+bool isGroupingScope(const QQuickItem* item) {
+    return item->isFocusScope() && !item->activeFocusOnTab();
+}
+
 bool focusItem(QQuickItem* item) {
     if (!item || !canTakeFocus(item)) return false;
     item->forceActiveFocus(Qt::OtherFocusReason);
@@ -48,13 +54,14 @@ QQuickItem* KxFocus::firstFocusableIn(QQuickItem* scope) const {
 
 bool KxFocus::holdsRealFocus(QQuickWindow* window) const {
     const QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
-    return focused && !focused->isFocusScope();
+    return focused && !isGroupingScope(focused);
 }
 
+// A scope with active focus holds the window's focus item somewhere below it: at the end of the chain of
+// items each scope remembers, through the nested scopes of a button.
 bool KxFocus::keepFocusIn(QQuickItem* scope) const {
     if (!scope) return false;
-    const QQuickItem* remembered = scope->scopedFocusItem();
-    if (scope->hasActiveFocus() && remembered && !remembered->isFocusScope()) return false;
+    if (scope->hasActiveFocus() && holdsRealFocus(scope->window())) return false;
     return focusItem(firstFocusableIn(scope));
 }
 
@@ -62,7 +69,7 @@ bool KxFocus::refocusInnermostScope(QQuickWindow* window) const {
     if (!window) return false;
     QQuickItem* scope = window->contentItem();
     while (QQuickItem* remembered = scope->scopedFocusItem()) {
-        if (!remembered->isFocusScope()) break;
+        if (!isGroupingScope(remembered)) break;
         scope = remembered;
     }
     return focusItem(firstFocusableIn(scope));

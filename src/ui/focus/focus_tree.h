@@ -22,10 +22,11 @@ public:
     // The first focusable descendant of scope in reading order, whatever the scope remembers as
     // focused; null when there is none.
     Q_INVOKABLE QQuickItem* firstFocusableIn(QQuickItem* scope) const;
-    // Whether a real item (not a focus scope) holds keyboard focus in the window.
+    // Whether a real item holds keyboard focus in the window: a control (which Qt marks as a focus scope
+    // too) or any other item, but not a scope that only groups items.
     Q_INVOKABLE bool holdsRealFocus(QQuickWindow* window) const;
-    // Keeps focus inside scope: when the scope lacks focus or remembers no item (or only a nested scope),
-    // focuses its first focusable. Returns whether focus moved.
+    // Keeps focus inside scope: when the scope lacks focus, or its focus ends on a scope that only groups
+    // items, focuses its first focusable. Returns whether focus moved.
     Q_INVOKABLE bool keepFocusIn(QQuickItem* scope) const;
     // Focuses the first focusable of the innermost focused scope of the window (descending from the
     // root through each scope's remembered scope). Returns whether focus moved.

@@ -2,8 +2,27 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <algorithm>
 
 namespace tavirelo::ui {
+namespace {
+
+// Whether an open modal popup (a dialog, a sheet) holds the window. A popup is a child object of the item
+// that made it, wherever its box is shown.
+bool holdsOpenModal(const QQuickItem* item) {
+    for (const QObject* child : item->children()) {
+        if (child->inherits("QQuickPopup") && child->property("modal").toBool() && child->property("visible").toBool()) {
+            return true;
+        }
+    }
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(), holdsOpenModal);
+}
+
+}  // namespace
 
 KxSearchShortcut::KxSearchShortcut(QObject* parent) : QObject(parent) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
@@ -28,6 +47,9 @@ bool KxSearchShortcut::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() != Qt::Key_K || !command || mods.testFlag(Qt::AltModifier) || mods.testFlag(Qt::ShiftModifier)) {
         return false;
     }
+    // A question on screen keeps the keyboard: the shortcut must not take focus from it.
+    const auto* window = qobject_cast<const QQuickWindow*>(watched);
+    if (window && holdsOpenModal(window->contentItem())) return false;
     emit activated();
     return true;
 }

@@ -4,7 +4,8 @@
 //
 //     KxSearchShortcut { enabled: shell.visible; onActivated: searchField.forceActiveFocus() }
 //
-// A key press that matches while enabled is taken (no view receives it); any other key goes on as usual.
+// A key press that matches while enabled is taken (no view receives it), unless a modal popup is open in
+// its window (the question keeps the keyboard); any other key goes on as usual.
 // The handler is registered while the element lives.
 
 #include <QtCore/QObject>

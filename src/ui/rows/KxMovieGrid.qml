@@ -60,6 +60,8 @@ FocusScope {
         cellHeight: root.tileHeight + root.rowGap
         interactive: root.interactive
         boundsBehavior: Flickable.StopAtBounds
+        // Scrolled tiles never paint over what lies around the grid.
+        clip: true
         focus: true
         model: root.loading ? root.skeletonCount : root.model
         delegate: Item {

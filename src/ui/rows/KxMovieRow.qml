@@ -5,7 +5,9 @@ import Tavirelo
 // A titled horizontal row of posters (a home section): the section header, then the entries side by side,
 // all built at once (rows are short). `delegate` builds the entry of each `index` from 0 to count − 1; while
 // loading the row shows 4 poster skeletons instead. On desktop the row scrolls with the pointer's wheel or
-// scroll bar and shows arrow buttons while hovered; on phone and TV it is a plain horizontal list.
+// scroll bar and shows arrow buttons while hovered; on phone and TV it is a plain horizontal list. The list
+// shows its entries only within the row's width (scrolled ones never paint beside it), and only a poster's
+// focus ring reaches above and below it.
 Item {
     id: root
 
@@ -24,10 +26,15 @@ Item {
                                  : layout === "phone" ? { headerPadding: 16, listPadding: 16, listPaddingY: 0, gap: 12, headerGap: 10 }
                                  : { headerPadding: 0, listPadding: 0, listPaddingY: 0, gap: 16, headerGap: 14 }
     readonly property Item list: listLoader.item
+    // How far a poster card's focus ring reaches outside the poster (ring 4 and gap 3): the scrolling list
+    // keeps that room above and below its entries, so the ring is not cut.
+    readonly property real ringRoom: 7
 
     implicitHeight: column.implicitHeight
 
     component Entries: Row {
+        x: root.metrics.listPadding
+        y: root.ringRoom + root.metrics.listPaddingY
         spacing: root.metrics.gap
 
         Repeater {
@@ -74,20 +81,31 @@ Item {
         }
     }
 
+    // A horizontal list that shows its entries only within its width, and keeps room for the focus rings
+    // above and below them.
+    component ClippedList: Flickable {
+        y: -root.ringRoom
+        height: parent.height + 2 * root.ringRoom
+        contentWidth: contentItem.childrenRect.width + 2 * root.metrics.listPadding
+        contentHeight: height
+        clip: true
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+    }
+
     Component {
         id: plainList
 
-        Flickable {
+        Item {
             height: entries.height + 2 * root.metrics.listPaddingY
-            contentWidth: entries.width + 2 * root.metrics.listPadding
-            contentHeight: height
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
 
-            Entries {
-                id: entries
-                x: root.metrics.listPadding
-                y: root.metrics.listPaddingY
+            ClippedList {
+                objectName: "kx-row-flickable"
+                width: parent.width
+
+                Entries {
+                    id: entries
+                }
             }
         }
     }
@@ -108,19 +126,20 @@ Item {
                 scrolling.restart()
             }
 
-            height: flick.height
+            height: entries.height
 
-            Flickable {
+            ClippedList {
                 id: flick
 
                 objectName: "kx-row-flickable"
                 width: parent.width
-                height: entries.height
-                contentWidth: entries.width
-                contentHeight: height
-                flickableDirection: Flickable.HorizontalFlick
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.horizontal: ScrollBar {}
+                // At the list's own bottom edge, not at the ring room below it.
+                ScrollBar.horizontal: ScrollBar {
+                    parent: scroller
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                }
 
                 Entries {
                     id: entries

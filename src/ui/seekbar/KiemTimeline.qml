@@ -31,9 +31,12 @@ Item {
         period: 2400
     }
 
+    // Larger than the bar, so that the glow and the spark's halo are not cut flat at its edges.
     KiemSword {
         objectName: "kiem-sword"
         anchors.fill: parent
+        anchors.margins: -glowRoom
+        glowRoom: KiemGeometry.kiemGlowRoom(root.height)
         value: root.value
         buffered: root.buffered
         phase: beat.phase

@@ -25,6 +25,16 @@ double kiemClamp(double fraction) {
     return std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
 }
 
+double kiemGlowSigma(double h) {
+    return 0.3 * h;
+}
+
+// The glow reaches 3 sigmas (0.9 × h) past the played part, which can end at the tip; above and below the box
+// it reaches less (1.05 × d + 0.9 × h − c = 0.68 × h), and so does the spark's halo (0.62 × h − c).
+double kiemGlowRoom(double h) {
+    return std::ceil(3 * kiemGlowSigma(h));
+}
+
 KiemBlade KiemBlade::of(double W, double h) {
     KiemBlade b;
     b.h = h;

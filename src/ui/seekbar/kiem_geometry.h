@@ -18,6 +18,11 @@ double kiemFraction(double x, double W, double h);
 double kiemX(double fraction, double W, double h);
 // A fraction as the bar shows it: not a number counts as 0, others are clamped to 0..1.
 double kiemClamp(double fraction);
+// The blur of the glow around the played part: sigma 0.3 × h.
+double kiemGlowSigma(double h);
+// How far the glow (three sigmas) and the spark's halo reach outside the bar's box, whole pixels: the room a
+// painted bar needs around it so that neither is cut flat.
+double kiemGlowRoom(double h);
 
 // The measures of one bar.
 struct KiemBlade {
@@ -48,6 +53,7 @@ public:
     Q_INVOKABLE double kiemHilt(double h) const { return ui::kiemHilt(h); }
     Q_INVOKABLE double kiemFraction(double x, double W, double h) const { return ui::kiemFraction(x, W, h); }
     Q_INVOKABLE double kiemX(double fraction, double W, double h) const { return ui::kiemX(fraction, W, h); }
+    Q_INVOKABLE double kiemGlowRoom(double h) const { return ui::kiemGlowRoom(h); }
 };
 
 }  // namespace tavirelo::ui

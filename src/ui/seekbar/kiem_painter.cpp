@@ -132,7 +132,7 @@ void paintSpark(QPainter& painter, QPointF at, double h, double phase, double sc
 
 }  // namespace
 
-void KiemPainter::paint(QPainter& painter, const QSizeF& size) const {
+void KiemPainter::paint(QPainter& painter, const QSizeF& size, double room) const {
     const KiemBlade b = KiemBlade::of(size.width(), size.height());
     if (!(b.L >= 30)) return;
     const bool played = value_ > 0;
@@ -142,8 +142,10 @@ void KiemPainter::paint(QPainter& painter, const QSizeF& size) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (played) {
-        const BlurredGlow glow = blurredRoundedRect(QRectF(b.H, b.c - 1.05 * b.d, P - b.H, 2.1 * b.d), 0.3 * b.h,
-                                                    withOpacity(playedMid, 0.5), QRectF(0, 0, b.W, b.h), parts.scale);
+        const QRectF canvas = QRectF(0, 0, b.W, b.h).adjusted(-room, -room, room, room);
+        const BlurredGlow glow = blurredRoundedRect(QRectF(b.H, b.c - 1.05 * b.d, P - b.H, 2.1 * b.d),
+                                                    kiemGlowSigma(b.h), withOpacity(playedMid, 0.5), canvas,
+                                                    parts.scale);
         painter.drawImage(glow.target, glow.image);
     }
     paintBlade(painter, b, parts, value_, buffered_, phase_);

@@ -13,9 +13,10 @@ class KiemPainter {
 public:
     KiemPainter(double value, double buffered, double phase) : value_(value), buffered_(buffered), phase_(phase) {}
 
-    // Paints a bar of `size` with its top left corner at the painter's origin. A blade shorter than 30
-    // paints nothing.
-    void paint(QPainter& painter, const QSizeF& size) const;
+    // Paints a bar of `size` with its top left corner at the painter's origin. The glow spills up to `room`
+    // around the bar's box (the painter's device must have that room; kiemGlowRoom gives what the glow
+    // needs). A blade shorter than 30 paints nothing.
+    void paint(QPainter& painter, const QSizeF& size, double room = 0) const;
     // Whether a bar painted by `old` must be painted again: any of the three numbers changed or is not a
     // number.
     bool shouldRepaint(const KiemPainter& old) const;

@@ -22,6 +22,13 @@ void KiemSword::setPhase(double phase) {
     show(KiemPainter(painter_.value(), painter_.buffered(), phase));
 }
 
+void KiemSword::setGlowRoom(double room) {
+    if (room == glowRoom_) return;
+    glowRoom_ = room;
+    emit paintChanged();
+    update();
+}
+
 void KiemSword::show(const KiemPainter& next) {
     if (!next.shouldRepaint(painter_)) return;
     painter_ = next;
@@ -30,7 +37,10 @@ void KiemSword::show(const KiemPainter& next) {
 }
 
 void KiemSword::paint(QPainter* painter) {
-    painter_.paint(*painter, size());
+    const QSizeF bar = size().shrunkBy(QMarginsF(glowRoom_, glowRoom_, glowRoom_, glowRoom_));
+    if (bar.isEmpty()) return;
+    painter->translate(glowRoom_, glowRoom_);
+    painter_.paint(*painter, bar, glowRoom_);
 }
 
 }  // namespace tavirelo::ui

@@ -116,11 +116,17 @@ TestCase {
         compare(ring.radius, 12 + 5)
     }
 
-    function test_focus_that_did_not_come_from_the_keyboard_shows_no_ring() {
-        const button = createTemporaryObject(primary, testCase, { action: press })
-        button.forceActiveFocus()
-        verify(inner(button).activeFocus)
-        verify(!findChild(button, "kx-focus-ring").visible)
+    // Focus shows the ring however it arrived (Enter acts on an autofocused button, so it must show); a click
+    // does not move focus, so it draws no ring.
+    function test_autofocus_shows_the_ring_and_a_click_does_not() {
+        const focused = createTemporaryObject(primary, testCase, { action: press, autofocus: true })
+        verify(inner(focused).activeFocus)
+        verify(findChild(focused, "kx-focus-ring").visible)
+        const clicked = createTemporaryObject(outline, testCase, { action: press, x: 300 })
+        mouseClick(clicked)
+        compare(presses, 1)
+        verify(!inner(clicked).activeFocus)
+        verify(!findChild(clicked, "kx-focus-ring").visible)
     }
 
     function test_outline_and_text_buttons_when_disabled() {

@@ -249,6 +249,56 @@ TestCase {
         verify(dialog.upper.activeFocus)
     }
 
+    // Kit buttons and TV buttons are focus scopes to Qt; focus on one of them is focus kept in the dialog.
+    Component {
+        id: keptButtons
+        KxFocusKeeper {
+            property alias first: first
+            property alias second: second
+            interval: 60000
+            width: 300
+            height: 200
+            Column {
+                KxPrimaryButton { id: first; label: "Cập nhật"; action: () => {} }
+                KxPrimaryButton { id: second; label: "Để sau"; action: () => {} }
+            }
+        }
+    }
+    Component {
+        id: keptTvButtons
+        KxFocusKeeper {
+            property alias first: first
+            property alias second: second
+            interval: 60000
+            width: 300
+            height: 200
+            Column {
+                KxTvButton { id: first; label: "Cập nhật"; action: () => {} }
+                KxTvButton { id: second; label: "Để sau"; action: () => {} }
+            }
+        }
+    }
+    function holdsFocus(button) {
+        const inner = findChild(button, "kx-button")
+        return inner ? inner.activeFocus : button.activeFocus
+    }
+    function test_tab_moves_between_buttons_inside_a_keeper_data() {
+        return [
+            { tag: "kit buttons", dialog: keptButtons },
+            { tag: "TV buttons", dialog: keptTvButtons },
+        ]
+    }
+    function test_tab_moves_between_buttons_inside_a_keeper(data) {
+        const dialog = createTemporaryObject(data.dialog, testCase)
+        tryVerify(() => holdsFocus(dialog.first))
+        keyClick(Qt.Key_Tab)
+        verify(holdsFocus(dialog.second))
+        dialog.check()  // the periodic check
+        verify(holdsFocus(dialog.second))
+        wait(0)         // the check scheduled by the focus change
+        verify(holdsFocus(dialog.second))
+    }
+
     function test_keeper_without_focusable_items_leaves_focus_alone() {
         const other = createTemporaryObject(outsider, testCase)
         const keeper = createTemporaryObject(emptyKeeper, testCase)

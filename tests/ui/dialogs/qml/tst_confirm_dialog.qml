@@ -134,8 +134,24 @@ TestCase {
         const panel = ask(page, { layout: data.layout, destructive: data.destructive })
         const expected = named(panel, data.focused)
         tryVerify(() => expected.activeFocus || findChild(expected, "kx-button").activeFocus)
+        const ringShown = findChild(expected, "kx-focus-ring").visible
         keyClick(Qt.Key_Return)
         tryCompare(testCase, "answers", [data.enter])
+        verify(ringShown, "the focused button shows its ring")
+    }
+
+    // The sheet's square bottom edge keeps its 1 px border, at the window's bottom.
+    function test_phone_sheet_shows_its_bottom_border() {
+        const panel = ask(page, { layout: "phone" })
+        waitForRendering(panel)
+        tryVerify(() => Math.abs(panel.mapToItem(null, 0, panel.height).y - testCase.height) < 0.5)  // opened
+        const bottom = testCase.height - 1
+        const image = grabImage(testCase.Window.contentItem)
+        for (const x of [0.25, 0.5, 0.75].map(f => Math.round(f * panel.width)))
+            verify(Qt.colorEqual(image.pixel(x, bottom), KxTheme.border), "column " + x + ": " + image.pixel(x, bottom))
+        verify(Qt.colorEqual(image.pixel(panel.width / 2, bottom - 1), KxTheme.surface))
+        keyClick(Qt.Key_Escape)
+        tryCompare(testCase, "answers", [false])
     }
 
     function test_destructive_confirm_is_red() {

@@ -92,6 +92,25 @@ TestCase {
         verify(!shell.sidebar.searchField.input.activeFocus)
     }
 
+    // An open question keeps the keyboard: Ctrl+K neither takes focus from it nor reaches the search field,
+    // and Escape still answers it.
+    function test_searchShortcutWaitsForAnOpenQuestion() {
+        const shell = createTemporaryObject(desktopShell, testCase)
+        let answer = null
+        KxDialogs.showKxConfirmDialog(shell, "Xóa lịch sử xem?", "Danh sách phim đã xem sẽ bị xóa.", "Xóa",
+                                      { layout: "desktop" }).then(confirmed => answer = confirmed)
+        let confirm = null
+        tryVerify(() => {
+            confirm = findChild(testCase.Window.contentItem, "kx-confirm")  // in the window's overlay
+            return confirm !== null && findChild(confirm, "kx-button").activeFocus
+        })
+        keyClick(Qt.Key_K, Qt.ControlModifier)
+        verify(!shell.sidebar.searchField.input.activeFocus)
+        verify(findChild(confirm, "kx-button").activeFocus)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => answer === false)
+    }
+
     function test_sidebarSelection() {
         const shell = createTemporaryObject(desktopShell, testCase, { selectedIndex: -1 })
         for (const d of desktopList)

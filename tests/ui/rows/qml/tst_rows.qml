@@ -158,7 +158,7 @@ TestCase {
         tryVerify(() => right.visible)
         verify(!left.visible)
         compare(right.x, 600 - 40 - 4)
-        fuzzyCompare(right.y + right.height / 2, flick.height / 2, 0.5)
+        fuzzyCompare(right.y + right.height / 2, right.parent.height / 2, 0.5)
         mouseClick(right)
         tryCompare(flick, "contentX", 0.8 * 600)
         verify(left.visible)
@@ -167,6 +167,61 @@ TestCase {
         verify(left.visible)
         mouseMove(testCase, 900, 650)
         tryVerify(() => !left.visible)
+    }
+
+    // Gold posters on a black page: after scrolling, no gold may show outside a row's or a grid's box.
+    Component {
+        id: scrolledPage
+        Rectangle {
+            property alias desktopRow: desktopRow
+            property alias phoneRow: phoneRow
+            property alias posterGrid: posterGrid
+            width: 1000
+            height: 700
+            color: "black"
+            KxMovieRow { id: desktopRow; x: 100; y: 40; width: 400; title: "Phim mới"; count: 8; delegate: goldEntry }
+            KxMovieRow { id: phoneRow; x: 100; y: 330; width: 400; title: "Phim mới"; layout: "phone"; count: 8; delegate: goldEntry }
+            KxMovieGrid { id: posterGrid; x: 600; y: 120; width: 300; height: 300; model: 60; delegate: goldTile }
+        }
+    }
+    Component {
+        id: goldEntry
+        Rectangle { width: 100; height: 150; color: KxTheme.gold }
+    }
+    Component {
+        id: goldTile
+        Rectangle { color: KxTheme.gold }
+    }
+    function goldOutside(image, box, band) {
+        const found = []
+        for (let y = Math.max(0, box.y - band); y < Math.min(image.height, box.y + box.height + band); y += 2) {
+            for (let x = Math.max(0, box.x - band); x < Math.min(image.width, box.x + box.width + band); x += 2) {
+                const inside = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height
+                if (!inside && Qt.colorEqual(image.pixel(x, y), KxTheme.gold))
+                    found.push(x + "," + y)
+            }
+        }
+        return found
+    }
+    function test_scrolled_rows_and_grids_draw_only_inside_their_bounds() {
+        const page = createTemporaryObject(scrolledPage, testCase)
+        waitForRendering(page)
+        findChild(page.desktopRow, "kx-row-flickable").contentX = 250
+        findChild(page.phoneRow, "kx-row-flickable").contentX = 250
+        page.posterGrid.view.contentY = 200
+        waitForRendering(page)
+        const image = grabImage(page)
+        for (const box of [page.desktopRow, page.phoneRow, page.posterGrid]) {
+            const gold = goldOutside(image, Qt.rect(box.x, box.y, box.width, box.height), 60)
+            compare(gold.length, 0, "gold outside " + box + " at " + gold.slice(0, 3))
+        }
+        // The arrows sit at the row's visible edges.
+        mouseMove(page.desktopRow, 200, page.desktopRow.height - 40)
+        const right = findChild(page.desktopRow, "row-arrow-right")
+        tryVerify(() => right.visible)
+        compare(right.mapToItem(page.desktopRow, 0, 0).x + right.width, 400 - 4)
+        compare(findChild(page.desktopRow, "row-arrow-left").mapToItem(page.desktopRow, 0, 0).x, 4)
+        mouseMove(testCase, 900, 650)
     }
 
     function test_row_narrower_than_its_view_has_no_arrow() {

@@ -70,6 +70,36 @@ TestCase {
         verify(label(item).parent.parent.visible)
     }
 
+    // On a black page, the green glow of the played part shows above and below the bar's box (it is not cut
+    // flat at its edges), and nothing glows over the unplayed part.
+    Component {
+        id: glowingBar
+        Rectangle {
+            property alias bar: inner
+            width: 900
+            height: 140
+            color: "black"
+            KiemTimeline { id: inner; x: 50; y: 60; width: 800; height: 22; value: 0.5 }
+        }
+    }
+    function test_glow_spills_around_the_blade() {
+        const page = createTemporaryObject(glowingBar, testCase)
+        waitForRendering(page)
+        const image = grabImage(page)
+        const glows = (x, y) => {
+            const c = image.pixel(x, y)
+            return c.g * 255 > 6 && c.g > c.r
+        }
+        const top = page.bar.y
+        const bottom = page.bar.y + page.bar.height
+        const played = page.bar.x + KiemGeometry.kiemX(0.3, 800, 22)
+        const unplayed = page.bar.x + KiemGeometry.kiemX(0.9, 800, 22)
+        for (const y of [top - 2, top - 4, bottom + 1, bottom + 3])
+            verify(glows(played, y), "no glow at " + played + "," + y)
+        verify(!glows(unplayed, top - 2))
+        verify(!glows(played, top - 30))
+    }
+
     function test_geometry_for_screens() {
         compare(KiemGeometry.kiemHilt(20), 68)
         compare(KiemGeometry.kiemFraction(68, 468, 20), 0)
