@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "core/storage/platform_secure_store.h"
 #include "data/catalog/catalog_providers.h"
+#include "toolkit/diagnostics/startup_timing.h"
 #include "ui/ui_kit.h"
 
 #include <QtCore/QEventLoop>
@@ -26,12 +27,18 @@ QCoro::Task<> settle(Startup& startup, bool& shown, bool& done, QEventLoop& loop
 
 bool appMain(const AppEntryContext& context) {
     Q_ASSERT(context.engine && context.window);
-    loadAppFonts();
-    QGuiApplication::setFont(QFont(QStringLiteral("BeVietnamPro")));
-    context.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    ui::installUiKit(context.engine);
-    registerCatalogQmlProviders();
-    registerAppQmlProviders();
+    {
+        const diagnostics::StartupStep step("fonts");
+        loadAppFonts();
+        QGuiApplication::setFont(QFont(QStringLiteral("BeVietnamPro")));
+    }
+    {
+        const diagnostics::StartupStep step("UI kit and QML types");
+        context.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ui::installUiKit(context.engine);
+        registerCatalogQmlProviders();
+        registerAppQmlProviders();
+    }
 
     // Lives as long as the engine: the scope of the run and the secure store go with it.
     auto* startup = new Startup(

@@ -2,6 +2,7 @@
 
 #include "app/startup_overrides.h"
 #include "toolkit/async/detached.h"
+#include "toolkit/diagnostics/startup_timing.h"
 
 #include <QtCore/QDebug>
 #include <QtQml/QQmlComponent>
@@ -35,6 +36,7 @@ QCoro::Task<bool> Startup::start() {
     std::optional<device::DeviceIdentity> identity;
     QString failure;
     try {
+        const diagnostics::StartupStep step("secure store and device identity");
         identity = co_await loadIdentity_(*store_);
     } catch (...) {
         failure = describeError(std::current_exception());
@@ -53,6 +55,7 @@ QCoro::Task<bool> Startup::start() {
 }
 
 bool Startup::show(const QUrl& view, const QVariantMap& properties) {
+    const diagnostics::StartupStep step("root view");
     QQmlComponent component(engine_, view);
     QObject* created = component.createWithInitialProperties(properties);
     auto* item = qobject_cast<QQuickItem*>(created);
