@@ -27,14 +27,28 @@ constexpr char kFirstFrameLine[] = "đã vẽ khung hình đầu tiên";
 constexpr char kStepMarker[] = "startup-timing: ";
 constexpr int kRuns = 7;
 
+qint64 steadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A step of the bare window, in the program's format.
+void reportBareStep(const char* name, qint64 begin) {
+    std::fprintf(stderr, "%s%s %lld %lld\n", kStepMarker, name, static_cast<long long>(begin),
+                 static_cast<long long>(steadyNanoseconds()));
+}
+
 // The reference: one window with a coloured item, saying when its first frame is out.
 int runBareWindow(int argc, char** argv) {
+    const qint64 applicationBegin = steadyNanoseconds();
     QGuiApplication app(argc, argv);
+    reportBareStep("application object", applicationBegin);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QQuickWindow window;
     window.setColor(QColor(0xFF0A0F0C));
     window.resize(1280, 720);
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [] {
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [shown = steadyNanoseconds()] {
+        reportBareStep("first layout and frame", shown);
         std::fprintf(stderr, "bare: %s\n", kFirstFrameLine);
         std::fflush(stderr);
     }, Qt::SingleShotConnection);
@@ -48,11 +62,6 @@ qint64 residentKiB(qint64 pid) {
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     return -1;
-}
-
-qint64 steadyNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 struct Step {
@@ -121,7 +130,7 @@ void report(const char* name, const Sample& sample) {
 }
 
 // Each step's median start and duration over the runs, in the order the steps begin.
-void reportSteps(const std::vector<Sample>& samples) {
+void reportSteps(const char* title, const std::vector<Sample>& samples) {
     std::map<QByteArray, std::pair<std::vector<double>, std::vector<double>>> byName;
     for (const Sample& sample : samples) {
         for (const auto& [name, step] : sample.steps) {
@@ -133,7 +142,7 @@ void reportSteps(const std::vector<Sample>& samples) {
     for (const auto& [name, times] : byName)
         rows.push_back({name, Step{medianOf(times.first), medianOf(times.second)}});
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.beginMs < b.second.beginMs; });
-    std::printf("  %-40s %10s %10s\n", "program step", "starts at", "takes");
+    std::printf("  %-40s %10s %10s\n", title, "starts at", "takes");
     for (const auto& [name, step] : rows)
         std::printf("  %-40s %7.1f ms %7.1f ms\n", name.constData(), step.beginMs, step.durationMs);
 }
@@ -188,7 +197,8 @@ int main(int argc, char** argv) {
     report("bare Qt Quick window", bareMedian);
     std::printf("program / bare window: %.1f× the first frame, %.1f× the resident memory\n",
                 programMedian.ms / bareMedian.ms, double(programMedian.rssKiB) / bareMedian.rssKiB);
-    reportSteps(program);
+    reportSteps("program step", program);
+    reportSteps("bare window step", bare);
     standIn.kill();
     standIn.waitForFinished();
     return 0;

@@ -28,11 +28,6 @@ QCoro::Task<> settle(Startup& startup, bool& shown, bool& done, QEventLoop& loop
 bool appMain(const AppEntryContext& context) {
     Q_ASSERT(context.engine && context.window);
     {
-        const diagnostics::StartupStep step("fonts");
-        loadAppFonts();
-        QGuiApplication::setFont(QFont(QStringLiteral("BeVietnamPro")));
-    }
-    {
         const diagnostics::StartupStep step("UI kit and QML types");
         context.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         ui::installUiKit(context.engine);
@@ -45,6 +40,13 @@ bool appMain(const AppEntryContext& context) {
         context.engine, context.window, std::make_unique<storage::PlatformSecureStore>(),
         [](storage::SecureStore& store) { return device::DeviceIdentity::load(store); });
     startup->setParent(context.engine);
+
+    // The fonts load while the root view's types load in the background; no view exists before both.
+    {
+        const diagnostics::StartupStep step("fonts");
+        loadAppFonts();
+        QGuiApplication::setFont(QFont(QStringLiteral("BeVietnamPro")));
+    }
 
     // Loading the identity is the one step of start-up that waits; the window shows its outcome.
     QEventLoop loop;

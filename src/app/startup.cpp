@@ -4,6 +4,7 @@
 #include "toolkit/async/detached.h"
 #include "toolkit/diagnostics/startup_timing.h"
 
+#include <QCoro/QCoroSignal>
 #include <QtCore/QDebug>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -23,7 +24,8 @@ Startup::Startup(QQmlEngine* engine, QQuickWindow* window, std::unique_ptr<stora
       window_(window),
       store_(std::move(store)),
       loadIdentity_(std::move(loadIdentity)),
-      extraOverrides_(std::move(extraOverrides)) {}
+      extraOverrides_(std::move(extraOverrides)),
+      rootView_(new QQmlComponent(engine, kRootView, QQmlComponent::Asynchronous, this)) {}
 
 Startup::~Startup() {
     // The views go before the scope they watch.
@@ -45,18 +47,31 @@ QCoro::Task<bool> Startup::start() {
     loading_ = false;
     if (!identity) {
         qWarning().noquote() << "startup: không đọc được định danh thiết bị:" << failure;
-        co_return show(kIdentityErrorView, {{QStringLiteral("detail"), failure}});
+        QQmlComponent errorView(engine_, kIdentityErrorView);
+        co_return show(errorView, {{QStringLiteral("detail"), failure}});
     }
+    // The scope and the root view appear together, once the view's types are in.
+    {
+        const diagnostics::StartupStep step("root view types");
+        QCoro::Task<> loaded = rootViewLoaded();
+        co_await std::move(loaded);
+    }
+    if (!self) co_return false;
     std::vector<ProviderOverride> overrides = startupOverrides(store_.get(), *identity);
     overrides.insert(overrides.end(), extraOverrides_.begin(), extraOverrides_.end());
     scope_ = std::make_unique<ProviderScope>(std::move(overrides));
     scope_->attachTo(engine_);
-    co_return show(kRootView, {});
+    const diagnostics::StartupStep step("root view");
+    co_return show(*rootView_, {});
 }
 
-bool Startup::show(const QUrl& view, const QVariantMap& properties) {
-    const diagnostics::StartupStep step("root view");
-    QQmlComponent component(engine_, view);
+QCoro::Task<> Startup::rootViewLoaded() {
+    const QPointer<QQmlComponent> view(rootView_);
+    while (view && view->isLoading())
+        co_await qCoro(view.data(), &QQmlComponent::statusChanged);
+}
+
+bool Startup::show(QQmlComponent& component, const QVariantMap& properties) {
     QObject* created = component.createWithInitialProperties(properties);
     auto* item = qobject_cast<QQuickItem*>(created);
     if (!item) {
