@@ -1,6 +1,8 @@
 // Start-up time and memory of the program beside a bare Qt Quick window, both started as fresh processes
 // on the offscreen platform in the same run. The program runs against the local stand-in with its
-// configuration already stored (a first start stores it), so the first frame is the routed page.
+// configuration already stored (a first start stores it), so the first frame is the routed page. The
+// program's own start-up steps (logging category "tavirelo.startup.timing") are lined up with the moment the
+// process was started and printed as a table: when each step began and how long it took.
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -14,22 +16,39 @@
 #include <QtQuick/QQuickWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
 
 constexpr char kFirstFrameLine[] = "đã vẽ khung hình đầu tiên";
+constexpr char kStepMarker[] = "startup-timing: ";
 constexpr int kRuns = 7;
+
+qint64 steadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A step of the bare window, in the program's format.
+void reportBareStep(const char* name, qint64 begin) {
+    std::fprintf(stderr, "%s%s %lld %lld\n", kStepMarker, name, static_cast<long long>(begin),
+                 static_cast<long long>(steadyNanoseconds()));
+}
 
 // The reference: one window with a coloured item, saying when its first frame is out.
 int runBareWindow(int argc, char** argv) {
+    const qint64 applicationBegin = steadyNanoseconds();
     QGuiApplication app(argc, argv);
+    reportBareStep("application object", applicationBegin);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QQuickWindow window;
     window.setColor(QColor(0xFF0A0F0C));
     window.resize(1280, 720);
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [] {
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [shown = steadyNanoseconds()] {
+        reportBareStep("first layout and frame", shown);
         std::fprintf(stderr, "bare: %s\n", kFirstFrameLine);
         std::fflush(stderr);
     }, Qt::SingleShotConnection);
@@ -45,10 +64,31 @@ qint64 residentKiB(qint64 pid) {
     return -1;
 }
 
+struct Step {
+    double beginMs = 0;  // after the process was started
+    double durationMs = 0;
+};
+
 struct Sample {
     double ms = -1;
     qint64 rssKiB = -1;
+    std::map<QByteArray, Step> steps;  // the first time each step ran
 };
+
+// "…startup-timing: <step> <begin ns> <end ns>" lines of the program's output, against its launch time.
+std::map<QByteArray, Step> stepsIn(const QByteArray& output, qint64 launchNs) {
+    std::map<QByteArray, Step> steps;
+    for (const QByteArray& line : output.split('\n')) {
+        const qsizetype at = line.indexOf(kStepMarker);
+        if (at < 0) continue;
+        QList<QByteArray> words = line.mid(at + qstrlen(kStepMarker)).trimmed().split(' ');
+        if (words.size() < 3) continue;
+        const qint64 end = words.takeLast().toLongLong();
+        const qint64 begin = words.takeLast().toLongLong();
+        steps.try_emplace(words.join(' '), Step{(begin - launchNs) / 1e6, (end - begin) / 1e6});
+    }
+    return steps;
+}
 
 // Starts the program, waits for its first-frame line on standard error, and ends it.
 Sample firstFrame(const QString& program, const QStringList& arguments, const QProcessEnvironment& env) {
@@ -57,6 +97,7 @@ Sample firstFrame(const QString& program, const QStringList& arguments, const QP
     process.setReadChannel(QProcess::StandardError);
     QElapsedTimer timer;
     timer.start();
+    const qint64 launchNs = steadyNanoseconds();
     process.start(program, arguments);
     QByteArray seen;
     Sample sample;
@@ -64,12 +105,13 @@ Sample firstFrame(const QString& program, const QStringList& arguments, const QP
         process.waitForReadyRead(50);
         seen += process.readAllStandardError();
         if (seen.contains(kFirstFrameLine)) {
-            sample = {timer.nsecsElapsed() / 1e6, residentKiB(process.processId())};
+            sample = {timer.nsecsElapsed() / 1e6, residentKiB(process.processId()), {}};
             break;
         }
     }
     process.kill();
     process.waitForFinished();
+    sample.steps = stepsIn(seen + process.readAllStandardError(), launchNs);
     return sample;
 }
 
@@ -78,8 +120,31 @@ Sample median(std::vector<Sample> samples) {
     return samples[samples.size() / 2];
 }
 
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void report(const char* name, const Sample& sample) {
     std::printf("%-32s first frame %8.1f ms   resident %7.1f MiB\n", name, sample.ms, sample.rssKiB / 1024.0);
+}
+
+// Each step's median start and duration over the runs, in the order the steps begin.
+void reportSteps(const char* title, const std::vector<Sample>& samples) {
+    std::map<QByteArray, std::pair<std::vector<double>, std::vector<double>>> byName;
+    for (const Sample& sample : samples) {
+        for (const auto& [name, step] : sample.steps) {
+            byName[name].first.push_back(step.beginMs);
+            byName[name].second.push_back(step.durationMs);
+        }
+    }
+    std::vector<std::pair<QByteArray, Step>> rows;
+    for (const auto& [name, times] : byName)
+        rows.push_back({name, Step{medianOf(times.first), medianOf(times.second)}});
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.beginMs < b.second.beginMs; });
+    std::printf("  %-40s %10s %10s\n", title, "starts at", "takes");
+    for (const auto& [name, step] : rows)
+        std::printf("  %-40s %7.1f ms %7.1f ms\n", name.constData(), step.beginMs, step.durationMs);
 }
 
 }  // namespace
@@ -106,6 +171,10 @@ int main(int argc, char** argv) {
     env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    // The single-instance lock lives in the temporary folder: a program running elsewhere must not answer.
+    QDir(home.path()).mkpath(QStringLiteral("tmp"));
+    env.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tavirelo.startup.timing.info=true"));
 
     // The first start fetches and stores the configuration; its frame is the splash, so it is not counted.
     QProcess first;
@@ -122,8 +191,14 @@ int main(int argc, char** argv) {
         bare.push_back(firstFrame(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare")}, env));
     }
     std::printf("median of %d starts each (offscreen platform)\n", kRuns);
-    report("program, stored configuration", median(program));
-    report("bare Qt Quick window", median(bare));
+    const Sample programMedian = median(program);
+    const Sample bareMedian = median(bare);
+    report("program, stored configuration", programMedian);
+    report("bare Qt Quick window", bareMedian);
+    std::printf("program / bare window: %.1f× the first frame, %.1f× the resident memory\n",
+                programMedian.ms / bareMedian.ms, double(programMedian.rssKiB) / bareMedian.rssKiB);
+    reportSteps("program step", program);
+    reportSteps("bare window step", bare);
     standIn.kill();
     standIn.waitForFinished();
     return 0;

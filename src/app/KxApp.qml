@@ -21,7 +21,9 @@ Rectangle {
 
             ConfigGate {
                 anchors.fill: parent
-                page: Component { AppRouterView {} }
+                // Loaded in the background: the first frame (the splash) does not wait for the types of the
+                // whole application; the gate's Loader waits for them when the page is due.
+                page: Qt.createComponent("AppRouterView.qml", Component.Asynchronous, app)
             }
         }
     }

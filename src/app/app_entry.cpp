@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "core/storage/platform_secure_store.h"
 #include "data/catalog/catalog_providers.h"
+#include "toolkit/diagnostics/startup_timing.h"
 #include "ui/ui_kit.h"
 
 #include <QtCore/QEventLoop>
@@ -26,18 +27,26 @@ QCoro::Task<> settle(Startup& startup, bool& shown, bool& done, QEventLoop& loop
 
 bool appMain(const AppEntryContext& context) {
     Q_ASSERT(context.engine && context.window);
-    loadAppFonts();
-    QGuiApplication::setFont(QFont(QStringLiteral("BeVietnamPro")));
-    context.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    ui::installUiKit(context.engine);
-    registerCatalogQmlProviders();
-    registerAppQmlProviders();
+    {
+        const diagnostics::StartupStep step("UI kit and QML types");
+        context.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ui::installUiKit(context.engine);
+        registerCatalogQmlProviders();
+        registerAppQmlProviders();
+    }
 
     // Lives as long as the engine: the scope of the run and the secure store go with it.
     auto* startup = new Startup(
         context.engine, context.window, std::make_unique<storage::PlatformSecureStore>(),
         [](storage::SecureStore& store) { return device::DeviceIdentity::load(store); });
     startup->setParent(context.engine);
+
+    // The fonts load while the root view's types load in the background; no view exists before both.
+    {
+        const diagnostics::StartupStep step("fonts");
+        loadAppFonts();
+        QGuiApplication::setFont(QFont(QStringLiteral("BeVietnamPro")));
+    }
 
     // Loading the identity is the one step of start-up that waits; the window shows its outcome.
     QEventLoop loop;

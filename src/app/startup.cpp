@@ -2,7 +2,9 @@
 
 #include "app/startup_overrides.h"
 #include "toolkit/async/detached.h"
+#include "toolkit/diagnostics/startup_timing.h"
 
+#include <QCoro/QCoroSignal>
 #include <QtCore/QDebug>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -22,7 +24,8 @@ Startup::Startup(QQmlEngine* engine, QQuickWindow* window, std::unique_ptr<stora
       window_(window),
       store_(std::move(store)),
       loadIdentity_(std::move(loadIdentity)),
-      extraOverrides_(std::move(extraOverrides)) {}
+      extraOverrides_(std::move(extraOverrides)),
+      rootView_(new QQmlComponent(engine, kRootView, QQmlComponent::Asynchronous, this)) {}
 
 Startup::~Startup() {
     // The views go before the scope they watch.
@@ -36,6 +39,7 @@ QCoro::Task<bool> Startup::start() {
     QString reason;      // shown: Vietnamese only, no class names or file paths
     QString diagnostic;  // the whole failure, for the diagnostic line
     try {
+        const diagnostics::StartupStep step("secure store and device identity");
         identity = co_await loadIdentity_(*store_);
     } catch (const device::DeviceIdentityException& error) {
         reason = error.message();
@@ -48,17 +52,31 @@ QCoro::Task<bool> Startup::start() {
     loading_ = false;
     if (!identity) {
         qWarning().noquote() << "startup: không đọc được định danh thiết bị:" << diagnostic;
-        co_return show(kIdentityErrorView, {{QStringLiteral("detail"), reason}});
+        QQmlComponent errorView(engine_, kIdentityErrorView);
+        co_return show(errorView, {{QStringLiteral("detail"), reason}});
     }
+    // The scope and the root view appear together, once the view's types are in.
+    {
+        const diagnostics::StartupStep step("root view types");
+        QCoro::Task<> loaded = rootViewLoaded();
+        co_await std::move(loaded);
+    }
+    if (!self) co_return false;
     std::vector<ProviderOverride> overrides = startupOverrides(store_.get(), *identity);
     overrides.insert(overrides.end(), extraOverrides_.begin(), extraOverrides_.end());
     scope_ = std::make_unique<ProviderScope>(std::move(overrides));
     scope_->attachTo(engine_);
-    co_return show(kRootView, {});
+    const diagnostics::StartupStep step("root view");
+    co_return show(*rootView_, {});
 }
 
-bool Startup::show(const QUrl& view, const QVariantMap& properties) {
-    QQmlComponent component(engine_, view);
+QCoro::Task<> Startup::rootViewLoaded() {
+    const QPointer<QQmlComponent> view(rootView_);
+    while (view && view->isLoading())
+        co_await qCoro(view.data(), &QQmlComponent::statusChanged);
+}
+
+bool Startup::show(QQmlComponent& component, const QVariantMap& properties) {
     QObject* created = component.createWithInitialProperties(properties);
     auto* item = qobject_cast<QQuickItem*>(created);
     if (!item) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QQmlComponent;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -27,7 +28,8 @@ class Startup : public QObject {
 public:
     using IdentityLoader = std::function<QCoro::Task<device::DeviceIdentity>(storage::SecureStore&)>;
 
-    // `extraOverrides` go after the start-up ones (tests point the configuration at their stand-in).
+    // `extraOverrides` go after the start-up ones (tests point the configuration at their stand-in). The root
+    // view's types start loading in the background at once, so that start-up work overlaps with them.
     Startup(QQmlEngine* engine, QQuickWindow* window, std::unique_ptr<storage::SecureStore> store,
             IdentityLoader loadIdentity, std::vector<ProviderOverride> extraOverrides = {});
     ~Startup() override;
@@ -42,7 +44,9 @@ public:
     QQuickItem* page() const { return page_; }
 
 private:
-    bool show(const QUrl& view, const QVariantMap& properties);
+    // Completes once the root view's types have loaded (or failed to).
+    QCoro::Task<> rootViewLoaded();
+    bool show(QQmlComponent& component, const QVariantMap& properties);
 
 private slots:
     // The identity's error page asked to load the identity again.
@@ -56,6 +60,7 @@ private:
     IdentityLoader loadIdentity_;
     std::vector<ProviderOverride> extraOverrides_;
     std::unique_ptr<ProviderScope> scope_;
+    QQmlComponent* rootView_;
     QPointer<QQuickItem> page_;
     bool loading_ = false;
 };

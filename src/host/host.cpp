@@ -3,6 +3,7 @@
 #include "app/app_entry.h"
 #include "host/main_window.h"
 #include "platform/single_instance.h"
+#include "toolkit/diagnostics/startup_timing.h"
 
 #include <QtCore/QDebug>
 #include <QtGui/QGuiApplication>
@@ -23,8 +24,11 @@ Host::~Host() {
 
 bool Host::start(const QStringList& arguments) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    engine_ = std::make_unique<QQmlEngine>();
-    window_ = std::make_unique<MainWindow>();
+    {
+        const diagnostics::StartupStep step("engine and window");
+        engine_ = std::make_unique<QQmlEngine>();
+        window_ = std::make_unique<MainWindow>();
+    }
     QObject::connect(engine_.get(), &QQmlEngine::quit, QGuiApplication::instance(), &QCoreApplication::quit);
     if (!appMain({engine_.get(), window_.get(), arguments})) return false;
     window_->show();
@@ -32,7 +36,9 @@ bool Host::start(const QStringList& arguments) {
 }
 
 int run(int argc, char** argv) {
+    const qint64 applicationBegin = diagnostics::startupTimingNow();
     QGuiApplication app(argc, argv);
+    diagnostics::reportStartupStep("application object", applicationBegin);
     QGuiApplication::setApplicationName(QStringLiteral("TAVIRELO"));
     QGuiApplication::setOrganizationDomain(QStringLiteral("vn.tavirelo.app"));
     // libmpv reads numbers with the C locale.
@@ -52,7 +58,8 @@ int run(int argc, char** argv) {
     QStringList arguments = QGuiApplication::arguments();
     arguments.removeFirst();
     if (!host.start(arguments)) return 1;
-    QObject::connect(host.window(), &MainWindow::firstFrameShown, [] {
+    QObject::connect(host.window(), &MainWindow::firstFrameShown, [shown = diagnostics::startupTimingNow()] {
+        diagnostics::reportStartupStep("first layout and frame", shown);
         qInfo().noquote() << "host: đã vẽ khung hình đầu tiên";
     });
     return QGuiApplication::exec();

@@ -3,6 +3,7 @@
 #include "core/config/https_urls.h"
 #include "core/network/http_client.h"
 #include "toolkit/async/clock.h"
+#include "toolkit/diagnostics/startup_timing.h"
 
 namespace tavirelo::config {
 namespace {
@@ -81,6 +82,7 @@ QCoro::Task<std::optional<AppConfig>> ConfigRepository::stored(ConfigVerifier::O
     if (!envelope)
         co_return std::nullopt;
     try {
+        const diagnostics::StartupStep step("configuration verification");
         co_return verifier_.verify(*envelope, clock_.nowUtc(), options);
     } catch (const ConfigRejectedException&) {
         co_return std::nullopt;
@@ -130,6 +132,7 @@ QCoro::Task<LoadedConfig> ConfigRepository::fetch(std::optional<AppConfig> curre
 
 QCoro::Task<std::optional<LoadedConfig>> ConfigRepository::readCached() {
     const auto self = shared_from_this();
+    const diagnostics::StartupStep step("configuration read and verification");
     const ConfigVerifier::Options cacheAge{.maxExpiredAge = cachedMaxExpiredAge};
     const std::optional<AppConfig> config = co_await stored(cacheAge);
     if (!config)

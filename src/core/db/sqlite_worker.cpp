@@ -1,6 +1,7 @@
 #include "core/db/sqlite_worker.h"
 
 #include "core/db/database_exception.h"
+#include "toolkit/diagnostics/startup_timing.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QObject>
@@ -49,6 +50,7 @@ void SqliteWorker::post(std::function<void()> task) {
 
 sqlite3* SqliteWorker::connection() {
     if (db_) return db_;
+    const diagnostics::StartupStep step("database open");
     const QString file = locate_();
     setTemporaryFolderOnce();
     sqlite3* db = nullptr;
