@@ -96,11 +96,12 @@ function(tavirelo_add_script_test)
 endfunction()
 
 # Pure Win32 files, built with mingw-w64 into a console program and run under wine (label win).
-# tavirelo_add_win_test(NAME win_x SOURCES a.cpp tst_a.cpp [LIBS user32 ...])
+# tavirelo_add_win_test(NAME win_x SOURCES a.cpp tst_a.cpp [LIBS user32 ...] [RESOURCES a.rc ...])
 find_program(TAVIRELO_MINGW_CXX x86_64-w64-mingw32-g++-posix)
+find_program(TAVIRELO_MINGW_WINDRES x86_64-w64-mingw32-windres)
 find_program(TAVIRELO_WINE wine)
 function(tavirelo_add_win_test)
-  cmake_parse_arguments(arg "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(arg "" "NAME" "SOURCES;LIBS;RESOURCES" ${ARGN})
   if(NOT TAVIRELO_BUILD_WIN_TESTS OR NOT TAVIRELO_MINGW_CXX OR NOT TAVIRELO_WINE)
     message(STATUS "win test ${arg_NAME} skipped: mingw-w64 or wine missing")
     return()
@@ -111,12 +112,20 @@ function(tavirelo_add_win_test)
     get_filename_component(abs "${s}" ABSOLUTE)
     list(APPEND srcs "${abs}")
   endforeach()
+  foreach(rc IN LISTS arg_RESOURCES)
+    get_filename_component(rc_name "${rc}" NAME_WE)
+    set(rc_object "${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}_${rc_name}_rc.o")
+    add_custom_command(OUTPUT "${rc_object}"
+      COMMAND "${TAVIRELO_MINGW_WINDRES}" "${rc}" -O coff -o "${rc_object}"
+      DEPENDS "${rc}" COMMENT "windres: ${rc_name}.rc" VERBATIM)
+    list(APPEND srcs "${rc_object}")
+  endforeach()
   set(libs "")
   foreach(l IN LISTS arg_LIBS)
     list(APPEND libs "-l${l}")
   endforeach()
   add_custom_command(OUTPUT "${exe}"
-    COMMAND "${TAVIRELO_MINGW_CXX}" -std=c++20 -O1 -Wall -Wextra -static -municode -DUNICODE -D_UNICODE
+    COMMAND "${TAVIRELO_MINGW_CXX}" -std=c++20 -O1 -Wall -Wextra -Werror -static -municode -DUNICODE -D_UNICODE
             -I "${CMAKE_SOURCE_DIR}/src" -I "${CMAKE_SOURCE_DIR}/tests/support" ${srcs} -o "${exe}" ${libs}
     DEPENDS ${srcs} "${CMAKE_SOURCE_DIR}/tests/support/win_test.h"
     COMMENT "mingw-w64: ${arg_NAME}.exe" VERBATIM)

@@ -58,3 +58,7 @@ bool appMain(const AppEntryContext& context) {
 }
 
 }  // namespace tavirelo
+
+bool tavireloAppMain(const tavirelo::AppEntryContext* context) {
+    return context && tavirelo::appMain(*context);
+}

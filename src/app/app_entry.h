@@ -14,15 +14,26 @@ class QQuickWindow;
 
 namespace tavirelo {
 
+namespace channel {
+class BinaryMessenger;
+}
+
 // What the host hands the application module when it starts it.
 struct AppEntryContext {
     QQmlEngine* engine = nullptr;
     QQuickWindow* window = nullptr;
     QStringList arguments;  // the host's command line after the program name; not read by the module
+    channel::BinaryMessenger* messenger = nullptr;  // the host's channels (the desktop HDR channel)
 };
 
 // The module's one entry routine: prepares the module and puts its root view into the window.
 // Returns false when the root view could not be created (the host then ends with exit code 1).
 TAVIRELO_APP_EXPORT bool appMain(const AppEntryContext& context);
 
+// The host loads the module at run time and finds the entry routine under this unmangled name.
+inline constexpr char kAppEntrySymbol[] = "tavireloAppMain";
+using AppEntryFunction = bool (*)(const AppEntryContext* context);
+
 }  // namespace tavirelo
+
+extern "C" TAVIRELO_APP_EXPORT bool tavireloAppMain(const tavirelo::AppEntryContext* context);

@@ -1,14 +1,14 @@
 #include "host/host.h"
 
-#include "app/app_entry.h"
+#include "host/app_module.h"
 #include "host/main_window.h"
+#include "platform/host_process.h"
 #include "platform/single_instance.h"
 #include "toolkit/diagnostics/startup_timing.h"
 
 #include <QtCore/QDebug>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickItem>
 
 #include <clocale>
 
@@ -17,12 +17,15 @@ namespace tavirelo::host {
 Host::Host() = default;
 
 Host::~Host() {
-    // The view goes before the engine that built it.
-    window_.reset();
-    engine_.reset();
+    stop();
 }
 
-bool Host::start(const QStringList& arguments) {
+bool Host::start(const QString& modulePath, const QStringList& arguments) {
+    module_ = std::make_unique<AppModule>(modulePath);
+    if (!module_->isLoaded()) {
+        qCritical().noquote() << "host: không tải được mô-đun ứng dụng:" << module_->errorString();
+        return false;
+    }
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     {
         const diagnostics::StartupStep step("engine and window");
@@ -30,13 +33,41 @@ bool Host::start(const QStringList& arguments) {
         window_ = std::make_unique<MainWindow>();
     }
     QObject::connect(engine_.get(), &QQmlEngine::quit, QGuiApplication::instance(), &QCoreApplication::quit);
-    if (!appMain({engine_.get(), window_.get(), arguments})) return false;
+    hdrChannel_ = std::make_unique<DesktopHdrChannel>(link_.hostEnd(), window_->winId());
+    if (!module_->start({engine_.get(), window_.get(), arguments, &link_.moduleEnd()})) {
+        qCritical().noquote() << "host: mô-đun ứng dụng không khởi động được";
+        return false;
+    }
     window_->show();
+    return true;
+}
+
+void Host::stop() {
+    // The surfaces are children of the view's window: they go with the channel, before the window.
+    if (hdrChannel_) {
+        hdrChannel_.reset();
+        qInfo().noquote() << "host: đã đóng kênh desktop_hdr";
+    }
+    if (window_) {
+        window_.reset();
+        qInfo().noquote() << "host: đã đóng cửa sổ chính";
+    }
+    if (engine_) {
+        engine_.reset();
+        qInfo().noquote() << "host: đã đóng engine";
+    }
+}
+
+bool Host::bringToFront() {
+    if (!window_ || !window_->hasShownFirstFrame()) return false;
+    qInfo().noquote() << "host: đưa cửa sổ chính lên trước";
+    window_->bringToFront();
     return true;
 }
 
 int run(int argc, char** argv) {
     const qint64 applicationBegin = diagnostics::startupTimingNow();
+    const std::vector<std::string> commandLine = platform::commandLineArguments(argc, argv);
     QGuiApplication app(argc, argv);
     diagnostics::reportStartupStep("application object", applicationBegin);
     QGuiApplication::setApplicationName(QStringLiteral("TAVIRELO"));
@@ -45,24 +76,25 @@ int run(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
 
     Host host;
-    auto lock = platform::createSingleInstanceLock([&host] {
-        if (!host.window()) return;
-        qInfo().noquote() << "host: đưa cửa sổ chính lên trước";
-        host.window()->bringToFront();
-    });
+    auto lock = platform::createSingleInstanceLock([&host] { return host.bringToFront(); });
     if (!lock->acquire()) {
         lock->activateRunningInstance();
         return 0;
     }
+    platform::attachConsole();
+    platform::enterComApartment();
 
-    QStringList arguments = QGuiApplication::arguments();
-    arguments.removeFirst();
-    if (!host.start(arguments)) return 1;
+    QStringList arguments;
+    for (const std::string& argument : commandLine) arguments << QString::fromStdString(argument);
+    if (!host.start(defaultModulePath(), arguments)) return 1;
     QObject::connect(host.window(), &MainWindow::firstFrameShown, [shown = diagnostics::startupTimingNow()] {
         diagnostics::reportStartupStep("first layout and frame", shown);
         qInfo().noquote() << "host: đã vẽ khung hình đầu tiên";
     });
-    return QGuiApplication::exec();
+    const int exitCode = QGuiApplication::exec();
+    host.stop();
+    platform::leaveComApartment();
+    return exitCode;
 }
 
 }  // namespace tavirelo::host

@@ -12,6 +12,7 @@ public:
 
     // Brings the window to the front, restoring it when minimised (a second start asked for it).
     void bringToFront();
+    bool hasShownFirstFrame() const { return firstFrameSeen_; }
 
 signals:
     void firstFrameShown();

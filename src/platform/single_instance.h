@@ -17,12 +17,14 @@ public:
     // True when this process is now the only holder; false when another instance holds the lock
     // (or the lock could not be made, which counts the same).
     virtual bool acquire() = 0;
-    // In a second instance: bring the running instance's main window to the front.
+    // In a second instance: bring the running instance's main window to the front, waiting about five seconds
+    // for it to appear.
     virtual void activateRunningInstance() = 0;
 };
 
-// onActivationRequested runs in the first instance when a second one asks it to come forward
-// (where the platform delivers such requests to the process rather than to the window).
-std::unique_ptr<SingleInstanceLock> createSingleInstanceLock(std::function<void()> onActivationRequested);
+// Where the platform delivers a second start's request to the first process rather than to its window,
+// tryActivate runs there: true once the main window was brought forward, false while it does not exist yet.
+// The request is then tried again for about five seconds, like the window lookups of a second start.
+std::unique_ptr<SingleInstanceLock> createSingleInstanceLock(std::function<bool()> tryActivate);
 
 }  // namespace tavirelo::platform

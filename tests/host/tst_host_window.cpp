@@ -1,5 +1,6 @@
 // The host's first frame in a real X window, in Be Vietnam Pro, then a clean close.
 
+#include "host/app_module.h"
 #include "host/host.h"
 #include "host/main_window.h"
 #include "isolated_home.h"
@@ -16,7 +17,9 @@ private slots:
     void firstFrameThenCloseEndsTheLoopWithZero() {
         tavirelo::test::IsolatedHome home;
         tavirelo::host::Host host;
-        QVERIFY(host.start({}));
+        const QString module = qEnvironmentVariable("TAVIRELO_BINARY_DIR") + QStringLiteral("/src/host/") +
+                               tavirelo::host::moduleFileName();
+        QVERIFY(host.start(module, {}));
         auto* window = host.window();
         QCOMPARE(window->title(), QStringLiteral("TAVIRELO"));
         QCOMPARE(window->size(), QSize(1280, 720));

@@ -1,5 +1,6 @@
-// A fresh, empty home for one test: the program's data, settings, cache and documents folders all lie in a
-// temporary folder, so nothing a previous run or the developer's own use left behind changes the result.
+// A fresh, empty home for one test: the program's data, settings, cache and documents folders and the session's
+// runtime folder (where the single-instance lock lives) all lie in a temporary folder, so nothing a previous run,
+// the developer's own use or another test run at the same time changes the result.
 #pragma once
 
 #include <QtCore/QByteArray>
@@ -15,7 +16,10 @@ public:
         qputenv("XDG_DATA_HOME", root + "/.local/share");
         qputenv("XDG_CONFIG_HOME", root + "/.config");
         qputenv("XDG_CACHE_HOME", root + "/.cache");
+        qputenv("XDG_RUNTIME_DIR", root);
     }
+
+    QString path() const { return dir_.path(); }
 
 private:
     QTemporaryDir dir_;

@@ -7,10 +7,13 @@
 namespace tavirelo::test {
 
 QString saveScreenshot(QQuickWindow* window, const QString& name) {
+    return saveScreenshot(window->grabWindow(), name);
+}
+
+QString saveScreenshot(const QImage& image, const QString& name) {
     QString dir = qEnvironmentVariable("TAVIRELO_SCREENSHOT_DIR");
     if (dir.isEmpty()) dir = QDir::tempPath();
     QDir().mkpath(dir);
-    const QImage image = window->grabWindow();
     if (image.isNull()) return {};
     const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
     return image.save(path) ? path : QString();

@@ -51,7 +51,7 @@ private:
 }  // namespace
 
 // Windows delivers activation to the window itself, so the callback is not needed here.
-std::unique_ptr<SingleInstanceLock> createSingleInstanceLock(std::function<void()>) {
+std::unique_ptr<SingleInstanceLock> createSingleInstanceLock(std::function<bool()>) {
     return std::make_unique<MutexInstanceLock>();
 }
 

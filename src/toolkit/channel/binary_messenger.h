@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/channel/channel_export.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
@@ -16,7 +18,7 @@ using BinaryMessageHandler = std::function<void(const QByteArray& message, Binar
 
 // Carries raw messages between the two sides of named channels. Messages and replies arrive on the UI thread,
 // always from the event loop (never inside the send call that caused them), in the order they were sent.
-class BinaryMessenger {
+class TAVIRELO_CHANNEL_EXPORT BinaryMessenger {
 public:
     virtual ~BinaryMessenger() = default;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/channel/channel_export.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
@@ -9,7 +11,7 @@
 namespace tavirelo::channel {
 
 // Why bytes could not be decoded or a value could not be encoded.
-struct CodecError {
+struct TAVIRELO_CHANNEL_EXPORT CodecError {
     enum class Kind {
         Truncated,        // the bytes end before the value does (also a declared length beyond the end)
         UnknownTag,       // a type tag the codec does not know

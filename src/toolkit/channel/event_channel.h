@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/channel/channel_export.h"
+
 #include "toolkit/channel/binary_messenger.h"
 #include "toolkit/channel/method_messages.h"
 #include "toolkit/channel/standard_method_codec.h"
@@ -13,7 +15,7 @@ namespace tavirelo::channel {
 // The producing side's handle on its listener. Events, errors and the end of the stream travel as messages
 // on the channel's name: a success envelope, an error envelope, empty bytes. Once the stream has ended, or the
 // listener has cancelled or been replaced, the sink sends nothing more.
-class EventSink {
+class TAVIRELO_CHANNEL_EXPORT EventSink {
 public:
     EventSink() = default;  // sends nothing
 
@@ -46,7 +48,7 @@ struct EventListener {
 };
 
 // One listener's hold on a stream: cancel() (or destroying it) stops listening and tells the producer.
-class EventSubscription {
+class TAVIRELO_CHANNEL_EXPORT EventSubscription {
 public:
     EventSubscription() = default;
     EventSubscription(EventSubscription&&) noexcept = default;
@@ -67,7 +69,7 @@ private:
 // One listener a channel name at a time, as with method handlers. Like MethodChannel, it is only a name and a
 // codec: the stream handler stays registered until replaced or removed. Sinks and subscriptions use the
 // messenger, which must outlive them.
-class EventChannel {
+class TAVIRELO_CHANNEL_EXPORT EventChannel {
 public:
     EventChannel(QString name, BinaryMessenger& messenger, const MethodCodec& codec = StandardMethodCodec::instance());
 

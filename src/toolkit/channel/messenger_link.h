@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/channel/channel_export.h"
+
 #include "toolkit/channel/binary_messenger.h"
 
 #include <memory>
@@ -11,7 +13,7 @@ namespace tavirelo::channel {
 // Create it on the UI thread and use it there; both ends live as long as the link. A handler that drops its
 // reply without answering answers empty bytes ("not implemented") so that no sender waits forever; a second
 // answer is ignored. Messages still queued when the link goes are dropped unanswered.
-class MessengerLink {
+class TAVIRELO_CHANNEL_EXPORT MessengerLink {
 public:
     MessengerLink();
     ~MessengerLink();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/channel/channel_export.h"
+
 #include "toolkit/channel/binary_messenger.h"
 #include "toolkit/channel/method_messages.h"
 #include "toolkit/channel/standard_method_codec.h"
@@ -14,7 +16,7 @@ namespace tavirelo::channel {
 // The answer to one incoming call, given once: success, error or not implemented. Copies share the one answer;
 // later answers are ignored. Dropped unanswered, the caller gets "not implemented". A value the codec cannot
 // carry is answered as the error "ENCODE_FAILED".
-class MethodResult {
+class TAVIRELO_CHANNEL_EXPORT MethodResult {
 public:
     MethodResult(BinaryReply reply, const MethodCodec& codec);
 
@@ -33,7 +35,7 @@ using MethodCallHandler = std::function<void(const MethodCall& call, MethodResul
 
 // A named channel of method calls over a messenger. It is only a name and a codec: the handler it sets stays
 // registered with the messenger until replaced or removed, whatever happens to this object.
-class MethodChannel {
+class TAVIRELO_CHANNEL_EXPORT MethodChannel {
 public:
     MethodChannel(QString name, BinaryMessenger& messenger,
                   const MethodCodec& codec = StandardMethodCodec::instance());
@@ -55,6 +57,6 @@ private:
 };
 
 // Reads a reply of the codec: empty bytes are "not implemented", unreadable bytes a failure.
-MethodResponse decodeReply(const MethodCodec& codec, const QByteArray& reply);
+TAVIRELO_CHANNEL_EXPORT MethodResponse decodeReply(const MethodCodec& codec, const QByteArray& reply);
 
 }  // namespace tavirelo::channel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/channel/channel_export.h"
+
 #include "toolkit/channel/codec_result.h"
 
 #include <QtCore/QByteArray>
@@ -33,7 +35,7 @@ namespace tavirelo::channel {
 // ints take the narrowest that holds them, float goes as float64, QStringList as a list, QVariantHash as a
 // map. Decoding checks every size against the bytes left before it allocates, refuses invalid UTF-8 and
 // nesting deeper than maxDepth, and needs the whole buffer to be one value.
-class StandardMessageCodec {
+class TAVIRELO_CHANNEL_EXPORT StandardMessageCodec {
 public:
     static constexpr int maxDepth = 64;
 

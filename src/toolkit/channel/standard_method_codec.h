@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/channel/channel_export.h"
+
 #include "toolkit/channel/codec_result.h"
 #include "toolkit/channel/method_messages.h"
 
@@ -9,7 +11,7 @@
 namespace tavirelo::channel {
 
 // Turns method calls and their replies into bytes and back.
-class MethodCodec {
+class TAVIRELO_CHANNEL_EXPORT MethodCodec {
 public:
     virtual ~MethodCodec() = default;
 
@@ -25,7 +27,7 @@ public:
 //   call     the method name (a string), then the arguments (any value)
 //   success  the byte 0, then the value
 //   error    the byte 1, then the code (a string), the message (a string or null), the details (any value)
-class StandardMethodCodec final : public MethodCodec {
+class TAVIRELO_CHANNEL_EXPORT StandardMethodCodec final : public MethodCodec {
 public:
     static const StandardMethodCodec& instance();
 
