@@ -26,7 +26,7 @@ public:
     QCoro::Task<ConnectionTypes> checkConnectivity() override {
         ++checks;
         if (fails) throw std::runtime_error("plugin failed");
-        co_return types;
+        co_return ConnectionTypes(types);  // a copy: QCoro moves from a returned member
     }
     void change(ConnectionTypes next) {
         types = std::move(next);
@@ -313,7 +313,7 @@ private slots:
         QList<NetworkInfo> values;
         auto subscription = scope.listen(networkInfoProvider, [&](const AsyncValue<NetworkInfo>& next) {
             if (next.hasValue()) values.append(next.value());
-        });
+        }, true);
         scope.flush();
         QCOMPARE(values, (QList<NetworkInfo>{{NetKind::cellular, true}}));  // no change has happened yet
         QCOMPARE(clock.activeTimers(), 1);                                  // one stream for the whole run
