@@ -95,7 +95,8 @@ function(tavirelo_add_script_test)
   _tavirelo_test_environment(${arg_NAME} ${arg_LABEL})
 endfunction()
 
-# Pure Win32 files, built with mingw-w64 into a console program and run under wine (label win).
+# Pure Win32 files, built with mingw-w64 (warnings are errors) into a console program and run under wine
+# (label win).
 # tavirelo_add_win_test(NAME win_x SOURCES a.cpp tst_a.cpp [LIBS user32 ...] [RESOURCES a.rc ...])
 find_program(TAVIRELO_MINGW_CXX x86_64-w64-mingw32-g++-posix)
 find_program(TAVIRELO_MINGW_WINDRES x86_64-w64-mingw32-windres)
