@@ -95,7 +95,8 @@ function(tavirelo_add_script_test)
   _tavirelo_test_environment(${arg_NAME} ${arg_LABEL})
 endfunction()
 
-# Pure Win32 files, built with mingw-w64 into a console program and run under wine (label win).
+# Pure Win32 files, built with mingw-w64 (warnings are errors) into a console program and run under wine
+# (label win).
 # tavirelo_add_win_test(NAME win_x SOURCES a.cpp tst_a.cpp [LIBS user32 ...])
 find_program(TAVIRELO_MINGW_CXX x86_64-w64-mingw32-g++-posix)
 find_program(TAVIRELO_WINE wine)
@@ -116,7 +117,7 @@ function(tavirelo_add_win_test)
     list(APPEND libs "-l${l}")
   endforeach()
   add_custom_command(OUTPUT "${exe}"
-    COMMAND "${TAVIRELO_MINGW_CXX}" -std=c++20 -O1 -Wall -Wextra -static -municode -DUNICODE -D_UNICODE
+    COMMAND "${TAVIRELO_MINGW_CXX}" -std=c++20 -O1 -Wall -Wextra -Werror -static -municode -DUNICODE -D_UNICODE
             -I "${CMAKE_SOURCE_DIR}/src" -I "${CMAKE_SOURCE_DIR}/tests/support" ${srcs} -o "${exe}" ${libs}
     DEPENDS ${srcs} "${CMAKE_SOURCE_DIR}/tests/support/win_test.h"
     COMMENT "mingw-w64: ${arg_NAME}.exe" VERBATIM)

@@ -16,12 +16,6 @@ QString randomToken(const char* prefix, int bytes) {
            QString::fromLatin1(random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-QString randomHex(int bytes) {
-    QByteArray random(bytes, '\0');
-    QRandomGenerator::system()->generate(random.begin(), random.end());
-    return QString::fromLatin1(random.toHex());
-}
-
 HttpResponse unauthorized(const QString& message) {
     return apiError(401, QStringLiteral("UNAUTHORIZED"), message);
 }
@@ -38,9 +32,15 @@ HttpResponse accountLocked() {
 
 }  // namespace
 
+QString randomHex(int bytes) {
+    QByteArray random(bytes, '\0');
+    QRandomGenerator::system()->generate(random.begin(), random.end());
+    return QString::fromLatin1(random.toHex());
+}
+
 Accounts::Accounts(PosterArt& art) : art_(art) {
     for (const QJsonValue& value : loadFixture(QStringLiteral("users.json")).array())
-        users_.append({value.toObject()});
+        users_.push_back({value.toObject()});
 }
 
 void Accounts::registerRoutes(Router& api, Router& admin) {
@@ -177,6 +177,34 @@ QJsonObject Accounts::vipJson(const User& user) {
                      {QStringLiteral("showBanner"), reminder.value(QStringLiteral("showBanner")).toBool()}}},
         {QStringLiteral("lastPlanMonths"),
          vip.contains(QStringLiteral("lastPlanMonths")) ? vip.value(QStringLiteral("lastPlanMonths")) : QJsonValue()}};
+}
+
+const User& Accounts::addUser(const QJsonObject& fixture) {
+    users_.push_back({fixture});
+    return users_.back();
+}
+
+QJsonObject Accounts::openSession(const QString& userId, const QString& deviceId, const QString& deviceRowId,
+                                  const QString& deviceType, QString* sessionId) {
+    Session session;
+    session.id = randomHex(12);
+    session.userId = userId;
+    session.deviceId = deviceId;
+    session.deviceRowId = deviceRowId;
+    session.deviceType = deviceType;
+    const QJsonObject pair = issuePair(session);
+    sessions_.insert(session.id, session);
+    *sessionId = session.id;
+    return pair;
+}
+
+QJsonObject Accounts::renewSession(const QString& sessionId) {
+    return issuePair(sessions_[sessionId]);
+}
+
+void Accounts::endSession(const QString& sessionId) {
+    if (const auto found = sessions_.find(sessionId); found != sessions_.end())
+        found->revoked = true;
 }
 
 HttpResponse Accounts::mint(const HttpRequest& request) {

@@ -9,9 +9,13 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 
+#include <deque>
 #include <optional>
 
 namespace tavirelo::devserver {
+
+// `bytes` random bytes as lower-case hexadecimal digits (ids of sessions and device rows).
+QString randomHex(int bytes);
 
 struct User {
     QJsonObject fixture;  // as in users.json; "avatar" (a path on the stand-in) once one is uploaded
@@ -56,6 +60,16 @@ public:
     // ({"isVip", "isSuperadmin", "daysLeft", "lastPlanMonths", "reminder"}).
     static QJsonObject vipJson(const User& user);
 
+    // For the sign-in area (auth_service): users made during the run, and sessions opened for a device row.
+    const User& addUser(const QJsonObject& fixture);
+    // A new session of the user; gives its token pair as sign-in answers carry it, and its id.
+    QJsonObject openSession(const QString& userId, const QString& deviceId, const QString& deviceRowId,
+                            const QString& deviceType, QString* sessionId);
+    // A fresh pair for an open session (after a password change).
+    QJsonObject renewSession(const QString& sessionId);
+    // Its tokens are refused from now on (SESSION_REVOKED).
+    void endSession(const QString& sessionId);
+
 private:
     struct AccessGrant {
         QString sessionId;
@@ -73,7 +87,7 @@ private:
     Session* sessionOf(const QJsonObject& body);
 
     PosterArt& art_;
-    QList<User> users_;
+    std::deque<User> users_;  // a deque, so users added during the run never move the others
     QHash<QString, Session> sessions_;
     QHash<QString, AccessGrant> accessTokens_;  // every access token issued, valid until it expires
     QHash<QString, QString> refreshTokens_;     // every refresh token issued, to its session

@@ -35,6 +35,7 @@ StandInService::StandInService(const Options& options)
     : options_(options),
       keyId_(QString::fromLatin1(readFile(options.keysDir + QStringLiteral("/config-signing.keyid")).trimmed())),
       accounts_(art_),
+      auth_(accounts_),
       library_(accounts_, titles_),
       notifications_(accounts_, titles_),
       comments_(accounts_, titles_, notifications_),
@@ -57,6 +58,7 @@ StandInService::StandInService(const Options& options)
         std::make_unique<SignedConfig>(std::move(signingKey), keyId_, endpoints_, QDateTime::currentDateTimeUtc());
     config_->registerRoutes(api_, admin_);
     accounts_.registerRoutes(api_, admin_);
+    auth_.registerRoutes(api_, admin_);
     library_.registerRoutes(api_);
     notifications_.registerRoutes(api_);
     comments_.registerRoutes(api_);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "accounts.h"
+#include "auth_service.h"
 #include "bank_orders.h"
 #include "catalogue.h"
 #include "comments.h"
@@ -62,6 +63,7 @@ private:
     PosterArt art_;
     std::unique_ptr<SignedConfig> config_;
     Accounts accounts_;
+    AuthService auth_;
     TitleRefs titles_;
     ViewerLibrary library_;
     Notifications notifications_;

@@ -2,6 +2,7 @@
 
 #include "core/config/app_config_provider.h"
 #include "core/layout/layout_providers.h"
+#include "core/netquality/network_info_providers.h"
 #include "core/offline/offline_providers.h"
 #include "core/storage/secure_store_provider.h"
 #include "data/session/session_controller.h"
@@ -33,6 +34,8 @@ std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, devi
         device::deviceIdentityProvider.overrideWithValue(std::move(identity)),
         layout::deviceKindProvider.overrideWithValue(layout::DeviceKind::desktop),
         layout::isTabletProvider.overrideWithValue(false),
+        netquality::platformNetProbeProvider.overrideWithValue(
+            std::make_shared<netquality::WindowsNetProbe>(netquality::kWindowsNetProbePeriod)),
         offline::freeSpaceProvider.overrideWith([](Ref& ref) -> std::shared_ptr<const offline::FreeSpaceProvider> {
             return std::make_shared<offline::WindowsFreeSpace>(ref.watch(offline::windowsDiskSpaceProvider));
         }),
