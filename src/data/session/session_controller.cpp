@@ -316,7 +316,8 @@ QCoro::Task<std::optional<VipStatus>> SessionController::refreshVip(std::optiona
     if (!currentSignedIn()) co_return std::nullopt;
     const AliveToken alive = this->alive();
     if (fresh) {
-        co_await publishCached(currentSignedIn()->copyWith({.vip = *fresh}));
+        SignedIn next = currentSignedIn()->copyWith({.vip = *fresh});
+        co_await publishCached(std::move(next));
         co_return fresh;
     }
     AuthRepository* repository = ref().read(authRepositoryProvider);
@@ -347,7 +348,8 @@ QCoro::Task<> SessionController::applyUser(AppUser user) {
     const std::optional<SignedIn> signedIn = currentSignedIn();
     if (!signedIn || user.id.isEmpty()) co_return;
     if (!signedIn->user.id.isEmpty() && signedIn->user.id != user.id) co_return;
-    co_await publishCached(signedIn->copyWith({.user = std::move(user)}));
+    SignedIn next = signedIn->copyWith({.user = std::move(user)});
+    co_await publishCached(std::move(next));
 }
 
 QCoro::Task<ChangePasswordResult> SessionController::changePassword(QString currentPassword, QString newPassword) {
@@ -357,7 +359,8 @@ QCoro::Task<ChangePasswordResult> SessionController::changePassword(QString curr
     const std::optional<SignedIn> signedIn = alive ? currentSignedIn() : std::nullopt;
     if (signedIn && signedIn->mustChangePassword) {
         keptPassword_ = signedIn->needsSecurityQuestion ? std::optional<QString>(newPassword) : std::nullopt;
-        co_await publishCached(signedIn->copyWith({.mustChangePassword = false}));
+        SignedIn next = signedIn->copyWith({.mustChangePassword = false});
+        co_await publishCached(std::move(next));
     }
     co_return result;
 }
@@ -367,8 +370,10 @@ QCoro::Task<> SessionController::setSecurityQuestion(QString currentPassword, QS
     const AliveToken alive = this->alive();
     co_await repository->setSecurityQuestion(std::move(currentPassword), std::move(question), std::move(answer));
     const std::optional<SignedIn> signedIn = alive ? currentSignedIn() : std::nullopt;
-    if (signedIn && signedIn->needsSecurityQuestion)
-        co_await publishCached(signedIn->copyWith({.needsSecurityQuestion = false}));
+    if (signedIn && signedIn->needsSecurityQuestion) {
+        SignedIn next = signedIn->copyWith({.needsSecurityQuestion = false});
+        co_await publishCached(std::move(next));
+    }
 }
 
 std::optional<QString> SessionController::takePasswordForQuestion() { return std::exchange(keptPassword_, std::nullopt); }

@@ -172,16 +172,22 @@ QCoro::Task<> UserDataCleanup::updatePending(PendingChange change) {
 }
 
 QCoro::Task<> UserDataCleanup::migrateLegacyKeys(bool tokensFound) {
+    // The database goes with the run's scope, so every step checks that the run is still there.
+    const AliveToken alive = life_.alive();
     db::AppDatabase* db = db_;
     for (const auto& [oldKey, newKey] : legacyKeys()) {
         try {
             const std::optional<QString> value = co_await db->getValue(oldKey);
+            if (!alive) co_return;
             if (!value) continue;
             if (tokensFound) {
                 const std::optional<QString> existing = co_await db->getValue(newKey);
+                if (!alive) co_return;
                 if (!existing) co_await db->setValue(newKey, *value);
+                if (!alive) co_return;
             }
             co_await db->removeValue(oldKey);
+            if (!alive) co_return;
         } catch (...) {
             // This key stays for the next start.
         }
