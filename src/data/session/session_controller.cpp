@@ -30,16 +30,20 @@ SignedIn signedInFrom(const MeResult& me) {
     return SignedIn{me.user, me.vip, me.needsSecurityQuestion, me.mustChangePassword, me.deviceRowId, me.deviceType};
 }
 
-// Keeps a raised count raised exactly while an operation the user asked for runs.
+// Keeps a raised count raised exactly while an operation the user asked for runs; a controller disposed
+// meanwhile is not touched.
 class SuppressionScope {
 public:
-    explicit SuppressionScope(int& count) : count_(count) { ++count_; }
-    ~SuppressionScope() { --count_; }
+    SuppressionScope(int& count, AliveToken alive) : count_(count), alive_(std::move(alive)) { ++count_; }
+    ~SuppressionScope() {
+        if (alive_) --count_;
+    }
     SuppressionScope(const SuppressionScope&) = delete;
     SuppressionScope& operator=(const SuppressionScope&) = delete;
 
 private:
     int& count_;
+    AliveToken alive_;
 };
 
 }  // namespace
@@ -276,7 +280,7 @@ QCoro::Task<SignedIn> SessionController::adopt(AuthSession session) {
 
 QCoro::Task<> SessionController::logout() {
     AuthRepository* repository = ref().read(authRepositoryProvider);
-    const SuppressionScope suppressed(suppressSignOut_);
+    const SuppressionScope suppressed(suppressSignOut_, this->alive());
     co_await repository->logout();
     co_await signOutTransition(SignOutReason::manual);
 }
@@ -289,7 +293,7 @@ QCoro::Task<> SessionController::removeDevice(QString id, bool current) {
         co_await repository->removeDevice(std::move(id), false);
         co_return;
     }
-    const SuppressionScope suppressed(suppressSignOut_);
+    const SuppressionScope suppressed(suppressSignOut_, this->alive());
     co_await repository->removeDevice(std::move(id), true);
     co_await signOutTransition(SignOutReason::manual);
 }
@@ -297,7 +301,7 @@ QCoro::Task<> SessionController::removeDevice(QString id, bool current) {
 QCoro::Task<> SessionController::forgotReset(QString email, QString answer, QString newPassword) {
     AuthRepository* repository = ref().read(authRepositoryProvider);
     const AliveToken alive = this->alive();
-    const SuppressionScope suppressed(suppressSignOut_);
+    const SuppressionScope suppressed(suppressSignOut_, this->alive());
     co_await repository->forgotReset(std::move(email), std::move(answer), std::move(newPassword));
     if (alive && currentSignedIn()) co_await signOutTransition(SignOutReason::manual);
 }
