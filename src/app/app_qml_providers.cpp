@@ -2,6 +2,7 @@
 #include "app/app_shell_switches.h"
 #include "core/device/host_os.h"
 #include "features/free_hd/free_hd_enabled.h"
+#include "features/support/support_channels.h"
 #include "toolkit/scope/qml_provider_registry.h"
 
 namespace tavirelo {
@@ -10,6 +11,8 @@ void registerAppQmlProviders() {
     registerQmlProvider(QStringLiteral("routerProvider"), routerProvider);
     registerQmlProvider(QStringLiteral("shopEnabledProvider"), shopEnabledProvider);
     registerQmlProvider(QStringLiteral("freeHdEnabledProvider"), freeHdEnabledProvider);
+    registerQmlProvider(QStringLiteral("configSupportProvider"), support::configSupportProvider,
+                        support::supportChannelsForViews);
     registerQmlProvider(QStringLiteral("hostOsProvider"), device::hostOsProvider, [](device::HostOs os) {
         switch (os) {
         case device::HostOs::windows: return QStringLiteral("windows");

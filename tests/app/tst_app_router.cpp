@@ -4,24 +4,16 @@
 #include "app/routes.h"
 #include "features/auth/auth_redirect.h"
 #include "data/session/session_controller.h"
+#include "../data/session/fake_session.h"
 
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
 using namespace tavirelo::auth;
 using namespace Qt::StringLiterals;
+using test::FakeSession;
 
 namespace {
-
-class FakeSession : public SessionController {
-public:
-    explicit FakeSession(SessionState initial) : initial_(std::move(initial)) {}
-    QCoro::Task<SessionState> build(Ref&) override { co_return initial_; }
-    void set(SessionState next) { setState(AsyncValue<SessionState>::data(std::move(next))); }
-
-private:
-    SessionState initial_;
-};
 
 SignedIn signedIn(bool mustChange = false, bool question = false, bool offline = false) {
     SignedIn state;
@@ -194,7 +186,8 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("expected");  // empty: stay
         QTest::newRow("change from page") << true << false << false << u"/yeu-thich"_s << u"/doi-mat-khau?from=%2Fyeu-thich"_s;
-        QTest::newRow("change from sign-in") << true << false << false << u"/dang-nhap?from=/ho-so"_s << u"/doi-mat-khau"_s;
+        QTest::newRow("change from sign-in") << true << false << false << u"/dang-nhap?from=/ho-so"_s
+                                              << u"/doi-mat-khau?from=%2Fho-so"_s;
         QTest::newRow("change keeps forced from") << true << false << false << u"/cau-hoi-bi-mat?from=/ho-so"_s
                                                   << u"/doi-mat-khau?from=%2Fho-so"_s;
         QTest::newRow("change stays") << true << true << false << u"/doi-mat-khau"_s << QString();
