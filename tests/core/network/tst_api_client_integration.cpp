@@ -102,9 +102,10 @@ struct Stand {
     TokenPair signIn() {
         const QJsonObject minted =
             server.mintTokens(DevServer::vipUserId, {{QStringLiteral("deviceId"), test::testDeviceIdentity().deviceId}});
-        const TokenPair pair = *TokenPair::fromApi(minted);
-        waitForTask(tokens().save(pair));
-        return pair;
+        const std::optional<TokenPair> pair = TokenPair::fromApi(minted);
+        if (!pair) qFatal("the stand-in minted no tokens: %s", qPrintable(server.errorString()));
+        waitForTask(tokens().save(*pair));
+        return *pair;
     }
 };
 

@@ -60,6 +60,9 @@ struct Stream {
     explicit Stream(bool served = true) {
         if (served) EventChannel(channelName, link.hostEnd()).setStreamHandler(producer.handler());
     }
+    // A link drops the replies still queued when it goes, and their callers wait for ever; the app's link
+    // outlives every subscription, so the cancel exchange of a subscription gone first ends here too.
+    ~Stream() { QCoreApplication::sendPostedEvents(); }
 
     EventSubscription listen(const QVariant& arguments = {}) {
         return EventChannel(channelName, link.moduleEnd()).listen(arguments, heard.listener());
