@@ -194,7 +194,8 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("expected");  // empty: stay
         QTest::newRow("change from page") << true << false << false << u"/yeu-thich"_s << u"/doi-mat-khau?from=%2Fyeu-thich"_s;
-        QTest::newRow("change from sign-in") << true << false << false << u"/dang-nhap?from=/ho-so"_s << u"/doi-mat-khau"_s;
+        QTest::newRow("change from sign-in") << true << false << false << u"/dang-nhap?from=/ho-so"_s
+                                              << u"/doi-mat-khau?from=%2Fho-so"_s;
         QTest::newRow("change keeps forced from") << true << false << false << u"/cau-hoi-bi-mat?from=/ho-so"_s
                                                   << u"/doi-mat-khau?from=%2Fho-so"_s;
         QTest::newRow("change stays") << true << true << false << u"/doi-mat-khau"_s << QString();

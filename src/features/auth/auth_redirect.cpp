@@ -39,15 +39,11 @@ std::optional<QString> safeFromQuery(const QString& location) {
     return std::nullopt;
 }
 
-QString withFrom(const QString& target, const std::optional<QString>& from) {
-    return from ? target + u"?from="_s + router::encodeQueryValue(*from) : target;
-}
-
-// Where a forced page is sent from the current location: keeps a forced page's own "from", or the
-// location itself when it is an ordinary page.
-std::optional<QString> forcedFrom(const QString& location, const QString& path) {
-    if (isForcedPage(path)) return safeFromQuery(location);
-    if (isAtOrBelowAny(path, signInPages()) || !isSafeReturnLocation(location)) return std::nullopt;
+// The "from" of a forced page sent to from the current location: a sign-in page or the other forced page
+// hands on its own (`carried`), an ordinary page gives itself (pathWithFrom drops it when unsafe).
+std::optional<QString> forcedFrom(const QString& location, const QString& path, const QString& otherForcedPath,
+                                  const std::optional<QString>& carried) {
+    if (isAtOrBelowAny(path, signInPages()) || isAtOrBelow(path, otherForcedPath)) return carried;
     return location;
 }
 
@@ -67,6 +63,10 @@ const QStringList& signInPages() {
     return pages;
 }
 
+QString pathWithFrom(const QString& path, const std::optional<QString>& from) {
+    return from && isSafeReturnLocation(*from) ? path + u"?from="_s + router::encodeQueryValue(*from) : path;
+}
+
 bool isSafeReturnLocation(const QString& location) {
     if (location.size() > 2048 || !location.startsWith(QLatin1Char('/')) || location.startsWith(u"//"_s)) return false;
     for (const QChar c : location) {
@@ -84,25 +84,26 @@ std::optional<QString> authRedirect(const std::optional<SessionState>& state, co
 
     if (std::holds_alternative<SignedOut>(*state)) {
         if (isAtOrBelowAny(path, signInRequiredPaths())) {
-            return withFrom(loginPath, isSafeReturnLocation(location) ? std::optional(location) : std::nullopt);
+            return pathWithFrom(loginPath, location);
         }
         if (isForcedPage(path)) return loginPath;
         return std::nullopt;
     }
 
     const SignedIn& signedIn = std::get<SignedIn>(*state);
+    const bool onSignInPage = isAtOrBelowAny(path, signInPages());
+    const std::optional<QString> carried = onSignInPage || isForcedPage(path) ? safeFromQuery(location) : std::nullopt;
     if (!signedIn.offline && signedIn.mustChangePassword) {
         if (isAtOrBelow(path, changePasswordPath)) return std::nullopt;
-        return withFrom(changePasswordPath, forcedFrom(location, path));
+        return pathWithFrom(changePasswordPath, forcedFrom(location, path, securityQuestionPath, carried));
     }
     if (!signedIn.offline && signedIn.needsSecurityQuestion) {
         if (isAtOrBelow(path, securityQuestionPath)) return std::nullopt;
-        return withFrom(securityQuestionPath, forcedFrom(location, path));
+        return pathWithFrom(securityQuestionPath, forcedFrom(location, path, changePasswordPath, carried));
     }
-    if (isAtOrBelowAny(path, signInPages())) return u"/"_s;
-    if (isAtOrBelow(path, changePasswordPath)
+    if (onSignInPage || isAtOrBelow(path, changePasswordPath)
         || (isAtOrBelow(path, securityQuestionPath) && !signedIn.needsSecurityQuestion)) {
-        return safeFromQuery(location).value_or(u"/"_s);
+        return carried.value_or(u"/"_s);
     }
     return std::nullopt;
 }

@@ -30,6 +30,20 @@ QString percentEncode(const QString& text, const QByteArray& keep, bool spaceAsP
     return out;
 }
 
+// Drops empty and "." pieces; ".." removes the piece before it (never above the root).
+QStringList resolvedPieces(const QStringList& pieces) {
+    QStringList kept;
+    for (const QString& piece : pieces) {
+        if (piece.isEmpty() || piece == QLatin1String(".")) continue;
+        if (piece == QLatin1String("..")) {
+            if (!kept.isEmpty()) kept.removeLast();
+            continue;
+        }
+        kept.append(piece);
+    }
+    return kept;
+}
+
 }  // namespace
 
 QString encodePathComponent(const QString& text) { return percentEncode(text, "-_.!~*'()", false); }
@@ -49,21 +63,14 @@ SplitLocation splitLocation(const QString& location) {
 }
 
 QStringList normalizedSegments(const QString& path) {
-    QStringList segments;
-    for (const QString& raw : path.split(QLatin1Char('/'))) {
-        const QString segment = decodeComponent(raw);
-        if (segment.isEmpty() || segment == QLatin1String(".")) continue;
-        if (segment == QLatin1String("..")) {
-            if (!segments.isEmpty()) segments.removeLast();
-            continue;
-        }
-        segments.append(segment);
-    }
-    return segments;
+    QStringList decoded;
+    for (const QString& raw : path.split(QLatin1Char('/'))) decoded.append(decodeComponent(raw));
+    return resolvedPieces(decoded);
 }
 
 QString normalizePath(const QString& path) {
-    return QLatin1Char('/') + normalizedSegments(path).join(QLatin1Char('/'));
+    const QString joined = normalizedSegments(path).join(QLatin1Char('/'));
+    return QLatin1Char('/') + resolvedPieces(joined.split(QLatin1Char('/'))).join(QLatin1Char('/'));
 }
 
 QueryItems parseQuery(const QString& query) {

@@ -25,7 +25,9 @@ SplitLocation splitLocation(const QString& location);
 // inside its segment, and a segment that decodes to "." or ".." counts as that dot segment.
 QStringList normalizedSegments(const QString& path);
 
-// The normalised segments as one path: "/" followed by the segments joined by "/".
+// The path as rules compare it, read from the normalised segments: "/" followed by the segments joined by
+// "/", with empty, "." and ".." pieces of that text resolved once more. So "/%2Ftai-khoan" reads as
+// "/tai-khoan", while a path whose segments match a route of plain words reads exactly as that route.
 QString normalizePath(const QString& path);
 
 // One path segment percent-encoded as an address component: all but letters, digits and

@@ -2,17 +2,9 @@
 // clock and a network source the test drives: the start-up matrix, token refreshes during verification,
 // reconnecting an offline session, forced and asked sign-outs, and the wipe when another user signs in.
 
-#include "../auth/auth_stand.h"
-#include "core/db/app_database_provider.h"
-#include "core/netquality/network_info_providers.h"
-#include "core/network/api_providers.h"
-#include "data/auth/auth_providers.h"
 #include "data/session/session_cache.h"
-#include "data/session/session_controller.h"
-#include "toolkit/async/clock_providers.h"
-#include "toolkit/scope/provider_scope.h"
+#include "session_stand.h"
 
-#include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -21,67 +13,13 @@ using network::SignOutReason;
 using netquality::NetKind;
 using netquality::NetworkInfo;
 using test::AuthStand;
+using test::SessionStand;
 using test::waitForTask;
 
 namespace {
 
 const QString kMePath = QStringLiteral("/api/v1/auth/me");
 const QString kLogoutPath = QStringLiteral("/api/v1/auth/logout");
-
-// A network the test switches; each reader's stream is kept so the test can report a change to it.
-class FakeNetworkSource final : public netquality::NetworkInfoSource {
-public:
-    QCoro::Task<NetworkInfo> current() override { co_return info; }
-    std::unique_ptr<netquality::NetworkInfoStream> changes() override {
-        auto stream = std::make_unique<netquality::NetworkInfoStream>();
-        streams.append(stream.get());
-        return stream;
-    }
-    void report(NetworkInfo next) {
-        info = next;
-        for (const QPointer<netquality::NetworkInfoStream>& stream : streams)
-            if (stream) emit stream->changed(next);
-    }
-
-    NetworkInfo info{NetKind::wifi, false};
-    QList<QPointer<netquality::NetworkInfoStream>> streams;
-};
-
-struct SessionStand {
-    AuthStand s;
-    QTemporaryDir folder;
-    db::AppDatabase database{[this] { return folder.filePath(QStringLiteral("tavirelo.sqlite")); }};
-    FakeNetworkSource network;
-    std::unique_ptr<ProviderScope> scope;
-
-    SessionStand() { open(); }
-
-    // A new run of the program over the same device state.
-    void open() {
-        scope = std::make_unique<ProviderScope>(std::initializer_list<ProviderOverride>{
-            network::apiClientProvider.overrideWithValue(&s.api),
-            network::tokenStoreProvider.overrideWithValue(s.tokens),
-            authRepositoryProvider.overrideWithValue(&s.auth),
-            db::appDatabaseProvider.overrideWithValue(&database),
-            clockProvider.overrideWithValue(&s.clock),
-            timerFactoryProvider.overrideWithValue(&s.clock),
-            netquality::networkInfoSourceProvider.overrideWithValue(&network),
-            device::deviceIdentityProvider.overrideWithValue(test::testDeviceIdentity())});
-    }
-    SessionController* controller() { return scope->notifier(sessionControllerProvider); }
-    SessionState settled() { return waitForTask(scope->future(sessionControllerProvider)); }
-    SessionState now() {
-        scope->flush();
-        return scope->read(sessionControllerProvider).value();
-    }
-    std::optional<QString> get(const QString& key) { return waitForTask(database.getValue(key)); }
-    void set(const QString& key, const QString& value) { waitForTask(database.setValue(key, value)); }
-    // Signs in with the repository alone, as an earlier run did: tokens stored, nothing cached.
-    AuthSession signedInEarlier(const QString& email) { return waitForTask(s.auth.login(email, AuthStand::kPassword)); }
-    void failMe(int status) {
-        s.server.addFault({{"path", kMePath}, {"kind", "status"}, {"status", status}});
-    }
-};
 
 SignedIn signedIn(const SessionState& state) {
     if (const auto* value = std::get_if<SignedIn>(&state)) return *value;

@@ -1,0 +1,108 @@
+#include "features/auth/sign_in_flow.h"
+
+#include "data/session/session_controller.h"
+#include "features/account/ask_cancel_deletion.h"
+#include "features/auth/auth_error_text.h"
+#include "features/auth/auth_redirect.h"
+#include "features/auth/qml_view_context.h"
+#include "features/auth/sign_in_flow_state.h"
+#include "toolkit/router/route_path.h"
+
+#include <QtQml/QQmlEngine>
+
+namespace tavirelo::auth {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString deviceLimitPath = u"/gioi-han-thiet-bi"_s;
+
+std::shared_ptr<ViewContext> contextOf(QQuickItem* view, QObject* router) {
+    return std::make_shared<QmlViewContext>(view, qobject_cast<router::Router*>(router));
+}
+
+ProviderScope* scopeOf(QQuickItem* view) {
+    QQmlEngine* engine = view ? qmlEngine(view) : nullptr;
+    return engine ? ProviderScope::of(engine) : nullptr;
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QString>> submitLogin(std::shared_ptr<ViewContext> view, ProviderScope& scope,
+                                                std::optional<QString> from, QString login, QString password,
+                                                bool retryAfterCancel) {
+    ProviderScope* const flowScope = &scope;
+    std::exception_ptr failure;
+    try {
+        const SignedIn signedIn = co_await flowScope->notifier(sessionControllerProvider)->login(login, password);
+        if (signedIn.needsSecurityQuestion && !signedIn.mustChangePassword)
+            flowScope->notifier(recentPasswordProvider)->set(password);
+        co_return std::nullopt;
+    } catch (const DeviceLimitException& refusal) {
+        flowScope->notifier(pendingDeviceLimitProvider)->set({login, password, refusal.existingDevice, refusal.devices});
+        if (view->mounted()) view->push(pathWithFrom(deviceLimitPath, from));
+        co_return std::nullopt;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    const std::optional<network::ApiException> refusal = network::ApiException::of(failure);
+    if (!refusal || refusal->code() != u"ACCOUNT_DELETION_PENDING" || !retryAfterCancel || !view->mounted())
+        co_return authErrorText(failure);
+
+    std::exception_ptr cancelFailure;
+    bool cancelled = false;
+    try {
+        cancelled = co_await account::askCancelDeletion(view, *flowScope, *refusal, login, password);
+    } catch (...) {
+        cancelFailure = std::current_exception();
+    }
+    if (cancelFailure) co_return authErrorText(cancelFailure);
+    if (!cancelled) co_return u"Tài khoản đang chờ xóa. Đăng nhập lại và chọn \"Hủy yêu cầu xóa\" nếu đổi ý."_s;
+    if (!view->mounted()) co_return std::nullopt;
+    co_return co_await submitLogin(view, *flowScope, from, login, password, false);
+}
+
+void goAfterSignIn(const std::shared_ptr<ViewContext>& view, ProviderScope& scope) {
+    if (!view->mounted()) return;
+    const std::optional<QString> location = view->location();
+    if (!location) return;
+    const std::optional<QString> target = authRedirect(presentSession(scope.read(sessionControllerProvider)), *location);
+    if (target) view->go(*target);
+}
+
+std::optional<QString> currentFrom(const ViewContext& view) {
+    const std::optional<QString> location = view.location();
+    if (!location) return std::nullopt;
+    for (const auto& [key, value] : router::parseQuery(router::splitLocation(*location).query)) {
+        if (key == u"from"_s) return value.isEmpty() ? std::nullopt : std::optional(value);
+    }
+    return std::nullopt;
+}
+
+QCoro::QmlTask SignInFlow::submitLogin(QQuickItem* view, QObject* router, const QString& from, const QString& login,
+                                       const QString& password) {
+    ProviderScope* scope = scopeOf(view);
+    if (!scope) return QCoro::QmlTask([]() -> QCoro::Task<QString> { co_return authErrorText({}); }());
+    auto run = [](std::shared_ptr<ViewContext> context, ProviderScope* scope, std::optional<QString> from,
+                  QString login, QString password) -> QCoro::Task<QString> {
+        const std::optional<QString> error = co_await auth::submitLogin(context, *scope, from, login, password);
+        co_return error.value_or(QString());
+    };
+    return run(contextOf(view, router), scope, from.isEmpty() ? std::nullopt : std::optional(from), login, password);
+}
+
+void SignInFlow::goAfterSignIn(QQuickItem* view, QObject* router) {
+    if (ProviderScope* scope = scopeOf(view)) auth::goAfterSignIn(contextOf(view, router), *scope);
+}
+
+QString SignInFlow::currentFrom(QQuickItem* view) const {
+    return auth::currentFrom(QmlViewContext(view, nullptr)).value_or(QString());
+}
+
+QString SignInFlow::pathWithFrom(const QString& path, const QString& from) const {
+    return auth::pathWithFrom(path, from.isEmpty() ? std::nullopt : std::optional(from));
+}
+
+}  // namespace tavirelo::auth
