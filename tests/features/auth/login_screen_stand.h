@@ -76,7 +76,12 @@ struct LoginScreenStand {
         QQuickItem* input = find(find(QStringLiteral("auth-field-") + field), QStringLiteral("kx-field-input"));
         const QPointF centre = input->mapRectToScene(input->boundingRect()).center();
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
-        QTest::keyClicks(view.get(), text);
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(view.get(), &press);
+            QCoreApplication::sendEvent(view.get(), &release);
+        }
     }
     QQuickItem* form() const { return find(QStringLiteral("auth-form-view")); }
 
