@@ -3,6 +3,7 @@
 #include "core/device/host_os.h"
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"
+#include "features/support/support_channels.h"
 #include "toolkit/scope/qml_provider_registry.h"
 
 namespace tavirelo {
@@ -12,6 +13,8 @@ void registerAppQmlProviders() {
     registerQmlProvider(QStringLiteral("shopEnabledProvider"), shopEnabledProvider);
     registerQmlProvider(QStringLiteral("freeHdEnabledProvider"), freeHdEnabledProvider);
     registerQmlProvider(QStringLiteral("signOutNoticeProvider"), auth::signOutNoticeProvider);
+    registerQmlProvider(QStringLiteral("configSupportProvider"), support::configSupportProvider,
+                        support::supportChannelsForViews);
     registerQmlProvider(QStringLiteral("hostOsProvider"), device::hostOsProvider, [](device::HostOs os) {
         switch (os) {
         case device::HostOs::windows: return QStringLiteral("windows");

@@ -21,7 +21,7 @@ std::unique_ptr<router::Router> createAppRouter(Ref& ref);
 
 inline const auto routerProvider = Provider<router::Router*>(QStringLiteral("routerProvider"), createAppRouter);
 
-// Makes routerProvider and the shells' switches reachable from views by name.
+// Makes routerProvider, the shells' switches and the support channels reachable from views by name.
 void registerAppQmlProviders();
 
 }  // namespace tavirelo

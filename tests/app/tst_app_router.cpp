@@ -4,24 +4,16 @@
 #include "app/routes.h"
 #include "features/auth/auth_redirect.h"
 #include "data/session/session_controller.h"
+#include "../data/session/fake_session.h"
 
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
 using namespace tavirelo::auth;
 using namespace Qt::StringLiterals;
+using test::FakeSession;
 
 namespace {
-
-class FakeSession : public SessionController {
-public:
-    explicit FakeSession(SessionState initial) : initial_(std::move(initial)) {}
-    QCoro::Task<SessionState> build(Ref&) override { co_return initial_; }
-    void set(SessionState next) { setState(AsyncValue<SessionState>::data(std::move(next))); }
-
-private:
-    SessionState initial_;
-};
 
 SignedIn signedIn(bool mustChange = false, bool question = false, bool offline = false) {
     SignedIn state;

@@ -2,6 +2,8 @@
 
 #include <QCoro/QCoroSignal>
 #include <QtQml/QJSEngine>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickWindow>
 
@@ -42,22 +44,31 @@ void QmlViewContext::go(const QString& location) {
 QCoro::Task<bool> QmlViewContext::confirm(ConfirmQuestion question) {
     QQmlEngine* engine = view_ ? qmlEngine(view_) : nullptr;
     if (!engine) co_return false;
-    const QJSValue dialogs = engine->singletonInstance<QJSValue>(qmlTypeId("Tavirelo", 1, 0, "KxDialogs"));
-    QJSValue options = engine->newObject();
-    options.setProperty(QStringLiteral("cancelLabel"), question.cancelLabel);
-    const QJSValue promise = dialogs.property(QStringLiteral("showKxConfirmDialog"))
-                                 .callWithInstance(dialogs, {engine->newQObject(view_), question.title, question.message,
-                                                             question.confirmLabel, options});
+    // Asked from QML, where the module's dialogs are known by name.
+    QQmlComponent component(engine);
+    component.setData(R"(
+import QtQml
+import Tavirelo
+QtObject {
+    function ask(context, title, message, confirmLabel, cancelLabel, receiver) {
+        KxDialogs.showKxConfirmDialog(context, title, message, confirmLabel, { cancelLabel: cancelLabel })
+            .then(confirmed => receiver.answer(confirmed === true), () => receiver.answer(false))
+    }
+})",
+                      QUrl(QStringLiteral("qrc:/tavirelo/ConfirmQuestion.qml")));
+    std::unique_ptr<QObject> asker(component.create(qmlContext(view_)));
+    if (!asker) {
+        qWarning().noquote() << "confirm:" << component.errorString();
+        co_return false;
+    }
     ConfirmAnswer receiver;
     QJSEngine::setObjectOwnership(&receiver, QJSEngine::CppOwnership);
-    // A view that goes while the dialog is open takes the dialog with it: that keeps the account as it is.
+    // A view that goes while the dialog is open takes the dialog with it: that keeps things as they are.
     QObject::connect(view_, &QObject::destroyed, &receiver, [&receiver] { receiver.answer(false); });
-    const QJSValue follow = engine->evaluate(QStringLiteral(
-        "(function (promise, receiver) {"
-        "  Promise.resolve(promise).then(function (v) { receiver.answer(v === true) },"
-        "                                function () { receiver.answer(false) })"
-        "})"));
-    follow.call({promise, engine->newQObject(&receiver)});
+    QMetaObject::invokeMethod(asker.get(), "ask", Q_ARG(QVariant, QVariant::fromValue<QObject*>(view_.data())),
+                              Q_ARG(QVariant, question.title), Q_ARG(QVariant, question.message),
+                              Q_ARG(QVariant, question.confirmLabel), Q_ARG(QVariant, question.cancelLabel),
+                              Q_ARG(QVariant, QVariant::fromValue<QObject*>(&receiver)));
     co_return co_await qCoro(&receiver, &ConfirmAnswer::answered);
 }
 

@@ -1,6 +1,6 @@
 // The pending device-limit sign-in and the recent password forget themselves as the session moves on.
 
-#include "data/session/session_controller.h"
+#include "../../data/session/fake_session.h"
 #include "features/auth/sign_in_flow_state.h"
 #include "toolkit/scope/provider_scope.h"
 
@@ -9,14 +9,9 @@
 using namespace tavirelo;
 using namespace tavirelo::auth;
 using namespace Qt::StringLiterals;
+using test::FakeSession;
 
 namespace {
-
-class FakeSession : public SessionController {
-public:
-    QCoro::Task<SessionState> build(Ref&) override { co_return SignedOut{}; }
-    void set(SessionState next) { setState(AsyncValue<SessionState>::data(std::move(next))); }
-};
 
 SignedIn signedIn(bool question = false) {
     SignedIn state;
