@@ -326,11 +326,15 @@ Item {
             loading: root.busy
             action: root.signIn ? () => root.submit() : null
         }
-        SupportLinks {
+        // The links hide themselves when no channel is configured.
+        Loader {
             width: body.width
-            visible: root.signIn
-            intro: "Cần giúp đăng nhập? Nhắn nhóm hỗ trợ:"
-            boxed: false
+            active: root.signIn
+            visible: active && item.visible
+            sourceComponent: SupportLinks {
+                intro: "Cần giúp đăng nhập? Nhắn nhóm hỗ trợ:"
+                boxed: false
+            }
         }
     }
 

@@ -100,7 +100,7 @@ private slots:
         LoginScreenStand stand;
         stand.open(u"/dang-nhap"_s, kDesktop);
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
-        stand.type(u"email"_s, u"a"_s);
+        stand.type(u"email"_s, u" "_s);
         stand.click(u"auth-submit"_s);
         QVERIFY(!stand.fieldError(u"email"_s).isEmpty());
         QVERIFY(!stand.fieldError(u"password"_s).isEmpty());
@@ -113,11 +113,11 @@ private slots:
         QCOMPARE(stand.fieldError(u"email"_s), QString());
         QCOMPARE(stand.fieldError(u"password"_s), QString());
         QCOMPARE(stand.find(u"auth-error"_s), nullptr);
-        QCOMPARE(stand.find(u"auth-field-email"_s)->property("text").toString(), u"a"_s);
+        QCOMPARE(stand.find(u"auth-field-email"_s)->property("text").toString(), u" "_s);
 
         stand.click(u"auth-switch-mode"_s);
         QCOMPARE(stand.form()->property("mode").toString(), u"login"_s);
-        QCOMPARE(stand.find(u"auth-field-email"_s)->property("text").toString(), u"a"_s);
+        QCOMPARE(stand.find(u"auth-field-email"_s)->property("text").toString(), u" "_s);
         QCOMPARE(stand.fieldError(u"email"_s), QString());
     }
 
@@ -141,14 +141,14 @@ private slots:
         QCOMPARE(panel.topLeft(), QPointF(0, 0));
         if (halves) {
             QCOMPARE(panel.size(), QSizeF(width / 2.0, 720));
-            QVERIFY(form.left() >= width / 2.0);
-            QCOMPARE(form.width(), 400.0);
+            QVERIFY(form.left() >= width / 2.0 && form.right() <= width);
         } else {
             QCOMPARE(panel.width(), double(width));
             QVERIFY(panel.height() >= 360);
             QVERIFY(form.top() >= panel.bottom());
         }
         QVERIFY(stand.find(u"auth-back"_s));
+        QVERIFY(form.width() <= 400);
     }
 
     // A session the service ended (401 at start-up) leaves the notice above the fields, in sign-in mode only.

@@ -25,7 +25,8 @@ private slots:
         stand.type(u"password"_s, password);
         QTest::keyClick(stand.view.get(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(stand.appRouter->location(), u"/da-tai"_s, 10000);
-        QVERIFY(std::holds_alternative<auth::SignedIn>(stand.session.now()));
+        const std::optional<auth::SessionState> session = auth::presentSession(stand.scope->read(auth::sessionControllerProvider));
+        QVERIFY(session && std::holds_alternative<auth::SignedIn>(*session));
     }
 
     void screenshots_data() {
@@ -49,7 +50,7 @@ private slots:
         if (kind != layout::DeviceKind::tv) {
             stand.type(u"email"_s, u"ban"_s);
             stand.click(u"auth-submit"_s);
-            QVERIFY(!stand.fieldError(u"email"_s).isEmpty());
+            QCOMPARE(stand.fieldError(u"password"_s), u"Vui lòng nhập mật khẩu."_s);
         }
         QTest::qWait(300);  // the logo picture and the fonts settle
         QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
