@@ -5,6 +5,7 @@
 #include "../../data/session/session_stand.h"
 #include "app/app_fonts.h"
 #include "app/app_router.h"
+#include "core/config/app_config_provider.h"
 #include "core/layout/layout_providers.h"
 #include "ui/ui_kit.h"
 
@@ -13,6 +14,16 @@
 #include <QtTest/QtTest>
 
 namespace tavirelo::test {
+
+// A configuration that names the stand-in's support channels.
+class SupportConfig : public config::AppConfigNotifier {
+public:
+    QCoro::Task<config::LoadedConfig> build(Ref&) override {
+        config::AppConfig config;
+        config.support = {QStringLiteral("https://zalo.me/g/tavirelo-hotro"), QStringLiteral("https://www.facebook.com/tavirelo.vn")};
+        co_return config::LoadedConfig{config};
+    }
+};
 
 struct LoginScreenStand {
     SessionStand session;
@@ -33,7 +44,8 @@ struct LoginScreenStand {
             timerFactoryProvider.overrideWithValue(&session.s.clock),
             netquality::networkInfoSourceProvider.overrideWithValue(&session.network),
             device::deviceIdentityProvider.overrideWithValue(testDeviceIdentity()),
-            layout::deviceKindProvider.overrideWithValue(kind_)});
+            layout::deviceKindProvider.overrideWithValue(kind_),
+            config::appConfigProvider.overrideWith([] { return new SupportConfig(); })});
         waitForTask(scope->future(auth::sessionControllerProvider));
         loadAppFonts();
         registerAppQmlProviders();

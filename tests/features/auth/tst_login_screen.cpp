@@ -1,6 +1,6 @@
 // The sign-in screen in the routed application against the local stand-in: what a submission checks
-// before anything is sent, what stays inert while it runs, the mode switch, the desktop layout's split
-// at 840 and the notice after a revoked session.
+// before anything is sent, what stays inert while it runs, the mode switch (with the support links of
+// sign-in mode), the desktop layout's split at 840 and the notice after a revoked session.
 
 #include "features/auth/auth_validators.h"
 #include "login_screen_stand.h"
@@ -106,6 +106,7 @@ private slots:
         QVERIFY(!stand.fieldError(u"password"_s).isEmpty());
         stand.form()->setProperty("generalError", u"Có lỗi xảy ra, thử lại sau."_s);
         QVERIFY(stand.find(u"auth-error"_s));
+        QTRY_VERIFY(stand.find(u"support-zalo"_s));
 
         stand.click(u"auth-switch-mode"_s);
         QCOMPARE(stand.form()->property("mode").toString(), u"register"_s);
@@ -113,6 +114,7 @@ private slots:
         QCOMPARE(stand.fieldError(u"email"_s), QString());
         QCOMPARE(stand.fieldError(u"password"_s), QString());
         QCOMPARE(stand.find(u"auth-error"_s), nullptr);
+        QCOMPARE(stand.find(u"support-zalo"_s), nullptr);
         QCOMPARE(stand.find(u"auth-field-email"_s)->property("text").toString(), u" "_s);
 
         stand.click(u"auth-switch-mode"_s);
