@@ -5,10 +5,6 @@ import Tavirelo
 // The text styles of the sign-in family of screens. `small`, `note` and `body155` are muted; a screen
 // that wants them in another colour builds a KxTextStyle with the same size, weight and line height.
 QtObject {
-    readonly property color textColor: "#fff4f2ed"
-    readonly property color mutedColor: "#ffa4aea7"
-    readonly property color errorColor: "#ffff8a65"
-
     readonly property KxTextStyle body: KxTextStyles.body
     readonly property KxTextStyle label: KxTextStyles.inputLabel
     readonly property KxTextStyle heading: KxTextStyle { weight: 700; size: 24; lineHeight: 1.25 }

@@ -11,7 +11,6 @@ Item {
     readonly property real designHeight: 720
     readonly property real factor: height > 0 && width > 0 ? height / designHeight : 1
     readonly property bool scaling: Math.abs(factor - 1) >= 0.001
-    readonly property Item canvas: canvas
 
     Item {
         id: canvas
