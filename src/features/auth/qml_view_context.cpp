@@ -52,7 +52,8 @@ import Tavirelo
 QtObject {
     function ask(context, title, message, confirmLabel, cancelLabel, receiver) {
         KxDialogs.showKxConfirmDialog(context, title, message, confirmLabel, { cancelLabel: cancelLabel })
-            .then(confirmed => receiver.answer(confirmed === true), () => receiver.answer(false))
+            .then(confirmed => { if (receiver) receiver.answer(confirmed === true) },
+                  () => { if (receiver) receiver.answer(false) })
     }
 })",
                       QUrl(QStringLiteral("qrc:/tavirelo/ConfirmQuestion.qml")));
@@ -63,7 +64,8 @@ QtObject {
     }
     ConfirmAnswer receiver;
     QJSEngine::setObjectOwnership(&receiver, QJSEngine::CppOwnership);
-    // A view that goes while the dialog is open takes the dialog with it: that keeps things as they are.
+    // A view that goes while the dialog is open takes the dialog with it: that keeps things as they are (the
+    // promise settles later, when this receiver is gone).
     QObject::connect(view_, &QObject::destroyed, &receiver, [&receiver] { receiver.answer(false); });
     QMetaObject::invokeMethod(asker.get(), "ask", Q_ARG(QVariant, QVariant::fromValue<QObject*>(view_.data())),
                               Q_ARG(QVariant, question.title), Q_ARG(QVariant, question.message),
