@@ -1,6 +1,9 @@
 import QtQuick
 import Tavirelo
 
-// The sign-in page: stands in until the page is built.
-PlaceholderPage {
+// The sign-in route "/dang-nhap": the sign-in form, which can switch to registration in place.
+AuthFormView {
+    property var routeState: ({})
+
+    mode: "login"
 }

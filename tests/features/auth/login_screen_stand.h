@@ -1,0 +1,104 @@
+// The sign-in screen in the routed application, in a window, over a session against the local stand-in:
+// the session tests' stand with the layout's device kind and the app's router, opened at a location.
+#pragma once
+
+#include "../../data/session/session_stand.h"
+#include "app/app_fonts.h"
+#include "app/app_router.h"
+#include "core/config/app_config_provider.h"
+#include "core/layout/layout_providers.h"
+#include "ui/ui_kit.h"
+
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickView>
+#include <QtTest/QtTest>
+
+namespace tavirelo::test {
+
+// A configuration that names the stand-in's support channels.
+class SupportConfig : public config::AppConfigNotifier {
+public:
+    QCoro::Task<config::LoadedConfig> build(Ref&) override {
+        config::AppConfig config;
+        config.support = {QStringLiteral("https://zalo.me/g/tavirelo-hotro"), QStringLiteral("https://www.facebook.com/tavirelo.vn")};
+        co_return config::LoadedConfig{config};
+    }
+};
+
+struct LoginScreenStand {
+    SessionStand session;
+    std::unique_ptr<ProviderScope> scope;
+    std::unique_ptr<QQuickView> view;
+    router::Router* appRouter = nullptr;
+
+    explicit LoginScreenStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : kind_(kind) {}
+
+    // Starts the program's views over the stand's device state, at the location, in a window of the size.
+    void open(const QString& location, QSize size) {
+        scope = std::make_unique<ProviderScope>(std::initializer_list<ProviderOverride>{
+            network::apiClientProvider.overrideWithValue(&session.s.api),
+            network::tokenStoreProvider.overrideWithValue(session.s.tokens),
+            auth::authRepositoryProvider.overrideWithValue(&session.s.auth),
+            db::appDatabaseProvider.overrideWithValue(&session.database),
+            clockProvider.overrideWithValue(&session.s.clock),
+            timerFactoryProvider.overrideWithValue(&session.s.clock),
+            netquality::networkInfoSourceProvider.overrideWithValue(&session.network),
+            device::deviceIdentityProvider.overrideWithValue(testDeviceIdentity()),
+            layout::deviceKindProvider.overrideWithValue(kind_),
+            config::appConfigProvider.overrideWith([] { return new SupportConfig(); })});
+        waitForTask(scope->future(auth::sessionControllerProvider));
+        loadAppFonts();
+        registerAppQmlProviders();
+        view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ui::installUiKit(view->engine());
+        scope->attachTo(view->engine());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(size);
+        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tavirelo/AppRouterView.qml")));
+        appRouter = scope->read(routerProvider);
+        appRouter->go(location);
+        view->show();
+    }
+
+    // Pages move between stacks, so the search follows the visual tree; hidden items do not count.
+    QQuickItem* find(const QString& name) const { return find(view->contentItem(), name); }
+    static QQuickItem* find(QQuickItem* item, const QString& name) {
+        if (!item->isVisible()) return nullptr;
+        if (item->objectName() == name) return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = find(child, name)) return found;
+        }
+        return nullptr;
+    }
+    QString fieldError(const QString& key) const {
+        return find(QStringLiteral("auth-field-") + key)->property("error").toString();
+    }
+    QRectF rectOf(const QString& name) const {
+        QQuickItem* item = find(name);
+        return item ? item->mapRectToScene(item->boundingRect()) : QRectF();
+    }
+    // A click in the middle of the named item.
+    void click(const QString& name) {
+        const QPointF centre = rectOf(name).center();
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    // Types into the named field as a user would: a click into it, then the keys.
+    void type(const QString& field, const QString& text) {
+        QQuickItem* input = find(find(QStringLiteral("auth-field-") + field), QStringLiteral("kx-field-input"));
+        const QPointF centre = input->mapRectToScene(input->boundingRect()).center();
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(view.get(), &press);
+            QCoreApplication::sendEvent(view.get(), &release);
+        }
+    }
+    QQuickItem* form() const { return find(QStringLiteral("auth-form-view")); }
+
+private:
+    layout::DeviceKind kind_;
+};
+
+}  // namespace tavirelo::test

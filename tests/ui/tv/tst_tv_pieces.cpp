@@ -1,0 +1,191 @@
+// The TV display pieces: the canvas's scale rule, the QR box's code (read back from the drawn pixels),
+// the status line's icon and the input tile's spoken name and activation.
+
+#include "qr_reader.h"
+#include "ui/ui_kit.h"
+
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QtTest>
+
+using namespace tavirelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A window of the given size showing one QML snippet.
+class View {
+public:
+    View(const QByteArray& qml, QSizeF size) {
+        engine_.addImportPath(u"qrc:/qt/qml"_s);
+        ui::installUiKit(&engine_);
+        window_.resize(size.toSize());
+        QQmlComponent component(&engine_);
+        component.setData(qml, QUrl(u"qrc:/test/View.qml"_s));
+        root_.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!root_) qFatal("%s", qPrintable(component.errorString()));
+        root_->setParentItem(window_.contentItem());
+        root_->setSize(size);
+        window_.show();
+    }
+
+    QQuickWindow& window() { return window_; }
+    QQuickItem* root() const { return root_.get(); }
+    QQuickItem* find(const QString& name) const { return root_->findChild<QQuickItem*>(name); }
+
+private:
+    QQmlEngine engine_;
+    QQuickWindow window_;
+    std::unique_ptr<QQuickItem> root_;
+};
+
+const QByteArray kCanvas = R"(
+import QtQuick
+import Tavirelo
+TvScaledCanvas { Rectangle { objectName: "page"; anchors.fill: parent; color: "#0a0f0c" } }
+)";
+
+QByteArray qrBox(const QString& payload) {
+    return uR"(
+import QtQuick
+import Tavirelo
+Rectangle {
+    color: "#0a0f0c"
+    TvQrBox {
+        objectName: "box"; x: 30; y: 30; size: 340; payload: "%1"; label: "Mã đăng nhập"
+        placeholder: Component { Text { objectName: "waiting"; text: "Đang tạo mã" } }
+    }
+}
+)"_s.arg(payload).toUtf8();
+}
+
+const QByteArray kStatusLine = R"(
+import QtQuick
+import Tavirelo
+TvStatusLine { text: "Đang chờ xác nhận"; busy: true; icon: KxIcons.alert }
+)";
+
+const QByteArray kInputTile = R"(
+import QtQuick
+import Tavirelo
+TvInputTile {
+    property int runs: 0
+    x: 20; y: 20; width: 400
+    label: "Email"; hint: "ban@vidu.vn"; action: () => runs++
+}
+)";
+
+}  // namespace
+
+class TestTvPieces : public QObject {
+    Q_OBJECT
+
+private slots:
+    void canvasScalesToTheHeight_data() {
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QSizeF>("canvas");
+        QTest::newRow("720: as it is") << 720.0 << 1.0 << QSizeF(1280, 720);
+        QTest::newRow("720.5: within a thousandth") << 720.5 << 1.0 << QSizeF(1280, 720.5);
+        QTest::newRow("1080: one and a half") << 1080.0 << 1.5 << QSizeF(1280 / 1.5, 720);
+        QTest::newRow("no height: as it is") << 0.0 << 1.0 << QSizeF(1280, 0);
+    }
+    void canvasScalesToTheHeight() {
+        QFETCH(double, height);
+        QFETCH(double, scale);
+        QFETCH(QSizeF, canvas);
+        View view(kCanvas, {1280, height});
+        QQuickItem* page = view.find(u"page"_s);
+        QQuickItem* area = page->parentItem();
+        QCOMPARE(area->scale(), scale);
+        QCOMPARE(area->size(), canvas);
+        // Anchored at the top left and filling the space it was given.
+        const QRectF onScreen = area->mapRectToItem(view.root(), area->boundingRect());
+        QCOMPARE(onScreen.topLeft(), QPointF(0, 0));
+        QVERIFY(qAbs(onScreen.width() - 1280) < 1e-6);
+        QVERIFY(qAbs(onScreen.height() - height) < 1e-6);
+    }
+
+    // The code takes the box less 7 % on each side, and the pixels it draws read back as the payload.
+    void qrBoxDrawsACodeThatReadsBack_data() {
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("sign-in address") << u"https://127.0.0.1:8443/api/v1/tv?code=K7P2QX"_s;
+        QTest::newRow("Vietnamese text") << u"Ủng hộ quỹ TAVIRELO – cảm ơn bạn"_s;
+    }
+    void qrBoxDrawsACodeThatReadsBack() {
+        QFETCH(QString, payload);
+        View view(qrBox(payload), {400, 400});
+        QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
+        QQuickItem* code = view.find(u"tv-qr"_s);
+        QVERIFY(code->isVisible());
+        QCOMPARE(code->width(), 292.4);
+        QCOMPARE(code->height(), 292.4);
+        QVERIFY(code->property("encoded").toBool());
+        QQuickItem* box = view.find(u"box"_s);
+        const QRectF area = code->mapRectToItem(box, code->boundingRect());
+        QCOMPARE(area.topLeft(), QPointF(23.8, 23.8));
+        QCOMPARE(view.find(u"waiting"_s), nullptr);
+        const QImage shot = view.window().grabWindow();
+        QVERIFY(!shot.isNull());
+        // The box alone, as a camera would frame it: its own margin is the quiet zone.
+        const QImage framed = shot.copy(box->mapRectToScene(box->boundingRect()).toAlignedRect());
+        QCOMPARE(test::readQrCode(framed), std::optional<QString>(payload));
+    }
+
+    void qrBoxWithoutPayloadShowsThePlaceholder() {
+        View view(qrBox(QString()), {400, 400});
+        QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
+        QVERIFY(!view.find(u"tv-qr"_s)->isVisible());
+        QQuickItem* waiting = view.find(u"waiting"_s);
+        QVERIFY(waiting);
+        QVERIFY(waiting->isVisible());
+        QCOMPARE(test::readQrCode(view.window().grabWindow()), std::nullopt);
+    }
+
+    void statusLineShowsItsIconEvenWhenBusy() {
+        View view(kStatusLine, {400, 40});
+        QVERIFY(view.find(u"tv-status-icon"_s)->isVisible());
+        QVERIFY(!view.find(u"tv-status-spinner"_s)->isVisible());
+        view.root()->setProperty("icon", QString());
+        QVERIFY(!view.find(u"tv-status-icon"_s)->isVisible());
+        QVERIFY(view.find(u"tv-status-spinner"_s)->isVisible());
+        view.root()->setProperty("busy", false);
+        QVERIFY(view.find(u"tv-status-icon"_s)->isVisible());
+    }
+
+    void inputTileIsReadByItsValue_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("empty") << QString() << u"Email, chưa nhập"_s;
+        QTest::newRow("hidden") << u"•••"_s << u"Email, đã nhập"_s;
+        QTest::newRow("typed") << u"an@vidu.vn"_s << u"Email, an@vidu.vn"_s;
+    }
+    void inputTileIsReadByItsValue() {
+        QFETCH(QString, value);
+        QFETCH(QString, spoken);
+        View view(kInputTile, {440, 200});
+        view.root()->setProperty("value", value);
+        QCOMPARE(view.root()->property("semanticLabel").toString(), spoken);
+        QCOMPARE(view.root()->implicitHeight(), 84.0);
+        QCOMPARE(view.find(u"tv-input-tile-value"_s)->property("text").toString(), value.isEmpty() ? u"ban@vidu.vn"_s : value);
+    }
+
+    void inputTileRunsOnlyWhenEnabled() {
+        View view(kInputTile, {440, 200});
+        QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
+        view.root()->forceActiveFocus();
+        QTRY_VERIFY(view.root()->hasActiveFocus());
+        QCOMPARE(view.root()->scale(), 1.0);
+        QTest::keyClick(&view.window(), Qt::Key_Return);
+        QCOMPARE(view.root()->property("runs").toInt(), 1);
+        view.root()->setEnabled(false);
+        QTest::keyClick(&view.window(), Qt::Key_Return);
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, {100, 60});
+        QCOMPARE(view.root()->property("runs").toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestTvPieces)
+#include "tst_tv_pieces.moc"
