@@ -86,7 +86,8 @@ private slots:
         QTest::newRow("seek step outside the steps") << "gestureSeekStepSec" << "12" << "10";
         QTest::newRow("seek step not a number") << "gestureSeekStepSec" << "mười" << "10";
         QTest::newRow("seek step 30") << "gestureSeekStepSec" << "30" << "30";
-        QTest::newRow("bool in another case") << "trueHdr" << "False" << "true";
+        QTest::newRow("bool in another case") << "skipIntro" << "True" << "false";
+        QTest::newRow("bool in capitals") << "trueHdr" << "FALSE" << "true";
         QTest::newRow("bool as a digit") << "wifiOnlyDownloads" << "0" << "true";
         QTest::newRow("bool") << "autoDeleteWatched" << "true" << "true";
         QTest::newRow("ask-again code") << "meteredAskAgain" << "launch" << "MeteredAskAgain.everyLaunch";
