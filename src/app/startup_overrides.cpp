@@ -6,6 +6,7 @@
 #include "core/offline/offline_providers.h"
 #include "core/storage/secure_store_provider.h"
 #include "data/session/session_controller.h"
+#include "features/settings/settings_services.h"
 
 #include <algorithm>
 
@@ -39,6 +40,8 @@ std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, devi
         offline::freeSpaceProvider.overrideWith([](Ref& ref) -> std::shared_ptr<const offline::FreeSpaceProvider> {
             return std::make_shared<offline::WindowsFreeSpace>(ref.watch(offline::windowsDiskSpaceProvider));
         }),
+        settings::downloadLocationLabelProvider.overrideWith(
+            [](Ref& ref) { return ref.watch(offline::winDownloadFolderProvider); }),
         realtime::pusherSettingsProvider.overrideWith(
             [](Ref& ref) { return pusherSettingsOf(ref.watch(config::appConfigProvider)); }),
         realtime::realtimeUserIdProvider.overrideWith(

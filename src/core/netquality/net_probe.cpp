@@ -1,11 +1,7 @@
 #include "core/netquality/net_probe.h"
 
 #include "platform/network_cost.h"
-
-#include <QCoro/QCoroThread>
-#include <QtCore/QThread>
-
-#include <memory>
+#include "toolkit/async/worker_thread.h"
 
 namespace tavirelo::netquality {
 namespace {
@@ -24,20 +20,14 @@ std::optional<PlatformNetState> stateOfCost(std::optional<quint32> cost) {
 }  // namespace
 
 QCoro::Task<std::optional<quint32>> readNlmCostOnWorker() {
-    // The worker writes its answer here before it finishes; the UI thread reads it only after that.
-    auto answer = std::make_shared<std::optional<quint32>>();
-    QThread* worker = QThread::create([answer] {
+    QCoro::Task<std::optional<quint32>> reading = runOnWorkerThread<std::optional<quint32>>([]() -> std::optional<quint32> {
         try {
-            *answer = platform::readNlmCostSync();
+            return platform::readNlmCostSync();
         } catch (...) {
-            // Any failure of the reading is no answer.
+            return std::nullopt;  // any failure of the reading is no answer
         }
     });
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
-    auto waiter = qCoro(worker);
-    co_await waiter.waitForFinished();
-    co_return std::optional<quint32>(*answer);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::optional<PlatformNetState>> WindowsNetProbe::read() {

@@ -1,6 +1,8 @@
 #include "ui/images/network_images.h"
 
 #include <QtCore/QStandardPaths>
+#include <QtGui/QGuiApplication>
+#include <QtQuick/QQuickWindow>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkDiskCache>
 #include <QtQml/QQmlEngine>
@@ -36,6 +38,14 @@ QNetworkAccessManager* NetworkImageAccessManagerFactory::create(QObject* parent)
 
 QString defaultImageCacheDirectory() {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
+}
+
+void purgeMemoryImages() {
+    // Releasing a window's resources also empties the process's cache of unused decoded pictures.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow* window : windows) {
+        if (auto* quickWindow = qobject_cast<QQuickWindow*>(window)) quickWindow->releaseResources();
+    }
 }
 
 void installNetworkImages(QQmlEngine* engine, const QString& cacheDirectory) {

@@ -30,6 +30,10 @@ private:
 // The pictures' cache folder of this user: <cache location>/images.
 QString defaultImageCacheDirectory();
 
+// Drops the pictures the engines keep decoded in memory and no item shows any more, so that they load again
+// from the network (the pictures on screen stay until their items go).
+void purgeMemoryImages();
+
 // Gives `engine` a factory with a disk cache in `cacheDirectory`, replacing the one it had; call before the
 // engine loads its first picture. The factory lives as long as the engine.
 void installNetworkImages(QQmlEngine* engine, const QString& cacheDirectory = defaultImageCacheDirectory());

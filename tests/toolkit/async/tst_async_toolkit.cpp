@@ -1,9 +1,12 @@
-// Virtual time, timers, sleeping coroutines, liveness guards, detached tasks and the async lock.
+// Virtual time, timers, sleeping coroutines, liveness guards, detached tasks, the async lock and work on a
+// thread of its own.
 #include "toolkit/async/async_lock.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/errors.h"
 #include "toolkit/async/life_guard.h"
 #include "toolkit/async/virtual_clock.h"
+#include "toolkit/async/worker_thread.h"
+#include "task_wait.h"
 
 using namespace tavirelo;
 using namespace std::chrono_literals;
@@ -86,6 +89,7 @@ private slots:
     void detachedFailuresReachTheHandler();
     void asyncLockIsFirstComeFirstServed();
     void keyedLocksSerialisePerKey();
+    void workOnAThreadGivesItsAnswerOrItsFailure();
 };
 
 void TestAsyncToolkit::virtualClockRunsA600SecondRuleInstantly() {
@@ -253,6 +257,21 @@ void TestAsyncToolkit::keyedLocksSerialisePerKey() {
     runDetached(holdKey(locks, clock, "other", "o1", log));
     QCOMPARE(locks.size(), 1);  // idle keys are forgotten
     clock.advance(10s);
+}
+
+void TestAsyncToolkit::workOnAThreadGivesItsAnswerOrItsFailure() {
+    const Qt::HANDLE caller = QThread::currentThreadId();
+    // Many short runs: an answer given before the caller waits for it must not be missed.
+    for (int i = 0; i < 200; ++i) {
+        const Qt::HANDLE ran = test::waitForTask(runOnWorkerThread<Qt::HANDLE>([] { return QThread::currentThreadId(); }));
+        QVERIFY(ran != caller);
+    }
+    QVERIFY_THROWS_EXCEPTION(Exception, test::waitForTask(runOnWorkerThread<int>([]() -> int {
+        throw Exception(QStringLiteral("ổ đĩa lỗi"));
+    })));
+    QVERIFY_THROWS_EXCEPTION(Exception, test::waitForTask(runOnWorkerThread<void>([] {
+        throw Exception(QStringLiteral("ổ đĩa lỗi"));
+    })));
 }
 
 QTEST_GUILESS_MAIN(TestAsyncToolkit)

@@ -1,0 +1,67 @@
+#pragma once
+
+// The small figures behind the settings screen: the app version label, this month's metered data, the
+// downloaded storage and the download location's label. Each provider that is disposed when unwatched loads
+// afresh whenever the screen opens.
+
+#include "core/device/device_identity.h"
+#include "core/offline/offline_providers.h"
+#include "toolkit/scope/scope.h"
+
+#include <optional>
+
+namespace tavirelo::settings {
+
+// "2.3.0 (41)"; the version alone without a positive build number; empty without a version.
+QString appVersionLabel(const QString& version, int buildNumber);
+
+// The label of the running program's version; empty when the identity cannot be read.
+inline const auto appVersionLabelProvider = Provider<QString>("appVersionLabelProvider", [](Ref& ref) {
+    try {
+        const device::DeviceIdentity identity = ref.watch(device::deviceIdentityProvider);
+        return appVersionLabel(identity.appVersion, identity.buildNumber);
+    } catch (...) {
+        return QString();
+    }
+});
+
+// The bytes counted on metered networks this calendar month. Nothing is counted until the data meters
+// exist; their MonthlyDataUsage gives the figure here.
+inline const auto monthlyMeteredUsageProvider = FutureProvider<qint64>(
+    "monthlyMeteredUsageProvider", [](Ref&) -> QCoro::Task<qint64> { co_return 0; }, AutoDispose);
+
+struct DownloadStorageSummary {
+    qint64 usedBytes = 0;
+    std::optional<qint64> freeBytes;  // none when not known
+
+    bool operator==(const DownloadStorageSummary&) const = default;
+};
+
+// Used bytes: the full size of completed records and the bytes received so far of the others.
+DownloadStorageSummary summarizeDownloads(const QList<offline::DownloadRecordSize>& records,
+                                          std::optional<qint64> freeBytes);
+
+// The downloads' bytes and the free bytes of the first record's drive (no query without records).
+inline const auto downloadStorageSummaryProvider = FutureProvider<DownloadStorageSummary>(
+    "downloadStorageSummaryProvider",
+    [](Ref& ref) -> QCoro::Task<DownloadStorageSummary> {
+        const std::shared_ptr<const offline::DownloadRecords> store = ref.watch(offline::downloadRecordsProvider);
+        const std::shared_ptr<const offline::FreeSpaceProvider> space = ref.watch(offline::freeSpaceProvider);
+        const QList<offline::DownloadRecordSize> records = co_await store->all();
+        std::optional<qint64> freeBytes;
+        if (!records.isEmpty()) {
+            try {
+                freeBytes = space->freeBytes(records.first().folder);
+            } catch (...) {
+                freeBytes.reset();  // the figure is left out
+            }
+        }
+        co_return summarizeDownloads(records, freeBytes);
+    },
+    AutoDispose);
+
+// The folder the user chose for downloads, or none; the entry routine binds it to the Windows download folder.
+inline const auto downloadLocationLabelProvider = Provider<std::optional<QString>>(
+    "downloadLocationLabelProvider", [](Ref&) -> std::optional<QString> { return std::nullopt; });
+
+}  // namespace tavirelo::settings

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QtCore/QFuture>
+#include <QtCore/QPromise>
+#include <QtCore/QThread>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+namespace tavirelo {
+
+// Runs blocking work (a system query, a walk over files) on a new thread of its own and gives its result, or
+// rethrows its failure, on the calling thread. The work shares nothing with the caller but what it captures.
+// The answer comes back through a future, which is read correctly however early the thread ends (waiting
+// for the thread's finished signal could miss it).
+//
+//     const qint64 bytes = co_await runOnWorkerThread<qint64>([folder] { return measure(folder); });
+template <typename T>
+QCoro::Task<T> runOnWorkerThread(std::function<T()> work) {
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> answer = promise->future();
+    promise->start();
+    QThread* worker = QThread::create([promise, work = std::move(work)] {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                work();
+            } else {
+                promise->addResult(work());
+            }
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    co_return co_await answer;
+}
+
+}  // namespace tavirelo
