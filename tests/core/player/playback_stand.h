@@ -47,6 +47,39 @@ public:
     void report(const player::PlayerEvent& reported) { emit event(reported); }
 };
 
+// One stand-in for a whole test run (each start of it is slow under the sanitizers) and the episode the tests
+// play: one of a title that also offers the 4K file.
+struct PlaybackService {
+    DevServer server;
+    QString episodeId;
+    QString fileSourceId;
+    QStringList streamSourceIds;  // the HLS variants, best first
+
+    PlaybackService() {
+        if (!server.isRunning())
+            throw std::runtime_error(server.errorString().toStdString());
+        QNetworkAccessManager net;
+        const QJsonArray popular = sendAndWait(net, server.request(QStringLiteral("/api/v1/home"))).json()[u"popular"].toArray();
+        for (const QJsonValue& card : popular) {
+            const QJsonObject page =
+                sendAndWait(net, server.request(QStringLiteral("/api/v1/movies/") + card[u"alias"].toString())).json();
+            const QJsonObject episode = page[u"episodes"][0].toObject();
+            streamSourceIds.clear();
+            for (const QJsonValue& source : episode[u"sources"].toArray()) {
+                if (source[u"kind"].toString() == u"mkv")
+                    fileSourceId = source[u"id"].toString();
+                else
+                    streamSourceIds.append(source[u"id"].toString());
+            }
+            if (!fileSourceId.isEmpty()) {
+                episodeId = episode[u"id"].toString();
+                return;
+            }
+        }
+        throw std::runtime_error("no episode offers the 4K file");
+    }
+};
+
 struct PlaybackStand {
     static inline const QString kPlayPath = QStringLiteral("/api/v1/play");
     static inline const QString kHeartbeatPath = QStringLiteral("/api/v1/play/heartbeat");
@@ -54,7 +87,7 @@ struct PlaybackStand {
     static inline const QString kProgressPath = QStringLiteral("/api/v1/progress");
     static inline const QString kStatsPath = QStringLiteral("/api/v1/stats/playback");
 
-    DevServer server;
+    DevServer& server;
     VirtualClock clock{QDateTime::currentDateTimeUtc()};
     VirtualClock requestClock{QDateTime::currentDateTimeUtc()};
     MemorySecureStore secure;
@@ -66,19 +99,22 @@ struct PlaybackStand {
                                                      false, &requestClock, &requestClock}};
     FakeEngine engine;
     QString userId;
-    QString episodeId;                // of a title that also offers the 4K file
-    QString fileSourceId;             // that file
-    QStringList streamSourceIds;      // the HLS variants, best first
-    double durationSec = 0;
+    QString episodeId;
+    QString fileSourceId;
+    QStringList streamSourceIds;
 
-    explicit PlaybackStand(const QString& user = QLatin1String(DevServer::vipUserId)) : userId(user) {
-        if (!server.isRunning())
-            throw std::runtime_error(server.errorString().toStdString());
+    // A new device of the user on the shared stand-in, with its playback answers as they come by default.
+    explicit PlaybackStand(PlaybackService& service, const QString& user = QLatin1String(DevServer::vipUserId))
+        : server(service.server), userId(user), episodeId(service.episodeId), fileSourceId(service.fileSourceId),
+          streamSourceIds(service.streamSourceIds) {
+        server.clearFaults();
+        server.admin("DELETE", QStringLiteral("/__admin/playback/refusals"));
+        settings({{"heartbeatSec", 30}, {"linkTtlSec", 6 * 3600}, {"signedLinks", false}, {"streamLimit", QJsonValue()}});
+        server.resetRequests();
         const std::optional<network::TokenPair> pair = network::TokenPair::fromApi(server.mintTokens(userId));
         if (!pair)
             throw std::runtime_error("the stand-in minted no token pair");
         waitForTask(tokens->save(*pair));
-        findEpisode();
     }
 
     player::PlaybackSessionSetup setup() {
@@ -131,7 +167,15 @@ struct PlaybackStand {
     int count(const QString& path) { return server.requestCount(path); }
     QJsonObject lastBody(const QString& path) { return server.lastRequestBody(path); }
     QString deviceRowId() { return waitForTask(api.get(QStringLiteral("/auth/me")))[u"device"][u"id"].toString(); }
-    QJsonArray streams() { return server.admin("GET", QStringLiteral("/__admin/playback/streams")).json()[u"items"].toArray(); }
+    // The streams of this device at the service.
+    QJsonArray streams() {
+        const QString device = deviceRowId();
+        QJsonArray own;
+        for (const QJsonValue& stream : server.admin("GET", QStringLiteral("/__admin/playback/streams")).json()[u"items"].toArray())
+            if (stream[u"deviceRowId"].toString() == device)
+                own.append(stream);
+        return own;
+    }
     void settings(const QJsonObject& changes) { server.admin("POST", QStringLiteral("/__admin/playback/settings"), changes); }
     void refusePlay(const QJsonObject& refusal) {
         QJsonObject body = refusal;
@@ -152,27 +196,6 @@ struct PlaybackStand {
             throw std::runtime_error("the other device could not take over");
     }
 
-private:
-    void findEpisode() {
-        const QJsonArray popular = waitForTask(api.get(QStringLiteral("/home")))[u"popular"].toArray();
-        for (const QJsonValue& card : popular) {
-            const QJsonObject page = waitForTask(api.get(QStringLiteral("/movies/") + card[u"alias"].toString()));
-            const QJsonObject episode = page[u"episodes"][0].toObject();
-            for (const QJsonValue& source : episode[u"sources"].toArray()) {
-                if (source[u"kind"].toString() == u"mkv")
-                    fileSourceId = source[u"id"].toString();
-                else
-                    streamSourceIds.append(source[u"id"].toString());
-                durationSec = source[u"durationSec"].toDouble();
-            }
-            if (!fileSourceId.isEmpty()) {
-                episodeId = episode[u"id"].toString();
-                return;
-            }
-            streamSourceIds.clear();
-        }
-        throw std::runtime_error("no episode offers the 4K file");
-    }
 };
 
 // The message of the state error a call fails with.

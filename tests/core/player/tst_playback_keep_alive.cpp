@@ -18,11 +18,14 @@ const PlayerError kExpiredLink{QStringLiteral("LINK_EXPIRED"), QStringLiteral("L
 
 class TestPlaybackKeepAlive : public QObject {
     Q_OBJECT
+    std::unique_ptr<test::PlaybackService> service;
 
 private slots:
+    void initTestCase() { service = std::make_unique<test::PlaybackService>(); }
+
     // Refused beats keep their seconds; the backlog goes out at most 45 s a beat, also while paused.
     void heartbeatsReportTheWatchedSeconds() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         auto session = stand.playing();
         stand.engine.report(PlayerStateChanged{PlayerState::playing});
         stand.server.addFault({{"path", PlaybackStand::kHeartbeatPath}, {"kind", "status"}, {"status", 503}});
@@ -51,7 +54,7 @@ private slots:
     }
 
     void progressIsSavedEvery15sAndForcedByAPause() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         auto session = stand.playing();
         stand.engine.report(PlayerStateChanged{PlayerState::playing});
         stand.engine.report(PlayerPosition{100.7, 1400.9});
@@ -72,7 +75,7 @@ private slots:
 
     // Position 0, no duration reported and a source without one: there is nothing to save.
     void noProgressWithoutPositionOrDuration() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         const QString base = stand.server.httpsBase().toString() + QStringLiteral("/media");
         const QJsonObject grant{{"source", QJsonObject{{"id", stand.streamSourceIds.first()}, {"kind", "hls"}}},
                                 {"url", base + QStringLiteral("/hls/master.m3u8")}};
@@ -87,7 +90,7 @@ private slots:
     }
 
     void aBeatAnsweredNotOkEndsAsTakenOver() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         auto session = stand.playing();
         stand.takeOverFromAnotherDevice();
         QVERIFY(stand.advance(30s));
@@ -106,7 +109,7 @@ private slots:
     }
     void anExpiringSignedLinkIsRefreshedAtTheBeat() {
         QFETCH(bool, isSigned);
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         stand.settings({{"signedLinks", isSigned}, {"linkTtlSec", 100}});
         auto session = stand.playing();
         stand.engine.report(PlayerPosition{42, 1400});
@@ -122,7 +125,7 @@ private slots:
     }
 
     void aRateLimitedRefreshIsTriedAgainAtTheNextBeat() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         auto session = stand.playing();
         stand.refusePlay({{"code", "RATE_LIMITED"}, {"status", 429}, {"times", 1}});
         QVERIFY(!waitForTask(session->refreshLink()));
@@ -136,7 +139,7 @@ private slots:
     }
 
     void aRefusedRefreshEndsTheWatch() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         auto session = stand.playing();
         stand.refusePlay({{"code", "EPISODE_REMOVED"}, {"status", 410}, {"message", "Tập phim đã bị gỡ."}});
         QVERIFY(!waitForTask(session->refreshLink()));
@@ -145,7 +148,7 @@ private slots:
     }
 
     void theFourthExpiredLinkWithin120sEndsTheWatch() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         auto session = stand.playing();
         for (int refreshed = 1; refreshed <= 3; ++refreshed) {
             stand.engine.report(kExpiredLink);
@@ -161,7 +164,7 @@ private slots:
     }
 
     void anOldExpiredLinkNoLongerCounts() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         auto session = stand.playing();
         for (int refreshed = 1; refreshed <= 4; ++refreshed) {
             stand.engine.report(kExpiredLink);
@@ -187,7 +190,7 @@ private slots:
         QFETCH(QString, network);
         QFETCH(double, avgMbps);
         QFETCH(QString, reported);
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         PlaybackSessionSetup setup = stand.setup();
         setup.networkName = [network] { return network; };
         setup.deviceKind = layout::DeviceKind::handheld;
@@ -212,7 +215,7 @@ private slots:
     // The engine fails to stop and the network name cannot be read: both are printed, and the session
     // still ends with its last requests sent.
     void aThrowingStepIsCaughtAndTheSessionStillEnds() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         PlaybackSessionSetup setup = stand.setup();
         setup.networkName = []() -> QString { throw std::runtime_error("no network probe"); };
         PlaybackSession session(setup);
@@ -230,7 +233,7 @@ private slots:
     }
 
     void aTakeOverPushStopsOnlyThisDevice() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         auto session = stand.playing();
         const QString self = QStringLiteral("may-nay");
         QVERIFY(!waitForTask(session->onPlayTakenOver(std::nullopt, self, self)));

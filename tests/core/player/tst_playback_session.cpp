@@ -12,10 +12,13 @@ using test::waitForTask;
 
 class TestPlaybackSession : public QObject {
     Q_OBJECT
+    std::unique_ptr<test::PlaybackService> service;
 
 private slots:
+    void initTestCase() { service = std::make_unique<test::PlaybackService>(); }
+
     void startsOnceAndOpensTheGrant() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         auto session = stand.session();
         QCoro::Task<PlayStartResult> first = session->start();
         QCOMPARE(test::stateErrorOf(session->start()), PlaybackSession::kStartedMessage);
@@ -60,7 +63,7 @@ private slots:
         QFETCH(int, saved);
         QFETCH(bool, skipIntro);
         QFETCH(int, expected);
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         const QJsonObject progress{{"episodeId", stand.episodeId}, {"positionSec", saved}, {"durationSec", 1400}};
         waitForTask(stand.api.put(QStringLiteral("/progress"), progress));
         PlaybackSessionSetup setup = stand.setup();
@@ -74,7 +77,7 @@ private slots:
     }
 
     void aVipRefusalLeavesTheSessionNew() {
-        PlaybackStand stand(QLatin1String(test::DevServer::freeUserId));
+        PlaybackStand stand(*service, QLatin1String(test::DevServer::freeUserId));
         auto session = stand.session();
         const PlayStartResult result = waitForTask(session->start({}, std::nullopt, stand.fileSourceId));
         QVERIFY(std::holds_alternative<PlayStartVipRequired>(result));
@@ -91,7 +94,7 @@ private slots:
     }
 
     void aDeclinedGrantStopsItsStream() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         auto session = stand.session();
         int asked = 0;
         const auto decline = [&asked](PlayGrant) -> QCoro::Task<std::optional<PlayGrant>> {
@@ -114,7 +117,7 @@ private slots:
     // The grant of a start that was closed meanwhile opened a stream at the service: it is stopped, and
     // nothing of the session starts.
     void closingDuringStartStopsTheStreamOnceGranted() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         stand.server.addFault({{"path", PlaybackStand::kPlayPath}, {"kind", "delay"}, {"delayMs", 400}});
         auto session = stand.session();
         QCoro::Task<PlayStartResult> starting = session->start();
@@ -145,7 +148,7 @@ private slots:
     void takeOverContinuesWithTheSavedStart() {
         QFETCH(bool, holderIsThisDevice);
         QFETCH(int, takeOverRequests);
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         const QString holder = holderIsThisDevice ? stand.deviceRowId() : QStringLiteral("thiet-bi-da-tat");
         stand.refusePlay({{"code", "TOO_MANY_STREAMS"}, {"times", 1},
                           {"error", QJsonObject{{"otherDevice", QJsonObject{{"id", holder}, {"type", "tv"}}}}}});
@@ -175,7 +178,7 @@ private slots:
     }
 
     void aRefusedTakeOverIsAFailure() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         stand.server.addFault({{"path", PlaybackStand::kTakeOverPath}, {"kind", "status"}, {"status", 429}});
         auto session = stand.session();
         const PlayStartResult result = waitForTask(session->takeOverAndPlay(OtherDevice{}));
@@ -195,7 +198,7 @@ private slots:
     void switchingTheSource() {
         QFETCH(bool, fromFile);
         QFETCH(bool, inPlace);
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         auto session = stand.playing(fromFile ? stand.fileSourceId : stand.streamSourceIds.first());
         stand.engine.report(PlayerPosition{321.5, 1400});
         const QString target = stand.streamSourceIds.last();
@@ -219,7 +222,7 @@ private slots:
     }
 
     void aRefusedSwitchKeepsTheOldSource() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         auto session = stand.playing();
         const std::optional<PlayGrant> before = session->grant();
         const PlayStartResult result = waitForTask(session->switchSource(QStringLiteral("khong-co-nguon-nay")));
@@ -233,7 +236,7 @@ private slots:
     }
 
     void aSwitchRefusedForVipEndsTheWatch() {
-        PlaybackStand stand(QLatin1String(test::DevServer::freeUserId));
+        PlaybackStand stand(*service, QLatin1String(test::DevServer::freeUserId));
         auto session = stand.playing();
         QVERIFY(std::holds_alternative<PlayStartVipRequired>(waitForTask(session->switchSource(stand.fileSourceId))));
         QCOMPARE(waitForTask(session->ended()), SessionEndReason::vipRequired);
@@ -241,7 +244,7 @@ private slots:
     }
 
     void engineEventsReachTheCallersOnlyWhileActive() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         QStringList heard;
         PlaybackSessionSetup setup = stand.setup();
         setup.onVariantRequested = [&heard](const QString& id) { heard << "variant " + id; };
@@ -271,7 +274,7 @@ private slots:
 
     // A session that goes away while its start waits for the service still stops the stream it was granted.
     void destroyingDuringStartStopsTheStream() {
-        PlaybackStand stand;
+        PlaybackStand stand(*service);
         stand.server.addFault({{"path", PlaybackStand::kPlayPath}, {"kind", "delay"}, {"delayMs", 300}});
         auto session = stand.session();
         QCoro::Task<SessionEndReason> ended = session->ended();
