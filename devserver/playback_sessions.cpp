@@ -106,7 +106,7 @@ HttpResponse PlaybackSessions::play(const HttpRequest& request, const Accounts::
                         {{QStringLiteral("otherDevice"), deviceJson(holder->deviceRowId, holder->deviceType)}});
     }
 
-    Stream& stream = streams_[deviceRowId];
+    Stream& stream = streams_[streamKey(caller.user->id(), deviceRowId)];
     stream = Stream{caller.user->id(), deviceRowId, caller.session->deviceType, episodeId,
                     source.value(QStringLiteral("id")).toString(), 0, QDateTime::currentDateTimeUtc(), {}, {}};
     const qint64 resume = library_.resumeSec(caller.user->id(), episodeId);
@@ -134,7 +134,7 @@ QJsonObject PlaybackSessions::grant(const QJsonObject& source, const QString& pr
              QJsonObject{{QStringLiteral("sprite"), base + QStringLiteral("/thumbs/sprite.jpg")},
                          {QStringLiteral("vtt"), base + QStringLiteral("/thumbs/thumbs.vtt")}}},
             {QStringLiteral("expiresAt"), expiresAt},
-            {QStringLiteral("signed"), false},
+            {QStringLiteral("signed"), signedLinks_},
             {QStringLiteral("heartbeatSec"), heartbeatSec_},
             {QStringLiteral("resumeSec"), resumeSec},
             {QStringLiteral("mirrors"), mirrorList}};
@@ -142,15 +142,15 @@ QJsonObject PlaybackSessions::grant(const QJsonObject& source, const QString& pr
 
 HttpResponse PlaybackSessions::heartbeat(const HttpRequest& request, const Accounts::Caller& caller) {
     const QJsonObject body = request.jsonBody();
-    const auto stream = streams_.find(caller.session->deviceRowId);
-    if (stream == streams_.end() || stream->userId != caller.user->id())
+    Stream* stream = streamOf(caller);
+    if (!stream)
         return HttpResponse::json({{QStringLiteral("ok"), false}});
     if (!stream->takenOverBy.isEmpty()) {
-        streams_.erase(stream);  // the device has been told; its watch is over
+        streams_.remove(streamKey(stream->userId, stream->deviceRowId));  // the device has been told; its watch is over
         return HttpResponse::json({{QStringLiteral("ok"), false}, {QStringLiteral("reason"), QStringLiteral("takenOver")}});
     }
     if (body.value(QStringLiteral("stop")).toBool()) {
-        streams_.erase(stream);
+        streams_.remove(streamKey(stream->userId, stream->deviceRowId));
         return HttpResponse::json({{QStringLiteral("ok"), true}});
     }
     const QJsonValue played = body.value(QStringLiteral("playedSec"));
@@ -171,7 +171,7 @@ HttpResponse PlaybackSessions::takeOver(const HttpRequest& request, const Accoun
     QJsonArray stopped;
     for (const Stream* other : otherStreams(caller.user->id(), self)) {
         if (named.isEmpty() || other->deviceRowId == named) {
-            streams_[other->deviceRowId].takenOverBy = self;
+            streams_[streamKey(other->userId, other->deviceRowId)].takenOverBy = self;
             stopped.append(other->deviceRowId);
         }
     }
@@ -184,8 +184,7 @@ HttpResponse PlaybackSessions::stats(const HttpRequest& request, const Accounts:
     const QJsonObject body = request.jsonBody();
     if (body.value(QStringLiteral("episodeId")).toString().isEmpty())
         return badRequest(QStringLiteral("Thiếu mã tập phim."));
-    const auto stream = streams_.find(caller.session->deviceRowId);
-    if (stream != streams_.end() && stream->userId == caller.user->id())
+    if (Stream* stream = streamOf(caller))
         stream->lastStats = body;
     return HttpResponse::json({{QStringLiteral("ok"), true}});
 }
@@ -198,6 +197,15 @@ std::optional<HttpResponse> PlaybackSessions::takeRefusal(const QString& userId)
     if (refusal->times > 0 && --refusal->times == 0)
         refusals_.erase(refusal);
     return answer;
+}
+
+QString PlaybackSessions::streamKey(const QString& userId, const QString& deviceRowId) {
+    return userId + QLatin1Char('/') + deviceRowId;
+}
+
+PlaybackSessions::Stream* PlaybackSessions::streamOf(const Accounts::Caller& caller) {
+    const auto stream = streams_.find(streamKey(caller.user->id(), caller.session->deviceRowId));
+    return stream == streams_.end() ? nullptr : &*stream;
 }
 
 QList<const PlaybackSessions::Stream*> PlaybackSessions::otherStreams(const QString& userId,
@@ -265,6 +273,7 @@ HttpResponse PlaybackSessions::changeSettings(const HttpRequest& request) {
     const QJsonObject body = request.jsonBody();
     heartbeatSec_ = body.value(QStringLiteral("heartbeatSec")).toInt(heartbeatSec_);
     linkTtlSec_ = body.value(QStringLiteral("linkTtlSec")).toInt(linkTtlSec_);
+    signedLinks_ = body.value(QStringLiteral("signedLinks")).toBool(signedLinks_);
     if (body.contains(QStringLiteral("streamLimit")))
         streamLimit_ = body.value(QStringLiteral("streamLimit")).isDouble()
                            ? std::optional<int>(body.value(QStringLiteral("streamLimit")).toInt())

@@ -7,7 +7,8 @@
 // Admin: POST /__admin/playback/refusals {"userId", "code", "status", "message", "times", "error"} makes the
 // next /play of that user answer with that refusal (VIP_REQUIRED and TOO_MANY_STREAMS come with their usual
 // error fields), DELETE clears them; GET /__admin/playback/streams lists the streams with their watched
-// seconds and last statistics; POST /__admin/playback/settings {"heartbeatSec", "linkTtlSec", "streamLimit"}.
+// seconds and last statistics; POST /__admin/playback/settings {"heartbeatSec", "linkTtlSec", "signedLinks",
+// "streamLimit"}.
 #pragma once
 
 #include "accounts.h"
@@ -58,6 +59,9 @@ private:
     HttpResponse changeSettings(const HttpRequest& request);
 
     std::optional<HttpResponse> takeRefusal(const QString& userId);
+    static QString streamKey(const QString& userId, const QString& deviceRowId);
+    // The stream of the caller's user on the caller's device.
+    Stream* streamOf(const Accounts::Caller& caller);
     // The streams of the user that still play on other devices than this one.
     QList<const Stream*> otherStreams(const QString& userId, const QString& deviceRowId) const;
     static QJsonObject deviceJson(const QString& deviceRowId, const QString& deviceType);
@@ -67,10 +71,11 @@ private:
     const TitleRefs& titles_;
     const ViewerLibrary& library_;
     const Endpoints& endpoints_;
-    QHash<QString, Stream> streams_;  // by device row
+    QHash<QString, Stream> streams_;  // by user and device row
     QHash<QString, Refusal> refusals_;  // by user id
     int heartbeatSec_ = 30;
     int linkTtlSec_ = 6 * 3600;
+    bool signedLinks_ = false;
     std::optional<int> streamLimit_;  // by the account's VIP state unless set
 };
 

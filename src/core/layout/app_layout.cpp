@@ -2,6 +2,18 @@
 
 namespace tavirelo::layout {
 
+QString deviceKindWireName(DeviceKind kind) {
+    switch (kind) {
+    case DeviceKind::handheld:
+        return QStringLiteral("phone");
+    case DeviceKind::tv:
+        return QStringLiteral("tv");
+    case DeviceKind::desktop:
+        return QStringLiteral("desktop");
+    }
+    return {};
+}
+
 QString layoutName(AppLayout layout) {
     switch (layout) {
     case AppLayout::phone:

@@ -17,6 +17,9 @@ QML_NAMED_ELEMENT(KxLayoutKinds)
 enum class DeviceKind { handheld, tv, desktop };
 Q_ENUM_NS(DeviceKind)
 
+// The service's name of a device kind ("phone", "tv", "desktop"), sent with the playback statistics.
+QString deviceKindWireName(DeviceKind kind);
+
 enum class AppLayout { phone, tv, desktop };
 Q_ENUM_NS(AppLayout)
 

@@ -72,6 +72,10 @@ PlayStartResult playStartRefusal(const network::ApiException& refusal) {
     }
     if (refusal.code() == u"TOO_MANY_STREAMS")
         return PlayStartTooManyStreams{OtherDevice::fromJson(error[u"otherDevice"]), refusal.message()};
+    return playStartFailure(refusal);
+}
+
+PlayStartFailed playStartFailure(const network::ApiException& refusal) {
     return PlayStartFailed{refusal.code(), refusal.message(), refusal.statusCode().value_or(0), refusal.retryAfterSec()};
 }
 

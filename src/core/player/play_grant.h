@@ -73,6 +73,8 @@ using PlayStartResult =
 // The result a refusal of the service stands for: VIP_REQUIRED, TOO_MANY_STREAMS, or a failure with the
 // exception's code, message, status and retry time.
 PlayStartResult playStartRefusal(const network::ApiException& refusal);
+// The refusal as a failure, whatever its code.
+PlayStartFailed playStartFailure(const network::ApiException& refusal);
 
 // What a watch screen asks a session to play.
 struct PlaybackTarget {
