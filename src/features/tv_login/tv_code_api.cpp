@@ -69,7 +69,8 @@ QCoro::Task<TvPollResult> TvCodeApi::poll(TvCodeTicket ticket) {
     headers.set("X-Poll-Secret", ticket.pollSecret.toUtf8());
     if (!device_.appVersion.isEmpty()) headers.set("X-App-Version", device_.appVersion.toUtf8());
     const QString path = u"/tv/code/"_s + QString::fromLatin1(QUrl::toPercentEncoding(ticket.code));
-    const QJsonObject answer = co_await api_->get(path, {}, network::ApiAuth::none, headers);
+    const network::HttpQuery noQuery;
+    const QJsonObject answer = co_await api_->get(path, noQuery, network::ApiAuth::none, headers);
     const QJsonValue status = answer.value("status"_L1);
     if (status == u"pending"_s) co_return TvPollPending{};
     if (status == u"approved"_s) co_return TvPollApproved{answer};
