@@ -21,7 +21,10 @@ Host::~Host() {
 }
 
 bool Host::start(const QString& modulePath, const QStringList& arguments) {
-    module_ = std::make_unique<AppModule>(modulePath);
+    {
+        const diagnostics::StartupStep step("module load");
+        module_ = std::make_unique<AppModule>(modulePath);
+    }
     if (!module_->isLoaded()) {
         qCritical().noquote() << "host: không tải được mô-đun ứng dụng:" << module_->errorString();
         return false;
@@ -77,7 +80,10 @@ int run(int argc, char** argv) {
 
     Host host;
     auto lock = platform::createSingleInstanceLock([&host] { return host.bringToFront(); });
-    if (!lock->acquire()) {
+    const qint64 lockBegin = diagnostics::startupTimingNow();
+    const bool acquired = lock->acquire();
+    diagnostics::reportStartupStep("single instance", lockBegin);
+    if (!acquired) {
         lock->activateRunningInstance();
         return 0;
     }
