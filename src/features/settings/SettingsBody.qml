@@ -37,12 +37,14 @@ Column {
         return choice ? choice.label : ""
     }
 
-    // The option picker of an enumerated setting, titled with its row's label; nothing changes when dismissed.
-    function pick(row, name) {
-        SettingsOptions.showSettingsOptions(row, row.label, SettingsActions.choices(name), settings[name]).then(value => {
-            if (value !== undefined && root.life.alive)
-                report(SettingsActions.set(root, name, value))
-        })
+    // The option picker of a setting (by default its values in order), titled with its row's label;
+    // nothing changes when it is dismissed.
+    function pick(row, name, options) {
+        SettingsOptions.showSettingsOptions(row, row.label, options || SettingsActions.choices(name), settings[name])
+            .then(value => {
+                if (value !== undefined && root.life.alive)
+                    report(SettingsActions.set(root, name, value))
+            })
     }
 
     function confirm(context, title, message, confirmLabel, options) {
@@ -109,14 +111,8 @@ Column {
             label: "Bước tua"
             hint: "Phím J L khi xem phim"
             value: root.settings.gestureSeekStepSec + " giây"
-            tapAction: () => {
-                const steps = [5, 10, 15, 30].map(step => ({ value: step, label: step + " giây" }))
-                SettingsOptions.showSettingsOptions(seekRow, seekRow.label, steps, root.settings.gestureSeekStepSec)
-                    .then(value => {
-                        if (value !== undefined && root.life.alive)
-                            root.report(SettingsActions.set(root, "gestureSeekStepSec", value))
-                    })
-            }
+            tapAction: () => root.pick(seekRow, "gestureSeekStepSec",
+                                       [5, 10, 15, 30].map(step => ({ value: step, label: step + " giây" })))
         }
     }
 

@@ -1,6 +1,7 @@
 // The settings page in the routed application against the local stand-in, with the settings on a real
-// database file: which groups show for the session and the configuration, the option picker, the notices of
-// a refused notification preference and of a setting that could not be stored, and the TV view's rows.
+// database file: which groups show for the session and the configuration, the option picker, the retry of
+// preferences that did not load, the notices of a refused notification preference and of a setting that could
+// not be stored, and the TV view's rows.
 
 #include "features/settings/settings_actions.h"
 #include "refused_writes.h"
@@ -109,6 +110,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stand.notice(), SettingsActions::preferenceFailedNotice(), 10000);
         QCOMPARE(stand.notice(), u"Không lưu được. Kiểm tra mạng rồi thử lại."_s);
         QCOMPARE(stand.switchValue(u"settings-pref-reply"_s), before);
+    }
+
+    // Preferences that could not be loaded leave only the retry row; "Thử lại" asks the service again.
+    void unloadedPreferencesOfferARetry() {
+        SettingsScreenStand stand;
+        stand.session.signedInEarlier(stand.session.s.newAccount());
+        stand.session.s.server.addFault({{"path", SettingsScreenStand::kPrefsPath}, {"method", "GET"},
+                                         {"kind", "status"}, {"status", 500}, {"times", 1}});
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"settings-prefs-retry"_s), 10000);
+        QCOMPARE(stand.rowValue(u"settings-prefs-retry"_s), u"Thử lại"_s);
+        QCOMPARE(stand.find(u"settings-pref-reply"_s), nullptr);
+        QCOMPARE(stand.find(u"setting-systemNotifications"_s), nullptr);
+
+        stand.click(u"settings-prefs-retry"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"settings-pref-reply"_s) && stand.find(u"settings-pref-reply"_s)->isEnabled(), 10000);
+        QCOMPARE(stand.find(u"settings-prefs-retry"_s), nullptr);
     }
 
     // The disk refuses the setting: the page says so; the switch keeps its new value for this run.
