@@ -47,10 +47,6 @@ Column {
             })
     }
 
-    function confirm(context, title, message, confirmLabel, options) {
-        return KxDialogs.showKxConfirmDialog(context, title, message, confirmLabel, options)
-    }
-
     function textOfBytes(watch) {
         return watch.hasValue && !watch.loading && watch.error === "" ? SettingsActions.bytesText(watch.value) : "…"
     }
@@ -246,9 +242,9 @@ Column {
             hint: "Ảnh bìa, ảnh xem trước"
             value: root.textOfBytes(cacheWatch)
             tapAction: () => {
-                root.confirm(cacheRow, "Xóa bộ nhớ đệm?",
-                             "Ảnh bìa và ảnh xem trước sẽ tải lại khi cần. Phim đã tải không bị xóa.", "Xóa",
-                             { destructive: true }).then(confirmed => {
+                KxDialogs.showKxConfirmDialog(cacheRow, "Xóa bộ nhớ đệm?",
+                                              "Ảnh bìa và ảnh xem trước sẽ tải lại khi cần. Phim đã tải không bị xóa.",
+                                              "Xóa", { destructive: true }).then(confirmed => {
                     if (!confirmed || !root.life.alive)
                         return
                     root.report(SettingsActions.clearImageCache(root)).then(() => {
