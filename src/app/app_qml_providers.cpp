@@ -3,6 +3,7 @@
 #include "core/device/host_os.h"
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"
+#include "features/settings/settings_qml_providers.h"
 #include "features/support/support_channels.h"
 #include "toolkit/scope/qml_provider_registry.h"
 
@@ -15,6 +16,7 @@ void registerAppQmlProviders() {
     registerQmlProvider(QStringLiteral("signOutNoticeProvider"), auth::signOutNoticeProvider);
     registerQmlProvider(QStringLiteral("configSupportProvider"), support::configSupportProvider,
                         support::supportChannelsForViews);
+    settings::registerSettingsQmlProviders();
     registerQmlProvider(QStringLiteral("hostOsProvider"), device::hostOsProvider, [](device::HostOs os) {
         switch (os) {
         case device::HostOs::windows: return QStringLiteral("windows");

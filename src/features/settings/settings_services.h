@@ -4,6 +4,7 @@
 // downloaded storage and the download location's label. Each provider that is disposed when unwatched loads
 // afresh whenever the screen opens.
 
+#include "core/config/app_config_provider.h"
 #include "core/device/device_identity.h"
 #include "core/offline/offline_providers.h"
 #include "toolkit/scope/scope.h"
@@ -59,6 +60,13 @@ inline const auto downloadStorageSummaryProvider = FutureProvider<DownloadStorag
         co_return summarizeDownloads(records, freeBytes);
     },
     AutoDispose);
+
+// Whether downloads are offered: the configuration's "offline" switch, its built-in default until the
+// configuration is loaded.
+inline const auto offlineFeatureProvider = Provider<bool>("offlineFeatureProvider", [](Ref& ref) {
+    const AsyncValue<config::LoadedConfig> loaded = ref.watch(config::appConfigProvider);
+    return loaded.hasValue() ? loaded.value().config.features.offline : config::ConfigFeatures().offline;
+});
 
 // The folder the user chose for downloads, or none; the entry routine binds it to the Windows download folder.
 inline const auto downloadLocationLabelProvider = Provider<std::optional<QString>>(

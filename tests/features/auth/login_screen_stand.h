@@ -15,21 +15,30 @@
 
 namespace tavirelo::test {
 
-// A configuration that names the stand-in's support channels.
-class SupportConfig : public config::AppConfigNotifier {
+// The configuration the stand gives, loaded at once.
+class FixedConfig : public config::AppConfigNotifier {
 public:
-    QCoro::Task<config::LoadedConfig> build(Ref&) override {
-        config::AppConfig config;
-        config.support = {QStringLiteral("https://zalo.me/g/tavirelo-hotro"), QStringLiteral("https://www.facebook.com/tavirelo.vn")};
-        co_return config::LoadedConfig{config};
-    }
+    explicit FixedConfig(config::AppConfig config) : config_(std::move(config)) {}
+    QCoro::Task<config::LoadedConfig> build(Ref&) override { co_return config::LoadedConfig{config_}; }
+
+private:
+    config::AppConfig config_;
 };
+
+// A configuration that names the stand-in's support channels.
+inline config::AppConfig supportConfig() {
+    config::AppConfig config;
+    config.support = {QStringLiteral("https://zalo.me/g/tavirelo-hotro"), QStringLiteral("https://www.facebook.com/tavirelo.vn")};
+    return config;
+}
 
 struct LoginScreenStand {
     SessionStand session;
     std::unique_ptr<ProviderScope> scope;
     std::unique_ptr<QQuickView> view;
     router::Router* appRouter = nullptr;
+    // What the configuration says; change it before open().
+    config::AppConfig config = supportConfig();
 
     explicit LoginScreenStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : kind_(kind) {}
 
@@ -45,7 +54,7 @@ struct LoginScreenStand {
             netquality::networkInfoSourceProvider.overrideWithValue(&session.network),
             device::deviceIdentityProvider.overrideWithValue(testDeviceIdentity()),
             layout::deviceKindProvider.overrideWithValue(kind_),
-            config::appConfigProvider.overrideWith([] { return new SupportConfig(); })});
+            config::appConfigProvider.overrideWith([config = config] { return new FixedConfig(config); })});
         waitForTask(scope->future(auth::sessionControllerProvider));
         loadAppFonts();
         registerAppQmlProviders();

@@ -1,0 +1,297 @@
+import QtQuick
+import Tavirelo
+
+// The groups of the settings page, in order: watching, player, mobile data, downloads (only when the
+// configuration offers them), notifications (only while signed in) and the rest. Every change takes effect
+// at once; a change that fails asks the page for its notice (noticeRequested), once the step that failed
+// has ended and only while this list is still shown.
+Column {
+    id: root
+
+    signal noticeRequested(string notice)
+
+    readonly property var settings: settingsWatch.hasValue ? settingsWatch.value : ({})
+    readonly property var router: routerWatch.hasValue ? routerWatch.value : null
+    property var life: ({ alive: true })
+
+    spacing: 16
+
+    Watch { id: settingsWatch; provider: "appSettingsValueProvider" }
+    Watch { id: routerWatch; provider: "routerProvider" }
+    Watch { id: signedInWatch; provider: "signedInProvider" }
+    Watch { id: offlineWatch; provider: "offlineFeatureProvider" }
+
+    Component.onDestruction: life.alive = false
+
+    // Resolves a change's notice ("" when it went through) into a notice on the page.
+    function report(change) {
+        const life = root.life
+        return change.then(notice => {
+            if (life.alive && notice !== "")
+                root.noticeRequested(notice)
+        })
+    }
+
+    function labelOf(name) {
+        const choice = SettingsActions.choices(name).find(option => option.value === settings[name])
+        return choice ? choice.label : ""
+    }
+
+    // The option picker of a setting (by default its values in order), titled with its row's label;
+    // nothing changes when it is dismissed.
+    function pick(row, name, options) {
+        SettingsOptions.showSettingsOptions(row, row.label, options || SettingsActions.choices(name), settings[name])
+            .then(value => {
+                if (value !== undefined && root.life.alive)
+                    report(SettingsActions.set(root, name, value))
+            })
+    }
+
+    function textOfBytes(watch) {
+        return watch.hasValue && !watch.loading && watch.error === "" ? SettingsActions.bytesText(watch.value) : "…"
+    }
+
+    SettingsGroup {
+        objectName: "settings-group-watch"
+        width: root.width
+        title: "Xem phim"
+
+        SettingsValueRow {
+            id: audioRow
+            objectName: "setting-preferredAudio"
+            label: "Âm thanh ưu tiên"
+            value: root.labelOf("preferredAudio")
+            tapAction: () => root.pick(audioRow, "preferredAudio")
+        }
+        SettingsValueRow {
+            id: qualityRow
+            objectName: "setting-defaultQuality"
+            label: "Chất lượng mặc định"
+            hint: "Máy không phát được thì tự chọn bản hợp"
+            value: root.labelOf("defaultQuality")
+            tapAction: () => root.pick(qualityRow, "defaultQuality")
+        }
+        AppSettingToggleRow {
+            setting: "preferHighFrameRate"
+            label: "Ưu tiên bản khung hình cao"
+            hint: "Tập có bản 60/120 FPS thì chọn bản đó; tắt thì chọn bản thường"
+            onNoticeRequested: notice => root.noticeRequested(notice)
+        }
+        AppSettingToggleRow {
+            setting: "autoplayNext"
+            label: "Tự phát tập tiếp theo"
+            onNoticeRequested: notice => root.noticeRequested(notice)
+        }
+        AppSettingToggleRow {
+            setting: "skipIntro"
+            label: "Bỏ qua đoạn mở đầu"
+            hint: "Theo mốc quản trị đặt cho từng phim"
+            onNoticeRequested: notice => root.noticeRequested(notice)
+        }
+        TrueHdrSettingsRow {
+            onNoticeRequested: notice => root.noticeRequested(notice)
+        }
+        AudioPassthroughSettingsRow {
+            onNoticeRequested: notice => root.noticeRequested(notice)
+        }
+    }
+
+    SettingsGroup {
+        objectName: "settings-group-player"
+        width: root.width
+        title: "Trình phát"
+
+        SettingsValueRow {
+            id: seekRow
+            objectName: "setting-gestureSeekStepSec"
+            label: "Bước tua"
+            hint: "Phím J L khi xem phim"
+            value: root.settings.gestureSeekStepSec + " giây"
+            tapAction: () => root.pick(seekRow, "gestureSeekStepSec",
+                                       [5, 10, 15, 30].map(step => ({ value: step, label: step + " giây" })))
+        }
+    }
+
+    SettingsGroup {
+        objectName: "settings-group-metered"
+        width: root.width
+        title: "Dữ liệu di động"
+
+        AppSettingToggleRow {
+            setting: "meteredWarning"
+            label: "Cảnh báo khi xem bằng 3G/4G/5G"
+            hint: "Hỏi trước khi phát, ghi rõ tập tốn bao nhiêu GB"
+            onNoticeRequested: notice => root.noticeRequested(notice)
+        }
+        SettingsValueRow {
+            id: askRow
+            objectName: "setting-meteredAskAgain"
+            label: "Hỏi lại"
+            value: root.labelOf("meteredAskAgain")
+            tapAction: () => root.pick(askRow, "meteredAskAgain")
+        }
+        // Shown without a reset until the data meters keep a count to reset.
+        SettingsValueRow {
+            objectName: "setting-metered-usage"
+            label: "Đã dùng tháng này"
+            value: root.textOfBytes(usageWatch)
+            Watch { id: usageWatch; provider: "monthlyMeteredUsageProvider" }
+        }
+    }
+
+    Loader {
+        objectName: "settings-downloads-slot"
+        width: root.width
+        active: offlineWatch.hasValue && offlineWatch.value === true
+        visible: active
+        sourceComponent: SettingsGroup {
+            objectName: "settings-group-downloads"
+            title: "Tải về"
+
+            SettingsValueRow {
+                readonly property var summary: summaryWatch.hasValue && !summaryWatch.loading ? summaryWatch.value : null
+
+                objectName: "setting-download-location"
+                label: "Nơi lưu"
+                value: locationWatch.hasValue && locationWatch.value !== "" ? locationWatch.value : "Mặc định"
+                hint: summary === null ? ""
+                      : "Phim đã tải " + SettingsActions.bytesText(summary.usedBytes)
+                        + (summary.freeBytes !== undefined && summary.freeBytes !== null
+                           ? " · còn trống " + SettingsActions.bytesText(summary.freeBytes) : "")
+                tapAction: () => { if (root.router) root.router.go("/da-tai") }
+
+                Watch { id: locationWatch; provider: "downloadLocationLabelProvider" }
+                Watch { id: summaryWatch; provider: "downloadStorageSummaryProvider" }
+            }
+            SettingsToggleRow {
+                objectName: "setting-wifiOnlyDownloads"
+                label: "Chỉ tải khi có Wi-Fi"
+                value: root.settings.wifiOnlyDownloads
+                changeAction: next => root.report(SettingsActions.setWifiOnlyDownloads(root, next))
+            }
+            AppSettingToggleRow {
+                setting: "autoDeleteWatched"
+                label: "Tự xóa tập đã xem xong"
+                onNoticeRequested: notice => root.noticeRequested(notice)
+            }
+        }
+    }
+
+    Loader {
+        objectName: "settings-notifications-slot"
+        width: root.width
+        active: signedInWatch.hasValue && signedInWatch.value === true
+        visible: active
+        sourceComponent: SettingsGroup {
+            id: notifications
+
+            readonly property bool failed: prefsWatch.error !== "" && !prefsWatch.hasValue
+            readonly property var prefs: prefsWatch.hasValue && !prefsWatch.loading ? prefsWatch.value : null
+
+            objectName: "settings-group-notifications"
+            title: "Thông báo"
+
+            Watch { id: prefsWatch; provider: "notificationPrefsProvider" }
+
+            SettingsValueRow {
+                objectName: "settings-prefs-retry"
+                visible: notifications.failed
+                label: "Không tải được tùy chọn thông báo"
+                value: "Thử lại"
+                tapAction: () => prefsWatch.invalidate()
+            }
+            AppSettingToggleRow {
+                visible: !notifications.failed
+                setting: "systemNotifications"
+                label: "Hiện thông báo trên máy tính"
+                hint: "Khi app đang mở hoặc thu nhỏ, báo ở góc màn hình khi có tin mới"
+                onNoticeRequested: notice => root.noticeRequested(notice)
+            }
+            Repeater {
+                model: [
+                    { kind: "newEpisode", label: "Tập mới của phim yêu thích" },
+                    { kind: "schedule", label: "Nhắc lịch chiếu" },
+                    { kind: "reply", label: "Có người trả lời bình luận" },
+                    { kind: "vip", label: "VIP sắp hết hạn" }
+                ]
+
+                SettingsToggleRow {
+                    required property var modelData
+
+                    objectName: "settings-pref-" + modelData.kind
+                    visible: !notifications.failed
+                    label: modelData.label
+                    // On and disabled while the preferences load.
+                    value: notifications.prefs === null || notifications.prefs[modelData.kind]
+                    changeAction: notifications.prefs === null ? null
+                        : next => root.report(SettingsActions.setNotificationPref(root, modelData.kind, next))
+                }
+            }
+        }
+    }
+
+    SettingsGroup {
+        objectName: "settings-group-other"
+        width: root.width
+        title: "Khác"
+
+        SettingsValueRow {
+            id: cacheRow
+            objectName: "setting-image-cache"
+            label: "Dung lượng bộ nhớ đệm"
+            hint: "Ảnh bìa, ảnh xem trước"
+            value: root.textOfBytes(cacheWatch)
+            tapAction: () => {
+                KxDialogs.showKxConfirmDialog(cacheRow, "Xóa bộ nhớ đệm?",
+                                              "Ảnh bìa và ảnh xem trước sẽ tải lại khi cần. Phim đã tải không bị xóa.",
+                                              "Xóa", { destructive: true }).then(confirmed => {
+                    if (!confirmed || !root.life.alive)
+                        return
+                    root.report(SettingsActions.clearImageCache(root)).then(() => {
+                        if (root.life.alive)
+                            cacheWatch.invalidate()
+                    })
+                })
+            }
+            Watch { id: cacheWatch; provider: "imageCacheSizeProvider" }
+        }
+        SettingsValueRow {
+            id: voiceRow
+
+            readonly property var voices: voicesWatch.hasValue ? voicesWatch.value : []
+            readonly property string preferred: preferredVoiceWatch.hasValue ? preferredVoiceWatch.value : ""
+            readonly property var preferredVoice: voices.find(voice => voice.key === preferred)
+
+            objectName: "setting-story-voice"
+            label: "Giọng đọc truyện ưu tiên"
+            value: preferredVoice ? preferredVoice.label : "Mặc định"
+            tapAction: () => {
+                const options = [{ value: "", label: "Mặc định" }].concat(voices.map(voice => ({ value: voice.key, label: voice.label })))
+                SettingsOptions.showSettingsOptions(voiceRow, "Giọng đọc truyện ưu tiên", options, preferredVoice ? preferred : "")
+                    .then(value => {
+                        if (value === undefined || !root.life.alive)
+                            return
+                        root.report(SettingsActions.setPreferredStoryVoice(root, value)).then(() => {
+                            if (root.life.alive)
+                                preferredVoiceWatch.invalidate()
+                        })
+                    })
+            }
+            Watch { id: voicesWatch; provider: "storyVoicesProvider" }
+            Watch { id: preferredVoiceWatch; provider: "storyPreferredVoiceProvider" }
+        }
+        SettingsValueRow {
+            Watch { id: versionWatch; provider: "appVersionLabelProvider" }
+
+            objectName: "setting-app-version"
+            label: "Phiên bản app"
+            value: versionWatch.hasValue ? versionWatch.value : ""
+            tapAction: () => { if (root.router) root.router.push("/cap-nhat", null) }
+        }
+        // The terms page opens from here once the terms link is in place.
+        SettingsValueRow {
+            objectName: "setting-terms"
+            label: "Điều khoản và quyền riêng tư"
+        }
+    }
+}

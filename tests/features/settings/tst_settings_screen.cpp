@@ -1,0 +1,177 @@
+// The settings page in the routed application against the local stand-in, with the settings on a real
+// database file: which groups show for the session and the configuration, the option picker, the retry of
+// preferences that did not load, the notices of a refused notification preference and of a setting that could
+// not be stored, and the TV view's rows.
+
+#include "features/settings/settings_actions.h"
+#include "refused_writes.h"
+#include "settings_screen_stand.h"
+
+using namespace tavirelo;
+using namespace Qt::StringLiterals;
+using settings::SettingsActions;
+using settings::settingKeys::autoplayNext;
+using settings::settingKeys::defaultQuality;
+using settings::settingKeys::matchFrameRate;
+using test::SettingsScreenStand;
+
+namespace {
+
+// Tall enough that every group shows without scrolling.
+const QSize kDesktop{1280, 1700};
+
+int visibleDividers(QQuickItem* item) {
+    if (!item->isVisible()) return 0;
+    int count = item->objectName() == u"settings-divider"_s ? 1 : 0;
+    for (QQuickItem* child : item->childItems()) count += visibleDividers(child);
+    return count;
+}
+
+}  // namespace
+
+class TestSettingsScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void notificationsShowOnlyWhileSignedIn() {
+        SettingsScreenStand stand;
+        const QString email = stand.session.s.newAccount();
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(u"settings-group-other"_s));
+        QCOMPARE(stand.find(u"settings-group-notifications"_s), nullptr);
+
+        test::waitForTask(stand.scope->notifier(auth::sessionControllerProvider)->login(email, test::AuthStand::kPassword));
+        QTRY_VERIFY(stand.find(u"settings-group-notifications"_s));
+        // The service's preferences arrive; the switches are usable from then on.
+        QTRY_VERIFY(stand.find(u"settings-pref-reply"_s)->isEnabled());
+        QVERIFY(stand.find(u"setting-systemNotifications"_s));
+    }
+
+    void downloadsFollowTheConfiguration_data() {
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void downloadsFollowTheConfiguration() {
+        QFETCH(bool, offline);
+        SettingsScreenStand stand;
+        stand.config.features.offline = offline;
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(u"settings-group-other"_s));
+        QCOMPARE(stand.find(u"settings-group-downloads"_s) != nullptr, offline);
+        if (offline) QCOMPARE(stand.rowValue(u"setting-download-location"_s), u"Mặc định"_s);
+    }
+
+    // A card of one row draws no divider, one of three rows two; the true-HDR row is absent off Windows.
+    void cardsDivideTheirShownRows() {
+        SettingsScreenStand stand;
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(u"settings-group-player"_s));
+        QCOMPARE(visibleDividers(stand.find(u"settings-group-player"_s)), 0);
+        QCOMPARE(visibleDividers(stand.find(u"settings-group-metered"_s)), 2);
+        QCOMPARE(stand.find(u"setting-trueHdr"_s), nullptr);
+        QVERIFY(stand.find(u"setting-audioPassthrough"_s));
+    }
+
+    // The picker shows the values in order; a choice is stored, a dismissal changes nothing.
+    void optionPickerStoresTheChoice() {
+        SettingsScreenStand stand;
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_COMPARE(stand.rowValue(u"setting-defaultQuality"_s), u"Tự động"_s);
+
+        stand.click(u"setting-defaultQuality"_s);
+        QTRY_VERIFY(stand.find(u"settings-option-4"_s));
+        QTest::keyClick(stand.view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(stand.find(u"settings-option-0"_s), nullptr);
+        QCOMPARE(stand.stored(defaultQuality), std::nullopt);
+
+        stand.click(u"setting-defaultQuality"_s);
+        QTRY_VERIFY(stand.find(u"settings-option-2"_s));
+        stand.click(u"settings-option-2"_s);
+        QTRY_COMPARE(stand.rowValue(u"setting-defaultQuality"_s), u"Chất lượng cao (HQ)"_s);
+        QTRY_COMPARE(stand.stored(defaultQuality), std::optional<QString>(u"hq"_s));
+    }
+
+    // The service refuses the change: the switch returns and the page says so.
+    void refusedPreferenceShowsItsNotice() {
+        SettingsScreenStand stand;
+        stand.session.signedInEarlier(stand.session.s.newAccount());
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(u"settings-pref-reply"_s) && stand.find(u"settings-pref-reply"_s)->isEnabled());
+        const bool before = stand.switchValue(u"settings-pref-reply"_s);
+        stand.session.s.server.addFault({{"path", SettingsScreenStand::kPrefsPath}, {"method", "PATCH"},
+                                         {"kind", "status"}, {"status", 500}});
+        stand.click(u"settings-pref-reply"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(stand.notice(), SettingsActions::preferenceFailedNotice(), 10000);
+        QCOMPARE(stand.notice(), u"Không lưu được. Kiểm tra mạng rồi thử lại."_s);
+        QCOMPARE(stand.switchValue(u"settings-pref-reply"_s), before);
+    }
+
+    // Preferences that could not be loaded leave only the retry row; "Thử lại" asks the service again.
+    void unloadedPreferencesOfferARetry() {
+        SettingsScreenStand stand;
+        stand.session.signedInEarlier(stand.session.s.newAccount());
+        stand.session.s.server.addFault({{"path", SettingsScreenStand::kPrefsPath}, {"method", "GET"},
+                                         {"kind", "status"}, {"status", 500}, {"times", 1}});
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"settings-prefs-retry"_s), 10000);
+        QCOMPARE(stand.rowValue(u"settings-prefs-retry"_s), u"Thử lại"_s);
+        QCOMPARE(stand.find(u"settings-pref-reply"_s), nullptr);
+        QCOMPARE(stand.find(u"setting-systemNotifications"_s), nullptr);
+
+        stand.click(u"settings-prefs-retry"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"settings-pref-reply"_s) && stand.find(u"settings-pref-reply"_s)->isEnabled(), 10000);
+        QCOMPARE(stand.find(u"settings-prefs-retry"_s), nullptr);
+    }
+
+    // The disk refuses the setting: the page says so; the switch keeps its new value for this run.
+    void unstoredSettingShowsItsNotice() {
+        SettingsScreenStand stand;
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(u"setting-autoplayNext"_s));
+        test::refuseWritesOf(stand.databaseFile(), autoplayNext.storageKey());
+        QVERIFY(stand.switchValue(u"setting-autoplayNext"_s));
+        stand.click(u"setting-autoplayNext"_s);
+        QTRY_COMPARE(stand.notice(), SettingsActions::writeFailedNotice());
+        QVERIFY(!stand.switchValue(u"setting-autoplayNext"_s));
+        QCOMPARE(stand.stored(autoplayNext), std::nullopt);
+    }
+
+    // Left at the first quality shows the last, right at the last the first; the frame-rate row shows on
+    // with nothing stored and its first flip stores off; releasing a key does nothing.
+    void tvRowsStepAndWrap() {
+        SettingsScreenStand stand(layout::DeviceKind::tv);
+        stand.openSettings({1280, 720});
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(u"tv-setting-audio"_s) && stand.find(u"tv-setting-audio"_s)->hasActiveFocus());
+
+        QTest::keyClick(stand.view.get(), Qt::Key_Down);
+        QQuickItem* quality = stand.find(u"tv-setting-quality"_s);
+        QTRY_VERIFY(quality->hasActiveFocus());
+        QCOMPARE(quality->property("value").toString(), u"Tự động"_s);
+        QTest::keyClick(stand.view.get(), Qt::Key_Left);
+        QTRY_COMPARE(quality->property("value").toString(), u"Dolby Vision"_s);
+        QTest::keyClick(stand.view.get(), Qt::Key_Right);
+        QTRY_COMPARE(quality->property("value").toString(), u"Tự động"_s);
+        QTRY_COMPARE(stand.stored(defaultQuality), std::optional<QString>(u"auto"_s));
+        QTest::keyRelease(stand.view.get(), Qt::Key_Right);
+        QCOMPARE(quality->property("value").toString(), u"Tự động"_s);
+
+        QQuickItem* frameRate = stand.find(u"tv-setting-framerate"_s);
+        QCOMPARE(frameRate->property("value").toString(), u"Bật"_s);
+        frameRate->forceActiveFocus();
+        QTest::keyClick(stand.view.get(), Qt::Key_Return);
+        QTRY_COMPARE(frameRate->property("value").toString(), u"Tắt"_s);
+        QTRY_COMPARE(stand.stored(matchFrameRate), std::optional<QString>(u"false"_s));
+    }
+};
+
+QTEST_MAIN(TestSettingsScreen)
+#include "tst_settings_screen.moc"
