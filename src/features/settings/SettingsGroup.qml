@@ -13,6 +13,7 @@ Column {
     KxText {
         objectName: "settings-group-title"
         text: root.title.toUpperCase()
+        font.family: textStyle.family
         font.pixelSize: 12
         font.weight: Font.Bold
         font.letterSpacing: 0.5

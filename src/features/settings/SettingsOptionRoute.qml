@@ -50,6 +50,7 @@ Item {
             width: parent.width
             bottomPadding: 8
             text: route.title
+            font.family: textStyle.family
             font.pixelSize: 19
             font.weight: Font.ExtraBold
             color: KxTheme.textPrimary
@@ -92,6 +93,7 @@ Item {
                     KxText {
                         width: parent.width
                         text: entry.modelData.label
+                        font.family: textStyle.family
                         font.pixelSize: 15
                         font.weight: entry.selected ? Font.Bold : Font.Normal
                         color: entry.selected ? KxTheme.gold : KxTheme.textPrimary
@@ -101,6 +103,7 @@ Item {
                         width: parent.width
                         visible: (entry.modelData.hint || "") !== ""
                         text: entry.modelData.hint || ""
+                        font.family: textStyle.family
                         font.pixelSize: 12
                         color: KxTheme.textMuted
                         wrapMode: Text.Wrap

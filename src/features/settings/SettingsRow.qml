@@ -58,6 +58,7 @@ Item {
         KxText {
             width: parent.width
             text: root.label
+            font.family: textStyle.family
             font.pixelSize: 14
             color: root.enabled ? KxTheme.textPrimary : KxTheme.textFaint
             wrapMode: Text.Wrap
@@ -66,6 +67,7 @@ Item {
             width: parent.width
             visible: root.hint !== ""
             text: root.hint
+            font.family: textStyle.family
             font.pixelSize: 11
             lineHeight: 1.0
             lineHeightMode: Text.ProportionalHeight

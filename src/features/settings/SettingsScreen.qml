@@ -103,6 +103,7 @@ Rectangle {
                 KxText {
                     topPadding: 8
                     text: "Cài đặt"
+                    font.family: textStyle.family
                     font.pixelSize: 28
                     font.weight: Font.ExtraBold
                     color: KxTheme.textPrimary
@@ -150,6 +151,7 @@ Rectangle {
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.parent.width - 64)
             text: root.notice
+            font.family: textStyle.family
             font.pixelSize: 14
             color: KxTheme.textPrimary
             wrapMode: Text.Wrap

@@ -13,6 +13,7 @@ SettingsRow {
         width: Math.min(implicitWidth, root.width * 0.45)
         elide: Text.ElideMiddle
         text: root.value === "" ? "›" : root.value + " ›"
+        font.family: textStyle.family
         font.pixelSize: 13
         font.weight: Font.DemiBold
         color: KxTheme.gold

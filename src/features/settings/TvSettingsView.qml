@@ -58,6 +58,7 @@ FocusScope {
 
         KxText {
             text: "Cài đặt"
+            font.family: textStyle.family
             font.pixelSize: 36
             font.weight: Font.ExtraBold
             color: KxTheme.textPrimary
@@ -67,6 +68,7 @@ FocusScope {
         KxText {
             width: parent.width
             text: "Dùng ◀ ▶ để đổi giá trị, thay đổi được lưu ngay"
+            font.family: textStyle.family
             font.pixelSize: 18
             color: KxTheme.textMuted
             wrapMode: Text.Wrap

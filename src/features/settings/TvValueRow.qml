@@ -58,6 +58,7 @@ KxTvFocusable {
             KxText {
                 width: parent.width
                 text: root.label
+                font.family: textStyle.family
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
                 color: root.textColor
@@ -68,6 +69,7 @@ KxTvFocusable {
                 width: parent.width
                 visible: root.hint !== ""
                 text: root.hint
+                font.family: textStyle.family
                 font.pixelSize: 14
                 color: root.focused ? KxTheme.surfaceHigh : KxTheme.textMuted
                 elide: Text.ElideRight
@@ -82,6 +84,7 @@ KxTvFocusable {
 
             KxText {
                 text: "‹"
+                font.family: textStyle.family
                 font.pixelSize: 22
                 color: root.textColor
             }
@@ -90,12 +93,14 @@ KxTvFocusable {
                 width: Math.max(170, implicitWidth)
                 horizontalAlignment: Text.AlignHCenter
                 text: root.value
+                font.family: textStyle.family
                 font.pixelSize: 18
                 font.weight: Font.Bold
                 color: root.focused ? KxTheme.background : KxTheme.gold
             }
             KxText {
                 text: "›"
+                font.family: textStyle.family
                 font.pixelSize: 22
                 color: root.textColor
             }
