@@ -66,6 +66,14 @@ private slots:
             stand.find(u"force-pw-form"_s)->setProperty("nextText", u"ngan"_s);
             stand.click(u"chpw-submit"_s);
         }
+        if (kind == layout::DeviceKind::tv) {
+            // The first control takes the focus, as the app's focus guard hands it to a routed page.
+            stand.view->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(stand.view.get()));
+            for (const QString& first : {u"auth-replace-device"_s, u"auth-tv-login"_s, u"auth-tv-question"_s, u"force-pw-recheck"_s}) {
+                if (QQuickItem* control = stand.find(first)) control->forceActiveFocus();
+            }
+        }
         QTest::qWait(100);
         QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
     }
