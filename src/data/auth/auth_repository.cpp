@@ -23,11 +23,6 @@ bool hasCode(const std::exception_ptr& error, const char* code) {
     return refusal && refusal->code() == QLatin1String(code);
 }
 
-// No usable answer, so the service may or may not have done what was asked.
-bool outcomeUnknown(const ApiException& error) {
-    return error.isNetwork() || error.code() == QLatin1String("BAD_RESPONSE") || error.statusCode().value_or(0) >= 500;
-}
-
 // Rethrows `error`; an ApiException of `code` that is not an E yet goes as an E built from it.
 template <typename E>
 [[noreturn]] void rethrowAs(const std::exception_ptr& error, const char* code) {
@@ -58,6 +53,10 @@ QCoro::Task<> awaitAtMost(QCoro::Task<QJsonObject> request, std::chrono::millise
 }
 
 }  // namespace
+
+bool outcomeUnknown(const ApiException& error) {
+    return error.isNetwork() || error.code() == QLatin1String("BAD_RESPONSE") || error.statusCode().value_or(0) >= 500;
+}
 
 AuthRepository::AuthRepository(network::ApiClient& api, device::DeviceIdentity device, TimerFactory& timers)
     : api_(&api), device_(std::move(device)), timers_(&timers) {}

@@ -21,6 +21,10 @@ class ApiClient;
 
 namespace tavirelo::auth {
 
+// No usable answer (no connection, a time-out, an unreadable answer or a server error), so the service may
+// or may not have done what was asked.
+bool outcomeUnknown(const network::ApiException& error);
+
 class AuthRepository {
 public:
     // How long a sign-out or the removal of this device waits for the service before the local sign-out

@@ -81,18 +81,10 @@ AuthBackScope {
                     y: (flickable.contentHeight - implicitHeight) / 2
                     spacing: 20
 
-                    Rectangle {
+                    AuthIconTile {
                         visible: root.icon !== ""
-                        width: 72
-                        height: 72
-                        radius: 20
-                        color: KxTheme.goldFill
-                        KxIcon {
-                            anchors.centerIn: parent
-                            svg: root.icon
-                            size: 40
-                            color: KxTheme.gold
-                        }
+                        icon: root.icon
+                        size: 72
                     }
                     KxText {
                         width: column.width

@@ -60,6 +60,12 @@ std::optional<QString> AuthValidators::newPassword(const QString& text) {
     return std::nullopt;
 }
 
+std::optional<QString> AuthValidators::currentPassword(const QString& text) {
+    if (text.isEmpty()) return u"Vui lòng nhập mật khẩu hiện tại."_s;
+    if (text.size() > kMaxPassword) return u"Mật khẩu tối đa 200 ký tự."_s;
+    return std::nullopt;
+}
+
 std::optional<QString> AuthValidators::confirmPassword(const QString& password, const QString& confirmation) {
     if (confirmation.isEmpty()) return u"Vui lòng nhập lại mật khẩu."_s;
     if (confirmation != password) return u"Mật khẩu nhập lại không khớp."_s;

@@ -30,6 +30,8 @@ struct AuthValidators {
     static std::optional<QString> name(const QString& text);
     // As typed: passwords are never trimmed.
     static std::optional<QString> newPassword(const QString& text);
+    // The password in use, asked to confirm an account change.
+    static std::optional<QString> currentPassword(const QString& text);
     static std::optional<QString> confirmPassword(const QString& password, const QString& confirmation);
     static std::optional<QString> question(const QString& text);
     static std::optional<QString> answer(const QString& text);
@@ -52,6 +54,9 @@ public:
     Q_INVOKABLE QString name(const QString& text) const { return AuthValidators::name(text).value_or(QString()); }
     Q_INVOKABLE QString newPassword(const QString& text) const {
         return AuthValidators::newPassword(text).value_or(QString());
+    }
+    Q_INVOKABLE QString currentPassword(const QString& text) const {
+        return AuthValidators::currentPassword(text).value_or(QString());
     }
     Q_INVOKABLE QString confirmPassword(const QString& password, const QString& confirmation) const {
         return AuthValidators::confirmPassword(password, confirmation).value_or(QString());

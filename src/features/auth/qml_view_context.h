@@ -6,6 +6,7 @@
 
 #include "features/auth/view_context.h"
 #include "toolkit/router/router.h"
+#include "toolkit/scope/provider_scope.h"
 
 #include <QtCore/QPointer>
 #include <QtQuick/QQuickItem>
@@ -26,5 +27,10 @@ private:
     QPointer<QQuickItem> view_;
     QPointer<router::Router> router_;
 };
+
+// The context of a view item that navigates with `router` (a router::Router, or null).
+std::shared_ptr<ViewContext> viewContextOf(QQuickItem* view, QObject* router);
+// The provider scope of the item's engine, or null outside one.
+ProviderScope* scopeOf(QQuickItem* view);
 
 }  // namespace tavirelo

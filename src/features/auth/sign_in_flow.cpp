@@ -8,8 +8,6 @@
 #include "features/auth/sign_in_flow_state.h"
 #include "toolkit/router/route_path.h"
 
-#include <QtQml/QQmlEngine>
-
 namespace tavirelo::auth {
 
 using namespace Qt::StringLiterals;
@@ -18,16 +16,16 @@ namespace {
 
 const QString deviceLimitPath = u"/gioi-han-thiet-bi"_s;
 
-std::shared_ptr<ViewContext> contextOf(QQuickItem* view, QObject* router) {
-    return std::make_shared<QmlViewContext>(view, qobject_cast<router::Router*>(router));
-}
-
-ProviderScope* scopeOf(QQuickItem* view) {
-    QQmlEngine* engine = view ? qmlEngine(view) : nullptr;
-    return engine ? ProviderScope::of(engine) : nullptr;
-}
-
 }  // namespace
+
+QCoro::Task<SignedIn> signInKeepingPassword(ProviderScope& scope, QString login, QString password,
+                                            bool replaceDevice) {
+    ProviderScope* const flowScope = &scope;
+    SignedIn signedIn = co_await flowScope->notifier(sessionControllerProvider)->login(login, password, replaceDevice);
+    if (signedIn.needsSecurityQuestion && !signedIn.mustChangePassword)
+        flowScope->notifier(recentPasswordProvider)->set(password);
+    co_return signedIn;
+}
 
 QCoro::Task<std::optional<QString>> submitLogin(std::shared_ptr<ViewContext> view, ProviderScope& scope,
                                                 std::optional<QString> from, QString login, QString password,
@@ -35,9 +33,7 @@ QCoro::Task<std::optional<QString>> submitLogin(std::shared_ptr<ViewContext> vie
     ProviderScope* const flowScope = &scope;
     std::exception_ptr failure;
     try {
-        const SignedIn signedIn = co_await flowScope->notifier(sessionControllerProvider)->login(login, password);
-        if (signedIn.needsSecurityQuestion && !signedIn.mustChangePassword)
-            flowScope->notifier(recentPasswordProvider)->set(password);
+        co_await signInKeepingPassword(*flowScope, login, password);
         co_return std::nullopt;
     } catch (const DeviceLimitException& refusal) {
         flowScope->notifier(pendingDeviceLimitProvider)->set({login, password, refusal.existingDevice, refusal.devices});
@@ -90,11 +86,11 @@ QCoro::QmlTask SignInFlow::submitLogin(QQuickItem* view, QObject* router, const 
         const std::optional<QString> error = co_await auth::submitLogin(context, *scope, from, login, password);
         co_return error.value_or(QString());
     };
-    return run(contextOf(view, router), scope, from.isEmpty() ? std::nullopt : std::optional(from), login, password);
+    return run(viewContextOf(view, router), scope, from.isEmpty() ? std::nullopt : std::optional(from), login, password);
 }
 
 void SignInFlow::goAfterSignIn(QQuickItem* view, QObject* router) {
-    if (ProviderScope* scope = scopeOf(view)) auth::goAfterSignIn(contextOf(view, router), *scope);
+    if (ProviderScope* scope = scopeOf(view)) auth::goAfterSignIn(viewContextOf(view, router), *scope);
 }
 
 QString SignInFlow::currentFrom(QQuickItem* view) const {

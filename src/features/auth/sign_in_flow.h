@@ -3,6 +3,7 @@
 // The one sign-in with a name and a password that every sign-in form runs, and the move away from a
 // sign-in page once signed in.
 
+#include "data/session/session_state.h"
 #include "features/auth/view_context.h"
 #include "toolkit/scope/scope.h"
 
@@ -16,6 +17,10 @@
 class QQuickItem;
 
 namespace tavirelo::auth {
+
+// Signs in; when only the security question is left to do, keeps the password for that step.
+QCoro::Task<SignedIn> signInKeepingPassword(ProviderScope& scope, QString login, QString password,
+                                            bool replaceDevice = false);
 
 // Signs in and turns every outcome into an error text for the form, or none. None means signed in (call
 // goAfterSignIn next) or already moved on: a refusal for the device limit keeps the sign-in for the

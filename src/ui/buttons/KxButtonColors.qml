@@ -26,6 +26,12 @@ QtObject {
                  disabledBorderColor: KxTheme.borderSoft }
     }
 
+    // Muted text without a fill, for the quiet way out beside a main action.
+    readonly property var plain: ({
+        bg: KxTheme.transparent, fg: KxTheme.textMuted, hoverBg: KxTheme.surfaceHigh, hoverFg: KxTheme.textPrimary,
+        disabledBg: KxTheme.transparent, disabledFg: KxTheme.textFaint
+    })
+
     function text(danger) {
         return { bg: KxTheme.transparent, fg: danger ? KxTheme.error : KxTheme.gold,
                  hoverFg: danger ? KxTheme.errorText : KxTheme.goldHover,

@@ -16,6 +16,7 @@ std::optional<QString> check(const QString& rule, const QString& text) {
     if (rule == u"email"_s) return AuthValidators::email(text);
     if (rule == u"name"_s) return AuthValidators::name(text);
     if (rule == u"newPassword"_s) return AuthValidators::newPassword(text);
+    if (rule == u"currentPassword"_s) return AuthValidators::currentPassword(text);
     if (rule == u"question"_s) return AuthValidators::question(text);
     if (rule == u"answer"_s) return AuthValidators::answer(text);
     throw std::invalid_argument("no such rule");
@@ -51,6 +52,9 @@ private slots:
         QTest::newRow("password empty") << u"newPassword"_s << QString() << u"Vui lòng nhập mật khẩu."_s;
         QTest::newRow("password 7") << u"newPassword"_s << u"1234567"_s << u"Mật khẩu cần ít nhất 8 ký tự."_s;
         QTest::newRow("password 201") << u"newPassword"_s << QString(201, u'a') << u"Mật khẩu tối đa 200 ký tự."_s;
+        QTest::newRow("current empty") << u"currentPassword"_s << QString() << u"Vui lòng nhập mật khẩu hiện tại."_s;
+        QTest::newRow("current short, blanks kept") << u"currentPassword"_s << u" "_s << QString();
+        QTest::newRow("current 201") << u"currentPassword"_s << QString(201, u'a') << u"Mật khẩu tối đa 200 ký tự."_s;
 
         QTest::newRow("question 4 in spaces") << u"question"_s << u"  abcd  "_s << u"Câu hỏi cần ít nhất 5 ký tự."_s;
         QTest::newRow("question none") << u"question"_s << u" "_s << u"Vui lòng chọn hoặc nhập câu hỏi bí mật."_s;
