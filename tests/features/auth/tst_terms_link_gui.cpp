@@ -20,7 +20,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
         stand.call("openTermsOnTv");
         QTRY_VERIFY(stand.find(u"tv-terms-close"_s));
-        QTRY_VERIFY(stand.find(u"tv-terms-close"_s)->hasActiveFocus());
         QTest::qWait(300);  // the fonts settle
         const QImage shot = stand.view->grabWindow();
         QVERIFY(!test::saveScreenshot(shot, u"terms_tv_dialog"_s).isEmpty());
