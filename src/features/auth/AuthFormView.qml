@@ -67,7 +67,11 @@ Item {
 
     function chooseQuestion(value) {
         selectedQuestion = value
-        edited("question")
+        if (errorOf("question") !== "") {
+            const next = Object.assign({}, fieldErrors)
+            delete next.question
+            fieldErrors = next
+        }
     }
 
     function passwordMessage(password) {

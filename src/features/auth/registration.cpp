@@ -25,8 +25,10 @@ QCoro::Task<std::optional<RegistrationRefusal>> submitRegistration(ProviderScope
     SessionController* session = scope.notifier(sessionControllerProvider);
     std::exception_ptr failure;
     try {
-        co_await session->registerAccount(std::move(form.name), std::move(form.email), std::move(form.password),
-                                          std::move(form.question), std::move(form.answer));
+        QCoro::Task<SignedIn> registering = session->registerAccount(std::move(form.name), std::move(form.email),
+                                                                     std::move(form.password), std::move(form.question),
+                                                                     std::move(form.answer));
+        co_await std::move(registering);
         co_return std::nullopt;
     } catch (...) {
         failure = std::current_exception();

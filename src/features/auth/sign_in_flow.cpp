@@ -103,7 +103,10 @@ QCoro::QmlTask SignInFlow::submitRegistration(QQuickItem* view, const QString& n
     ProviderScope* scope = scopeOf(view);
     auto run = [](ProviderScope* scope, RegistrationForm form) -> QCoro::Task<QVariant> {
         std::optional<RegistrationRefusal> refusal = RegistrationRefusal{{}, authErrorText({})};
-        if (scope) refusal = co_await auth::submitRegistration(*scope, std::move(form));
+        if (scope) {
+            QCoro::Task<std::optional<RegistrationRefusal>> registering = auth::submitRegistration(*scope, std::move(form));
+            refusal = co_await std::move(registering);
+        }
         if (!refusal) co_return QVariant();
         co_return QVariantMap{{QStringLiteral("field"), refusal->field}, {QStringLiteral("text"), refusal->text}};
     };
