@@ -184,6 +184,10 @@ HttpResponse AuthService::refusalAnswer(const Refusal& refusal) const {
         return wrongAnswer(kAnswerAttempts - 1);
     if (code == u"ANSWER_LOCKED")
         return answerLocked(refusal.retryAfterSec);
+    if (code == u"INVALID_INPUT")
+        return apiError(400, code, QStringLiteral("Dữ liệu gửi lên không hợp lệ."));
+    if (code == u"PASSWORD_TOO_LONG")
+        return apiError(400, code, QStringLiteral("Mật khẩu quá dài, tối đa 72 byte."));
     return emailTaken();
 }
 
@@ -452,7 +456,8 @@ HttpResponse AuthService::addRefusal(const HttpRequest& request) {
     static const QStringList codes{QStringLiteral("DEVICE_CONFLICT"), QStringLiteral("DEVICE_LIMIT"),
                                    QStringLiteral("ACCOUNT_DELETION_PENDING"), QStringLiteral("ACCOUNT_LOCKED"),
                                    QStringLiteral("RATE_LIMITED"), QStringLiteral("WRONG_ANSWER"),
-                                   QStringLiteral("ANSWER_LOCKED"), QStringLiteral("EMAIL_TAKEN")};
+                                   QStringLiteral("ANSWER_LOCKED"), QStringLiteral("EMAIL_TAKEN"),
+                                   QStringLiteral("INVALID_INPUT"), QStringLiteral("PASSWORD_TOO_LONG")};
     const QJsonObject body = request.jsonBody();
     Refusal refusal;
     refusal.path = text(body, "path");

@@ -1,6 +1,7 @@
 #include "app/app_router.h"
 #include "app/app_shell_switches.h"
 #include "core/device/host_os.h"
+#include "data/auth/auth_providers.h"
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"
 #include "features/settings/settings_qml_providers.h"
@@ -14,6 +15,7 @@ void registerAppQmlProviders() {
     registerQmlProvider(QStringLiteral("shopEnabledProvider"), shopEnabledProvider);
     registerQmlProvider(QStringLiteral("freeHdEnabledProvider"), freeHdEnabledProvider);
     registerQmlProvider(QStringLiteral("signOutNoticeProvider"), auth::signOutNoticeProvider);
+    registerQmlProvider(QStringLiteral("suggestedQuestionsProvider"), auth::suggestedQuestionsProvider);
     registerQmlProvider(QStringLiteral("configSupportProvider"), support::configSupportProvider,
                         support::supportChannelsForViews);
     settings::registerSettingsQmlProviders();

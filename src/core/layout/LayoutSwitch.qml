@@ -2,8 +2,9 @@ import QtQuick
 import Tavirelo
 
 // One of three alternatives for the current layout. The desktop and TV layouts fall back to the phone
-// alternative when theirs is not given, never to each other.
-Item {
+// alternative when theirs is not given, never to each other. The focus it is given passes to the
+// alternative shown.
+FocusScope {
     id: root
 
     required property Component phone
@@ -19,6 +20,7 @@ Item {
     Loader {
         id: loader
         anchors.fill: parent
+        focus: true
         sourceComponent: root.layout === "desktop" && root.desktop ? root.desktop
                        : root.layout === "tv" && root.tv ? root.tv
                        : root.phone

@@ -3,9 +3,10 @@ import QtQuick.Templates as T
 import Tavirelo
 
 // The one form of sign-in and registration. The phone and desktop layouts show the same state: the mode
-// (switched in place by the tabs or the inline link), the typed texts, the message of each field and one
-// general error. A submission checks every field at once and sends nothing while a message stands; while
-// it runs, the fields, the tabs and the links are inert. On the TV layout a TV signs in by code instead.
+// (switched in place by the tabs or the inline link), the typed texts, the chosen security question, the
+// message of each field and one general error. A submission checks every field at once and sends nothing
+// while a message stands; while it runs, the fields, the tabs and the links are inert. On the TV layout a
+// TV signs in by code instead.
 Item {
     id: root
 
@@ -16,6 +17,10 @@ Item {
     property string nameText
     property string emailText
     property string passwordText
+    property string questionText
+    property string answerText
+    // The index of the suggested question chosen, or -1 for a question of the user's own.
+    property int selectedQuestion: 0
     property bool busy: false
     // Field key → message; a key may be present without a message.
     property var fieldErrors: ({})
@@ -26,9 +31,14 @@ Item {
     readonly property bool signIn: mode === "login"
     readonly property var router: routerWatch.hasValue ? routerWatch.value : null
     readonly property string signOutNotice: signIn && noticeWatch.hasValue ? noticeWatch.value : ""
+    // The service's suggestions once known; the built-in ones until then, or when they cannot be had.
+    readonly property var questions: questionsWatch.hasValue ? questionsWatch.value : SignInFlow.builtInQuestions
+    readonly property string chosenQuestion: selectedQuestion !== -1 && selectedQuestion < questions.length
+                                             ? questions[selectedQuestion] : questionText
 
     Watch { id: routerWatch; provider: "routerProvider" }
     Watch { id: noticeWatch; provider: "signOutNoticeProvider" }
+    Watch { id: questionsWatch; provider: root.signIn ? "" : "suggestedQuestionsProvider" }
 
     Component.onDestruction: life.alive = false
 
@@ -55,6 +65,15 @@ Item {
         generalError = ""
     }
 
+    function chooseQuestion(value) {
+        selectedQuestion = value
+        if (errorOf("question") !== "") {
+            const next = Object.assign({}, fieldErrors)
+            delete next.question
+            fieldErrors = next
+        }
+    }
+
     function passwordMessage(password) {
         if (password === "")
             return "Vui lòng nhập mật khẩu."
@@ -63,17 +82,42 @@ Item {
         return ""
     }
 
+    function validate() {
+        if (signIn)
+            return { email: AuthValidators.login(emailText), password: passwordMessage(passwordText) }
+        return {
+            name: AuthValidators.name(nameText),
+            email: AuthValidators.email(emailText),
+            password: AuthValidators.newPassword(passwordText),
+            question: AuthValidators.question(chosenQuestion),
+            answer: AuthValidators.answer(answerText)
+        }
+    }
+
+    // A refusal of the registration ({field, text}, or none when signed in) as the general error's text:
+    // a field's refusal stands under that field only.
+    function registrationError(refusal) {
+        if (!refusal)
+            return ""
+        if (refusal.field === "")
+            return refusal.text
+        const next = Object.assign({}, fieldErrors)
+        next[refusal.field] = refusal.text
+        fieldErrors = next
+        return ""
+    }
+
     function submit() {
-        if (busy || !signIn)
+        if (busy)
             return
-        const errors = { email: AuthValidators.login(emailText), password: passwordMessage(passwordText) }
+        const errors = validate()
         fieldErrors = errors
         generalError = ""
         if (Object.keys(errors).some(key => errors[key] !== ""))
             return
         busy = true
         const life = root.life
-        SignInFlow.submitLogin(root, router, SignInFlow.currentFrom(root), emailText, passwordText).then(error => {
+        const finish = error => {
             if (!life.alive)
                 return
             busy = false
@@ -81,7 +125,13 @@ Item {
                 SignInFlow.goAfterSignIn(root, router)
             else
                 generalError = error
-        })
+        }
+        if (signIn) {
+            SignInFlow.submitLogin(root, router, SignInFlow.currentFrom(root), emailText, passwordText).then(finish)
+        } else {
+            SignInFlow.submitRegistration(root, nameText, emailText, passwordText, chosenQuestion, answerText)
+                .then(refusal => finish(life.alive ? registrationError(refusal) : ""))
+        }
     }
 
     function openForgot() {
@@ -241,8 +291,9 @@ Item {
         }
     }
 
-    // The part both layouts share: the signed-out notice, the fields, the forgot link, the general error,
-    // the submit button and, when signing in, the support links.
+    // The part both layouts share: the signed-out notice, the fields, the security question (registration)
+    // or the forgot link (sign-in), the general error, the submit button and, when signing in, the support
+    // links.
     component FormBody: Column {
         id: body
         property real fieldHeight: 48
@@ -296,7 +347,18 @@ Item {
             text: root.passwordText
             error: root.errorOf("password")
             onChanged: value => { root.passwordText = value; root.edited("password") }
-            onSubmitted: if (root.signIn) root.submit()
+            onSubmitted: {
+                if (root.signIn)
+                    root.submit()
+                else
+                    questionBlock.focusFirst()
+            }
+        }
+        SecurityQuestionBlock {
+            id: questionBlock
+            width: body.width
+            visible: !root.signIn
+            fieldHeight: body.fieldHeight
         }
         Item {
             width: body.width
@@ -324,7 +386,7 @@ Item {
             fullWidth: true
             buttonHeight: 50
             loading: root.busy
-            action: root.signIn ? () => root.submit() : null
+            action: () => root.submit()
         }
         // The links hide themselves when no channel is configured.
         Loader {
@@ -334,6 +396,118 @@ Item {
             sourceComponent: SupportLinks {
                 intro: "Cần giúp đăng nhập? Nhắn nhóm hỗ trợ:"
                 boxed: false
+            }
+        }
+    }
+
+    // Registration's security question: a bordered box with its title on the top border, holding the
+    // picker (or, for a question of one's own, its field), the answer field and a note.
+    component SecurityQuestionBlock: Item {
+        id: block
+        property real fieldHeight: 48
+        readonly property bool custom: root.selectedQuestion === -1
+
+        function focusFirst() {
+            if (custom)
+                customField.input.forceActiveFocus()
+            else
+                picker.forceActiveFocus()
+        }
+
+        implicitHeight: visible ? frame.y + frame.height : 0
+
+        Rectangle {
+            id: frame
+            y: title.height / 2
+            width: block.width
+            height: inner.implicitHeight + 32 + title.height / 2
+            radius: 12
+            color: KxTheme.transparent
+            border.width: 1
+            border.color: KxTheme.border
+
+            Column {
+                id: inner
+                x: 14
+                y: 16 + title.height / 2
+                width: frame.width - 28
+                spacing: 8
+
+                KxText {
+                    text: "Câu hỏi"
+                    textStyle: AuthText.label
+                }
+                QuestionPicker {
+                    id: picker
+                    width: inner.width
+                    enabled: !root.busy
+                    questions: root.questions
+                    selected: root.selectedQuestion
+                    fieldHeight: block.fieldHeight
+                    onChanged: value => root.chooseQuestion(value)
+                }
+                KxTextField {
+                    id: customField
+                    objectName: "auth-field-question"
+                    width: inner.width
+                    visible: block.custom
+                    enabled: !root.busy
+                    semanticLabel: "Câu hỏi tự đặt"
+                    hint: "Nhập câu hỏi của bạn"
+                    minimumHeight: block.fieldHeight
+                    enterKeyType: Qt.EnterKeyNext
+                    text: root.questionText
+                    error: root.errorOf("question")
+                    onChanged: value => { root.questionText = value; root.edited("question") }
+                    onSubmitted: answerField.input.forceActiveFocus()
+                }
+                AuthErrorText {
+                    objectName: "auth-question-error"
+                    width: inner.width
+                    visible: !block.custom && message !== ""
+                    message: root.errorOf("question")
+                }
+                KxText {
+                    topPadding: 4
+                    text: "Câu trả lời"
+                    textStyle: AuthText.label
+                }
+                KxTextField {
+                    id: answerField
+                    objectName: "auth-field-answer"
+                    width: inner.width
+                    enabled: !root.busy
+                    semanticLabel: "Câu trả lời"
+                    hint: "Ít nhất 3 ký tự"
+                    minimumHeight: block.fieldHeight
+                    enterKeyType: Qt.EnterKeyDone
+                    text: root.answerText
+                    error: root.errorOf("answer")
+                    onChanged: value => { root.answerText = value; root.edited("answer") }
+                    onSubmitted: root.submit()
+                }
+                KxText {
+                    width: inner.width
+                    text: "Chọn câu trả lời người quen khó đoán, không có trên Facebook. Không phân biệt hoa thường và dấu."
+                    wrapMode: Text.Wrap
+                    textStyle: AuthText.note
+                }
+            }
+        }
+
+        // The title sits on the border, on the page's colour so that the line stops at it.
+        Rectangle {
+            id: title
+            x: 12
+            width: titleText.implicitWidth + 12
+            height: titleText.implicitHeight
+            color: KxTheme.background
+
+            KxText {
+                id: titleText
+                x: 6
+                text: "Câu hỏi bí mật (dùng khi quên mật khẩu)"
+                textStyle: KxTextStyle { weight: 600; size: 13; lineHeight: 1.4; color: KxTheme.gold }
             }
         }
     }

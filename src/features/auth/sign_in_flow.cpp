@@ -1,10 +1,12 @@
 #include "features/auth/sign_in_flow.h"
 
+#include "data/auth/auth_repository.h"
 #include "data/session/session_controller.h"
 #include "features/account/ask_cancel_deletion.h"
 #include "features/auth/auth_error_text.h"
 #include "features/auth/auth_redirect.h"
 #include "features/auth/qml_view_context.h"
+#include "features/auth/registration.h"
 #include "features/auth/sign_in_flow_state.h"
 #include "toolkit/router/route_path.h"
 
@@ -77,6 +79,8 @@ std::optional<QString> currentFrom(const ViewContext& view) {
     return std::nullopt;
 }
 
+QStringList SignInFlow::builtInQuestions() const { return AuthRepository::fallbackQuestions(); }
+
 QCoro::QmlTask SignInFlow::submitLogin(QQuickItem* view, QObject* router, const QString& from, const QString& login,
                                        const QString& password) {
     ProviderScope* scope = scopeOf(view);
@@ -87,6 +91,22 @@ QCoro::QmlTask SignInFlow::submitLogin(QQuickItem* view, QObject* router, const 
         co_return error.value_or(QString());
     };
     return run(viewContextOf(view, router), scope, from.isEmpty() ? std::nullopt : std::optional(from), login, password);
+}
+
+QCoro::QmlTask SignInFlow::submitRegistration(QQuickItem* view, const QString& name, const QString& email,
+                                              const QString& password, const QString& question,
+                                              const QString& answer) {
+    ProviderScope* scope = scopeOf(view);
+    auto run = [](ProviderScope* scope, RegistrationForm form) -> QCoro::Task<QVariant> {
+        std::optional<RegistrationRefusal> refusal = RegistrationRefusal{{}, authErrorText({})};
+        if (scope) {
+            QCoro::Task<std::optional<RegistrationRefusal>> registering = auth::submitRegistration(*scope, std::move(form));
+            refusal = co_await std::move(registering);
+        }
+        if (!refusal) co_return QVariant();
+        co_return QVariantMap{{QStringLiteral("field"), refusal->field}, {QStringLiteral("text"), refusal->text}};
+    };
+    return run(scope, {name, email, password, question, answer});
 }
 
 void SignInFlow::goAfterSignIn(QQuickItem* view, QObject* router) {

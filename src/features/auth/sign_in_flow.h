@@ -50,13 +50,21 @@ class SignInFlow : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(SignInFlow)
     QML_SINGLETON
+    // The security questions offered while the service's suggestions are not known.
+    Q_PROPERTY(QStringList builtInQuestions READ builtInQuestions CONSTANT)
 
 public:
     using QObject::QObject;
 
+    QStringList builtInQuestions() const;
     // Resolves with the error text to show in the form, or "".
     Q_INVOKABLE QCoro::QmlTask submitLogin(QQuickItem* view, QObject* router, const QString& from,
                                            const QString& login, const QString& password);
+    // Registers (see registration.h); resolves with null when signed in, else with {field, text}, the field
+    // empty for the general error.
+    Q_INVOKABLE QCoro::QmlTask submitRegistration(QQuickItem* view, const QString& name, const QString& email,
+                                                  const QString& password, const QString& question,
+                                                  const QString& answer);
     Q_INVOKABLE void goAfterSignIn(QQuickItem* view, QObject* router);
     Q_INVOKABLE QString currentFrom(QQuickItem* view) const;
     // The path with "from" as its query when `from` is a safe place to return to, else the path alone.

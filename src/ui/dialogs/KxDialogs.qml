@@ -10,7 +10,28 @@ import QtQml
 // and TV) and completes with true when the user confirms, false when the user cancels or dismisses it (a tap
 // on the barrier, Escape or Back, dragging the sheet down). Options: cancelLabel ("Hủy"), destructive (false)
 // and layout ("phone", "desktop", "tv"; the layout of `context` when absent).
+//
+//     KxDialogs.showSnackBar(page, "Đã lưu")
+//
+// shows a message at the bottom of the window of `context` for 4 s, in place of the one shown before.
 QtObject {
+    property var shownSnackBar: null
+
+    function showSnackBar(context, message) {
+        if (shownSnackBar)
+            shownSnackBar.close()
+        const component = Qt.createComponent("qrc:/qt/qml/Tavirelo/KxSnackBar.qml")
+        if (component.status !== Component.Ready)
+            return
+        const bar = component.createObject(context, { message: message })
+        bar.closed.connect(() => {
+            if (shownSnackBar === bar)
+                shownSnackBar = null
+        })
+        shownSnackBar = bar
+        bar.open()
+    }
+
     function showKxConfirmDialog(context, title, message, confirmLabel, options) {
         const settings = options || {}
         const question = {
