@@ -23,6 +23,8 @@ ComboBox {
     model: questions.concat([customEntry])
     currentIndex: selected === -1 ? questions.length : selected
     horizontalPadding: 14
+    // The style binds the left padding to `padding`, so it is set here too.
+    leftPadding: horizontalPadding
     rightPadding: horizontalPadding + 26
     font: Qt.font({ family: "BeVietnamPro", pixelSize: fontSize })
 

@@ -149,6 +149,10 @@ private slots:
         QCOMPARE(picker->property("displayText").toString(), u"Trường tiểu học của bạn?"_s);
         for (const int index : {0, 2}) QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, index));
         QCOMPARE(picker->property("picked").toList(), QVariantList({0, -1}));
+        // The chosen question stands inside the box's padding, clear of the arrow.
+        const auto* shown = picker->property("contentItem").value<QQuickItem*>();
+        QCOMPARE(shown->x(), 14.0);
+        QCOMPARE(shown->x() + shown->width(), picker->width() - 14 - 26);
     }
 
     // 20 apart within a row, 16 between rows, each view at its own width.
