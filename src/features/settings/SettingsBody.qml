@@ -288,10 +288,11 @@ Column {
             value: versionWatch.hasValue ? versionWatch.value : ""
             tapAction: () => { if (root.router) root.router.push("/cap-nhat", null) }
         }
-        // The terms page opens from here once the terms link is in place.
         SettingsValueRow {
+            id: termsRow
             objectName: "setting-terms"
             label: "Điều khoản và quyền riêng tư"
+            tapAction: () => TermsLink.openTermsInBrowser(termsRow)
         }
     }
 }
