@@ -42,9 +42,12 @@ struct LoginScreenStand {
 
     explicit LoginScreenStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : kind_(kind) {}
 
+    // More overrides for the scope; add them before open().
+    std::vector<ProviderOverride> extraOverrides;
+
     // Starts the program's views over the stand's device state, at the location, in a window of the size.
     void open(const QString& location, QSize size) {
-        scope = std::make_unique<ProviderScope>(std::initializer_list<ProviderOverride>{
+        std::vector<ProviderOverride> overrides{
             network::apiClientProvider.overrideWithValue(&session.s.api),
             network::tokenStoreProvider.overrideWithValue(session.s.tokens),
             auth::authRepositoryProvider.overrideWithValue(&session.s.auth),
@@ -54,7 +57,9 @@ struct LoginScreenStand {
             netquality::networkInfoSourceProvider.overrideWithValue(&session.network),
             device::deviceIdentityProvider.overrideWithValue(testDeviceIdentity()),
             layout::deviceKindProvider.overrideWithValue(kind_),
-            config::appConfigProvider.overrideWith([config = config] { return new FixedConfig(config); })});
+            config::appConfigProvider.overrideWith([config = config] { return new FixedConfig(config); })};
+        overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
+        scope = std::make_unique<ProviderScope>(std::move(overrides));
         waitForTask(scope->future(auth::sessionControllerProvider));
         loadAppFonts();
         registerAppQmlProviders();

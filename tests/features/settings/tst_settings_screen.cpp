@@ -3,6 +3,7 @@
 // preferences that did not load, the notices of a refused notification preference and of a setting that could
 // not be stored, and the TV view's rows.
 
+#include "features/auth/terms_link.h"
 #include "features/settings/settings_actions.h"
 #include "refused_writes.h"
 #include "settings_screen_stand.h"
@@ -94,6 +95,22 @@ private slots:
         stand.click(u"settings-option-2"_s);
         QTRY_COMPARE(stand.rowValue(u"setting-defaultQuality"_s), u"Chất lượng cao (HQ)"_s);
         QTRY_COMPARE(stand.stored(defaultQuality), std::optional<QString>(u"hq"_s));
+    }
+
+    void termsRowOpensTheTermsInTheBrowser() {
+        SettingsScreenStand stand;
+        QStringList opened;
+        stand.extraOverrides.push_back(auth::termsUrlLauncherProvider.overrideWithValue(
+            links::UrlLauncher([&opened](QUrl url) -> QCoro::Task<bool> {
+                opened << url.toString();
+                co_return true;
+            })));
+        stand.config.apiBase = u"https://api.tavirelo.vn/api"_s;
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(u"setting-terms"_s));
+        stand.click(u"setting-terms"_s);
+        QTRY_COMPARE(opened, QStringList{u"https://api.tavirelo.vn/api/dieu-khoan"_s});
     }
 
     // The service refuses the change: the switch returns and the page says so.
