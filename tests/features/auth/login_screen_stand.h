@@ -8,6 +8,7 @@
 #include "core/config/app_config_provider.h"
 #include "core/layout/layout_providers.h"
 #include "ui/ui_kit.h"
+#include "visible_item.h"
 
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
@@ -77,14 +78,7 @@ struct LoginScreenStand {
 
     // Pages move between stacks, so the search follows the visual tree; hidden items do not count.
     QQuickItem* find(const QString& name) const { return find(view->contentItem(), name); }
-    static QQuickItem* find(QQuickItem* item, const QString& name) {
-        if (!item->isVisible()) return nullptr;
-        if (item->objectName() == name) return item;
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = find(child, name)) return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem* find(QQuickItem* item, const QString& name) { return findVisibleItem(item, name); }
     QString fieldError(const QString& key) const {
         return find(QStringLiteral("auth-field-") + key)->property("error").toString();
     }

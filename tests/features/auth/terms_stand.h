@@ -8,6 +8,7 @@
 #include "task_wait.h"
 #include "toolkit/scope/provider_scope.h"
 #include "ui/ui_kit.h"
+#include "visible_item.h"
 
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -89,14 +90,7 @@ struct TermsStand {
     }
     // Items of popups live in the window's overlay, outside the page.
     QQuickItem* find(const QString& name) const { return find(view->contentItem(), name); }
-    static QQuickItem* find(QQuickItem* item, const QString& name) {
-        if (!item->isVisible()) return nullptr;
-        if (item->objectName() == name) return item;
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = find(child, name)) return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem* find(QQuickItem* item, const QString& name) { return findVisibleItem(item, name); }
 };
 
 }  // namespace tavirelo::test

@@ -1,0 +1,18 @@
+// Finds a shown item by its object name below an item, following the visual tree (pages and popups move
+// between parents); hidden items and everything below them do not count.
+#pragma once
+
+#include <QtQuick/QQuickItem>
+
+namespace tavirelo::test {
+
+inline QQuickItem* findVisibleItem(QQuickItem* item, const QString& name) {
+    if (!item->isVisible()) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findVisibleItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace tavirelo::test
