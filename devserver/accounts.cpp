@@ -198,6 +198,16 @@ QJsonObject Accounts::openSession(const QString& userId, const QString& deviceId
     return pair;
 }
 
+QJsonObject Accounts::signInAnswer(QJsonObject pair, const QJsonObject& device, const User& user,
+                                   const HttpRequest& request) const {
+    pair.insert(QStringLiteral("device"), device);
+    pair.insert(QStringLiteral("user"), userJson(user, request));
+    pair.insert(QStringLiteral("vip"), vipJson(user));
+    pair.insert(QStringLiteral("needsSecurityQuestion"), user.fixture.value(QStringLiteral("needsSecurityQuestion")).toBool());
+    pair.insert(QStringLiteral("mustChangePassword"), user.fixture.value(QStringLiteral("mustChangePassword")).toBool());
+    return pair;
+}
+
 QJsonObject Accounts::renewSession(const QString& sessionId) {
     return issuePair(sessions_[sessionId]);
 }

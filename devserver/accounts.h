@@ -65,6 +65,9 @@ public:
     // A new session of the user; gives its token pair as sign-in answers carry it, and its id.
     QJsonObject openSession(const QString& userId, const QString& deviceId, const QString& deviceRowId,
                             const QString& deviceType, QString* sessionId);
+    // A sign-in answer: the session's token pair with the device row ({"id", "type", "name"}), the user, the
+    // VIP state and the two forced-step flags.
+    QJsonObject signInAnswer(QJsonObject pair, const QJsonObject& device, const User& user, const HttpRequest& request) const;
     // A fresh pair for an open session (after a password change).
     QJsonObject renewSession(const QString& sessionId);
     // Its tokens are refused from now on (SESSION_REVOKED).

@@ -268,18 +268,10 @@ HttpResponse AuthService::signIn(const HttpRequest& request, const Account& acco
     row.name = text(device, "name");
     row.appVersion = text(device, "appVersion");
     row.lastSeenAt = now;
-    QJsonObject answer = accounts_.openSession(account.userId, deviceId, row.id, type, &row.sessionId);
+    const QJsonObject pair = accounts_.openSession(account.userId, deviceId, row.id, type, &row.sessionId);
     rows.append(row);
-
-    const User& user = *accounts_.user(account.userId);
-    answer.insert(QStringLiteral("device"), QJsonObject{{QStringLiteral("id"), row.id},
-                                                        {QStringLiteral("type"), row.type},
-                                                        {QStringLiteral("name"), row.name}});
-    answer.insert(QStringLiteral("user"), accounts_.userJson(user, request));
-    answer.insert(QStringLiteral("vip"), Accounts::vipJson(user));
-    answer.insert(QStringLiteral("needsSecurityQuestion"), user.fixture.value(QStringLiteral("needsSecurityQuestion")).toBool());
-    answer.insert(QStringLiteral("mustChangePassword"), user.fixture.value(QStringLiteral("mustChangePassword")).toBool());
-    return HttpResponse::json(answer);
+    const QJsonObject deviceJson{{QStringLiteral("id"), row.id}, {QStringLiteral("type"), row.type}, {QStringLiteral("name"), row.name}};
+    return HttpResponse::json(accounts_.signInAnswer(pair, deviceJson, *accounts_.user(account.userId), request));
 }
 
 HttpResponse AuthService::login(const HttpRequest& request) {

@@ -14,11 +14,11 @@ namespace {
 constexpr qsizetype kCodeLength = 8;
 constexpr qsizetype kLongestText = 40;
 
-bool inAlphabet(QChar symbol) {
+}  // namespace
+
+bool isTvCodeSymbol(QChar symbol) {
     return symbol.unicode() > 0 && symbol.unicode() < 128 && std::strchr(kTvCodeAlphabet, char(symbol.unicode()));
 }
-
-}  // namespace
 
 std::optional<QString> normalizeTvCode(const QString& text) {
     if (text.isNull() || text.size() > kLongestText) return std::nullopt;
@@ -27,7 +27,7 @@ std::optional<QString> normalizeTvCode(const QString& text) {
         if (!symbol.isSpace() && symbol != QLatin1Char('-')) compact.append(symbol);
     }
     compact = compact.toUpper();
-    if (compact.size() != kCodeLength || !std::all_of(compact.cbegin(), compact.cend(), inAlphabet)) return std::nullopt;
+    if (compact.size() != kCodeLength || !std::all_of(compact.cbegin(), compact.cend(), isTvCodeSymbol)) return std::nullopt;
     return compact.left(4) + QLatin1Char('-') + compact.mid(4);
 }
 

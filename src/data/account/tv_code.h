@@ -9,6 +9,9 @@ namespace tavirelo {
 // A TV sign-in code: 8 symbols of kTvCodeAlphabet, written ABCD-EFGH.
 inline constexpr char kTvCodeAlphabet[] = "23456789ABCDEFGHJKMNPQRSTUVWXYZ";
 
+// Whether the symbol is one of kTvCodeAlphabet (upper case only).
+bool isTvCodeSymbol(QChar symbol);
+
 // The code in its normal form, or none. Blanks and "-" anywhere are dropped and letters upper-cased; a text
 // of 41 or more characters is refused before that.
 std::optional<QString> normalizeTvCode(const QString& text);

@@ -44,9 +44,9 @@ struct SessionStand {
 
     SessionStand() { open(); }
 
-    // A new run of the program over the same device state.
-    void open() {
-        scope = std::make_unique<ProviderScope>(std::initializer_list<ProviderOverride>{
+    // A new run of the program over the same device state, with the test's own overrides besides.
+    void open(std::vector<ProviderOverride> extra = {}) {
+        std::vector<ProviderOverride> overrides{
             network::apiClientProvider.overrideWithValue(&s.api),
             network::tokenStoreProvider.overrideWithValue(s.tokens),
             auth::authRepositoryProvider.overrideWithValue(&s.auth),
@@ -54,7 +54,9 @@ struct SessionStand {
             clockProvider.overrideWithValue(&s.clock),
             timerFactoryProvider.overrideWithValue(&s.clock),
             netquality::networkInfoSourceProvider.overrideWithValue(&network),
-            device::deviceIdentityProvider.overrideWithValue(test::testDeviceIdentity())});
+            device::deviceIdentityProvider.overrideWithValue(test::testDeviceIdentity())};
+        overrides.insert(overrides.end(), extra.begin(), extra.end());
+        scope = std::make_unique<ProviderScope>(std::move(overrides));
     }
     auth::SessionController* controller() { return scope->notifier(auth::sessionControllerProvider); }
     auth::SessionState settled() { return waitForTask(scope->future(auth::sessionControllerProvider)); }
