@@ -4,6 +4,7 @@
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"
 #include "features/support/support_channels.h"
+#include "features/tv_login/tv_login_switch.h"
 #include "toolkit/scope/qml_provider_registry.h"
 
 namespace tavirelo {
@@ -15,6 +16,7 @@ void registerAppQmlProviders() {
     registerQmlProvider(QStringLiteral("signOutNoticeProvider"), auth::signOutNoticeProvider);
     registerQmlProvider(QStringLiteral("configSupportProvider"), support::configSupportProvider,
                         support::supportChannelsForViews);
+    registerQmlProvider(QStringLiteral("tvLoginSwitchProvider"), tv::tvLoginSwitchProvider);
     registerQmlProvider(QStringLiteral("hostOsProvider"), device::hostOsProvider, [](device::HostOs os) {
         switch (os) {
         case device::HostOs::windows: return QStringLiteral("windows");
