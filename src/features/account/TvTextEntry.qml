@@ -11,6 +11,11 @@ import QtQml
 // text when the user confirms, or null when the user leaves with Back. Options: confirmLabel ("Lưu"),
 // inserts (keys that add their text) and secret (false: hides the input).
 QtObject {
+    // One "•" per character (Unicode code point) of the text.
+    function masked(text) {
+        return "•".repeat(text.length - (text.match(/[\uD800-\uDBFF]/g) || []).length)
+    }
+
     function show(context, text, maximumLength, title, options) {
         const settings = options || {}
         // Loaded when first asked, so that this singleton does not depend on the views of its own module.

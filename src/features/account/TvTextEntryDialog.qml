@@ -102,7 +102,7 @@ Item {
             objectName: "tv-text-entry"
             focus: true
             implicitWidth: 880
-            implicitHeight: column.implicitHeight
+            implicitHeight: body.implicitHeight
 
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_Left) root.move(0, -1)
@@ -119,7 +119,7 @@ Item {
             }
 
             Column {
-                id: column
+                id: body
                 width: parent.width
                 spacing: 16
 
@@ -144,7 +144,7 @@ Item {
                         anchors.rightMargin: 20
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideLeft
-                        text: root.secret ? "•".repeat(Array.from(root.text).length) : root.text
+                        text: root.secret ? TvTextEntry.masked(root.text) : root.text
                         textStyle: KxTextStyle { weight: 700; size: 24 }
                     }
                 }
@@ -157,6 +157,7 @@ Item {
                         Repeater {
                             model: root.rows[keyRow.index]
                             Rectangle {
+                                id: key
                                 required property int index
                                 required property var modelData
                                 readonly property bool current: root.row === keyRow.index && root.column === index
@@ -170,19 +171,19 @@ Item {
 
                                 KxText {
                                     anchors.centerIn: parent
-                                    text: parent.modelData.label
+                                    text: key.modelData.label
                                     textStyle: KxTextStyle {
                                         weight: 700
                                         size: 18
-                                        color: parent.parent.current ? KxTheme.background : parent.parent.modelData.confirm ? KxTheme.gold : KxTheme.textPrimary
+                                        color: key.current ? KxTheme.background : key.modelData.confirm ? KxTheme.gold : KxTheme.textPrimary
                                     }
                                 }
                                 MouseArea {
                                     anchors.fill: parent
                                     onClicked: {
                                         root.row = keyRow.index
-                                        root.column = parent.index
-                                        root.press(parent.modelData)
+                                        root.column = key.index
+                                        root.press(key.modelData)
                                     }
                                 }
                                 Accessible.role: Accessible.Button

@@ -256,12 +256,12 @@ Item {
                             }
                             onAccepted: root.next()
 
-                            KxText {
+                            Text {
                                 anchors.centerIn: parent
                                 visible: codeField.text === ""
                                 text: "ABCD-EFGH"
-                                textStyle: KxTextStyle { weight: 700; size: 28; color: KxTheme.textFaint }
-                                font.letterSpacing: 8
+                                font: codeField.font
+                                color: KxTheme.textFaint
                                 Accessible.ignored: true
                             }
                         }

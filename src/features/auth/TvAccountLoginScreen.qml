@@ -104,7 +104,7 @@ TvAuthShell {
                 objectName: "tv-login-field-password"
                 width: parent.width
                 label: "Mật khẩu"
-                value: "•".repeat(Array.from(root.password).length)
+                value: TvTextEntry.masked(root.password)
                 hint: "Bấm OK để nhập"
                 enabled: !root.busy
                 action: () => root.editPassword()

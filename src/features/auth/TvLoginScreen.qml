@@ -162,18 +162,23 @@ AuthBackScope {
                         text: "Đang lấy mã…"
                         textStyle: KxTextStyle { size: 16; color: KxTheme.textMuted }
                     }
-                    KxText {
+                    Text {
                         objectName: "tv-code"
                         visible: login.code !== ""
                         width: parent.width
                         height: 64
                         text: login.codeDisplay
+                        textFormat: Text.PlainText
                         maximumLineCount: 1
                         fontSizeMode: Text.HorizontalFit
                         minimumPixelSize: 24
                         verticalAlignment: Text.AlignVCenter
-                        textStyle: KxTextStyle { weight: 800; size: 64 }
+                        font.family: "BeVietnamPro"
+                        font.pixelSize: 64
+                        font.weight: 800
                         font.letterSpacing: 10
+                        color: KxTheme.textPrimary
+                        Accessible.role: Accessible.StaticText
                         Accessible.name: login.codeSpoken
                     }
                     KxText {

@@ -30,8 +30,11 @@ struct LoginScreenStand {
     std::unique_ptr<ProviderScope> scope;
     std::unique_ptr<QQuickView> view;
     router::Router* appRouter = nullptr;
+    device::DeviceIdentity identity = testDeviceIdentity();
 
     explicit LoginScreenStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : kind_(kind) {}
+    // Another device of the same stand-in.
+    LoginScreenStand(layout::DeviceKind kind, DevServer& shared) : session(shared), kind_(kind) {}
 
     // Starts the program's views over the stand's device state, at the location, in a window of the size.
     void open(const QString& location, QSize size) {
@@ -43,7 +46,7 @@ struct LoginScreenStand {
             clockProvider.overrideWithValue(&session.s.clock),
             timerFactoryProvider.overrideWithValue(&session.s.clock),
             netquality::networkInfoSourceProvider.overrideWithValue(&session.network),
-            device::deviceIdentityProvider.overrideWithValue(testDeviceIdentity()),
+            device::deviceIdentityProvider.overrideWithValue(identity),
             layout::deviceKindProvider.overrideWithValue(kind_),
             config::appConfigProvider.overrideWith([] { return new SupportConfig(); })});
         waitForTask(scope->future(auth::sessionControllerProvider));
