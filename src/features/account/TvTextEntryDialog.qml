@@ -84,6 +84,8 @@ Item {
         dim: true
         focus: true
         padding: 28
+        implicitWidth: contentWidth + leftPadding + rightPadding
+        implicitHeight: contentHeight + topPadding + bottomPadding
         closePolicy: T.Popup.CloseOnEscape
         T.Overlay.modal: Rectangle { color: KxTheme.scrimTv }
         onClosed: {

@@ -112,6 +112,8 @@ Item {
     }
 
     Component.onCompleted: {
+        if (switchedOff)
+            return
         const fromAddress = TvCodeInput.fromQr(code.trim())
         if (fromAddress !== "")
             toConfirm(fromAddress)

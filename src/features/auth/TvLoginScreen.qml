@@ -7,6 +7,7 @@ import Tavirelo
 AuthBackScope {
     id: root
 
+    property var routeState: ({})
     readonly property string tvSwitch: switchWatch.hasValue ? switchWatch.value : "loading"
 
     Watch { id: switchWatch; provider: "tvLoginSwitchProvider" }

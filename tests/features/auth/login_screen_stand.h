@@ -18,11 +18,17 @@ namespace tavirelo::test {
 // A configuration that names the stand-in's support channels.
 class SupportConfig : public config::AppConfigNotifier {
 public:
+    explicit SupportConfig(bool tvLogin = true) : tvLogin_(tvLogin) {}
+
     QCoro::Task<config::LoadedConfig> build(Ref&) override {
         config::AppConfig config;
+        config.features.tvLogin = tvLogin_;
         config.support = {QStringLiteral("https://zalo.me/g/tavirelo-hotro"), QStringLiteral("https://www.facebook.com/tavirelo.vn")};
         co_return config::LoadedConfig{config};
     }
+
+private:
+    bool tvLogin_;
 };
 
 struct LoginScreenStand {
@@ -31,6 +37,7 @@ struct LoginScreenStand {
     std::unique_ptr<QQuickView> view;
     router::Router* appRouter = nullptr;
     device::DeviceIdentity identity = testDeviceIdentity();
+    bool tvLogin = true;  // the configuration's switch for signing in a TV by code
 
     explicit LoginScreenStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : kind_(kind) {}
     // Another device of the same stand-in.
@@ -48,8 +55,9 @@ struct LoginScreenStand {
             netquality::networkInfoSourceProvider.overrideWithValue(&session.network),
             device::deviceIdentityProvider.overrideWithValue(identity),
             layout::deviceKindProvider.overrideWithValue(kind_),
-            config::appConfigProvider.overrideWith([] { return new SupportConfig(); })});
+            config::appConfigProvider.overrideWith([on = tvLogin] { return new SupportConfig(on); })});
         waitForTask(scope->future(auth::sessionControllerProvider));
+        waitForTask(scope->future(config::appConfigProvider));  // pages open with the configuration known, as after start-up
         loadAppFonts();
         registerAppQmlProviders();
         view = std::make_unique<QQuickView>();

@@ -77,6 +77,17 @@ private slots:
         QTRY_COMPARE(textOf(tv, u"auth-error"_s), u"Vui lòng nhập email hoặc tên đăng nhập."_s);
         QTest::qWait(300);
         QVERIFY(!test::saveScreenshot(tv.view.get(), u"tv_account_sign_in"_s).isEmpty());
+
+        // The remote's keyboard over it, for the password.
+        QTest::keyClick(tv.view.get(), Qt::Key_Up);
+        QTest::keyClick(tv.view.get(), Qt::Key_Return);
+        QTRY_VERIFY(tv.find(u"tv-text-entry"_s));
+        for (const QChar c : u"mk😀"_s) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(tv.view.get(), &press);
+        }
+        QTest::qWait(300);
+        QVERIFY(!test::saveScreenshot(tv.view.get(), u"tv_text_entry"_s).isEmpty());
     }
 };
 

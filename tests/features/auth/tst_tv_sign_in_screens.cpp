@@ -105,6 +105,27 @@ private slots:
         QVERIFY(session && std::holds_alternative<auth::SignedIn>(*session));
     }
 
+    void withTheSwitchOffNoCodeIsAskedOrApproved() {
+        LoginScreenStand tv(layout::DeviceKind::tv);
+        tv.tvLogin = false;
+        tv.open(u"/dang-nhap-tv"_s, {1280, 720});
+        QVERIFY(QTest::qWaitForWindowExposed(tv.view.get()));
+        QTRY_VERIFY(tv.find(u"tv-login-paused"_s));
+        QTRY_VERIFY(tv.find(u"tv-login-use-account"_s)->hasActiveFocus());
+        QVERIFY(!tv.find(u"tv-code-skeleton"_s));
+        QTest::keyClick(tv.view.get(), Qt::Key_Return);
+        QTRY_COMPARE(tv.appRouter->location(), u"/dang-nhap-tai-khoan-tv"_s);
+        QCOMPARE(tv.session.s.server.requestCount(u"/api/v1/tv/code"_s), 0);
+
+        LoginScreenStand computer(layout::DeviceKind::desktop, tv.session.s.server);
+        computer.tvLogin = false;
+        computer.session.signedInEarlier(computer.session.s.newAccount());
+        computer.open(u"/xac-nhan-tv?code=ABCD-EFGH"_s, {1280, 720});
+        QTRY_VERIFY(computer.find(u"tv-approve-off"_s));
+        QVERIFY(!computer.find(u"tv-approve-content"_s));
+        QCOMPARE(computer.session.s.server.requestCount(u"/api/v1/tv/approve"_s), 0);
+    }
+
     void theApprovalPageRefusesWhatIsNotAKnownCode() {
         LoginScreenStand stand;
         stand.session.signedInEarlier(stand.session.s.newAccount());
