@@ -6,6 +6,7 @@
 #include "features/free_hd/free_hd_enabled.h"
 #include "features/settings/settings_qml_providers.h"
 #include "features/support/support_channels.h"
+#include "features/tv_login/tv_login_switch.h"
 #include "toolkit/scope/qml_provider_registry.h"
 
 namespace tavirelo {
@@ -19,6 +20,7 @@ void registerAppQmlProviders() {
     registerQmlProvider(QStringLiteral("configSupportProvider"), support::configSupportProvider,
                         support::supportChannelsForViews);
     settings::registerSettingsQmlProviders();
+    registerQmlProvider(QStringLiteral("tvLoginSwitchProvider"), tv::tvLoginSwitchProvider);
     registerQmlProvider(QStringLiteral("hostOsProvider"), device::hostOsProvider, [](device::HostOs os) {
         switch (os) {
         case device::HostOs::windows: return QStringLiteral("windows");

@@ -20,7 +20,13 @@ struct AuthStand {
     static inline const QString kPassword = QStringLiteral("  Mật khẩu có dấu cách  ");
     static inline const QString kAnswer = QStringLiteral("Mèo Mướp");
 
-    DevServer server;
+    std::unique_ptr<DevServer> ownServer;
+    DevServer& server;
+
+    AuthStand() : ownServer(std::make_unique<DevServer>()), server(*ownServer) {}
+    // Another device of the same stand-in, with its own tokens.
+    explicit AuthStand(DevServer& shared) : server(shared) {}
+
     VirtualClock clock{QDateTime::currentDateTimeUtc()};
     MemorySecureStore secure;
     std::shared_ptr<network::TokenStore> tokens = std::make_shared<network::TokenStore>(secure);

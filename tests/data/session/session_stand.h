@@ -43,6 +43,7 @@ struct SessionStand {
     std::unique_ptr<ProviderScope> scope;
 
     SessionStand() { open(); }
+    explicit SessionStand(DevServer& shared) : s(shared) { open(); }
 
     // A new run of the program over the same device state, with the test's own overrides besides.
     void open(std::vector<ProviderOverride> extra = {}) {

@@ -40,8 +40,11 @@ struct LoginScreenStand {
     router::Router* appRouter = nullptr;
     // What the configuration says; change it before open().
     config::AppConfig config = supportConfig();
+    device::DeviceIdentity identity = testDeviceIdentity();
 
     explicit LoginScreenStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : kind_(kind) {}
+    // Another device of the same stand-in.
+    LoginScreenStand(layout::DeviceKind kind, DevServer& shared) : session(shared), kind_(kind) {}
 
     // More overrides for the scope; add them before open().
     std::vector<ProviderOverride> extraOverrides;
@@ -56,12 +59,13 @@ struct LoginScreenStand {
             clockProvider.overrideWithValue(&session.s.clock),
             timerFactoryProvider.overrideWithValue(&session.s.clock),
             netquality::networkInfoSourceProvider.overrideWithValue(&session.network),
-            device::deviceIdentityProvider.overrideWithValue(testDeviceIdentity()),
+            device::deviceIdentityProvider.overrideWithValue(identity),
             layout::deviceKindProvider.overrideWithValue(kind_),
             config::appConfigProvider.overrideWith([config = config] { return new FixedConfig(config); })};
         overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
         scope = std::make_unique<ProviderScope>(std::move(overrides));
         waitForTask(scope->future(auth::sessionControllerProvider));
+        waitForTask(scope->future(config::appConfigProvider));  // pages open with the configuration known, as after start-up
         loadAppFonts();
         registerAppQmlProviders();
         view = std::make_unique<QQuickView>();
