@@ -75,6 +75,23 @@ Item {
         })
     }
 
+    // Edits the answer or the password with the remote's keyboard.
+    function tvEdit(key, label, secret) {
+        if (busy)
+            return
+        const life = root.life
+        TvTextEntry.show(root, key === "answer" ? answerText : passwordText, 200, label,
+                         { confirmLabel: "Xong", secret: secret }).then(text => {
+            if (text === null || !life.alive)
+                return
+            if (key === "answer")
+                answerText = text
+            else
+                passwordText = text
+            clearError(key)
+        })
+    }
+
     function logout() {
         if (busy)
             return
@@ -160,6 +177,7 @@ Item {
                         label: "Câu trả lời"
                         value: root.answerText
                         hint: "Bấm OK để nhập"
+                        action: !root.busy ? () => root.tvEdit("answer", "Câu trả lời", false) : null
                     }
                     TvInputTile {
                         objectName: "auth-tv-password"
@@ -168,6 +186,7 @@ Item {
                         label: "Mật khẩu hiện tại"
                         value: "•".repeat(Array.from(root.passwordText).length)
                         hint: "Bấm OK để nhập"
+                        action: !root.busy ? () => root.tvEdit("password", "Mật khẩu hiện tại", true) : null
                     }
                 }
             }

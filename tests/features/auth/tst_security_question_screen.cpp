@@ -171,6 +171,18 @@ private slots:
         for (int press = 1; press < 7; ++press) QTest::keyClick(stand.view.get(), Qt::Key_Return);
         QCOMPARE(tile->property("value").toString(), questions.first());
         QVERIFY(stand.find(u"auth-tv-password"_s));
+
+        // The answer tile opens the remote's keyboard; what it confirms becomes the answer.
+        QQuickItem* answer = stand.find(u"auth-tv-answer"_s);
+        focusTv(stand, answer);
+        QTest::keyClick(stand.view.get(), Qt::Key_Return);
+        QTRY_VERIFY(stand.find(u"tv-text-entry"_s));
+        for (const char c : std::string("meomuop")) QTest::keyClick(stand.view.get(), c);
+        for (int down = 0; down < 4; ++down) QTest::keyClick(stand.view.get(), Qt::Key_Down);
+        QTest::keyClick(stand.view.get(), Qt::Key_Right);
+        QTest::keyClick(stand.view.get(), Qt::Key_Right);
+        QTest::keyClick(stand.view.get(), Qt::Key_Return);
+        QTRY_COMPARE(answer->property("value").toString(), u"meomuop"_s);
     }
 };
 
