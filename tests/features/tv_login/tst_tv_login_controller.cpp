@@ -62,6 +62,13 @@ struct Stand {
     QList<SignedIn> signedIn;
     TvLoginController controller{adopter, codeApi, [this](const SignedIn& s) { signedIn.append(s); }, scheduler};
 
+    // Requests the test left waiting end before the client goes, so that none stays suspended for ever.
+    ~Stand() {
+        controller.dispose();
+        while (!transport->pending.isEmpty()) transport->failNext();
+        for (int turn = 0; turn < 50; ++turn) QCoreApplication::processEvents();
+    }
+
     static bool until(const std::function<bool()>& done) {
         for (int turn = 0; turn < 2000 && !done(); ++turn) QCoreApplication::processEvents();
         return done();
