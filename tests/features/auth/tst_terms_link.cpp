@@ -104,8 +104,11 @@ private slots:
         QTRY_VERIFY(close->hasActiveFocus());
         QCOMPARE(stand.find(u"tv-terms-url"_s)->property("text").toString(), u"api.tavirelo.vn/dieu-khoan"_s);
         QCOMPARE(stand.find(u"tv-qr"_s)->property("text").toString(), test::kBuiltInOrigin + u"/dieu-khoan"_s);
+        const QPointer<QQuickItem> shownClose(close);
         QTest::keyClick(stand.view.get(), Qt::Key_Return);
         QTRY_COMPARE(stand.find(u"tv-terms-close"_s), nullptr);
+        // The closed dialog removes itself, which ends the call that showed it.
+        QTRY_VERIFY(!shownClose);
         QVERIFY(stand.opened.isEmpty());
     }
 
