@@ -2,7 +2,8 @@
 
 #include "core/config/https_urls.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
+#include <QtCore/QPromise>
 #include <QtCore/QPointer>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
@@ -89,7 +90,11 @@ QCoro::Task<> showTvTermsQr(QQuickItem* view, QString url) {
     const QPointer<QObject> popup = callHelper(helper.get(), view, "qrDialog", url).value<QObject*>();
     if (!popup) co_return;
     helper.release()->setParent(popup);
-    co_await qCoro(popup.data(), &QObject::destroyed);
+    // Awaiting `destroyed` as a signal never resumes (the sender is gone by then); a promise it finishes does.
+    auto gone = std::make_shared<QPromise<void>>();
+    gone->start();
+    QObject::connect(popup, &QObject::destroyed, [gone] { gone->finish(); });
+    co_await gone->future();
 }
 
 QCoro::QmlTask TermsLink::openTermsInBrowser(QQuickItem* view) const {
