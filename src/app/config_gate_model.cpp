@@ -27,7 +27,7 @@ ProviderSubscription keep(ProviderScope& scope, const P& provider) {
 ConfigGateModel::ConfigGateModel(QObject* parent) : QObject(parent) {}
 
 void ConfigGateModel::componentComplete() {
-    if (ProviderScope* scope = ProviderScope::of(qmlEngine(this))) attach(*scope);
+    if (ProviderScope* scope = ProviderScope::ofQmlObject(this)) attach(*scope);
     else qWarning().noquote() << "gate: giao diện chưa được gắn với phạm vi provider";
 }
 

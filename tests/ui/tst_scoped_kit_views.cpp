@@ -1,53 +1,16 @@
 // Kit views that read the application's provider scope: the icon button's tooltip follows the device kind,
 // and the menu bar wrapper leaves the application alone on this system.
 
-#include "app/app_router.h"
 #include "core/device/host_os.h"
 #include "core/layout/layout_providers.h"
-#include "toolkit/scope/provider_scope.h"
-#include "ui/ui_kit.h"
+#include "snippet_view.h"
 
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A window showing one QML snippet in a scope with the given overrides.
-class View {
-public:
-    View(const QByteArray& qml, std::vector<ProviderOverride> overrides) : scope_(std::move(overrides)) {
-        registerAppQmlProviders();
-        engine_.addImportPath(u"qrc:/qt/qml"_s);
-        ui::installUiKit(&engine_);
-        scope_.attachTo(&engine_);
-        window_.resize(400, 300);
-        QQmlComponent component(&engine_);
-        component.setData(qml, QUrl(u"qrc:/test/View.qml"_s));
-        root_.reset(qobject_cast<QQuickItem*>(component.create()));
-        if (!root_) qWarning().noquote() << component.errorString();
-        root_->setParentItem(window_.contentItem());
-        window_.show();
-    }
-
-    QQuickWindow& window() { return window_; }
-    QQuickItem* root() const { return root_.get(); }
-    template <typename T = QQuickItem>
-    T* find(const QString& name) const {
-        return root_->findChild<T*>(name);
-    }
-
-private:
-    QQmlEngine engine_;
-    ProviderScope scope_;
-    QQuickWindow window_;
-    std::unique_ptr<QQuickItem> root_;
-};
 
 const QByteArray kIconButton = R"(
 import QtQuick
@@ -84,8 +47,8 @@ private slots:
     void iconButtonTooltipFollowsTheDeviceKind() {
         QFETCH(layout::DeviceKind, kind);
         QFETCH(bool, tooltip);
-        View view(kIconButton, {layout::deviceKindProvider.overrideWithValue(kind),
-                                layout::isTabletProvider.overrideWithValue(false)});
+        test::SnippetView view(kIconButton, {.overrides = {{layout::deviceKindProvider.overrideWithValue(kind),
+                                                            layout::isTabletProvider.overrideWithValue(false)}}});
         QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
         QTest::mouseMove(&view.window(), {5, 5});
         QTest::mouseMove(&view.window(), view.root()->mapToScene({22, 22}).toPoint());
@@ -112,7 +75,7 @@ private slots:
         QFETCH(bool, windows);
         std::vector<ProviderOverride> overrides;
         if (windows) overrides.push_back(device::hostOsProvider.overrideWithValue(device::HostOs::windows));
-        View view(kMenuBar, std::move(overrides));
+        test::SnippetView view(kMenuBar, {.overrides = std::move(overrides)});
         QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
         auto* app = view.find(u"app"_s);
         QVERIFY(app);

@@ -8,19 +8,11 @@
 #include <QtQuick/QQuickWindow>
 
 namespace tavirelo::layout {
-namespace {
-
-ProviderScope* scopeOf(const QObject* object) {
-    QQmlEngine* engine = object ? qmlEngine(object) : nullptr;
-    return engine ? ProviderScope::of(engine) : nullptr;
-}
-
-}  // namespace
 
 AppLayout kxLayoutOf(const QQuickItem* item) {
     const double width = item && item->window() ? item->window()->width() : 0;
     try {
-        if (ProviderScope* scope = scopeOf(item)) {
+        if (ProviderScope* scope = ProviderScope::ofQmlObject(item)) {
             return resolveLayout(scope->read(deviceKindProvider), scope->read(isTabletProvider), width);
         }
     } catch (...) {
@@ -48,7 +40,7 @@ AppLayout KxLayoutAttached::layout() const {
 // Subscribes once the item's engine (and its scope) can be found.
 void KxLayoutAttached::follow() {
     if (kindSubscription_.isActive()) return;
-    ProviderScope* scope = scopeOf(parent());
+    ProviderScope* scope = ProviderScope::ofQmlObject(parent());
     if (!scope) return;
     kindSubscription_ = scope->listen(
         deviceKindProvider,

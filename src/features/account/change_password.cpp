@@ -84,7 +84,7 @@ QVariantMap ChangePasswordActions::validate(const QString& current, const QStrin
 }
 
 QCoro::QmlTask ChangePasswordActions::submit(QQuickItem* view, const QString& current, const QString& next) {
-    return changePassword(scopeOf(view), current, next);
+    return changePassword(ProviderScope::ofQmlObject(view), current, next);
 }
 
 }  // namespace tavirelo::account

@@ -45,7 +45,7 @@ DeviceLimitModel::~DeviceLimitModel() {
 }
 
 void DeviceLimitModel::componentComplete() {
-    if (ProviderScope* scope = ProviderScope::of(qmlEngine(this))) attach(*scope);
+    if (ProviderScope* scope = ProviderScope::ofQmlObject(this)) attach(*scope);
     else qWarning().noquote() << "device-limit: giao diện chưa được gắn với phạm vi provider";
 }
 

@@ -28,8 +28,7 @@ void ForgotPasswordFlow::attach(ProviderScope* scope, std::shared_ptr<ViewContex
 
 ProviderScope* ForgotPasswordFlow::scope() const {
     if (attachedScope_) return attachedScope_;
-    QQmlEngine* engine = qmlEngine(this);
-    return engine ? ProviderScope::of(engine) : nullptr;
+    return ProviderScope::ofQmlObject(this);
 }
 
 std::shared_ptr<ViewContext> ForgotPasswordFlow::viewContext() const {

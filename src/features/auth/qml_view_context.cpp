@@ -26,11 +26,6 @@ std::shared_ptr<ViewContext> viewContextOf(QQuickItem* view, QObject* router) {
     return std::make_shared<QmlViewContext>(view, qobject_cast<router::Router*>(router));
 }
 
-ProviderScope* scopeOf(QQuickItem* view) {
-    QQmlEngine* engine = view ? qmlEngine(view) : nullptr;
-    return engine ? ProviderScope::of(engine) : nullptr;
-}
-
 bool QmlViewContext::mounted() const { return view_ && view_->window(); }
 
 std::optional<QString> QmlViewContext::location() const {

@@ -30,7 +30,5 @@ private:
 
 // The context of a view item that navigates with `router` (a router::Router, or null).
 std::shared_ptr<ViewContext> viewContextOf(QQuickItem* view, QObject* router);
-// The provider scope of the item's engine, or null outside one.
-ProviderScope* scopeOf(QQuickItem* view);
 
 }  // namespace tavirelo

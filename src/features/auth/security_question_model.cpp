@@ -38,7 +38,7 @@ SecurityQuestionModel::~SecurityQuestionModel() {
 }
 
 void SecurityQuestionModel::componentComplete() {
-    if (ProviderScope* scope = ProviderScope::of(qmlEngine(this))) attach(*scope);
+    if (ProviderScope* scope = ProviderScope::ofQmlObject(this)) attach(*scope);
     else qWarning().noquote() << "security-question: giao diện chưa được gắn với phạm vi provider";
 }
 

@@ -31,8 +31,8 @@ QCoro::Task<bool> askAgain(ProviderScope* scope) {
 
 }  // namespace
 
-QCoro::QmlTask SessionActions::logout(QQuickItem* view) { return signOut(scopeOf(view)); }
+QCoro::QmlTask SessionActions::logout(QQuickItem* view) { return signOut(ProviderScope::ofQmlObject(view)); }
 
-QCoro::QmlTask SessionActions::revalidate(QQuickItem* view) { return askAgain(scopeOf(view)); }
+QCoro::QmlTask SessionActions::revalidate(QQuickItem* view) { return askAgain(ProviderScope::ofQmlObject(view)); }
 
 }  // namespace tavirelo::auth

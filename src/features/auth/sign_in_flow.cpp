@@ -83,7 +83,7 @@ QStringList SignInFlow::builtInQuestions() const { return AuthRepository::fallba
 
 QCoro::QmlTask SignInFlow::submitLogin(QQuickItem* view, QObject* router, const QString& from, const QString& login,
                                        const QString& password) {
-    ProviderScope* scope = scopeOf(view);
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
     if (!scope) return QCoro::QmlTask([]() -> QCoro::Task<QString> { co_return authErrorText({}); }());
     auto run = [](std::shared_ptr<ViewContext> context, ProviderScope* scope, std::optional<QString> from,
                   QString login, QString password) -> QCoro::Task<QString> {
@@ -96,7 +96,7 @@ QCoro::QmlTask SignInFlow::submitLogin(QQuickItem* view, QObject* router, const 
 QCoro::QmlTask SignInFlow::submitRegistration(QQuickItem* view, const QString& name, const QString& email,
                                               const QString& password, const QString& question,
                                               const QString& answer) {
-    ProviderScope* scope = scopeOf(view);
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
     auto run = [](ProviderScope* scope, RegistrationForm form) -> QCoro::Task<QVariant> {
         std::optional<RegistrationRefusal> refusal = RegistrationRefusal{{}, authErrorText({})};
         if (scope) {
@@ -110,7 +110,7 @@ QCoro::QmlTask SignInFlow::submitRegistration(QQuickItem* view, const QString& n
 }
 
 void SignInFlow::goAfterSignIn(QQuickItem* view, QObject* router) {
-    if (ProviderScope* scope = scopeOf(view)) auth::goAfterSignIn(viewContextOf(view, router), *scope);
+    if (ProviderScope* scope = ProviderScope::ofQmlObject(view)) auth::goAfterSignIn(viewContextOf(view, router), *scope);
 }
 
 QString SignInFlow::currentFrom(QQuickItem* view) const {

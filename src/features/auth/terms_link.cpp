@@ -14,11 +14,6 @@ namespace tavirelo::auth {
 
 namespace {
 
-ProviderScope* scopeOf(const QQuickItem* view) {
-    QQmlEngine* engine = view ? qmlEngine(view) : nullptr;
-    return engine ? ProviderScope::of(engine) : nullptr;
-}
-
 // The module's views are known by name only to QML: the snack bar and the dialog are shown from there.
 // Objects made there keep the helper's context, so the helper lives as long as they need it.
 std::unique_ptr<QObject> viewHelper(QQuickItem* view) {
@@ -98,13 +93,13 @@ QCoro::Task<> showTvTermsQr(QQuickItem* view, QString url) {
 }
 
 QCoro::QmlTask TermsLink::openTermsInBrowser(QQuickItem* view) const {
-    ProviderScope* scope = scopeOf(view);
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
     if (!scope) return QCoro::QmlTask([]() -> QCoro::Task<> { co_return; }());
     return auth::openTermsInBrowser(view, *scope);
 }
 
 QCoro::QmlTask TermsLink::openTermsOnTv(QQuickItem* view) const {
-    ProviderScope* scope = scopeOf(view);
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
     if (!scope) return QCoro::QmlTask([]() -> QCoro::Task<> { co_return; }());
     return auth::openTermsOnTv(view, *scope);
 }

@@ -19,11 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ProviderScope* scopeOf(QQuickItem* view) {
-    QQmlEngine* engine = view ? qmlEngine(view) : nullptr;
-    return engine ? ProviderScope::of(engine) : nullptr;
-}
-
 const SettingKey* keyNamed(const QString& name) {
     for (const SettingKey* key : settingKeys::all()) {
         if (key->name() == name) return key;
@@ -86,7 +81,7 @@ QString SettingsActions::writeFailedNotice() { return u"Không lưu được cà
 QString SettingsActions::preferenceFailedNotice() { return u"Không lưu được. Kiểm tra mạng rồi thử lại."_s; }
 
 QCoro::QmlTask SettingsActions::set(QQuickItem* view, const QString& name, const QVariant& value) {
-    ProviderScope* scope = scopeOf(view);
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
     const SettingKey* key = keyNamed(name);
     const std::optional<SettingValue> setting = key ? valueFromView(*key, value) : std::nullopt;
     if (!scope || !setting) return noticeOf(failed(), writeFailed);
@@ -94,7 +89,7 @@ QCoro::QmlTask SettingsActions::set(QQuickItem* view, const QString& name, const
 }
 
 QCoro::QmlTask SettingsActions::setWifiOnlyDownloads(QQuickItem* view, bool wifiOnly) {
-    ProviderScope* scope = scopeOf(view);
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
     if (!scope) return noticeOf(failed(), writeFailed);
     auto run = [](ProviderScope* scope, bool wifiOnly) -> QCoro::Task<> {
         const offline::WifiOnlyApplier apply = scope->read(offline::wifiOnlyApplierProvider);
@@ -113,7 +108,7 @@ QCoro::QmlTask SettingsActions::setNotificationPref(QQuickItem* view, const QStr
                                                         {u"schedule"_s, NotificationKind::schedule},
                                                         {u"reply"_s, NotificationKind::reply},
                                                         {u"vip"_s, NotificationKind::vip}};
-    ProviderScope* scope = scopeOf(view);
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
     if (!scope || !kinds.contains(kind)) return noticeOf(failed(), writeFailed);
     // The service's refusal asks to retry on a better network; a reminder setting that could not be stored
     // after the service took the change is a failure of this device.
@@ -124,7 +119,7 @@ QCoro::QmlTask SettingsActions::setNotificationPref(QQuickItem* view, const QStr
 }
 
 QCoro::QmlTask SettingsActions::clearImageCache(QQuickItem* view) {
-    ProviderScope* scope = scopeOf(view);
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
     auto cleared = [](const std::exception_ptr&) { return u"Không xóa được bộ nhớ đệm"_s; };
     if (!scope) return noticeOf(failed(), cleared);
     auto run = [](std::shared_ptr<const ImageCacheService> service) -> QCoro::Task<> { co_await service->clear(); };
@@ -132,7 +127,7 @@ QCoro::QmlTask SettingsActions::clearImageCache(QQuickItem* view) {
 }
 
 QCoro::QmlTask SettingsActions::setPreferredStoryVoice(QQuickItem* view, const QString& voiceKey) {
-    ProviderScope* scope = scopeOf(view);
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
     if (!scope) return noticeOf(failed(), writeFailed);
     auto run = [](ProviderScope* scope, std::optional<QString> voice) -> QCoro::Task<> {
         co_await StoryPrefsX(*scope->read(storyPrefsProvider)).setPreferredVoice(voice);

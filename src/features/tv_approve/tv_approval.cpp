@@ -19,11 +19,6 @@ QString trimmedText(const QJsonValue& value) {
     return value.isString() ? value.toString().trimmed() : QString();
 }
 
-ProviderScope* scopeOf(QQuickItem* view) {
-    QQmlEngine* engine = view ? qmlEngine(view) : nullptr;
-    return engine ? ProviderScope::of(engine) : nullptr;
-}
-
 network::ApiException codeNotFound() {
     return network::ApiException(u"CODE_NOT_FOUND"_s, u"Mã không đúng hoặc đã hết hạn"_s, 404);
 }
@@ -96,7 +91,7 @@ QCoro::QmlTask TvApproval::lookup(QQuickItem* view, const QString& code) {
         if (refusal && refusal->code() == u"CODE_NOT_FOUND") co_return notFoundAnswer(failure);
         co_return QVariantMap();
     };
-    return run(scopeOf(view), code);
+    return run(ProviderScope::ofQmlObject(view), code);
 }
 
 QCoro::QmlTask TvApproval::approve(QQuickItem* view, const QString& code, bool replaceDevice) {
@@ -117,7 +112,7 @@ QCoro::QmlTask TvApproval::approve(QQuickItem* view, const QString& code, bool r
         }
         co_return QVariantMap{{u"error"_s, approveErrorMessage(failure)}};
     };
-    return run(scopeOf(view), code, replaceDevice);
+    return run(ProviderScope::ofQmlObject(view), code, replaceDevice);
 }
 
 QString TvApproval::confirmTitle(const QVariantMap& lookup) const {

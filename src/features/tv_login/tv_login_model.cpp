@@ -17,7 +17,7 @@ TvLoginModel::TvLoginModel(QObject* parent) : QObject(parent) {}
 TvLoginModel::~TvLoginModel() = default;
 
 void TvLoginModel::componentComplete() {
-    if (ProviderScope* scope = ProviderScope::of(qmlEngine(this))) attach(*scope);
+    if (ProviderScope* scope = ProviderScope::ofQmlObject(this)) attach(*scope);
     else qWarning().noquote() << "tv_login: giao diện chưa được gắn với phạm vi provider";
 }
 

@@ -169,6 +169,10 @@ ProviderScope* ProviderScope::of(QQmlEngine* engine) {
     return qobject_cast<ProviderScope*>(engine->property(kEngineScopeProperty).value<QObject*>());
 }
 
+ProviderScope* ProviderScope::ofQmlObject(const QObject* object) {
+    return object ? of(qmlEngine(object)) : nullptr;
+}
+
 detail::ElementBase& ProviderScope::obtain(const detail::ProviderKey& key,
                                            const std::function<std::unique_ptr<detail::ElementBase>()>& create) {
     if (auto found = elements_.find(key); found != elements_.end()) {

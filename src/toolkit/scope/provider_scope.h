@@ -255,6 +255,8 @@ public:
     // Makes this scope the one that the QML Watch items of `engine` use.
     void attachTo(QQmlEngine* engine);
     static ProviderScope* of(QQmlEngine* engine);
+    // The scope of the engine that made a QML object; null for null or an object made outside QML.
+    static ProviderScope* ofQmlObject(const QObject* object);
 
     // For adapters (the QML Watch): listens to the element of p and hands it to onChange (typed access
     // through detail::Element<P::Value>).

@@ -28,7 +28,7 @@ void Watch::componentComplete() {
     resubscribe();
 }
 
-ProviderScope* Watch::scope() const { return ProviderScope::of(qmlEngine(this)); }
+ProviderScope* Watch::scope() const { return ProviderScope::ofQmlObject(this); }
 
 void Watch::resubscribe() {
     if (!complete_) return;

@@ -33,8 +33,7 @@ void NhipHoatHinh::setPeriodMs(int ms) {
 // The clock and timers given at construction, else those of the engine's scope, else the machine's.
 bool NhipHoatHinh::resolveTime() {
     if (timers_ && clock_) return true;
-    ProviderScope* scope = nullptr;
-    if (QQmlEngine* engine = qmlEngine(this)) scope = ProviderScope::of(engine);
+    ProviderScope* scope = ProviderScope::ofQmlObject(this);
     try {
         timers_ = scope ? scope->read(timerFactoryProvider) : &SystemTimerFactory::instance();
         clock_ = scope ? scope->read(clockProvider) : &SystemClock::instance();

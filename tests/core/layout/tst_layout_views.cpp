@@ -1,11 +1,7 @@
 #include "core/layout/kx_layout.h"
 #include "core/layout/layout_providers.h"
-#include "toolkit/scope/provider_scope.h"
+#include "snippet_view.h"
 
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -40,39 +36,13 @@ TvDesignScale {
 }
 )";
 
-// A window showing one QML snippet, in a scope with the given overrides (or none at all).
-class View {
-public:
-    View(const QByteArray& qml, std::optional<std::vector<ProviderOverride>> overrides, QSize size) {
-        engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        if (overrides) {
-            scope_ = std::make_unique<ProviderScope>(*overrides);
-            scope_->attachTo(&engine_);
-        }
-        window_.resize(size);
-        QQmlComponent component(&engine_);
-        component.setData(qml, QUrl(QStringLiteral("qrc:/test/View.qml")));
-        root_ = qobject_cast<QQuickItem*>(component.create());
-        if (!root_) qWarning().noquote() << component.errorString();
-        root_->setParentItem(window_.contentItem());
-        window_.show();
-    }
-    ~View() { delete root_; }
+// The item a layout switch of the snippet shows, by its object name.
+QString shownBy(const test::SnippetView& view, const char* layoutSwitch) {
+    auto* item = view.root()->property(layoutSwitch).value<QQuickItem*>()->property("item").value<QQuickItem*>();
+    return item ? item->objectName() : QString();
+}
 
-    QQuickItem* root() const { return root_; }
-    QQuickItem* child(const char* name) const { return root_->property(name).value<QQuickItem*>(); }
-    QString shown(const char* layoutSwitch) const {
-        auto* item = child(layoutSwitch)->property("item").value<QQuickItem*>();
-        return item ? item->objectName() : QString();
-    }
-    void resize(int width) { window_.resize(width, window_.height()); }
-
-private:
-    QQmlEngine engine_;
-    std::unique_ptr<ProviderScope> scope_;
-    QQuickWindow window_;
-    QQuickItem* root_ = nullptr;
-};
+void resizeWidth(test::SnippetView& view, int width) { view.window().resize(width, view.window().height()); }
 
 std::vector<ProviderOverride> device(DeviceKind kind, bool tablet = false) {
     return {deviceKindProvider.overrideWithValue(kind), isTabletProvider.overrideWithValue(tablet)};
@@ -106,42 +76,42 @@ private slots:
         QFETCH(QString, all);
         QFETCH(QString, phoneAndTv);
         if (buildForcedLayout()) QSKIP("this build forces a layout");
-        View view(kSwitches, device(kind, tablet), QSize(width, 600));
-        QTRY_COMPARE(view.shown("all"), all);
-        QCOMPARE(view.shown("phoneAndTv"), phoneAndTv);
-        QCOMPARE(view.shown("phoneOnly"), QStringLiteral("phone"));
+        test::SnippetView view(kSwitches, {.size = QSize(width, 600), .overrides = device(kind, tablet)});
+        QTRY_COMPARE(shownBy(view, "all"), all);
+        QCOMPARE(shownBy(view, "phoneAndTv"), phoneAndTv);
+        QCOMPARE(shownBy(view, "phoneOnly"), QStringLiteral("phone"));
     }
 
     void resizingTheWindowSwitchesTheLayout() {
         if (buildForcedLayout()) QSKIP("this build forces a layout");
-        View view(kSwitches, device(DeviceKind::desktop), QSize(1280, 720));
-        QTRY_COMPARE(view.shown("all"), QStringLiteral("desktop"));
-        view.resize(600);
-        QTRY_COMPARE(view.shown("all"), QStringLiteral("phone"));
-        view.resize(720);
-        QTRY_COMPARE(view.shown("all"), QStringLiteral("desktop"));
+        test::SnippetView view(kSwitches, {.size = QSize(1280, 720), .overrides = device(DeviceKind::desktop)});
+        QTRY_COMPARE(shownBy(view, "all"), QStringLiteral("desktop"));
+        resizeWidth(view, 600);
+        QTRY_COMPARE(shownBy(view, "all"), QStringLiteral("phone"));
+        resizeWidth(view, 720);
+        QTRY_COMPARE(shownBy(view, "all"), QStringLiteral("desktop"));
     }
 
     void withoutScopeOrDeviceKindTheWidthDecides() {
         if (buildForcedLayout()) QSKIP("this build forces a layout");
-        View noScope(kSwitches, std::nullopt, QSize(720, 600));
-        QCOMPARE(noScope.shown("all"), QStringLiteral("desktop"));
+        test::SnippetView noScope(kSwitches, {.size = QSize(720, 600)});
+        QCOMPARE(shownBy(noScope, "all"), QStringLiteral("desktop"));
         QCOMPARE(kxLayoutOf(noScope.root()), AppLayout::desktop);
-        noScope.resize(719);
-        QTRY_COMPARE(noScope.shown("all"), QStringLiteral("phone"));
+        resizeWidth(noScope, 719);
+        QTRY_COMPARE(shownBy(noScope, "all"), QStringLiteral("phone"));
         QCOMPARE(kxLayoutOf(noScope.root()), AppLayout::phone);
 
         QTest::ignoreMessage(QtWarningMsg, "layout: deviceKindProvider phải được ghi đè trong main");
-        View noOverride(kSwitches, std::vector<ProviderOverride>{}, QSize(800, 600));
-        QCOMPARE(noOverride.shown("all"), QStringLiteral("desktop"));
+        test::SnippetView noOverride(kSwitches, {.size = QSize(800, 600), .overrides = std::vector<ProviderOverride>{}});
+        QCOMPARE(shownBy(noOverride, "all"), QStringLiteral("desktop"));
         QCOMPARE(kxLayoutOf(noOverride.root()), AppLayout::desktop);
     }
 
     void layoutOfReadsTheScope() {
         if (buildForcedLayout()) QSKIP("this build forces a layout");
-        View tv(kSwitches, device(DeviceKind::tv), QSize(400, 300));
+        test::SnippetView tv(kSwitches, {.size = QSize(400, 300), .overrides = device(DeviceKind::tv)});
         QCOMPARE(kxLayoutOf(tv.root()), AppLayout::tv);
-        View desktop(kSwitches, device(DeviceKind::desktop), QSize(719, 300));
+        test::SnippetView desktop(kSwitches, {.size = QSize(719, 300), .overrides = device(DeviceKind::desktop)});
         QCOMPARE(kxLayoutOf(desktop.root()), AppLayout::phone);
     }
 
@@ -161,9 +131,9 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(QSizeF, canvas);
         QFETCH(double, scale);
-        View view(kDesignScale, std::nullopt, window);
+        test::SnippetView view(kDesignScale, {.size = window});
         view.root()->setProperty("active", active);
-        QQuickItem* page = view.child("page");
+        QQuickItem* page = view.root()->property("page").value<QQuickItem*>();
         QTRY_COMPARE(page->size(), canvas);
         QCOMPARE(page->parentItem()->scale(), scale);
         // One design pixel covers scale device pixels.

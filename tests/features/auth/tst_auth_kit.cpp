@@ -3,13 +3,8 @@
 
 #include "app/app_router.h"
 #include "toolkit/router/router.h"
-#include "toolkit/scope/provider_scope.h"
-#include "ui/ui_kit.h"
+#include "snippet_view.h"
 
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -22,41 +17,10 @@ QList<router::Route> testRoutes() {
             router::Route{.path = u"/dang-nhap"_s, .screen = u"LoginScreen"_s}};
 }
 
-// A window of the given size showing one QML snippet, with a router of two pages in its scope.
-class View {
-public:
-    View(const QByteArray& qml, QSize size)
-        : router_(testRoutes()), scope_({routerProvider.overrideWithValue(&router_)}) {
-        registerAppQmlProviders();
-        engine_.addImportPath(u"qrc:/qt/qml"_s);
-        ui::installUiKit(&engine_);
-        scope_.attachTo(&engine_);
-        window_.resize(size);
-        QQmlComponent component(&engine_);
-        component.setData(qml, QUrl(u"qrc:/test/View.qml"_s));
-        root_.reset(qobject_cast<QQuickItem*>(component.create()));
-        if (!root_) qFatal("%s", qPrintable(component.errorString()));
-        root_->setParentItem(window_.contentItem());
-        root_->setSize(size);
-        window_.show();
-    }
-
-    QQuickWindow& window() { return window_; }
-    router::Router& router() { return router_; }
-    QQuickItem* root() const { return root_.get(); }
-    QQuickItem* find(const QString& name) const { return root_->findChild<QQuickItem*>(name); }
-    QRectF rectOf(const QString& name) const {
-        QQuickItem* item = find(name);
-        return item->mapRectToScene(item->boundingRect());
-    }
-
-private:
-    router::Router router_;
-    ProviderScope scope_;
-    QQmlEngine engine_;
-    QQuickWindow window_;
-    std::unique_ptr<QQuickItem> root_;
-};
+// The snippet shown at the given size, its root filling the window, with `router` in its scope.
+test::SnippetOptions routedBy(router::Router& router, QSize size) {
+    return {.size = size, .overrides = {{routerProvider.overrideWithValue(&router)}}, .rootFillsWindow = true};
+}
 
 const QByteArray kPage = R"(
 import QtQuick
@@ -111,7 +75,8 @@ private slots:
         QFETCH(int, height);
         QFETCH(double, footerTop);
         QFETCH(bool, scrolls);
-        View view(kPage, {400, height});
+        router::Router router(testRoutes());
+        test::SnippetView view(kPage, routedBy(router, {400, height}));
         QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
         QCOMPARE(view.rectOf(u"first"_s), QRectF(20, 20, 360, 200));
         QCOMPARE(view.rectOf(u"second"_s), QRectF(20, 230, 360, 100));
@@ -124,23 +89,25 @@ private slots:
 
     // A sign-in page with nothing beneath it goes home on Escape; with a page beneath, it goes back to it.
     void backLeavesTheFirstPageForHome() {
-        View view(kPage, {400, 600});
+        router::Router router(testRoutes());
+        test::SnippetView view(kPage, routedBy(router, {400, 600}));
         QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
-        view.router().go(u"/dang-nhap"_s);
+        router.go(u"/dang-nhap"_s);
         view.root()->forceActiveFocus();
         QTest::keyClick(&view.window(), Qt::Key_Escape);
-        QCOMPARE(view.router().location(), u"/"_s);
-        QCOMPARE(view.router().pages().size(), 1);
+        QCOMPARE(router.location(), u"/"_s);
+        QCOMPARE(router.pages().size(), 1);
 
-        view.router().push(u"/dang-nhap"_s, QJSValue());
-        QCOMPARE(view.router().pages().size(), 2);
+        router.push(u"/dang-nhap"_s, QJSValue());
+        QCOMPARE(router.pages().size(), 2);
         QTest::keyClick(&view.window(), Qt::Key_Escape);
-        QCOMPARE(view.router().location(), u"/"_s);
-        QCOMPARE(view.router().pages().size(), 1);
+        QCOMPARE(router.location(), u"/"_s);
+        QCOMPARE(router.pages().size(), 1);
     }
 
     void pickerShowsAndGivesTheCustomQuestion() {
-        View view(kPicker, {400, 300});
+        router::Router router(testRoutes());
+        test::SnippetView view(kPicker, routedBy(router, {400, 300}));
         QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
         QQuickItem* picker = view.root();
         QCOMPARE(picker->property("displayText").toString(), u"Tự đặt câu hỏi…"_s);
@@ -168,7 +135,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(QPointF, second);
         QFETCH(QPointF, third);
-        View view(kActions, {width, 300});
+        router::Router router(testRoutes());
+        test::SnippetView view(kActions, routedBy(router, {width, 300}));
         QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
         QCOMPARE(view.rectOf(u"a"_s), QRectF(0, 0, 300, 56));
         QCOMPARE(view.rectOf(u"b"_s), QRectF(second, QSizeF(300, 56)));

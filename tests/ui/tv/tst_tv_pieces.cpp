@@ -2,44 +2,14 @@
 // the status line's icon and the input tile's spoken name and activation.
 
 #include "qr_reader.h"
-#include "ui/ui_kit.h"
+#include "snippet_view.h"
 
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A window of the given size showing one QML snippet.
-class View {
-public:
-    View(const QByteArray& qml, QSizeF size) {
-        engine_.addImportPath(u"qrc:/qt/qml"_s);
-        ui::installUiKit(&engine_);
-        window_.resize(size.toSize());
-        QQmlComponent component(&engine_);
-        component.setData(qml, QUrl(u"qrc:/test/View.qml"_s));
-        root_.reset(qobject_cast<QQuickItem*>(component.create()));
-        if (!root_) qFatal("%s", qPrintable(component.errorString()));
-        root_->setParentItem(window_.contentItem());
-        root_->setSize(size);
-        window_.show();
-    }
-
-    QQuickWindow& window() { return window_; }
-    QQuickItem* root() const { return root_.get(); }
-    QQuickItem* find(const QString& name) const { return root_->findChild<QQuickItem*>(name); }
-
-private:
-    QQmlEngine engine_;
-    QQuickWindow window_;
-    std::unique_ptr<QQuickItem> root_;
-};
 
 const QByteArray kCanvas = R"(
 import QtQuick
@@ -96,7 +66,7 @@ private slots:
         QFETCH(double, height);
         QFETCH(double, scale);
         QFETCH(QSizeF, canvas);
-        View view(kCanvas, {1280, height});
+        test::SnippetView view(kCanvas, {.size = {1280, height}, .rootFillsWindow = true});
         QQuickItem* page = view.find(u"page"_s);
         QQuickItem* area = page->parentItem();
         QCOMPARE(area->scale(), scale);
@@ -116,7 +86,7 @@ private slots:
     }
     void qrBoxDrawsACodeThatReadsBack() {
         QFETCH(QString, payload);
-        View view(qrBox(payload), {400, 400});
+        test::SnippetView view(qrBox(payload), {.size = {400, 400}, .rootFillsWindow = true});
         QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
         QQuickItem* code = view.find(u"tv-qr"_s);
         QVERIFY(code->isVisible());
@@ -135,7 +105,7 @@ private slots:
     }
 
     void qrBoxWithoutPayloadShowsThePlaceholder() {
-        View view(qrBox(QString()), {400, 400});
+        test::SnippetView view(qrBox(QString()), {.size = {400, 400}, .rootFillsWindow = true});
         QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
         QVERIFY(!view.find(u"tv-qr"_s)->isVisible());
         QQuickItem* waiting = view.find(u"waiting"_s);
@@ -145,7 +115,7 @@ private slots:
     }
 
     void statusLineShowsItsIconEvenWhenBusy() {
-        View view(kStatusLine, {400, 40});
+        test::SnippetView view(kStatusLine, {.size = {400, 40}, .rootFillsWindow = true});
         QVERIFY(view.find(u"tv-status-icon"_s)->isVisible());
         QVERIFY(!view.find(u"tv-status-spinner"_s)->isVisible());
         view.root()->setProperty("icon", QString());
@@ -165,7 +135,7 @@ private slots:
     void inputTileIsReadByItsValue() {
         QFETCH(QString, value);
         QFETCH(QString, spoken);
-        View view(kInputTile, {440, 200});
+        test::SnippetView view(kInputTile, {.size = {440, 200}, .rootFillsWindow = true});
         view.root()->setProperty("value", value);
         QCOMPARE(view.root()->property("semanticLabel").toString(), spoken);
         QCOMPARE(view.root()->implicitHeight(), 84.0);
@@ -173,7 +143,7 @@ private slots:
     }
 
     void inputTileRunsOnlyWhenEnabled() {
-        View view(kInputTile, {440, 200});
+        test::SnippetView view(kInputTile, {.size = {440, 200}, .rootFillsWindow = true});
         QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
         view.root()->forceActiveFocus();
         QTRY_VERIFY(view.root()->hasActiveFocus());
