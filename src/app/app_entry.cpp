@@ -11,7 +11,10 @@
 #include <QtCore/QEventLoop>
 #include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImageReader>
 #include <QtQml/QQmlEngine>
+
+#include <future>
 
 namespace tavirelo {
 
@@ -27,6 +30,12 @@ QCoro::Task<> settle(Startup& startup, bool& shown, bool& done, QEventLoop& loop
 
 bool appMain(const AppEntryContext& context) {
     Q_ASSERT(context.engine && context.window);
+    // The first view needs the fonts and the list of image readers (finding the reader plugins takes
+    // milliseconds the first time); both load on a thread of their own while the UI kit registers.
+    std::future<RegisteredAppFonts> fonts = std::async(std::launch::async, [] {
+        QImageReader::supportedImageFormats();
+        return registerAppFontFiles();
+    });
     {
         const diagnostics::StartupStep step("UI kit and QML types");
         context.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -41,10 +50,10 @@ bool appMain(const AppEntryContext& context) {
         [](storage::SecureStore& store) { return device::DeviceIdentity::load(store); });
     startup->setParent(context.engine);
 
-    // The fonts load while the root view's types load in the background; no view exists before both.
+    // The root view's types load in the background meanwhile; no view exists before them and the fonts.
     {
         const diagnostics::StartupStep step("fonts");
-        loadAppFonts();
+        useAppFonts(fonts.get());
         QGuiApplication::setFont(QFont(QStringLiteral("BeVietnamPro")));
     }
 

@@ -7,26 +7,32 @@
 
 namespace tavirelo {
 
-bool loadAppFonts() {
-    static bool loaded = false;
-    if (loaded) return true;
-    bool ok = true;
-    QString family;
+RegisteredAppFonts registerAppFontFiles() {
+    RegisteredAppFonts fonts{.family = QString(), .complete = true};
     const QStringList files = QDir(QStringLiteral(":/fonts")).entryList({QStringLiteral("*.ttf")});
     for (const QString& file : files) {
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file);
         if (id < 0) {
             qWarning().noquote() << "fonts: không tải được" << file;
-            ok = false;
+            fonts.complete = false;
             continue;
         }
-        family = QFontDatabase::applicationFontFamilies(id).value(0);
+        fonts.family = QFontDatabase::applicationFontFamilies(id).value(0);
     }
-    if (family.isEmpty()) return false;
+    return fonts;
+}
+
+bool useAppFonts(const RegisteredAppFonts& fonts) {
+    if (fonts.family.isEmpty()) return false;
     // The views name the family "BeVietnamPro"; the files call it "Be Vietnam Pro".
-    QFont::insertSubstitution(QStringLiteral("BeVietnamPro"), family);
-    loaded = ok;
-    return ok;
+    QFont::insertSubstitution(QStringLiteral("BeVietnamPro"), fonts.family);
+    return fonts.complete;
+}
+
+bool loadAppFonts() {
+    static bool loaded = false;
+    if (!loaded) loaded = useAppFonts(registerAppFontFiles());
+    return loaded;
 }
 
 }  // namespace tavirelo

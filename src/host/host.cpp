@@ -14,26 +14,30 @@
 
 namespace tavirelo::host {
 
-Host::Host() = default;
+Host::Host(const QString& modulePath)
+    : loading_(std::async(std::launch::async, [modulePath] { return std::make_unique<AppModule>(modulePath); })) {}
 
 Host::~Host() {
     stop();
 }
 
-bool Host::start(const QString& modulePath, const QStringList& arguments) {
-    {
-        const diagnostics::StartupStep step("module load");
-        module_ = std::make_unique<AppModule>(modulePath);
-    }
-    if (!module_->isLoaded()) {
-        qCritical().noquote() << "host: không tải được mô-đun ứng dụng:" << module_->errorString();
-        return false;
-    }
+bool Host::start(const QStringList& arguments) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     {
         const diagnostics::StartupStep step("engine and window");
         engine_ = std::make_unique<QQmlEngine>();
         window_ = std::make_unique<MainWindow>();
+    }
+    {
+        const diagnostics::StartupStep step("module load");
+        module_ = loading_.get();
+    }
+    if (!module_->isLoaded()) {
+        // Nothing was shown: the one line says it all.
+        window_.reset();
+        engine_.reset();
+        qCritical().noquote() << "host: không tải được mô-đun ứng dụng:" << module_->errorString();
+        return false;
     }
     QObject::connect(engine_.get(), &QQmlEngine::quit, QGuiApplication::instance(), &QCoreApplication::quit);
     hdrChannel_ = std::make_unique<DesktopHdrChannel>(link_.hostEnd(), window_->winId());
@@ -78,7 +82,7 @@ int run(int argc, char** argv) {
     // libmpv reads numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
 
-    Host host;
+    Host host(defaultModulePath());
     auto lock = platform::createSingleInstanceLock([&host] { return host.bringToFront(); });
     const qint64 lockBegin = diagnostics::startupTimingNow();
     const bool acquired = lock->acquire();
@@ -92,7 +96,7 @@ int run(int argc, char** argv) {
 
     QStringList arguments;
     for (const std::string& argument : commandLine) arguments << QString::fromStdString(argument);
-    if (!host.start(defaultModulePath(), arguments)) return 1;
+    if (!host.start(arguments)) return 1;
     QObject::connect(host.window(), &MainWindow::firstFrameShown, [shown = diagnostics::startupTimingNow()] {
         diagnostics::reportStartupStep("first layout and frame", shown);
         qInfo().noquote() << "host: đã vẽ khung hình đầu tiên";

@@ -5,6 +5,7 @@
 
 #include <QtCore/QStringList>
 
+#include <future>
 #include <memory>
 
 class QQmlEngine;
@@ -18,14 +19,15 @@ class MainWindow;
 // the desktop HDR channel the module reaches through the messenger. Construct after the QGuiApplication.
 class Host {
 public:
-    Host();
+    // Begins loading the module from modulePath on a thread of its own: the window comes up meanwhile.
+    explicit Host(const QString& modulePath);
     ~Host();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Loads the module from modulePath, creates the window and starts the module in it. False, with one line
-    // on the console, when the module is missing or could not start.
-    bool start(const QString& modulePath, const QStringList& arguments);
+    // Creates the window, waits for the module and starts it in the window. False, with one line on the
+    // console, when the module is missing or could not start.
+    bool start(const QStringList& arguments);
     // Tears down in the host's order: the channel (and every video surface), the window, the engine. Logged.
     void stop();
 
@@ -37,6 +39,7 @@ public:
 
 private:
     channel::MessengerLink link_;
+    std::future<std::unique_ptr<AppModule>> loading_;
     std::unique_ptr<AppModule> module_;
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<MainWindow> window_;

@@ -16,10 +16,9 @@ class TestHostWindow : public QObject {
 private slots:
     void firstFrameThenCloseEndsTheLoopWithZero() {
         tavirelo::test::IsolatedHome home;
-        tavirelo::host::Host host;
-        const QString module = qEnvironmentVariable("TAVIRELO_BINARY_DIR") + QStringLiteral("/src/host/") +
-                               tavirelo::host::moduleFileName();
-        QVERIFY(host.start(module, {}));
+        tavirelo::host::Host host(qEnvironmentVariable("TAVIRELO_BINARY_DIR") + QStringLiteral("/src/host/") +
+                                  tavirelo::host::moduleFileName());
+        QVERIFY(host.start({}));
         auto* window = host.window();
         QCOMPARE(window->title(), QStringLiteral("TAVIRELO"));
         QCOMPARE(window->size(), QSize(1280, 720));
