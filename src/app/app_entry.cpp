@@ -20,8 +20,10 @@ namespace tavirelo {
 
 namespace {
 
-QCoro::Task<> settle(Startup& startup, bool& shown, bool& done, QEventLoop& loop) {
+QCoro::Task<> settle(Startup& startup, const std::function<void()>& showWindow, bool& shown, bool& done,
+                     QEventLoop& loop) {
     shown = co_await startup.start();
+    if (shown) showWindow();
     done = true;
     loop.quit();
 }
@@ -61,7 +63,7 @@ bool appMain(const AppEntryContext& context) {
     QEventLoop loop;
     bool shown = false;
     bool done = false;
-    settle(*startup, shown, done, loop);
+    settle(*startup, context.showWindow, shown, done, loop);
     if (!done) loop.exec();
     return shown;
 }

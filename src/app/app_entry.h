@@ -3,6 +3,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
 
+#include <functional>
+
 class QQmlEngine;
 class QQuickWindow;
 
@@ -24,9 +26,12 @@ struct AppEntryContext {
     QQuickWindow* window = nullptr;
     QStringList arguments;  // the host's command line after the program name; not read by the module
     channel::BinaryMessenger* messenger = nullptr;  // the host's channels (the desktop HDR channel)
+    // Shows the window; the module calls it as soon as its first view is in the window, so the first frame
+    // does not wait for the work that start-up queued behind that view.
+    std::function<void()> showWindow;
 };
 
-// The module's one entry routine: prepares the module and puts its root view into the window.
+// The module's one entry routine: prepares the module, puts its root view into the window and shows it.
 // Returns false when the root view could not be created (the host then ends with exit code 1).
 TAVIRELO_APP_EXPORT bool appMain(const AppEntryContext& context);
 

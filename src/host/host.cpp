@@ -41,11 +41,18 @@ bool Host::start(const QStringList& arguments) {
     }
     QObject::connect(engine_.get(), &QQmlEngine::quit, QGuiApplication::instance(), &QCoreApplication::quit);
     hdrChannel_ = std::make_unique<DesktopHdrChannel>(link_.hostEnd(), window_->winId());
-    if (!module_->start({engine_.get(), window_.get(), arguments, &link_.moduleEnd()})) {
+    QObject::connect(window_.get(), &MainWindow::firstFrameShown, window_.get(), [this] {
+        diagnostics::reportStartupStep("first layout and frame", shownAt_);
+        qInfo().noquote() << "host: đã vẽ khung hình đầu tiên";
+    });
+    const auto show = [this] {
+        shownAt_ = diagnostics::startupTimingNow();
+        window_->show();
+    };
+    if (!module_->start({engine_.get(), window_.get(), arguments, &link_.moduleEnd(), show})) {
         qCritical().noquote() << "host: mô-đun ứng dụng không khởi động được";
         return false;
     }
-    window_->show();
     return true;
 }
 
@@ -97,10 +104,6 @@ int run(int argc, char** argv) {
     QStringList arguments;
     for (const std::string& argument : commandLine) arguments << QString::fromStdString(argument);
     if (!host.start(arguments)) return 1;
-    QObject::connect(host.window(), &MainWindow::firstFrameShown, [shown = diagnostics::startupTimingNow()] {
-        diagnostics::reportStartupStep("first layout and frame", shown);
-        qInfo().noquote() << "host: đã vẽ khung hình đầu tiên";
-    });
     const int exitCode = QGuiApplication::exec();
     host.stop();
     platform::leaveComApartment();

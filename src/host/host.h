@@ -25,8 +25,8 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Creates the window, waits for the module and starts it in the window. False, with one line on the
-    // console, when the module is missing or could not start.
+    // Creates the window, waits for the module and starts it in the window, which the module shows. False,
+    // with one line on the console, when the module is missing or could not start.
     bool start(const QStringList& arguments);
     // Tears down in the host's order: the channel (and every video surface), the window, the engine. Logged.
     void stop();
@@ -44,6 +44,7 @@ private:
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<DesktopHdrChannel> hdrChannel_;
+    qint64 shownAt_ = 0;  // on the start-up timing clock
 };
 
 // The whole program: single instance, application, host, event loop. Returns the exit code.

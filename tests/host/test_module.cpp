@@ -48,5 +48,6 @@ bool tavireloAppMain(const tavirelo::AppEntryContext* context) {
                    .arg(pixels.width()).arg(pixels.height()));
         askDisplay(messenger, window, stay);
     }, Qt::QueuedConnection);
+    context->showWindow();
     return true;
 }
