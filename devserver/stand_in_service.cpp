@@ -129,7 +129,7 @@ void StandInService::handle(HttpConnection* connection, HttpRequest request) {
     log_.record(request);
     const std::optional<Fault> fault = faults_.take(request);
     HttpResponse response = fault && fault->kind == Fault::Kind::Status ? fault->response() : api_.dispatch(request);
-    applyRange(request, response);
+    if (!fault || fault->kind != Fault::Kind::IgnoreRange) applyRange(request, response);
     Delivery delivery = fault ? fault->delivery(response) : Delivery{};
     delivery.delayMs += response.delayMs;
     logLine(
