@@ -4,7 +4,6 @@
 #include "toolkit/async/clock_providers.h"
 
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroSignal>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -17,6 +16,8 @@
 #include <QtNetwork/QSslCertificate>
 
 #include <chrono>
+#include <coroutine>
+#include <utility>
 
 namespace tavirelo::update {
 
@@ -66,11 +67,30 @@ void removeIfExists(const QString& path) {
         throw Exception(QStringLiteral("Không xóa được file ") + QDir::toNativeSeparators(path) + u'.');
 }
 
-// Wakes the stream's coroutine on any news of the reply.
+// Wakes the stream's coroutine on any news of the reply: once, from the event loop, however many signals
+// arrived meanwhile. Destroyed, it drops a wake-up still queued.
 class StreamWake : public QObject {
-    Q_OBJECT
-signals:
-    void woke();
+public:
+    void notify() {
+        if (!waiting_ || scheduled_) return;
+        scheduled_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            scheduled_ = false;
+            if (const std::coroutine_handle<> waiting = std::exchange(waiting_, {})) waiting.resume();
+        }, Qt::QueuedConnection);
+    }
+
+    struct Awaiter {
+        StreamWake* wake;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiting) noexcept { wake->waiting_ = waiting; }
+        void await_resume() const noexcept {}
+    };
+    Awaiter news() { return Awaiter{this}; }
+
+private:
+    std::coroutine_handle<> waiting_;
+    bool scheduled_ = false;
 };
 
 // One GET whose body is read chunk by chunk as it arrives, never held whole.
@@ -81,9 +101,9 @@ public:
         : reply_(manager.get(request), [](QNetworkReply* r) { r->deleteLater(); }),
           connectTimer_(timers.createTimer(&wake_)) {
         reply_->setReadBufferSize(kReadBuffer);
-        QObject::connect(reply_.get(), &QNetworkReply::readyRead, &wake_, &StreamWake::woke);
-        QObject::connect(reply_.get(), &QNetworkReply::finished, &wake_, &StreamWake::woke);
-        QObject::connect(reply_.get(), &QNetworkReply::metaDataChanged, &wake_, &StreamWake::woke);
+        QObject::connect(reply_.get(), &QNetworkReply::readyRead, &wake_, [this] { wake_.notify(); });
+        QObject::connect(reply_.get(), &QNetworkReply::finished, &wake_, [this] { wake_.notify(); });
+        QObject::connect(reply_.get(), &QNetworkReply::metaDataChanged, &wake_, [this] { wake_.notify(); });
         QObject::connect(reply_.get(), &QNetworkReply::requestSent, &wake_, [this] { connectTimer_->stop(); });
         QObject::connect(cancel.state(), &network::CancelState::cancelled, &wake_, [this] {
             cancelled_ = true;
@@ -111,7 +131,7 @@ public:
     QCoro::Task<> awaitHeaders() {
         while (!headersReady()) {
             if (reply_->isFinished()) throwFailure(QStringLiteral("Không kết nối được máy chủ"));
-            co_await qCoro(&wake_, &StreamWake::woke);
+            co_await wake_.news();
         }
         connectTimer_->stop();
     }
@@ -126,7 +146,7 @@ public:
                     throwFailure(QStringLiteral("Mất kết nối khi tải"));
                 co_return QByteArray();
             }
-            co_await qCoro(&wake_, &StreamWake::woke);
+            co_await wake_.news();
         }
         co_return reply_->read(kChunkBytes);
     }
@@ -312,5 +332,3 @@ std::unique_ptr<UpdateDownloader> buildUpdateDownloader(Ref& ref) {
 }
 
 }  // namespace tavirelo::update
-
-#include "update_download.moc"
