@@ -153,7 +153,9 @@ public:
 
     // Reads what is left and lets it go.
     QCoro::Task<> drain() {
-        while (!(co_await next()).isEmpty()) {
+        for (;;) {
+            const QByteArray chunk = co_await next();
+            if (chunk.isEmpty()) break;
         }
     }
 
@@ -241,7 +243,8 @@ QCoro::Task<QString> UpdateDownloader::download(ReleaseInfo release, QString tar
     // A verified file of an earlier attempt is the download.
     const QFileInfo existing(target);
     if (existing.exists() && (size == 0 || existing.size() == size)) {
-        if (co_await sha256OfFile(target) == expected) {
+        const QString existingHash = co_await sha256OfFile(target);
+        if (existingHash == expected) {
             removeIfExists(part);
             co_return target;
         }
@@ -254,7 +257,8 @@ QCoro::Task<QString> UpdateDownloader::download(ReleaseInfo release, QString tar
         offset = 0;
     }
     if (offset > 0 && size > 0 && offset == size) {
-        if (co_await sha256OfFile(part) == expected) co_return finish();
+        const QString partHash = co_await sha256OfFile(part);
+        if (partHash == expected) co_return finish();
         removeIfExists(part);
         offset = 0;
     }
