@@ -21,6 +21,8 @@ Rectangle {
     readonly property bool mandatory: !!release && release.mandatory
     readonly property bool showLater: !mandatory && laterAction !== null && !busy
     readonly property bool showSkip: !mandatory && skipAction !== null && !busy
+    readonly property bool showCancel: update.phase === "downloading"
+    readonly property bool showFolder: update.phase === "ready" && update.file !== "" && (platform === "windows" || platform === "macos")
 
     function subtitle() {
         if (!release)
@@ -183,20 +185,17 @@ Rectangle {
         Column {
             width: parent.width
             spacing: 0
-            visible: cancelLink.visible || folderButton.visible || laterLink.visible || skipLink.visible
+            visible: root.showCancel || root.showFolder || root.showLater || root.showSkip
 
             LinkButton {
-                id: cancelLink
                 objectName: "update-cancel"
-                visible: root.update.phase === "downloading"
+                visible: root.showCancel
                 label: "Hủy tải"
                 action: () => root.controller.cancel()
             }
             KxOutlineButton {
-                id: folderButton
                 objectName: "update-open-folder"
-                visible: root.update.phase === "ready" && root.update.file !== ""
-                         && (root.platform === "windows" || root.platform === "macos")
+                visible: root.showFolder
                 width: parent.width
                 label: "Mở thư mục"
                 size: KxButtonSize.medium
@@ -204,14 +203,12 @@ Rectangle {
                 action: () => root.controller.showFolder()
             }
             LinkButton {
-                id: laterLink
                 objectName: "update-later"
                 visible: root.showLater
                 label: "Để sau"
                 action: () => root.laterAction()
             }
             LinkButton {
-                id: skipLink
                 objectName: "update-skip"
                 visible: root.showSkip
                 label: "Bỏ qua bản này"
