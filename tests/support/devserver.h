@@ -47,7 +47,8 @@ public:
     static constexpr char mainHost[] = "127.0.0.1";
     static constexpr char mirrorHost[] = "127.0.0.2";
 
-    DevServer();
+    // `arguments` go to the stand-in as they are (its own media folder: {"--media", dir}).
+    explicit DevServer(const QStringList& arguments = {});
     ~DevServer();
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;

@@ -4,7 +4,6 @@
 #include "toolkit/async/clock_providers.h"
 
 #include <QCoro/QCoroFuture>
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -14,6 +13,8 @@
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QSslCertificate>
+
+#include <openssl/evp.h>
 
 #include <chrono>
 #include <coroutine>
@@ -40,27 +41,44 @@ QString sanitized(const QString& text) {
     return out;
 }
 
+// SHA-256 through OpenSSL, several times faster than Qt's own: the download hashes as fast as it receives.
+class Sha256 {
+public:
+    Sha256() : context_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) { EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr); }
+    void addData(const char* data, qint64 size) { EVP_DigestUpdate(context_.get(), data, size_t(size)); }
+    void addData(const QByteArray& bytes) { addData(bytes.constData(), bytes.size()); }
+    // The lower-case hexadecimal digest; the hash is spent afterwards.
+    QString hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        EVP_DigestFinal_ex(context_.get(), digest, &size);
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(size)).toHex());
+    }
+
+private:
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context_;
+};
+
 // Feeds a file's bytes into a new hash on a pool thread.
-QFuture<std::shared_ptr<QCryptographicHash>> hashFileAsync(const QString& path) {
-    auto promise = std::make_shared<QPromise<std::shared_ptr<QCryptographicHash>>>();
-    QFuture<std::shared_ptr<QCryptographicHash>> future = promise->future();
+QFuture<std::shared_ptr<Sha256>> hashFileAsync(const QString& path) {
+    auto promise = std::make_shared<QPromise<std::shared_ptr<Sha256>>>();
+    QFuture<std::shared_ptr<Sha256>> future = promise->future();
     promise->start();
     QThreadPool::globalInstance()->start([promise, path] {
-        auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+        auto hash = std::make_shared<Sha256>();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             promise->setException(std::make_exception_ptr(
                 Exception(QStringLiteral("Không đọc được file ") + QDir::toNativeSeparators(path) + u'.')));
         } else {
-            hash->addData(&file);
+            QByteArray buffer(kChunkBytes, Qt::Uninitialized);
+            for (qint64 read; (read = file.read(buffer.data(), buffer.size())) > 0;) hash->addData(buffer.constData(), read);
             promise->addResult(hash);
         }
         promise->finish();
     });
     return future;
 }
-
-QString hexOf(const QCryptographicHash& hash) { return QString::fromLatin1(hash.result().toHex()); }
 
 void removeIfExists(const QString& path) {
     if (QFileInfo::exists(path) && !QFile::remove(path))
@@ -201,8 +219,8 @@ QString UpdateChecksumException::toString() const {
 }
 
 QCoro::Task<QString> sha256OfFile(QString path) {
-    const std::shared_ptr<QCryptographicHash> hash = co_await hashFileAsync(path);
-    co_return hexOf(*hash);
+    const std::shared_ptr<Sha256> hash = co_await hashFileAsync(path);
+    co_return hash->hex();
 }
 
 QString updateFileName(const ReleaseInfo& release) {
@@ -292,7 +310,7 @@ QCoro::Task<QString> UpdateDownloader::download(ReleaseInfo release, QString tar
     }
 
     // A resumed part's bytes go into the hash first.
-    std::shared_ptr<QCryptographicHash> hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+    std::shared_ptr<Sha256> hash = std::make_shared<Sha256>();
     if (offset > 0) hash = co_await hashFileAsync(part);
     QFile file(part);
     if (!file.open(offset > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
@@ -319,7 +337,7 @@ QCoro::Task<QString> UpdateDownloader::download(ReleaseInfo release, QString tar
 
     if (size > 0 && count != size)
         throw UpdateDownloadException(QStringLiteral("Tải chưa đủ (%1/%2 byte)").arg(count).arg(size));
-    const QString actual = hexOf(*hash);
+    const QString actual = hash->hex();
     if (actual != expected) {
         removeIfExists(part);
         throw UpdateChecksumException(expected, actual);
