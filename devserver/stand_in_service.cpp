@@ -69,7 +69,7 @@ StandInService::StandInService(const Options& options)
     vipPayments_.registerRoutes(api_);
     shop_.registerRoutes(api_);
     donations_.registerRoutes(api_);
-    releases_.registerRoutes(api_);
+    releases_.registerRoutes(api_, admin_);
     catalogue_.registerRoutes(api_);
     media_.registerRoutes(api_);
     stories_.registerRoutes(api_);
