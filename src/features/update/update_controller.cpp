@@ -86,9 +86,10 @@ QCoro::Task<> UpdateDownloadController::start(ReleaseInfo release) {
     const QString target = QDir(ref().read(updateTargetDirProvider)).filePath(updateFileName(release));
     QString file;
     try {
-        file = co_await downloader->download(release, target, cancel, [this, alive](UpdateProgress progress) {
-            if (alive) setState({UpdatePhase::downloading, progress});
-        });
+        const UpdateDownloader::ProgressCallback onProgress = [this, alive](UpdateProgress progress) {
+            if (alive) setState(UpdateDownloadState{UpdatePhase::downloading, progress});
+        };
+        file = co_await downloader->download(release, target, cancel, onProgress);
     } catch (const UpdateDownloadCancelled&) {
         if (alive) setState({UpdatePhase::idle});
         co_return;
