@@ -11,7 +11,8 @@ const QList<QPair<QString, Fault::Kind>>& kindNames() {
                                                           {QStringLiteral("status"), Fault::Kind::Status},
                                                           {QStringLiteral("truncate"), Fault::Kind::Truncate},
                                                           {QStringLiteral("stall"), Fault::Kind::Stall},
-                                                          {QStringLiteral("drop"), Fault::Kind::Drop}};
+                                                          {QStringLiteral("drop"), Fault::Kind::Drop},
+                                                          {QStringLiteral("ignoreRange"), Fault::Kind::IgnoreRange}};
     return names;
 }
 
@@ -70,7 +71,8 @@ Delivery Fault::delivery(const HttpResponse& response) const {
         case Kind::Stall: delivery.cut = Delivery::Cut::Stall; break;
         case Kind::Drop: delivery.cut = Delivery::Cut::Drop; break;
         case Kind::Delay:
-        case Kind::Status: break;
+        case Kind::Status:
+        case Kind::IgnoreRange: break;
     }
     return delivery;
 }
@@ -107,7 +109,7 @@ int FaultTable::add(const QJsonObject& description, QString* error) {
     const auto known =
         std::find_if(kindNames().begin(), kindNames().end(), [&](const auto& entry) { return entry.first == kind; });
     if (known == kindNames().end()) {
-        *error = QStringLiteral("kind must be delay, status, truncate, stall or drop");
+        *error = QStringLiteral("kind must be delay, status, truncate, stall, drop or ignoreRange");
         return 0;
     }
     fault.kind = known->second;

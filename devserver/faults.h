@@ -1,5 +1,6 @@
 // Faults that tests inject per route through the admin endpoint: a delay, a chosen status and body, a body
-// cut off or stalled after some bytes, or a connection dropped without an answer.
+// cut off or stalled after some bytes, a connection dropped without an answer, or a byte range ignored (the
+// whole file with 200, as a server without range support answers).
 #pragma once
 
 #include "http_connection.h"
@@ -11,7 +12,7 @@
 namespace tavirelo::devserver {
 
 struct Fault {
-    enum class Kind { Delay, Status, Truncate, Stall, Drop };
+    enum class Kind { Delay, Status, Truncate, Stall, Drop, IgnoreRange };
 
     int id = 0;
     // Which requests: a path ("/api/v1/home", or a prefix ending in "*"), optionally one method and one host.

@@ -50,7 +50,8 @@ Releases::Releases(const Accounts& accounts) : accounts_(accounts) {
         generatedBytes(QStringLiteral("speedtest"), speedtest_.value(QStringLiteral("sizeBytes")).toInteger());
 }
 
-void Releases::registerRoutes(Router& api) {
+void Releases::registerRoutes(Router& api, Router& admin) {
+    admin.post(QStringLiteral("/__admin/releases"), [this](const HttpRequest& request) { return publish(request); });
     api.get(QStringLiteral("/api/v1/releases/latest"), [this](const HttpRequest& request) { return latest(request); });
     api.get(QStringLiteral("/downloads/{file}"), [this](const HttpRequest& request) { return download(request); });
     api.get(QStringLiteral("/api/v1/speedtest"),
@@ -82,6 +83,20 @@ HttpResponse Releases::latest(const HttpRequest& request) const {
              {QStringLiteral("updateAvailable"), build < latestBuild},
              {QStringLiteral("mandatory"), build < release.value(QStringLiteral("minimumBuild")).toInteger()},
              {QStringLiteral("sharedApk"), release.value(QStringLiteral("sharedApk")).toBool()}});
+    }
+    return apiError(404, QStringLiteral("NO_RELEASE"), QStringLiteral("Chưa có bản phát hành cho nền tảng này."));
+}
+
+HttpResponse Releases::publish(const HttpRequest& request) {
+    const QJsonObject body = request.jsonBody();
+    for (QJsonObject& release : releases_) {
+        if (release.value(QStringLiteral("platform")) != body.value(QStringLiteral("platform")))
+            continue;
+        for (const char* field : {"version", "buildNumber", "minimumBuild"}) {
+            const QString name = QString::fromLatin1(field);
+            if (body.contains(name)) release.insert(name, body.value(name));
+        }
+        return HttpResponse::json(release);
     }
     return apiError(404, QStringLiteral("NO_RELEASE"), QStringLiteral("Chưa có bản phát hành cho nền tảng này."));
 }

@@ -69,7 +69,7 @@ StandInService::StandInService(const Options& options)
     vipPayments_.registerRoutes(api_);
     shop_.registerRoutes(api_);
     donations_.registerRoutes(api_);
-    releases_.registerRoutes(api_);
+    releases_.registerRoutes(api_, admin_);
     catalogue_.registerRoutes(api_);
     media_.registerRoutes(api_);
     stories_.registerRoutes(api_);
@@ -129,7 +129,7 @@ void StandInService::handle(HttpConnection* connection, HttpRequest request) {
     log_.record(request);
     const std::optional<Fault> fault = faults_.take(request);
     HttpResponse response = fault && fault->kind == Fault::Kind::Status ? fault->response() : api_.dispatch(request);
-    applyRange(request, response);
+    if (!fault || fault->kind != Fault::Kind::IgnoreRange) applyRange(request, response);
     Delivery delivery = fault ? fault->delivery(response) : Delivery{};
     delivery.delayMs += response.delayMs;
     logLine(

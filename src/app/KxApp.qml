@@ -29,7 +29,8 @@ Rectangle {
     }
 
     // The configuration gate around the routed page: the splash during the first load, the error page
-    // when no configuration could be had (also while a retry runs), the page once one is present.
+    // when no configuration could be had (also while a retry runs), the page inside the update gate once
+    // one is present.
     component ConfigGate: Item {
         id: gate
 
@@ -41,10 +42,16 @@ Rectangle {
 
         Loader {
             anchors.fill: parent
-            sourceComponent: gateModel.phase === ConfigGateModel.Page ? (gate.page ? gate.page : emptyPage)
+            sourceComponent: gateModel.phase === ConfigGateModel.Page ? updateGate
                            : gateModel.phase === ConfigGateModel.ErrorPage ? errorPage : splash
         }
         Component { id: emptyPage; Item {} }
+        // With a configuration the page stands inside the update gate, whose first build starts the
+        // start-up update check.
+        Component {
+            id: updateGate
+            MandatoryUpdateGate { child: gate.page ? gate.page : emptyPage }
+        }
         Component { id: splash; Splash {} }
         Component {
             id: errorPage

@@ -7,6 +7,7 @@
 #include "features/settings/settings_qml_providers.h"
 #include "features/support/support_channels.h"
 #include "features/tv_login/tv_login_switch.h"
+#include "features/update/update_qml.h"
 #include "toolkit/scope/qml_provider_registry.h"
 
 namespace tavirelo {
@@ -21,6 +22,7 @@ void registerAppQmlProviders() {
                         support::supportChannelsForViews);
     settings::registerSettingsQmlProviders();
     registerQmlProvider(QStringLiteral("tvLoginSwitchProvider"), tv::tvLoginSwitchProvider);
+    update::registerUpdateQmlProviders();
     registerQmlProvider(QStringLiteral("hostOsProvider"), device::hostOsProvider, [](device::HostOs os) {
         switch (os) {
         case device::HostOs::windows: return QStringLiteral("windows");

@@ -50,10 +50,10 @@ HttpResult sendAndWait(QNetworkAccessManager& manager, const QNetworkRequest& re
     return result;
 }
 
-DevServer::DevServer() {
+DevServer::DevServer(const QStringList& arguments) {
     const QString program =
         qEnvironmentVariable("TAVIRELO_BINARY_DIR") + QStringLiteral("/devserver/tavirelo-devserver");
-    process_.start(program, {});
+    process_.start(program, arguments);
     if (!process_.waitForStarted(10000)) {
         error_ = program + QStringLiteral(": ") + process_.errorString();
         return;

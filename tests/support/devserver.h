@@ -47,7 +47,8 @@ public:
     static constexpr char mainHost[] = "127.0.0.1";
     static constexpr char mirrorHost[] = "127.0.0.2";
 
-    DevServer();
+    // `arguments` go to the stand-in as they are (its own media folder: {"--media", dir}).
+    explicit DevServer(const QStringList& arguments = {});
     ~DevServer();
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
@@ -67,7 +68,7 @@ public:
 
     // The admin endpoint, over plain HTTP with the admin secret.
     HttpResult admin(const QByteArray& verb, const QString& pathAndQuery, const QJsonObject& body = {});
-    int addFault(const QJsonObject& fault);  // path, kind (delay|status|truncate|stall|drop), ...; gives its id
+    int addFault(const QJsonObject& fault);  // path, kind (delay|status|truncate|stall|drop|ignoreRange), ...; gives its id
     void clearFaults();
     int requestCount(const QString& path, const QByteArray& method = {}, const QString& host = {});
     QJsonObject lastRequest(const QString& path, const QByteArray& method = {});

@@ -48,6 +48,18 @@ AppDatabase::AppDatabase(Locate locateFile, const Clock& clock)
 
 AppDatabase::~AppDatabase() = default;
 
+QCoro::Task<> AppDatabase::drain() {
+    QFuture<void> done = worker().submit<void>([](sqlite3*) {});
+    co_await done;
+}
+
+void AppDatabase::close() { worker_.reset(); }
+
+SqliteWorker& AppDatabase::worker() const {
+    if (!worker_) throw DatabaseException(QStringLiteral("Cơ sở dữ liệu đã đóng."));
+    return *worker_;
+}
+
 std::unique_ptr<AppDatabase> AppDatabase::atHostLocation(const Clock& clock) {
     return std::make_unique<AppDatabase>(
         [] { return storage::joinPath(prepareDatabaseDirectory(storage::hostStorageFolders()), kDatabaseFileName); },
@@ -55,7 +67,7 @@ std::unique_ptr<AppDatabase> AppDatabase::atHostLocation(const Clock& clock) {
 }
 
 QCoro::Task<std::optional<QString>> AppDatabase::getValue(QString key) {
-    QFuture<std::optional<QString>> value = worker_->submit<std::optional<QString>>(
+    QFuture<std::optional<QString>> value = worker().submit<std::optional<QString>>(
         [key](sqlite3* db) -> std::optional<QString> {
             SqliteStatement select(db, "SELECT \"value\" FROM \"kv_entries\" WHERE \"key\" = ?1");
             select.bind(1, key);
@@ -71,7 +83,7 @@ QCoro::Task<> AppDatabase::setValue(QString key, QString value) {
 }
 
 QCoro::Task<> AppDatabase::removeValue(QString key) {
-    QFuture<void> removed = worker_->submit<void>([key](sqlite3* db) {
+    QFuture<void> removed = worker().submit<void>([key](sqlite3* db) {
         SqliteStatement(db, "DELETE FROM \"kv_entries\" WHERE \"key\" = ?1").bind(1, key).run();
     });
     co_await removed;
@@ -79,7 +91,7 @@ QCoro::Task<> AppDatabase::removeValue(QString key) {
 
 QCoro::Task<int> AppDatabase::removeValuesWithPrefix(QString prefix) {
     // LIKE ignores the case of ASCII letters; the second condition keeps the match exact.
-    QFuture<int> removed = worker_->submit<int>([prefix](sqlite3* db) {
+    QFuture<int> removed = worker().submit<int>([prefix](sqlite3* db) {
         SqliteStatement(db,
                         "DELETE FROM \"kv_entries\" WHERE \"key\" LIKE ?1 ESCAPE '\\' "
                         "AND substr(\"key\", 1, length(?2)) = ?2")
@@ -95,7 +107,7 @@ QCoro::Task<> AppDatabase::insertOrUpdate(KvEntriesCompanion row) {
     if (!row.key || !row.value || !row.updatedAt) {
         throw DatabaseException(QStringLiteral("Thiếu khoá, giá trị hoặc thời điểm ghi: ") + row.toString());
     }
-    QFuture<void> written = worker_->submit<void>(
+    QFuture<void> written = worker().submit<void>(
         [key = *row.key, value = *row.value, seconds = row.updatedAt->toSecsSinceEpoch(), rowId = row.rowId](sqlite3* db) {
             SqliteStatement upsert(db, rowId ? kUpsertWithRowId : kUpsert);
             upsert.bind(1, key).bind(2, value).bind(3, seconds);
@@ -106,7 +118,7 @@ QCoro::Task<> AppDatabase::insertOrUpdate(KvEntriesCompanion row) {
 }
 
 QCoro::Task<std::optional<KvEntry>> AppDatabase::entry(QString key) {
-    QFuture<std::optional<KvEntry>> found = worker_->submit<std::optional<KvEntry>>(
+    QFuture<std::optional<KvEntry>> found = worker().submit<std::optional<KvEntry>>(
         [key](sqlite3* db) -> std::optional<KvEntry> {
             SqliteStatement select(db, "SELECT \"key\", \"value\", \"updated_at\" FROM \"kv_entries\" WHERE \"key\" = ?1");
             select.bind(1, key);

@@ -54,7 +54,15 @@ public:
     // The whole row stored under key, or nothing.
     QCoro::Task<std::optional<KvEntry>> entry(QString key);
 
+    // Completes once every statement issued before it has run.
+    QCoro::Task<> drain();
+    // Closes the database now, once the statements already issued have run (the program is about to end);
+    // later statements fail with DatabaseException.
+    void close();
+
 private:
+    SqliteWorker& worker() const;
+
     std::unique_ptr<SqliteWorker> worker_;
     const Clock& clock_;
 };

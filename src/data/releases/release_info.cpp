@@ -55,8 +55,10 @@ ReleaseInfo ReleaseInfo::fromJson(const QJsonObject& json) {
     return release;
 }
 
-bool ReleaseInfo::hasVerifiableInstaller() const {
-    return config::parseHttpsUrl(url).has_value() && isSha256Hex(sha256);
+std::optional<QString> ReleaseInfo::downloadProblem() const {
+    if (!isSha256Hex(sha256.trimmed())) return QStringLiteral("Bản cập nhật thiếu mã kiểm sha256 hợp lệ.");
+    if (!config::parseHttpsUrl(url)) return QStringLiteral("Địa chỉ tải bản cập nhật không hợp lệ (phải là https).");
+    return std::nullopt;
 }
 
 }  // namespace tavirelo

@@ -5,6 +5,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace tavirelo {
 
 // The platforms the service publishes releases for. GNU dialects (and moc) predefine "linux" as a macro;
@@ -45,9 +47,11 @@ public:
 
     static ReleaseInfo fromJson(const QJsonObject& json);
 
-    // The installer can be fetched and checked: its address is https with a host (no user info or
-    // fragment) and its hash is 64 hexadecimal digits.
-    bool hasVerifiableInstaller() const;
+    // The installer can be fetched and checked: its hash, white space trimmed, is 64 hexadecimal digits
+    // and its address is https with a host and no user info or fragment.
+    bool hasVerifiableInstaller() const { return !downloadProblem().has_value(); }
+    // Why the installer cannot be fetched safely (the Vietnamese reason, hash first), or nothing.
+    std::optional<QString> downloadProblem() const;
 
     friend bool operator==(const ReleaseInfo&, const ReleaseInfo&) = default;
 };

@@ -17,9 +17,8 @@ class ReleaseRepository {
 public:
     explicit ReleaseRepository(network::ApiClient& api) : api_(&api) {}
 
-    // The latest release for the platform, asked without a token. An answer that offers an update
-    // (`updateAvailable` or `mandatory`) whose installer is not an https address with a 64-digit hexadecimal
-    // SHA-256 fails with BAD_RESPONSE, so no such file is ever fetched.
+    // The latest release for the platform, asked without a token, as the service gave it: the update check
+    // decides whether an offered installer can be fetched (ReleaseInfo::downloadProblem).
     QCoro::Task<ReleaseInfo> latest(ReleasePlatform platform, qint64 build);
 
 private:

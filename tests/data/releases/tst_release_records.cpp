@@ -90,6 +90,8 @@ private slots:
         const QString https = QStringLiteral("https://cdn.tavirelo.vn/TAVIRELO-Setup-1.0.60.exe");
         QTest::newRow("https and a full hash") << https << kHash << true;
         QTest::newRow("upper-case hash") << https << kHash.toUpper() << true;
+        QTest::newRow("hash and address with white space around") << QStringLiteral(" ") + https + QStringLiteral("\n")
+                                                                   << QStringLiteral("  ") + kHash + QStringLiteral("\t") << true;
         QTest::newRow("with a query") << https + QStringLiteral("?sig=abc") << kHash << true;
         QTest::newRow("http") << QStringLiteral("http://cdn.tavirelo.vn/TAVIRELO-Setup-1.0.60.exe") << kHash << false;
         QTest::newRow("no scheme") << QStringLiteral("cdn.tavirelo.vn/TAVIRELO-Setup.exe") << kHash << false;
@@ -108,6 +110,11 @@ private slots:
         release.url = url;
         release.sha256 = sha256;
         QCOMPARE(release.hasVerifiableInstaller(), verifiable);
+        if (!verifiable) {
+            const bool hashOk = release.sha256.trimmed().size() == 64 && !release.sha256.contains(QLatin1Char('g'));
+            QCOMPARE(*release.downloadProblem(), hashOk ? QStringLiteral("Địa chỉ tải bản cập nhật không hợp lệ (phải là https).")
+                                                       : QStringLiteral("Bản cập nhật thiếu mã kiểm sha256 hợp lệ."));
+        }
     }
 
     void ticketReadsItsFields() {

@@ -1,6 +1,5 @@
 // The release check and the speed-test ticket against the local stand-in over real sockets: the installer
-// the answer names is the file whose hash it gives, a release without a verifiable installer is refused,
-// and the ticket's range is what the test file serves.
+// the answer names is the file whose hash it gives, and the ticket's range is what the test file serves.
 
 #include "data/releases/release_repository.h"
 #include "stand_in_api.h"
@@ -97,32 +96,6 @@ private slots:
         const ApiException none = failureOf<ApiException>(releases().latest(ReleasePlatform::macos, 1));
         QCOMPARE(none.code(), QStringLiteral("NO_RELEASE"));
         QCOMPARE(none.statusCode(), std::optional(404));
-    }
-
-    // The update downloads and runs what the answer names, so an answer that offers an update whose
-    // installer cannot be checked is refused here.
-    void aReleaseWithoutAVerifiableInstallerIsRefused_data() {
-        QTest::addColumn<QString>("url");
-        QTest::addColumn<QString>("sha256");
-        QTest::addColumn<bool>("updateAvailable");
-        QTest::addColumn<bool>("mandatory");
-        const QString installer = QStringLiteral("https://127.0.0.1/downloads/TAVIRELO-Setup-1.0.60.exe");
-        QTest::newRow("an http address") << QStringLiteral("http://127.0.0.1/downloads/TAVIRELO-Setup-1.0.60.exe")
-                                         << kHash << true << true;
-        QTest::newRow("a short hash") << installer << kHash.left(40) << true << true;
-        QTest::newRow("no address, update offered") << QString() << kHash << true << false;
-        QTest::newRow("no hash, mandatory only") << installer << QString() << false << true;
-    }
-    void aReleaseWithoutAVerifiableInstallerIsRefused() {
-        QFETCH(QString, url);
-        QFETCH(QString, sha256);
-        QFETCH(bool, updateAvailable);
-        QFETCH(bool, mandatory);
-        answerLatestWith({{"platform", "windows"}, {"version", "1.0.60"}, {"buildNumber", 60}, {"url", url},
-                          {"sha256", sha256}, {"updateAvailable", updateAvailable}, {"mandatory", mandatory}});
-        const ApiException refused = failureOf<ApiException>(releases().latest(ReleasePlatform::windows, 59));
-        QCOMPARE(refused.code(), QStringLiteral("BAD_RESPONSE"));
-        QCOMPARE(refused.message(), QStringLiteral("Phản hồi không hợp lệ."));
     }
 
     // Nothing is downloaded when no update is offered, so the answer needs no installer.
