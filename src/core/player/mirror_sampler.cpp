@@ -98,6 +98,7 @@ public:
         QObject::connect(reply, &QNetworkReply::finished, &step, [&] { end(reply->error() == QNetworkReply::NoError); });
         co_await done.wait();
         reply_ = nullptr;
+        reply->deleteLater();
         co_return *result;
     }
 

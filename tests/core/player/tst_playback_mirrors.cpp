@@ -37,21 +37,27 @@ QCoro::Task<std::optional<QString>> answer(std::optional<QString> id) {
     co_return id;
 }
 
+// A stand whose sessions follow mirrors on one switcher and record their switches.
+struct MirrorStand {
+    PlaybackStand stand;
+    MirrorSwitcher switcher;
+    QList<Switch> switches;
+    PlaybackSessionSetup setup;
+
+    explicit MirrorStand(test::PlaybackService& service) : stand(service), setup(stand.setup()) {
+        setup.mirrorSwitcher = &switcher;
+        setup.onMirrorSwitched = [this](const PlayMirror& mirror, MirrorSwitchReason reason) {
+            switches.append({mirror.id, reason});
+        };
+    }
+};
+
 }  // namespace
 
 class TestPlaybackMirrors : public QObject {
     Q_OBJECT
     std::unique_ptr<test::PlaybackService> service;
 
-    // A session with mirror handling on the switcher, recording its switches.
-    PlaybackSessionSetup mirrored(PlaybackStand& stand, MirrorSwitcher& switcher, QList<Switch>& switches) {
-        PlaybackSessionSetup setup = stand.setup();
-        setup.mirrorSwitcher = &switcher;
-        setup.onMirrorSwitched = [&switches](const PlayMirror& mirror, MirrorSwitchReason reason) {
-            switches.append({mirror.id, reason});
-        };
-        return setup;
-    }
     static std::function<QCoro::Task<std::optional<QString>>()> remembered(const QString& id) {
         return [id] { return answer(id); };
     }
@@ -68,16 +74,15 @@ private slots:
     void initTestCase() { service = std::make_unique<test::PlaybackService>(); }
 
     void theRememberedMirrorIsAskedFor() {
-        PlaybackStand stand(*service);
-        MirrorSwitcher switcher;
-        QList<Switch> switches;
-        PlaybackSessionSetup setup = mirrored(stand, switcher, switches);
+        MirrorStand m(*service);
+        PlaybackStand& stand = m.stand;
+        PlaybackSessionSetup& setup = m.setup;
         setup.preferMirror = remembered(QStringLiteral("hcm"));
         PlaybackSession session(setup);
         waitForTask(session.start());
         QCOMPARE(stand.lastBody(PlaybackStand::kPlayPath)[u"prefer"].toString(), QStringLiteral("hcm"));
         QCOMPARE(session.activeMirror()->id, QStringLiteral("hcm"));
-        QCOMPARE(switcher.current(), session.activeMirror());
+        QCOMPARE(m.switcher.current(), session.activeMirror());
         verifyAllOn(stand.engine.opened.first(), mirrorHost);
         waitForTask(session.close());
 
@@ -95,10 +100,9 @@ private slots:
     }
 
     void theProbedMirrorMovesTheWholeRequest() {
-        PlaybackStand stand(*service);
-        MirrorSwitcher switcher;
-        QList<Switch> switches;
-        PlaybackSessionSetup setup = mirrored(stand, switcher, switches);
+        MirrorStand m(*service);
+        PlaybackStand& stand = m.stand;
+        PlaybackSessionSetup& setup = m.setup;
         setup.pickStartMirror = probed(QStringLiteral("hcm"));
         PlaybackSession session(setup);
         const PlayGrant grant = std::get<PlayStartOk>(waitForTask(session.start())).grant;
@@ -114,10 +118,9 @@ private slots:
 
     // A probe that does not answer within 5 s, or fails, leaves the service's mirror.
     void aSilentOrFailingProbeIsPassedOver() {
-        PlaybackStand stand(*service);
-        MirrorSwitcher switcher;
-        QList<Switch> switches;
-        PlaybackSessionSetup setup = mirrored(stand, switcher, switches);
+        MirrorStand m(*service);
+        PlaybackStand& stand = m.stand;
+        PlaybackSessionSetup& setup = m.setup;
         const network::Latch never;
         setup.pickStartMirror = [never](PlayGrant) -> QCoro::Task<std::optional<PlayMirror>> {
             co_await never.wait();
@@ -145,10 +148,9 @@ private slots:
     }
 
     void fifteenSecondsOfOpeningMoveToTheOtherMirror() {
-        PlaybackStand stand(*service);
-        MirrorSwitcher switcher;
-        QList<Switch> switches;
-        PlaybackSession session(mirrored(stand, switcher, switches));
+        MirrorStand m(*service);
+        PlaybackStand& stand = m.stand;
+        PlaybackSession session(m.setup);
         waitForTask(session.start());
         stand.engine.report(PlayerPosition{42, 1400});
         stand.clock.advance(std::chrono::milliseconds(14999));
@@ -163,10 +165,10 @@ private slots:
         QCOMPARE(reopened.resumeSec, 42);
         QCOMPARE(reopened.episodeId, stand.engine.opened.first().episodeId);
         QCOMPARE(reopened.sourceId, stand.engine.opened.first().sourceId);
-        QCOMPARE(switches.size(), 1);
-        QCOMPARE(switches.first().mirrorId, QStringLiteral("hcm"));
-        QCOMPARE(switches.first().reason, MirrorSwitchReason::automatic);
-        QCOMPARE(switcher.switchCount(), 1);
+        QCOMPARE(m.switches.size(), 1);
+        QCOMPARE(m.switches.first().mirrorId, QStringLiteral("hcm"));
+        QCOMPARE(m.switches.first().reason, MirrorSwitchReason::automatic);
+        QCOMPARE(m.switcher.switchCount(), 1);
 
         // The opening of the new mirror starts the wait over, and a switch so soon is not repeated.
         stand.clock.advance(std::chrono::seconds(16));
@@ -176,10 +178,9 @@ private slots:
     }
 
     void aThirdStallWithinThreeMinutesSwitches() {
-        PlaybackStand stand(*service);
-        MirrorSwitcher switcher;
-        QList<Switch> switches;
-        PlaybackSession session(mirrored(stand, switcher, switches));
+        MirrorStand m(*service);
+        PlaybackStand& stand = m.stand;
+        PlaybackSession session(m.setup);
         waitForTask(session.start());
         stand.engine.report(PlayerStateChanged{PlayerState::playing});
         for (int stalls : {0, 1, 2}) {
@@ -210,11 +211,10 @@ private slots:
         QFETCH(QString, prefer);
         QFETCH(QString, probe);
         QFETCH(QString, movesTo);
-        PlaybackStand stand(*service);
+        MirrorStand m(*service);
+        PlaybackStand& stand = m.stand;
+        PlaybackSessionSetup& setup = m.setup;
         stand.settings({{"mirrorIds", QJsonArray::fromStringList(mirrorIds)}});
-        MirrorSwitcher switcher;
-        QList<Switch> switches;
-        PlaybackSessionSetup setup = mirrored(stand, switcher, switches);
         if (!prefer.isEmpty())
             setup.preferMirror = remembered(prefer);
         if (!probe.isEmpty())
@@ -227,14 +227,14 @@ private slots:
         if (movesTo.isEmpty()) {
             QCOMPARE(stand.engine.opened.size(), 1);
             QCOMPARE(session.activeMirror()->id, before);
-            QVERIFY(!switcher.isBlocked(*session.activeMirror(), stand.clock.nowUtc().toMSecsSinceEpoch()));
+            QVERIFY(!m.switcher.isBlocked(*session.activeMirror(), stand.clock.nowUtc().toMSecsSinceEpoch()));
             waitForTask(session.close());
             return;
         }
         QCOMPARE(stand.engine.opened.size(), 2);
         QCOMPARE(session.activeMirror()->id, movesTo);
-        QCOMPARE(switches.size(), 1);
-        QCOMPARE(switches.first().reason, MirrorSwitchReason::full);
+        QCOMPARE(m.switches.size(), 1);
+        QCOMPARE(m.switches.first().reason, MirrorSwitchReason::full);
         verifyAllOn(stand.engine.opened.last(), mainHost);
         waitForTask(session.close());
 
@@ -250,10 +250,9 @@ private slots:
     }
 
     void theViewerSwitchesAndARefreshStaysThere() {
-        PlaybackStand stand(*service);
-        MirrorSwitcher switcher;
-        QList<Switch> switches;
-        PlaybackSession session(mirrored(stand, switcher, switches));
+        MirrorStand m(*service);
+        PlaybackStand& stand = m.stand;
+        PlaybackSession session(m.setup);
         QCOMPARE(session.manualMirrorTarget(), std::nullopt);  // not playing yet
         waitForTask(session.start());
         stand.engine.report(PlayerPosition{300.5, 1400});
@@ -262,7 +261,7 @@ private slots:
         QCOMPARE(stand.engine.opened.size(), 2);
         verifyAllOn(stand.engine.opened.last(), mirrorHost);
         QCOMPARE(stand.engine.opened.last().resumeSec, 300);
-        QCOMPARE(switches.first().reason, MirrorSwitchReason::manual);
+        QCOMPARE(m.switches.first().reason, MirrorSwitchReason::manual);
         QCOMPARE(session.manualMirrorTarget()->id, QStringLiteral("hn"));
 
         QVERIFY(waitForTask(session.refreshLink()));
@@ -270,7 +269,7 @@ private slots:
         QCOMPARE(session.activeMirror()->id, QStringLiteral("hcm"));
         QVERIFY(isOn(stand.engine.replaced.last().first, mirrorHost));
         QCOMPARE(stand.engine.replaced.last().second, 300.5);
-        QCOMPARE(switcher.switchCount(), 1);  // a refresh is no switch
+        QCOMPARE(m.switcher.switchCount(), 1);  // a refresh is no switch
 
         const PlayStartResult switched = waitForTask(session.switchSource(stand.streamSourceIds.last()));
         QVERIFY(std::holds_alternative<PlayStartOk>(switched));
