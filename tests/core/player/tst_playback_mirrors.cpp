@@ -121,10 +121,10 @@ private slots:
         MirrorStand m(*service);
         PlaybackStand& stand = m.stand;
         PlaybackSessionSetup& setup = m.setup;
-        const network::Latch never;
-        setup.pickStartMirror = [never](PlayGrant) -> QCoro::Task<std::optional<PlayMirror>> {
-            co_await never.wait();
-            co_return std::nullopt;
+        const network::Latch late;
+        setup.pickStartMirror = [late](PlayGrant grant) -> QCoro::Task<std::optional<PlayMirror>> {
+            co_await late.wait();
+            co_return grant.mirrors.last();
         };
         PlaybackSession session(setup);
         QCoro::Task<PlayStartResult> starting = session.start();
@@ -135,6 +135,8 @@ private slots:
         stand.clock.advance(std::chrono::milliseconds(1));
         QVERIFY(std::holds_alternative<PlayStartOk>(waitForTask(std::move(starting))));
         verifyAllOn(stand.engine.opened.first(), mainHost);
+        late.open();  // the late answer changes nothing
+        QCOMPARE(session.activeMirror()->id, QStringLiteral("hn"));
         waitForTask(session.close());
 
         setup.pickStartMirror = [](PlayGrant) -> QCoro::Task<std::optional<PlayMirror>> {
