@@ -12,7 +12,8 @@ const QList<QPair<QString, Fault::Kind>>& kindNames() {
                                                           {QStringLiteral("truncate"), Fault::Kind::Truncate},
                                                           {QStringLiteral("stall"), Fault::Kind::Stall},
                                                           {QStringLiteral("drop"), Fault::Kind::Drop},
-                                                          {QStringLiteral("ignoreRange"), Fault::Kind::IgnoreRange}};
+                                                          {QStringLiteral("ignoreRange"), Fault::Kind::IgnoreRange},
+                                                          {QStringLiteral("throttle"), Fault::Kind::Throttle}};
     return names;
 }
 
@@ -66,13 +67,15 @@ Delivery Fault::delivery(const HttpResponse& response) const {
     Delivery delivery;
     delivery.delayMs = delayMs;
     delivery.bodyBytes = bodyBytes >= 0 ? bodyBytes : response.bodyLength() / 2;
+    delivery.bytesPerSec = kind == Kind::Throttle ? bytesPerSec : 0;
     switch (kind) {
         case Kind::Truncate: delivery.cut = Delivery::Cut::Truncate; break;
         case Kind::Stall: delivery.cut = Delivery::Cut::Stall; break;
         case Kind::Drop: delivery.cut = Delivery::Cut::Drop; break;
         case Kind::Delay:
         case Kind::Status:
-        case Kind::IgnoreRange: break;
+        case Kind::IgnoreRange:
+        case Kind::Throttle: break;
     }
     return delivery;
 }
@@ -95,6 +98,8 @@ QJsonObject Fault::toJson() const {
         json.insert(QStringLiteral("body"), *body);
     if (bodyBytes >= 0)
         json.insert(QStringLiteral("bytes"), bodyBytes);
+    if (kind == Kind::Throttle)
+        json.insert(QStringLiteral("bytesPerSec"), bytesPerSec);
     return json;
 }
 
@@ -109,7 +114,7 @@ int FaultTable::add(const QJsonObject& description, QString* error) {
     const auto known =
         std::find_if(kindNames().begin(), kindNames().end(), [&](const auto& entry) { return entry.first == kind; });
     if (known == kindNames().end()) {
-        *error = QStringLiteral("kind must be delay, status, truncate, stall, drop or ignoreRange");
+        *error = QStringLiteral("kind must be delay, status, truncate, stall, drop, ignoreRange or throttle");
         return 0;
     }
     fault.kind = known->second;
@@ -123,8 +128,13 @@ int FaultTable::add(const QJsonObject& description, QString* error) {
     fault.contentType = description.value(QStringLiteral("contentType")).toString().toLatin1();
     fault.retryAfterSec = description.value(QStringLiteral("retryAfterSec")).toInt(30);
     fault.bodyBytes = description.value(QStringLiteral("bytes")).toInteger(-1);
+    fault.bytesPerSec = description.value(QStringLiteral("bytesPerSec")).toInteger(0);
     if (fault.kind == Fault::Kind::Status && (fault.status < 200 || fault.status > 599)) {
         *error = QStringLiteral("a status fault needs a status from 200 to 599");
+        return 0;
+    }
+    if (fault.kind == Fault::Kind::Throttle && fault.bytesPerSec <= 0) {
+        *error = QStringLiteral("a throttle fault needs bytesPerSec above 0");
         return 0;
     }
     if (fault.kind == Fault::Kind::Delay && fault.delayMs <= 0) {

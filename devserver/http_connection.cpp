@@ -14,6 +14,7 @@ constexpr qsizetype maxHeadBytes = 64 * 1024;
 constexpr qint64 maxBodyBytes = 32 * 1024 * 1024;
 constexpr qint64 chunkBytes = 64 * 1024;
 constexpr qint64 pendingWriteLimit = 256 * 1024;
+constexpr int throttleSliceMs = 100;
 
 QByteArray httpDate() {
     return QLocale::c()
@@ -130,6 +131,7 @@ void HttpConnection::deliver(const HttpResponse& response, const Delivery& deliv
     socket_->write(head);
 
     cut_ = delivery.cut;
+    bytesPerSec_ = delivery.bytesPerSec;
     remaining_ = (headRequest_ || noBody) ? 0 : response.bodyLength();
     if (cut_ != Delivery::Cut::None)
         remaining_ = qBound<qint64>(0, delivery.bodyBytes, remaining_);
@@ -149,11 +151,13 @@ void HttpConnection::deliver(const HttpResponse& response, const Delivery& deliv
 }
 
 void HttpConnection::pump() {
-    if (state_ != State::Answering)
+    if (state_ != State::Answering || throttled_)
         return;
-    while (remaining_ > 0 && socket_->bytesToWrite() < pendingWriteLimit) {
-        const QByteArray chunk =
-            file_ ? file_->read(qMin(chunkBytes, remaining_)) : body_.mid(body_.size() - remaining_, chunkBytes);
+    // A throttled body goes out one slice every 100 ms.
+    qint64 allowance = bytesPerSec_ > 0 ? qMax<qint64>(1, bytesPerSec_ * throttleSliceMs / 1000) : -1;
+    while (remaining_ > 0 && socket_->bytesToWrite() < pendingWriteLimit && allowance != 0) {
+        const qint64 size = allowance > 0 ? qMin(qMin(chunkBytes, remaining_), allowance) : qMin(chunkBytes, remaining_);
+        const QByteArray chunk = file_ ? file_->read(size) : body_.mid(body_.size() - remaining_, size);
         if (chunk.isEmpty()) {  // the file shrank under us
             socket_->abort();
             deleteLater();
@@ -161,9 +165,18 @@ void HttpConnection::pump() {
         }
         socket_->write(chunk);
         remaining_ -= chunk.size();
+        if (allowance > 0)
+            allowance -= chunk.size();
     }
-    if (remaining_ == 0)
+    if (remaining_ == 0) {
         finishAnswer();
+    } else if (allowance == 0) {
+        throttled_ = true;
+        QTimer::singleShot(throttleSliceMs, this, [this] {
+            throttled_ = false;
+            pump();
+        });
+    }
 }
 
 void HttpConnection::finishAnswer() {

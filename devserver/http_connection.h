@@ -14,12 +14,13 @@ class QTcpSocket;
 
 namespace tavirelo::devserver {
 
-// How an answer goes out: after a delay, whole, cut off, stalled or not at all.
+// How an answer goes out: after a delay, whole, cut off, stalled or not at all, at full speed or throttled.
 struct Delivery {
     enum class Cut { None, Truncate, Stall, Drop };
     int delayMs = 0;
     Cut cut = Cut::None;
-    qint64 bodyBytes = 0;  // for Truncate and Stall: body bytes written before the cut
+    qint64 bodyBytes = 0;    // for Truncate and Stall: body bytes written before the cut
+    qint64 bytesPerSec = 0;  // 0: as fast as the socket takes it
 };
 
 class HttpConnection : public QObject {
@@ -55,6 +56,8 @@ private:
     std::unique_ptr<QFile> file_;
     qint64 remaining_ = 0;
     Delivery::Cut cut_ = Delivery::Cut::None;
+    qint64 bytesPerSec_ = 0;
+    bool throttled_ = false;  // waiting for the next slice of a throttled body
 };
 
 }  // namespace tavirelo::devserver

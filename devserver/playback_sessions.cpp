@@ -11,11 +11,10 @@ namespace tavirelo::devserver {
 namespace {
 
 struct Mirror {
-    const char* id;
     const char* label;
     const char* host;
 };
-constexpr Mirror mirrors[] = {{"hn", "Máy chủ Hà Nội", mainHost}, {"hcm", "Máy chủ TP.HCM", mirrorHost}};
+constexpr Mirror mirrors[] = {{"Máy chủ Hà Nội", mainHost}, {"Máy chủ TP.HCM", mirrorHost}};
 
 QString devicePlatform(const QString& deviceType) {
     if (deviceType == u"tv")
@@ -115,11 +114,12 @@ HttpResponse PlaybackSessions::play(const HttpRequest& request, const Accounts::
 
 QJsonObject PlaybackSessions::grant(const QJsonObject& source, const QString& preferredMirror, qint64 resumeSec) const {
     QJsonArray mirrorList;
-    for (const Mirror& mirror : mirrors) {
-        const QJsonObject entry{{QStringLiteral("id"), QLatin1String(mirror.id)},
+    for (qsizetype i = 0; i < qsizetype(std::size(mirrors)); ++i) {
+        const Mirror& mirror = mirrors[i];
+        const QJsonObject entry{{QStringLiteral("id"), mirrorIds_.at(i)},
                                 {QStringLiteral("label"), QString::fromUtf8(mirror.label)},
                                 {QStringLiteral("base"), endpoints_.httpsOrigin(mirror.host) + QStringLiteral("/media")}};
-        if (preferredMirror == QLatin1String(mirror.id))
+        if (preferredMirror == mirrorIds_.at(i))
             mirrorList.prepend(entry);
         else
             mirrorList.append(entry);
@@ -274,6 +274,13 @@ HttpResponse PlaybackSessions::changeSettings(const HttpRequest& request) {
     heartbeatSec_ = body.value(QStringLiteral("heartbeatSec")).toInt(heartbeatSec_);
     linkTtlSec_ = body.value(QStringLiteral("linkTtlSec")).toInt(linkTtlSec_);
     signedLinks_ = body.value(QStringLiteral("signedLinks")).toBool(signedLinks_);
+    const QJsonArray ids = body.value(QStringLiteral("mirrorIds")).toArray();
+    if (ids.size() == qsizetype(std::size(mirrors)) &&
+        std::all_of(ids.begin(), ids.end(), [](const QJsonValue& id) { return !id.toString().isEmpty(); })) {
+        mirrorIds_.clear();
+        for (const QJsonValue& id : ids)
+            mirrorIds_.append(id.toString());
+    }
     if (body.contains(QStringLiteral("streamLimit")))
         streamLimit_ = body.value(QStringLiteral("streamLimit")).isDouble()
                            ? std::optional<int>(body.value(QStringLiteral("streamLimit")).toInt())

@@ -8,7 +8,7 @@
 // next /play of that user answer with that refusal (VIP_REQUIRED and TOO_MANY_STREAMS come with their usual
 // error fields), DELETE clears them; GET /__admin/playback/streams lists the streams with their watched
 // seconds and last statistics; POST /__admin/playback/settings {"heartbeatSec", "linkTtlSec", "signedLinks",
-// "streamLimit"}.
+// "streamLimit", "mirrorIds" (the ids the two mirrors go by, "hn" and "hcm" at first)}.
 #pragma once
 
 #include "accounts.h"
@@ -77,6 +77,7 @@ private:
     int linkTtlSec_ = 6 * 3600;
     bool signedLinks_ = false;
     std::optional<int> streamLimit_;  // by the account's VIP state unless set
+    QStringList mirrorIds_{QStringLiteral("hn"), QStringLiteral("hcm")};
 };
 
 }  // namespace tavirelo::devserver

@@ -1,8 +1,10 @@
 // The stand-in's transport over real sockets: TLS trust, byte ranges on both mirror hosts, every kind
-// of injected fault as a plain QNetworkAccessManager sees it, request counters and the admin guard.
+// of injected fault as a plain QNetworkAccessManager sees it (a throttled mirror too), request counters and
+// the admin guard.
 
 #include "devserver.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtTest/QtTest>
 
@@ -169,6 +171,22 @@ private slots:
         QCOMPARE(sendAndWait(net, server.request(QStringLiteral("/media/vi.ass"))).status, 200);
         QCOMPARE(sendAndWait(net, server.request(QStringLiteral("/api/v1/categories"))).status, 500);
         QCOMPARE(sendAndWait(net, server.request(QStringLiteral("/api/v1/categories"))).status, 200);
+    }
+
+    void aThrottledMirrorTricklesTheSameMedia() {
+        server.addFault({{"path", "/media/*"}, {"host", DevServer::mirrorHost}, {"kind", "throttle"}, {"bytesPerSec", 200000}});
+        const QString segment = QStringLiteral("/media/hls/480p/seg000.ts");
+        QElapsedTimer watch;
+        watch.start();
+        const HttpResult slow = sendAndWait(net, server.request(segment, DevServer::mirrorHost));
+        const qint64 slowMs = watch.restart();
+        const HttpResult fast = sendAndWait(net, server.request(segment));
+        QCOMPARE(slow.status, 200);
+        QVERIFY(slow.body.size() > 200000);
+        QCOMPARE(slow.body, fast.body);
+        QVERIFY2(slowMs >= 1000, qPrintable(QString::number(slowMs)));  // over 200,000 bytes at 200,000 B/s
+        QVERIFY2(watch.elapsed() < slowMs / 2, qPrintable(QString::number(watch.elapsed())));
+        QCOMPARE(server.addFault({{"path", "/media/*"}, {"kind", "throttle"}}), 0);
     }
 
     void countersCountAndTheLastRequestIsKept() {

@@ -4,20 +4,24 @@
 
 namespace tavirelo::netquality {
 
-QString toString(NetKind kind) {
+QString netKindKey(NetKind kind) {
     switch (kind) {
     case NetKind::wifi:
-        return QStringLiteral("NetKind.wifi");
+        return QStringLiteral("wifi");
     case NetKind::ethernet:
-        return QStringLiteral("NetKind.ethernet");
+        return QStringLiteral("ethernet");
     case NetKind::cellular:
-        return QStringLiteral("NetKind.cellular");
+        return QStringLiteral("cellular");
     case NetKind::other:
-        return QStringLiteral("NetKind.other");
+        return QStringLiteral("other");
     case NetKind::none:
         break;
     }
-    return QStringLiteral("NetKind.none");
+    return QStringLiteral("none");
+}
+
+QString toString(NetKind kind) {
+    return QStringLiteral("NetKind.") + netKindKey(kind);
 }
 
 QString NetworkInfo::toString() const {

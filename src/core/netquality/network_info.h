@@ -11,8 +11,10 @@
 
 namespace tavirelo::netquality {
 
-// In this order; the text form is "NetKind." and the name.
+// In this order; the text form is "NetKind." and the key.
 enum class NetKind { wifi, ethernet, cellular, other, none };
+// "wifi", "ethernet", "cellular", "other", "none": the name a network kind is stored and reported under.
+QString netKindKey(NetKind kind);
 QString toString(NetKind kind);
 
 struct NetworkInfo {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/async/detached.h"
 #include "toolkit/async/timer_factory.h"
 
 #include <QCoro/QCoroTask>
@@ -8,6 +9,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavirelo::network {
@@ -60,5 +62,25 @@ private:
 
 // Completes when the latch opens or `limit` has passed on the factory's clock, whichever comes first.
 QCoro::Task<> waitAtMost(Latch latch, std::chrono::milliseconds limit, TimerFactory& timers);
+
+// The task's result when it completes within `limit` on the factory's clock; none when time runs out first
+// or the task fails. A task that runs out of time goes on unobserved.
+template <typename T>
+QCoro::Task<std::optional<T>> resultWithin(QCoro::Task<T> task, std::chrono::milliseconds limit, TimerFactory& timers) {
+    struct Outcome {
+        Latch done;
+        std::optional<T> value;
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    runDetached([](QCoro::Task<T> running, std::shared_ptr<Outcome> into) -> QCoro::Task<> {
+        try {
+            into->value = co_await running;
+        } catch (...) {
+        }
+        into->done.open();
+    }(std::move(task), outcome));
+    co_await waitAtMost(outcome->done, limit, timers);
+    co_return outcome->done.isOpen() ? outcome->value : std::nullopt;
+}
 
 }  // namespace tavirelo::network

@@ -131,9 +131,10 @@ QCoro::Task<bool> PlaybackSession::refreshOnce() {
         co_return false;
     if (const auto* granted = std::get_if<PlayStartOk>(&result)) {
         grant_ = granted->grant;
+        adoptMirrors(granted->grant, true);
         refreshNeeded_ = false;
         if (engine_)
-            co_await engine_->replaceUrl(granted->grant.url, positionSec_);
+            co_await engine_->replaceUrl(onActiveMirror(granted->grant.url), positionSec_);
         co_return true;
     }
     if (const auto* failed = std::get_if<PlayStartFailed>(&result)) {

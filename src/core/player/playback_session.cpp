@@ -53,6 +53,8 @@ QCoro::Task<PlayStartResult> PlaybackSession::start(BeforeOpen beforeOpen, std::
         co_return result;
 
     std::optional<PlayGrant> grant = granted->grant;
+    // The probe runs beside the hook.
+    QCoro::Task<std::optional<PlayMirror>> probing = probeStartMirror(*grant);
     if (beforeOpen && !finishing_) {
         std::exception_ptr hookFailure;
         try {
@@ -65,6 +67,18 @@ QCoro::Task<PlayStartResult> PlaybackSession::start(BeforeOpen beforeOpen, std::
             if (hookFailure)
                 std::rethrow_exception(hookFailure);
             co_return PlayStartCancelled{};
+        }
+    }
+    if (grant && !finishing_) {
+        const std::optional<PlayMirror> probed = co_await probing;
+        if (!alive) {
+            co_await sendStop(api);
+            co_return PlayStartCancelled{};
+        }
+        startMirror_.reset();
+        for (const PlayMirror& mirror : grant->mirrors) {
+            if (probed && mirror.id == probed->id)
+                startMirror_ = mirror;
         }
     }
     if (!grant || finishing_) {
@@ -81,12 +95,19 @@ QCoro::Task<PlayStartResult> PlaybackSession::start(BeforeOpen beforeOpen, std::
 
 QCoro::Task<PlayStartResult> PlaybackSession::requestPlay(std::optional<QString> sourceId,
                                                           std::optional<SourceKind> preferKind) {
+    const AliveToken alive = life_.alive();
+    const std::optional<QString> prefer = co_await preferredMirror();
+    if (!alive)
+        co_return PlayStartCancelled{};
+    preferredMirrorSent_ = prefer;
     QJsonObject body{{QStringLiteral("episodeId"), setup_.target.episodeId}};
     if (sourceId)
         body.insert(QStringLiteral("sourceId"), *sourceId);
     if (preferKind)
         body.insert(QStringLiteral("preferKind"), sourceKindName(*preferKind));
     body.insert(QStringLiteral("caps"), setup_.caps.toApiJson());
+    if (prefer)
+        body.insert(QStringLiteral("prefer"), *prefer);
     network::ApiClient& api = api_;
     try {
         const QJsonObject answer = co_await api.post(kPlayPath, body);
@@ -100,6 +121,7 @@ QCoro::Task<PlayStartResult> PlaybackSession::requestPlay(std::optional<QString>
 
 QCoro::Task<> PlaybackSession::open(PlayGrant grant) {
     grant_ = grant;
+    adoptMirrors(grant, false);
     opened_ = true;
     const PlaybackTarget& target = setup_.target;
     double position = grant.resumeSec;
@@ -113,12 +135,14 @@ QCoro::Task<> PlaybackSession::open(PlayGrant grant) {
     co_await openEngine(std::move(grant), position);
 }
 
-QCoro::Task<> PlaybackSession::openEngine(PlayGrant grant, double positionSec) {
+QCoro::Task<bool> PlaybackSession::openEngine(PlayGrant grant, double positionSec) {
     const AliveToken alive = life_.alive();
     const PlaybackRequest request = co_await prepared(requestFor(grant, positionSec));
     if (!alive || !isActive() || !engine_)
-        co_return;
+        co_return false;
+    openedAtMs_ = setup_.clock.nowMs();
     co_await engine_->open(request);
+    co_return true;
 }
 
 PlaybackRequest PlaybackSession::requestFor(const PlayGrant& grant, double positionSec) const {
@@ -150,7 +174,10 @@ PlaybackRequest PlaybackSession::requestFor(const PlayGrant& grant, double posit
     request.infoSubtitleUrl = grant.infoSubtitleUrl;
     request.episodes = target.episodes;
     request.mirrors = grant.mirrors;
-    return request;
+    std::optional<PlayMirror> mirror = activeMirror_;
+    if (!mirror && startMirror_ && grant.mirrors.contains(*startMirror_))
+        mirror = startMirror_;
+    return mirror ? retargetPlaybackRequest(request, *mirror) : request;
 }
 
 QCoro::Task<PlaybackRequest> PlaybackSession::prepared(PlaybackRequest request) const {
@@ -208,16 +235,18 @@ QCoro::Task<PlayStartResult> PlaybackSession::switchSource(QString sourceId) {
     if (!alive || !isActive())
         co_return result;
     if (const auto* granted = std::get_if<PlayStartOk>(&result)) {
-        const PlayGrant old = *grant_;
+        const SourceKind oldKind = grant_->source.kind;
+        const std::optional<QString> oldSubtitle = onActiveMirror(grant_->subtitleUrl);
         grant_ = granted->grant;
+        adoptMirrors(granted->grant, true);
         saved_.sourceId = sourceId;
         refreshNeeded_ = false;
-        const bool inPlace = !setup_.reopenOnSourceSwitch && granted->grant.source.kind == old.source.kind &&
-                             granted->grant.subtitleUrl == old.subtitleUrl;
+        const bool inPlace = !setup_.reopenOnSourceSwitch && granted->grant.source.kind == oldKind &&
+                             onActiveMirror(granted->grant.subtitleUrl) == oldSubtitle;
         if (!inPlace)
             co_await openEngine(granted->grant, positionSec_);
         else if (engine_)
-            co_await engine_->replaceUrl(granted->grant.url, positionSec_);
+            co_await engine_->replaceUrl(onActiveMirror(granted->grant.url), positionSec_);
     } else if (const auto* vip = std::get_if<PlayStartVipRequired>(&result)) {
         co_await kick(SessionEndReason::vipRequired, vip->message);
     } else if (std::holds_alternative<PlayStartTooManyStreams>(result)) {
@@ -252,6 +281,8 @@ void PlaybackSession::handleEvent(const PlayerEvent& event) {
                 durationSec_ = closed->durationSec;
             detach(finish(SessionEndReason::closed), "close");
         } else if (const auto* error = std::get_if<PlayerError>(&event)) {
+            if (error->code == u"HTTP_503" && switchedForFullServer())
+                return;
             if (error->linkExpired)
                 detach(afterExpiredLink(), "expired link");
             else if (error->decoder && setup_.onDecodeError)
@@ -261,6 +292,7 @@ void PlaybackSession::handleEvent(const PlayerEvent& event) {
                 throughputKbps_.append(stats->kbps);
             stallCount_ = stats->stallCount;
             waitMs_ = stats->waitMs;
+            checkMirror(*stats);
         } else if (const auto* state = std::get_if<PlayerStateChanged>(&event)) {
             followState(state->state);
         } else if (const auto* position = std::get_if<PlayerPosition>(&event)) {

@@ -4,7 +4,9 @@
 // opens it in an engine, follows the engine's events, switches sources, takes the stream over from another
 // device, and ends with the last progress, the stop heartbeat and the statistics. While it plays it keeps
 // the stream alive: heartbeats with the watched seconds, progress every 15 s, refreshed links, and an end
-// when another device takes the stream over.
+// when another device takes the stream over. With a mirror switcher it starts on the probed or remembered
+// mirror and moves to another one when its mirror stalls, keeps the viewer waiting or is full, or when the
+// viewer asks.
 //
 //     PlaybackSession session(setup);
 //     const PlayStartResult started = co_await session.start(confirm);
@@ -15,6 +17,7 @@
 #include "core/network/api_client.h"
 #include "core/network/latch.h"
 #include "core/player/display_caps.h"
+#include "core/player/mirror_switcher.h"
 #include "core/player/play_grant.h"
 #include "core/player/session_clock.h"
 #include "toolkit/async/detached.h"
@@ -52,6 +55,12 @@ struct PlaybackSessionSetup {
     std::function<void(const QString& episodeId)> onEpisodeRequested;
     std::function<void(bool automatic)> onNextEpisodeRequested;
     std::function<void(const QString& sourceId)> onVariantRequested;
+    // Mirrors: none without a switcher (shared by the run's sessions, owned by the caller). The start probe
+    // gets at most 5 s; the preferred mirror is the one remembered for this network.
+    MirrorSwitcher* mirrorSwitcher = nullptr;
+    std::function<QCoro::Task<std::optional<PlayMirror>>(PlayGrant)> pickStartMirror;
+    std::function<QCoro::Task<std::optional<QString>>()> preferMirror;
+    std::function<void(const PlayMirror& mirror, MirrorSwitchReason reason)> onMirrorSwitched;
 };
 
 // Misuse of a session: "Phiên xem đã bắt đầu", "Chưa phát".
@@ -98,7 +107,13 @@ public:
     QCoro::Task<bool> onPlayTakenOver(std::optional<QString> stoppedDeviceRowId, std::optional<QString> byDeviceRowId,
                                       std::optional<QString> currentDeviceRowId);
 
+    // Where the viewer's mirror switch would go; none without a switcher, an active mirror or while not active.
+    std::optional<PlayMirror> manualMirrorTarget() const;
+    // Reopens the stream on that mirror at the current position, when there is one.
+    QCoro::Task<> switchMirrorManually();
+
     const std::optional<PlayGrant>& grant() const { return grant_; }
+    const std::optional<PlayMirror>& activeMirror() const { return activeMirror_; }
     // Opened and not ending.
     bool isActive() const { return opened_ && !finishing_; }
     double positionSec() const { return positionSec_; }
@@ -129,8 +144,8 @@ private:
     QCoro::Task<> open(PlayGrant grant);
     PlaybackRequest requestFor(const PlayGrant& grant, double positionSec) const;
     QCoro::Task<PlaybackRequest> prepared(PlaybackRequest request) const;
-    // Prepares the request for the grant at that position and, while still active, opens it.
-    QCoro::Task<> openEngine(PlayGrant grant, double positionSec);
+    // Prepares the request for the grant at that position and, while still active, opens it; true when opened.
+    QCoro::Task<bool> openEngine(PlayGrant grant, double positionSec);
     void handleEvent(const PlayerEvent& event);
     // Starts the finishing sequence once (the first reason wins) and waits for the end.
     QCoro::Task<> finish(SessionEndReason reason);
@@ -150,6 +165,19 @@ private:
     QCoro::Task<> afterExpiredLink();
     QJsonObject statistics() const;
     QString networkKey() const;
+
+    // Mirrors (playback_mirrors.cpp).
+    QCoro::Task<std::optional<QString>> preferredMirror() const;
+    // The probe's answer for the grant, within its time limit; none on any failure.
+    QCoro::Task<std::optional<PlayMirror>> probeStartMirror(PlayGrant grant) const;
+    void adoptMirrors(const PlayGrant& grant, bool refresh);
+    // An address of the current grant moved onto the active mirror.
+    QString onActiveMirror(const QString& address) const;
+    std::optional<QString> onActiveMirror(const std::optional<QString>& address) const;
+    void checkMirror(const PlayerStats& stats);
+    // A 503 of the mirror's server; true when it moved to another mirror.
+    bool switchedForFullServer();
+    QCoro::Task<> switchMirror(PlayMirror target, MirrorSwitchReason reason);
 
     // Prints a failure that nothing else handles as one diagnostic line.
     static void printFailure(const char* step, const std::exception_ptr& failure);
@@ -195,6 +223,13 @@ private:
     std::shared_ptr<RefreshFlight> refresh_;
     bool refreshNeeded_ = false;
     QList<qint64> linkErrorTimesMs_;
+
+    std::optional<PlayMirror> startMirror_;  // the probe's choice at start
+    std::optional<PlayMirror> activeMirror_;
+    std::optional<QString> preferredMirrorSent_;  // "prefer" of the last /play request
+    std::optional<qint64> openedAtMs_;  // the last engine open
+    bool switchingMirror_ = false;
+    MirrorStallWindow stallWindow_;
 
     LifeGuard life_;
 };

@@ -22,6 +22,7 @@ public:
     // A repeating timer, a child of `owner`, that first fires one period from now; stop and dispose it to
     // cancel.
     Timer* periodic(std::chrono::milliseconds period, QObject* owner, std::function<void()> action) const;
+    TimerFactory& timers() const { return *timers_; }
 
 private:
     const Clock* clock_;

@@ -109,7 +109,11 @@ struct PlaybackStand {
           streamSourceIds(service.streamSourceIds) {
         server.clearFaults();
         server.admin("DELETE", QStringLiteral("/__admin/playback/refusals"));
-        settings({{"heartbeatSec", 30}, {"linkTtlSec", 6 * 3600}, {"signedLinks", false}, {"streamLimit", QJsonValue()}});
+        settings({{"heartbeatSec", 30},
+                  {"linkTtlSec", 6 * 3600},
+                  {"signedLinks", false},
+                  {"streamLimit", QJsonValue()},
+                  {"mirrorIds", QJsonArray{"hn", "hcm"}}});
         server.resetRequests();
         const std::optional<network::TokenPair> pair = network::TokenPair::fromApi(server.mintTokens(userId));
         if (!pair)

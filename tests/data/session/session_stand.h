@@ -8,6 +8,7 @@
 #include "core/network/api_providers.h"
 #include "data/auth/auth_providers.h"
 #include "data/session/session_controller.h"
+#include "fake_network_source.h"
 #include "toolkit/async/clock_providers.h"
 #include "toolkit/scope/provider_scope.h"
 #include "task_wait.h"
@@ -15,25 +16,6 @@
 #include <QtCore/QTemporaryDir>
 
 namespace tavirelo::test {
-
-// A network the test switches; each reader's stream is kept so the test can report a change to it.
-class FakeNetworkSource final : public netquality::NetworkInfoSource {
-public:
-    QCoro::Task<netquality::NetworkInfo> current() override { co_return info; }
-    std::unique_ptr<netquality::NetworkInfoStream> changes() override {
-        auto stream = std::make_unique<netquality::NetworkInfoStream>();
-        streams.append(stream.get());
-        return stream;
-    }
-    void report(netquality::NetworkInfo next) {
-        info = next;
-        for (const QPointer<netquality::NetworkInfoStream>& stream : streams)
-            if (stream) emit stream->changed(next);
-    }
-
-    netquality::NetworkInfo info{netquality::NetKind::wifi, false};
-    QList<QPointer<netquality::NetworkInfoStream>> streams;
-};
 
 struct SessionStand {
     AuthStand s;
