@@ -130,11 +130,23 @@ Column {
             value: root.labelOf("meteredAskAgain")
             tapAction: () => root.pick(askRow, "meteredAskAgain")
         }
-        // Shown without a reset until the data meters keep a count to reset.
         SettingsValueRow {
+            id: usageRow
             objectName: "setting-metered-usage"
             label: "Đã dùng tháng này"
+            hint: "Bấm để đặt lại số đếm"
             value: root.textOfBytes(usageWatch)
+            tapAction: () => {
+                KxDialogs.showKxConfirmDialog(usageRow, "Đặt lại số đếm dữ liệu?",
+                                              "Số dữ liệu di động đã dùng tháng này về 0 GB.", "Đặt lại").then(confirmed => {
+                    if (!confirmed || !root.life.alive)
+                        return
+                    root.report(SettingsActions.resetMeteredUsage(root)).then(() => {
+                        if (root.life.alive)
+                            usageWatch.invalidate()
+                    })
+                })
+            }
             Watch { id: usageWatch; provider: "monthlyMeteredUsageProvider" }
         }
     }
