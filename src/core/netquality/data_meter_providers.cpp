@@ -45,8 +45,21 @@ private:
 
 }  // namespace
 
+void DataMeterRegistry::add(const std::shared_ptr<DataMeter>& meter) {
+    std::erase_if(meters_, [](const std::weak_ptr<DataMeter>& held) { return held.expired(); });
+    meters_.push_back(meter);
+}
+
+QCoro::Task<> DataMeterRegistry::flushAll() {
+    std::vector<std::shared_ptr<DataMeter>> live;
+    for (const std::weak_ptr<DataMeter>& held : meters_)
+        if (std::shared_ptr<DataMeter> meter = held.lock()) live.push_back(std::move(meter));
+    for (const std::shared_ptr<DataMeter>& meter : live) co_await meter->flush();
+}
+
 std::shared_ptr<PlaybackDataMeter> makePlaybackDataMeter(Ref& ref, player::PlayerEngine* engine) {
     auto meter = std::make_shared<PlaybackDataMeter>(ref.watch(monthlyDataUsageProvider), *ref.watch(clockProvider));
+    ref.watch(dataMeterRegistryProvider)->add(meter);
     // While it loads again or failed, the value held before (if any).
     ref.listen(
         networkInfoProvider,
@@ -54,9 +67,11 @@ std::shared_ptr<PlaybackDataMeter> makePlaybackDataMeter(Ref& ref, player::Playe
             if (info.hasValue()) meter->setNetwork(info.value());
         },
         true);
+    // No engine (a view that has none yet): a meter that never counts.
     const QMetaObject::Connection events =
-        QObject::connect(engine, &player::PlayerEngine::event, meter.get(),
-                         [meter = meter.get()](const player::PlayerEvent& event) { meter->onEvent(event); });
+        engine ? QObject::connect(engine, &player::PlayerEngine::event, meter.get(),
+                                  [meter = meter.get()](const player::PlayerEvent& event) { meter->onEvent(event); })
+               : QMetaObject::Connection();
     ref.onDispose([meter, events] {
         QObject::disconnect(events);
         closeInBackground(meter);
@@ -66,6 +81,7 @@ std::shared_ptr<PlaybackDataMeter> makePlaybackDataMeter(Ref& ref, player::Playe
 
 std::shared_ptr<DownloadDataMeter> makeDownloadDataMeter(Ref& ref) {
     auto meter = std::make_shared<DownloadDataMeter>(ref.watch(monthlyDataUsageProvider), *ref.watch(clockProvider));
+    ref.watch(dataMeterRegistryProvider)->add(meter);
     auto* watch = new DownloadNetworkWatch(meter, ref.watch(networkInfoSourceProvider));
     offline::DownloadProgressHub* hub = ref.watch(offline::downloadProgressHubProvider);
     QObject::connect(hub, &offline::DownloadProgressHub::progress, watch,

@@ -5,6 +5,7 @@
 //     const qint64 used = co_await scope.read(monthlyDataUsageProvider)->read();
 //     auto chip = scope.listen(playbackDataMeterProvider(engine), [](auto meter) { ... });   // while it plays
 //     auto keep = scope.listen(offlineDataMeterProvider, [](auto) {});                      // the queue's life
+//     co_await scope.read(dataMeterRegistryProvider)->flushAll();                         // at shut-down
 
 #include "core/db/app_database_provider.h"
 #include "core/netquality/data_meters.h"
@@ -25,6 +26,19 @@ inline const auto monthlyDataUsageProvider =
         ref.onDispose([usage] { usage->close(); });
         return usage;
     });
+
+// Every meter of the scope, for the orderly shut-down: flushAll() adds what each one still holds, so that
+// nothing waits for a close that the end of the program would cut short.
+class DataMeterRegistry {
+public:
+    void add(const std::shared_ptr<DataMeter>& meter);
+    QCoro::Task<> flushAll();
+
+private:
+    std::vector<std::weak_ptr<DataMeter>> meters_;
+};
+inline const auto dataMeterRegistryProvider = Provider<std::shared_ptr<DataMeterRegistry>>(
+    "dataMeterRegistryProvider", [](Ref&) { return std::make_shared<DataMeterRegistry>(); });
 
 // The meter of one player engine, while something listens (the watch screen for its life, the chip while
 // shown): it follows the network and the engine's statistics; its disposal adds what is pending.

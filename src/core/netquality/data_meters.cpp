@@ -3,6 +3,8 @@
 #include "core/netquality/byte_text.h"
 #include "toolkit/async/detached.h"
 
+#include <utility>
+
 namespace tavirelo::netquality {
 namespace {
 

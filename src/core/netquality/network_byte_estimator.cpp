@@ -1,6 +1,7 @@
 #include "core/netquality/network_byte_estimator.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace tavirelo::netquality {

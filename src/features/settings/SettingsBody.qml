@@ -23,13 +23,15 @@ Column {
 
     Component.onDestruction: life.alive = false
 
-    // Resolves a change's notice ("" when it went through) into a notice on the page.
+    // Resolves a change's notice ("" when it went through) into a notice on the page. The task's then()
+    // gives nothing to chain on, so the steps after the change wait on a Promise of their own.
     function report(change) {
         const life = root.life
-        return change.then(notice => {
+        return new Promise(resolve => change.then(notice => {
             if (life.alive && notice !== "")
                 root.noticeRequested(notice)
-        })
+            resolve(notice)
+        }))
     }
 
     function labelOf(name) {

@@ -66,6 +66,8 @@ struct Stand {
         database = std::make_unique<db::AppDatabase>([file = file()] { return file; }, clock);
         usage = std::make_shared<MonthlyDataUsage>(*database, clock);
     }
+    // As the run's scope does: meters still holding the record find it closed.
+    ~Stand() { usage->close(); }
     QString file() const { return dir.filePath(u"tavirelo.sqlite"_s); }
     std::optional<QString> stored() { return waitForTask(database->getValue(MonthlyDataUsage::kStorageKey)); }
     qint64 total() { return waitForTask(usage->read()); }
@@ -215,6 +217,8 @@ private slots:
         QCOMPARE(downloads->pending(), qint64(49'999'999));
         downloads->onProgress({u"a"_s, 50'000'000});
         QCOMPARE(downloads->pending(), qint64(0));
+        waitForTask(downloads->flush());
+        QCOMPARE(stand.total(), qint64(60'000'300));
     }
 
     void aFailedAdditionIsAddedByTheNextBatch() {
@@ -284,11 +288,18 @@ private slots:
         emit hub->progress({u"a"_s, 1'000});
         QCOMPARE(downloads->pending(), qint64(600));
 
+        // The orderly shut-down adds what both still hold.
+        waitForTask(scope->read(dataMeterRegistryProvider)->flushAll());
+        QCOMPARE(stand.total(), qint64(3'000'600));
+        engine.reportBytes(3'000'700);
+        emit hub->progress({u"a"_s, 1'100});
+
         chip = ProviderSubscription();  // the chip and the watch screen have gone: the meter adds its bytes
         scope->flush();
-        QTRY_COMPARE(stand.total(), qint64(3'000'000));
+        QTRY_COMPARE(stand.total(), qint64(3'001'300));
+        QVERIFY(playback->isClosed());
         scope.reset();  // the run ends: the download meter closes too
-        QTRY_COMPARE(stand.total(), qint64(3'000'600));
+        QVERIFY(downloads->isClosed());
     }
 
     void theEstimatorAddsRateTimesTimeWithCappedGaps() {

@@ -2,6 +2,7 @@
 // and whose network the test fixes.
 #pragma once
 
+#include "app/app_fonts.h"
 #include "app/app_router.h"
 #include "core/layout/layout_providers.h"
 #include "core/netquality/network_info_providers.h"
@@ -31,18 +32,22 @@ public:
     netquality::NetworkInfo now;
 };
 
-// The page asks with ask(params) or askTv(params); the answers gather in `answers` (null for none).
+// The page asks with ask(params) or askTv(params); the answers gather in `answers` (null for none). Its data
+// chip follows the engine put in chipEngine.
 inline const QByteArray kMeteredPage = R"(
 import QtQuick
 import Tavirelo
 Rectangle {
+    id: page
     color: KxTheme.background
     property var answers: []
+    property QtObject chipEngine: null
+    PlaybackDataChip { objectName: "chip-slot"; x: 20; y: 20; width: 400; engine: chipEngine }
     function ask(params) {
-        MeteredWarning.showMeteredWarning(this, params).then(answer => answers = answers.concat([answer]))
+        MeteredWarning.showMeteredWarning(page, params).then(answer => answers = answers.concat([answer]))
     }
     function askTv(params) {
-        MeteredWarning.showTvMeteredWarning(this, params).then(answer => answers = answers.concat([answer]))
+        MeteredWarning.showTvMeteredWarning(page, params).then(answer => answers = answers.concat([answer]))
     }
 }
 )";
@@ -56,6 +61,7 @@ public:
                  netquality::networkInfoSourceProvider.overrideWithValue(&network_),
                  layout::deviceKindProvider.overrideWithValue(kind)}) {
         registerAppQmlProviders();
+        loadAppFonts();
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
         ui::installUiKit(&engine_);
         scope.attachTo(&engine_);
@@ -84,11 +90,13 @@ public:
         if (QQuickItem* item = find(under)) collect(item, name, found);
         return found;
     }
-    void click(const QString& name) {
+    QRectF sceneRect(const QString& name) const {
         QQuickItem* item = find(name);
-        QVERIFY2(item, qPrintable(name));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+        return item ? item->mapRectToScene(item->boundingRect()) : QRectF();
+    }
+    void click(const QString& name) {
+        QVERIFY2(find(name), qPrintable(name));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, sceneRect(name).center().toPoint());
     }
     void setAskAgain(settings::MeteredAskAgain value) {
         waitForTask(scope.notifier(settings::appSettingsProvider)->set(settings::settingKeys::meteredAskAgain, value));

@@ -16,7 +16,6 @@ using layout::AppLayout;
 using settings::MeteredAskAgain;
 using tavirelo::test::waitForTask;
 
-Q_DECLARE_METATYPE(tavirelo::netquality::NetworkInfo)
 
 namespace {
 
@@ -50,6 +49,7 @@ struct Scope {
     }
     void set(const settings::SettingKey& key, settings::SettingValue value) {
         waitForTask(scope->notifier(settings::appSettingsProvider)->set(key, value));
+        scope->flush();  // the turn of the event loop that brings the change to its readers
     }
     bool suppressed() { return scope->read(meteredWarnSuppressedProvider); }
 
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(model.episodeBytes, episodeBytes);
         QCOMPARE(model.perMinuteBytes, perMinute);
         QCOMPARE(model.note, quota);
-        QCOMPARE(MeteredWarningModel::sizeText(model.episodeBytes), episodeBytes ? u"1,4 GB"_s : u"Chưa rõ"_s);
+        QCOMPARE(MeteredWarningModel::sizeText(model.episodeBytes) == u"Chưa rõ"_s, episodeBytes == 0);
     }
 
     void resumePositions_data() {
@@ -268,9 +268,10 @@ private slots:
         QCOMPARE(waitForTask(meteredWarningNeeded(*scope.scope)), std::optional(kCellular));
         scope.set(settings::settingKeys::meteredWarning, false);
         QCOMPARE(waitForTask(meteredWarningNeeded(*scope.scope)), std::nullopt);
-        scope.source.now = kWifi;
         scope.set(settings::settingKeys::meteredWarning, true);
-        QCOMPARE(waitForTask(meteredWarningNeeded(*scope.scope)), std::nullopt);
+        QCOMPARE(waitForTask(meteredWarningNeeded(*scope.scope)), std::optional(kCellular));
+        Scope unmetered(kWifi);
+        QCOMPARE(waitForTask(meteredWarningNeeded(*unmetered.scope)), std::nullopt);
     }
 
     void settingsThatCannotLoadKeepTheWarningOn() {

@@ -2,6 +2,7 @@
 // resume-or-restart choice, the ways of closing it, the tick that silences the warning for the run, and the
 // TV dialog's button rows, focus and back key.
 
+#include "core/netquality/data_meter_providers.h"
 #include "metered_warning_stand.h"
 
 using namespace tavirelo;
@@ -10,6 +11,7 @@ using namespace Qt::StringLiterals;
 using test::MeteredWarningStand;
 
 Q_DECLARE_METATYPE(tavirelo::layout::DeviceKind)
+
 
 namespace {
 
@@ -23,6 +25,20 @@ QVariantMap episode() {
 QVariantMap decision(const QString& choice, bool restart = false) {
     return {{u"choice"_s, choice}, {u"restart"_s, restart}};
 }
+
+class FakeEngine final : public player::PlayerEngine {
+public:
+    QCoro::Task<> open(player::PlaybackRequest) override { co_return; }
+    QCoro::Task<> replaceUrl(QString, double) override { co_return; }
+    QCoro::Task<> pause() override { co_return; }
+    QCoro::Task<> stop(std::optional<QString>) override { co_return; }
+    QCoro::Task<> dispose() override { co_return; }
+    void reportBytes(qint64 bytes) {
+        player::PlayerStats stats;
+        stats.networkBytes = bytes;
+        emit event(stats);
+    }
+};
 
 }  // namespace
 
@@ -40,11 +56,12 @@ private slots:
     }
 
     void phoneRestartTurnsTheFirstFigureIntoTheWholeEpisode() {
-        MeteredWarningStand stand(layout::DeviceKind::handheld, {400, 860}, kCellular);
+        MeteredWarningStand stand(layout::DeviceKind::handheld, {400, 1400}, kCellular);
         QVariantMap params = episode();
         params.insert(u"resumeSec"_s, 600);
         stand.ask(params);
         QTRY_VERIFY(stand.find(u"metered-sheet"_s));
+        QTRY_VERIFY(stand.sceneRect(u"metered-sheet"_s).bottom() <= 1400);  // the sheet has slid in
         QCOMPARE(stand.texts(u"metered-stat-first"_s, u"metered-stat-label"_s), QStringList{u"Còn lại 14 phút"_s});
         QCOMPARE(stand.texts(u"metered-stat-first"_s, u"metered-stat-value"_s), QStringList{u"840 MB"_s});
         stand.click(u"metered-mode-restart"_s);
@@ -64,12 +81,15 @@ private slots:
         params.insert(u"resumeSec"_s, 600);
         params.insert(u"lighterBytes"_s, 600000000);
         stand.ask(params);
-        QTRY_VERIFY(stand.find(u"metered-box"_s));
+        QTRY_VERIFY(stand.find(u"metered-watch"_s) && stand.find(u"metered-watch"_s)->hasActiveFocus());
         QCOMPARE(stand.texts(u"metered-box"_s, u"metered-stat-label"_s),
                  (QStringList{u"Tập 5 · còn lại 14 phút"_s, u"Cả tập 24 phút"_s, u"Mỗi phút"_s}));
         QCOMPARE(stand.texts(u"metered-box"_s, u"metered-stat-value"_s), (QStringList{u"840 MB"_s, u"1,4 GB"_s, u"60 MB"_s}));
         QCOMPARE(stand.find(u"metered-lighter"_s)->property("label").toString(), u"Xem bản nhẹ hơn (600 MB)"_s);
+        // The rows are laid out once the box has its width.
+        QTRY_VERIFY(stand.sceneRect(u"metered-mode-restart"_s).left() > stand.sceneRect(u"metered-mode-resume"_s).right());
         stand.click(u"metered-mode-restart"_s);
+        QTRY_VERIFY(stand.find(u"metered-mode-restart"_s)->property("selected").toBool());
         QCOMPARE(stand.texts(u"metered-box"_s, u"metered-stat-value"_s), (QStringList{u"840 MB"_s, u"1,4 GB"_s, u"60 MB"_s}));
         stand.click(u"metered-lighter"_s);
         QTRY_COMPARE(stand.answers().size(), 1);
@@ -190,6 +210,26 @@ private slots:
         QTRY_COMPARE(stand.answers().size(), 1);
         QCOMPARE(stand.answers().first().toMap(), decision(u"watch"_s));
         QVERIFY(!stand.suppressed());  // the TV caller records the decision
+    }
+
+    // The chip takes no room until the engine has reported bytes on a metered network, then shows the
+    // viewing's total; it disappears with its engine.
+    void theDataChipFollowsItsEnginesMeter() {
+        MeteredWarningStand stand(layout::DeviceKind::desktop, {1000, 700}, kCellular);
+        QQuickItem* slot = stand.page->findChild<QQuickItem*>(u"chip-slot"_s);
+        QCOMPARE(slot->implicitWidth(), 0.0);
+        auto engine = std::make_unique<FakeEngine>();
+        stand.page->setProperty("chipEngine", QVariant::fromValue<QObject*>(engine.get()));
+        QTRY_VERIFY(stand.scope.exists(playbackDataMeterProvider(engine.get())));
+        QTRY_VERIFY(stand.scope.read(playbackDataMeterProvider(engine.get()))->network());
+        QVERIFY(!slot->isVisible());
+        engine->reportBytes(3'000'000);
+        QTRY_COMPARE(slot->property("label").toString(), u"Dữ liệu di động · đã dùng 3 MB"_s);
+        QVERIFY(slot->isVisible());
+        QCOMPARE(slot->implicitWidth(), stand.find(u"playback-data-chip"_s)->implicitWidth() + 8);
+        stand.page->setProperty("chipEngine", QVariant::fromValue<QObject*>(nullptr));
+        QTRY_VERIFY(!slot->isVisible());
+        QTRY_VERIFY(!stand.scope.exists(playbackDataMeterProvider(engine.get())));
     }
 
     void tvBackGivesNone() {

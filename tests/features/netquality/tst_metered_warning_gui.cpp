@@ -11,6 +11,7 @@ using test::MeteredWarningStand;
 
 Q_DECLARE_METATYPE(tavirelo::layout::DeviceKind)
 
+
 class TestMeteredWarningGui : public QObject {
     Q_OBJECT
 
@@ -38,6 +39,8 @@ private slots:
                                                                          : NetworkInfo{NetKind::cellular, true};
         MeteredWarningStand stand(kind, size, network);
         QVERIFY(QTest::qWaitForWindowExposed(&stand.window));
+        stand.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&stand.window));
         stand.ask({{u"durationSec"_s, 1440}, {u"bitrateAvgKbps"_s, 8000}, {u"episodeLabel"_s, u"Tập 5"_s},
                    {u"resumeSec"_s, 600}, {u"lighterBytes"_s, kind == layout::DeviceKind::handheld ? 0 : 600000000}},
                   tv);

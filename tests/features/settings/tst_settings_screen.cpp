@@ -164,7 +164,7 @@ private slots:
         const QString month = QDate::currentDate().toString(u"yyyy-MM"_s);
         const QString key = netquality::MonthlyDataUsage::kStorageKey;
         const QString record = uR"({"month":"%1","bytes":2360000000})"_s.arg(month);
-        waitForTask(stand.session.database.setValue(key, record));
+        test::waitForTask(stand.session.database.setValue(key, record));
         stand.openSettings(kDesktop);
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
         QTRY_COMPARE(stand.rowValue(u"setting-metered-usage"_s), u"2,4 GB"_s);
@@ -174,7 +174,7 @@ private slots:
         QTRY_VERIFY(stand.find(u"kx-cancel"_s));
         stand.click(u"kx-cancel"_s);
         QTRY_COMPARE(stand.find(u"kx-cancel"_s), nullptr);
-        QCOMPARE(waitForTask(stand.session.database.getValue(key)), std::optional(record));
+        QCOMPARE(test::waitForTask(stand.session.database.getValue(key)), std::optional(record));
 
         stand.click(u"setting-metered-usage"_s);
         QTRY_VERIFY(stand.find(u"kx-confirm"_s));
@@ -182,7 +182,7 @@ private slots:
         QVERIFY(hasVisibleText(stand.view->contentItem(), u"Số dữ liệu di động đã dùng tháng này về 0 GB."_s));
         stand.click(u"kx-confirm"_s);
         QTRY_COMPARE(stand.rowValue(u"setting-metered-usage"_s), u"0 B"_s);
-        QCOMPARE(waitForTask(stand.session.database.getValue(key)), std::nullopt);
+        QCOMPARE(test::waitForTask(stand.session.database.getValue(key)), std::nullopt);
     }
 
     // The disk refuses the setting: the page says so; the switch keeps its new value for this run.
