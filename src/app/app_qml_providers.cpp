@@ -1,6 +1,7 @@
 #include "app/app_router.h"
 #include "app/app_shell_switches.h"
 #include "core/device/host_os.h"
+#include "core/netquality/data_meter_providers.h"
 #include "data/auth/auth_providers.h"
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"
@@ -23,6 +24,10 @@ void registerAppQmlProviders() {
     settings::registerSettingsQmlProviders();
     registerQmlProvider(QStringLiteral("tvLoginSwitchProvider"), tv::tvLoginSwitchProvider);
     update::registerUpdateQmlProviders();
+    registerQmlProvider(QStringLiteral("playbackDataMeterProvider"), netquality::playbackDataMeterProvider,
+                        [](const std::shared_ptr<netquality::PlaybackDataMeter>& meter) {
+                            return QVariant::fromValue<QObject*>(meter.get());
+                        });
     registerQmlProvider(QStringLiteral("hostOsProvider"), device::hostOsProvider, [](device::HostOs os) {
         switch (os) {
         case device::HostOs::windows: return QStringLiteral("windows");

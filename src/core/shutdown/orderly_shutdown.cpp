@@ -2,6 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/app_database_provider.h"
+#include "core/netquality/data_meter_providers.h"
 #include "toolkit/async/errors.h"
 
 #include <QtCore/QCoreApplication>
@@ -28,7 +29,10 @@ QCoro::Task<> OrderlyShutdown::run() {
 
 std::vector<ShutdownStep> orderlyShutdownSteps(Ref& ref) {
     db::AppDatabase* database = ref.watch(db::appDatabaseProvider);
+    const std::shared_ptr<netquality::DataMeterRegistry> meters = ref.watch(netquality::dataMeterRegistryProvider);
     return {
+        // What the meters hold goes into the month's count before the database closes.
+        {QStringLiteral("meters flushed"), [meters]() -> QCoro::Task<> { co_await meters->flushAll(); }},
         // Every settings change issues its write as it is published.
         {QStringLiteral("settings written"), [database]() -> QCoro::Task<> { co_await database->drain(); }},
         {QStringLiteral("database closed"), [database]() -> QCoro::Task<> {

@@ -23,13 +23,15 @@ Column {
 
     Component.onDestruction: life.alive = false
 
-    // Resolves a change's notice ("" when it went through) into a notice on the page.
+    // Resolves a change's notice ("" when it went through) into a notice on the page. The task's then()
+    // gives nothing to chain on, so the steps after the change wait on a Promise of their own.
     function report(change) {
         const life = root.life
-        return change.then(notice => {
+        return new Promise(resolve => change.then(notice => {
             if (life.alive && notice !== "")
                 root.noticeRequested(notice)
-        })
+            resolve(notice)
+        }))
     }
 
     function labelOf(name) {
@@ -130,11 +132,23 @@ Column {
             value: root.labelOf("meteredAskAgain")
             tapAction: () => root.pick(askRow, "meteredAskAgain")
         }
-        // Shown without a reset until the data meters keep a count to reset.
         SettingsValueRow {
+            id: usageRow
             objectName: "setting-metered-usage"
             label: "Đã dùng tháng này"
+            hint: "Bấm để đặt lại số đếm"
             value: root.textOfBytes(usageWatch)
+            tapAction: () => {
+                KxDialogs.showKxConfirmDialog(usageRow, "Đặt lại số đếm dữ liệu?",
+                                              "Số dữ liệu di động đã dùng tháng này về 0 GB.", "Đặt lại").then(confirmed => {
+                    if (!confirmed || !root.life.alive)
+                        return
+                    root.report(SettingsActions.resetMeteredUsage(root)).then(() => {
+                        if (root.life.alive)
+                            usageWatch.invalidate()
+                    })
+                })
+            }
             Watch { id: usageWatch; provider: "monthlyMeteredUsageProvider" }
         }
     }

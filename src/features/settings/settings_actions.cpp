@@ -1,6 +1,7 @@
 #include "features/settings/settings_actions.h"
 
 #include "core/netquality/byte_text.h"
+#include "core/netquality/data_meter_providers.h"
 #include "core/network/api_exception.h"
 #include "core/offline/offline_providers.h"
 #include "core/settings/app_settings_store.h"
@@ -124,6 +125,13 @@ QCoro::QmlTask SettingsActions::clearImageCache(QQuickItem* view) {
     if (!scope) return noticeOf(failed(), cleared);
     auto run = [](std::shared_ptr<const ImageCacheService> service) -> QCoro::Task<> { co_await service->clear(); };
     return noticeOf(run(scope->read(imageCacheServiceProvider)), cleared);
+}
+
+QCoro::QmlTask SettingsActions::resetMeteredUsage(QQuickItem* view) {
+    ProviderScope* scope = scopeOf(view);
+    if (!scope) return noticeOf(failed(), writeFailed);
+    auto run = [](std::shared_ptr<netquality::MonthlyDataUsage> usage) -> QCoro::Task<> { co_await usage->reset(); };
+    return noticeOf(run(scope->read(netquality::monthlyDataUsageProvider)), writeFailed);
 }
 
 QCoro::QmlTask SettingsActions::setPreferredStoryVoice(QQuickItem* view, const QString& voiceKey) {

@@ -44,6 +44,8 @@ public:
     // kind: "newEpisode", "schedule", "reply" or "vip".
     Q_INVOKABLE QCoro::QmlTask setNotificationPref(QQuickItem* view, const QString& kind, bool value);
     Q_INVOKABLE QCoro::QmlTask clearImageCache(QQuickItem* view);
+    // Sets this month's metered bytes back to zero.
+    Q_INVOKABLE QCoro::QmlTask resetMeteredUsage(QQuickItem* view);
     // "" for the default voice.
     Q_INVOKABLE QCoro::QmlTask setPreferredStoryVoice(QQuickItem* view, const QString& voiceKey);
 

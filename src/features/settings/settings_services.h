@@ -6,6 +6,7 @@
 
 #include "core/config/app_config_provider.h"
 #include "core/device/device_identity.h"
+#include "core/netquality/data_meter_providers.h"
 #include "core/offline/offline_providers.h"
 #include "toolkit/scope/scope.h"
 
@@ -26,10 +27,14 @@ inline const auto appVersionLabelProvider = Provider<QString>("appVersionLabelPr
     }
 });
 
-// The bytes counted on metered networks this calendar month. Nothing is counted until the data meters
-// exist; their MonthlyDataUsage gives the figure here.
+// The bytes the data meters counted on metered networks this calendar month.
 inline const auto monthlyMeteredUsageProvider = FutureProvider<qint64>(
-    "monthlyMeteredUsageProvider", [](Ref&) -> QCoro::Task<qint64> { co_return 0; }, AutoDispose);
+    "monthlyMeteredUsageProvider",
+    [](Ref& ref) -> QCoro::Task<qint64> {
+        const std::shared_ptr<netquality::MonthlyDataUsage> usage = ref.watch(netquality::monthlyDataUsageProvider);
+        co_return co_await usage->read();
+    },
+    AutoDispose);
 
 struct DownloadStorageSummary {
     qint64 usedBytes = 0;

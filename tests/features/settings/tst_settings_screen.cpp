@@ -4,6 +4,7 @@
 // not be stored, and the TV view's rows.
 
 #include "features/auth/terms_link.h"
+#include "core/netquality/monthly_data_usage.h"
 #include "features/settings/settings_actions.h"
 #include "refused_writes.h"
 #include "settings_screen_stand.h"
@@ -26,6 +27,15 @@ int visibleDividers(QQuickItem* item) {
     int count = item->objectName() == u"settings-divider"_s ? 1 : 0;
     for (QQuickItem* child : item->childItems()) count += visibleDividers(child);
     return count;
+}
+
+bool hasVisibleText(QQuickItem* item, const QString& text) {
+    if (!item->isVisible()) return false;
+    if (item->property("text").toString() == text) return true;
+    for (QQuickItem* child : item->childItems()) {
+        if (hasVisibleText(child, text)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -145,6 +155,34 @@ private slots:
         stand.click(u"settings-prefs-retry"_s);
         QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"settings-pref-reply"_s) && stand.find(u"settings-pref-reply"_s)->isEnabled(), 10000);
         QCOMPARE(stand.find(u"settings-prefs-retry"_s), nullptr);
+    }
+
+    // The count of this month shows in decimal units; "Đặt lại" after the question removes it, a dismissal
+    // keeps it.
+    void meteredUsageResetsAfterConfirming() {
+        SettingsScreenStand stand;
+        const QString month = QDate::currentDate().toString(u"yyyy-MM"_s);
+        const QString key = netquality::MonthlyDataUsage::kStorageKey;
+        const QString record = uR"({"month":"%1","bytes":2360000000})"_s.arg(month);
+        test::waitForTask(stand.session.database.setValue(key, record));
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_COMPARE(stand.rowValue(u"setting-metered-usage"_s), u"2,4 GB"_s);
+        QCOMPARE(stand.find(u"setting-metered-usage"_s)->property("hint").toString(), u"Bấm để đặt lại số đếm"_s);
+
+        stand.click(u"setting-metered-usage"_s);
+        QTRY_VERIFY(stand.find(u"kx-cancel"_s));
+        stand.click(u"kx-cancel"_s);
+        QTRY_COMPARE(stand.find(u"kx-cancel"_s), nullptr);
+        QCOMPARE(test::waitForTask(stand.session.database.getValue(key)), std::optional(record));
+
+        stand.click(u"setting-metered-usage"_s);
+        QTRY_VERIFY(stand.find(u"kx-confirm"_s));
+        QVERIFY(hasVisibleText(stand.view->contentItem(), u"Đặt lại số đếm dữ liệu?"_s));
+        QVERIFY(hasVisibleText(stand.view->contentItem(), u"Số dữ liệu di động đã dùng tháng này về 0 GB."_s));
+        stand.click(u"kx-confirm"_s);
+        QTRY_COMPARE(stand.rowValue(u"setting-metered-usage"_s), u"0 B"_s);
+        QCOMPARE(test::waitForTask(stand.session.database.getValue(key)), std::nullopt);
     }
 
     // The disk refuses the setting: the page says so; the switch keeps its new value for this run.

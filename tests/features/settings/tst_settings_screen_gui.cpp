@@ -50,6 +50,17 @@ private slots:
         QTest::qWait(500);  // the sheet has slid in
         QVERIFY(!test::saveScreenshot(stand.view.get(), u"settings_phone_picker"_s).isEmpty());
     }
+
+    void meteredUsageResetQuestion() {
+        SettingsScreenStand stand;
+        stand.openSettings({1280, 800});
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_COMPARE(stand.rowValue(u"setting-metered-usage"_s), u"0 B"_s);
+        stand.click(u"setting-metered-usage"_s);
+        QTRY_VERIFY(stand.find(u"kx-confirm"_s));
+        QTest::qWait(500);  // the dialog has faded in
+        QVERIFY(!test::saveScreenshot(stand.view.get(), u"settings_metered_reset"_s).isEmpty());
+    }
 };
 
 QTEST_MAIN(TestSettingsScreenGui)
