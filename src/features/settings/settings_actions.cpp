@@ -3,6 +3,7 @@
 #include "core/netquality/byte_text.h"
 #include "core/network/api_exception.h"
 #include "core/offline/offline_providers.h"
+#include "core/player/subtitle_style_store.h"
 #include "core/settings/app_settings_store.h"
 #include "data/story/story_providers.h"
 #include "features/settings/image_cache_service.h"
@@ -124,6 +125,17 @@ QCoro::QmlTask SettingsActions::clearImageCache(QQuickItem* view) {
     if (!scope) return noticeOf(failed(), cleared);
     auto run = [](std::shared_ptr<const ImageCacheService> service) -> QCoro::Task<> { co_await service->clear(); };
     return noticeOf(run(scope->read(imageCacheServiceProvider)), cleared);
+}
+
+QCoro::QmlTask SettingsActions::setSubtitlesShown(QQuickItem* view, bool show) {
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
+    if (!scope) return noticeOf(failed(), writeFailed);
+    // A change made while the stored style loads waits for it, so the viewer's look is kept.
+    auto run = [](ProviderScope* scope, bool show) -> QCoro::Task<> {
+        const player::SubtitleStyle current = co_await scope->future(player::subtitleStyleProvider);
+        co_await scope->notifier(player::subtitleStyleProvider)->set(current.copyWith({.show = show}));
+    };
+    return noticeOf(run(scope, show), writeFailed);
 }
 
 QCoro::QmlTask SettingsActions::setPreferredStoryVoice(QQuickItem* view, const QString& voiceKey) {

@@ -44,6 +44,8 @@ public:
     // kind: "newEpisode", "schedule", "reply" or "vip".
     Q_INVOKABLE QCoro::QmlTask setNotificationPref(QQuickItem* view, const QString& kind, bool value);
     Q_INVOKABLE QCoro::QmlTask clearImageCache(QQuickItem* view);
+    // Shows or hides subtitles: the stored subtitle style (once loaded) with the new switch.
+    Q_INVOKABLE QCoro::QmlTask setSubtitlesShown(QQuickItem* view, bool show);
     // "" for the default voice.
     Q_INVOKABLE QCoro::QmlTask setPreferredStoryVoice(QQuickItem* view, const QString& voiceKey);
 
