@@ -133,7 +133,8 @@ QCoro::QmlTask SettingsActions::setSubtitlesShown(QQuickItem* view, bool show) {
     // A change made while the stored style loads waits for it, so the viewer's look is kept.
     auto run = [](ProviderScope* scope, bool show) -> QCoro::Task<> {
         const player::SubtitleStyle current = co_await scope->future(player::subtitleStyleProvider);
-        co_await scope->notifier(player::subtitleStyleProvider)->set(current.copyWith({.show = show}));
+        const player::SubtitleStyleChanges change{.show = show};
+        co_await scope->notifier(player::subtitleStyleProvider)->set(current.copyWith(change));
     };
     return noticeOf(run(scope, show), writeFailed);
 }
