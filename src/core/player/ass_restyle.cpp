@@ -27,6 +27,14 @@ QString numberText(double value) {
     return text.endsWith(u".00") ? text.chopped(3) : text;
 }
 
+// A comma would end the field and a control character (a line break) the line: both become spaces.
+QString fontNameField(const QString& family) {
+    QString name = family;
+    for (QChar& c : name)
+        if (c == u',' || c.category() == QChar::Other_Control) c = u' ';
+    return name;
+}
+
 QString roundedText(double value) { return QString::number(qint64(roundHalfAway(value))); }
 
 struct ScriptSize {
@@ -67,7 +75,7 @@ QString appStyleField(const SubtitleStyle& style, const QString& name, double pl
     const bool box = style.backgroundOpacity > 0;
     const double shift = style.positionX / 100 * playResX;
     if (name == u"name") return kAppAssStyleName;
-    if (name == u"fontname") return QString(style.fontFamily).replace(QLatin1Char(','), QLatin1Char(' '));
+    if (name == u"fontname") return fontNameField(style.fontFamily);
     if (name == u"fontsize") return QString::number(std::clamp<qint64>(qint64(roundHalfAway(style.fontSize * scale)), 1, 100000));
     if (name == u"primarycolour" || name == u"secondarycolour") return assColor(style.color);
     if (name == u"outlinecolour" || name == u"tertiarycolour") {

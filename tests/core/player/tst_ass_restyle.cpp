@@ -99,6 +99,10 @@ private slots:
             << "PlayResX: 1920\nPlayResY: 1080\n" << SubtitleStyle().copyWith({.fontFamily = QStringLiteral("Be,Vietnam")})
             << QStringList{"PlayResX: 1920", "PlayResY: 1080", "LayoutResX: 1920", "LayoutResY: 1080"}
             << QList<int>{1} << QStringList{"Be Vietnam"};
+        QTest::newRow("a font family with a line break")
+            << "PlayResX: 1920\nPlayResY: 1080\n" << SubtitleStyle().copyWith({.fontFamily = QStringLiteral("Be\nDialogue: 0\tx")})
+            << QStringList{"PlayResX: 1920", "PlayResY: 1080", "LayoutResX: 1920", "LayoutResY: 1080"}
+            << QList<int>{1} << QStringList{"Be Dialogue: 0 x"};
     }
     void geometryFollowsTheScriptSize() {
         QFETCH(QString, info);
