@@ -12,11 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ProviderScope* scopeOf(QQuickItem* view) {
-    QQmlEngine* engine = view ? qmlEngine(view) : nullptr;
-    return engine ? ProviderScope::of(engine) : nullptr;
-}
-
 constexpr std::array kKinds{NetKind::wifi, NetKind::ethernet, NetKind::cellular, NetKind::other, NetKind::none};
 
 QString kindName(NetKind kind) { return toString(kind).section(QLatin1Char('.'), 1); }
@@ -49,7 +44,7 @@ QCoro::Task<QVariant> neededOf(ProviderScope* scope) {
 }  // namespace
 
 QCoro::QmlTask MeteredWarningRules::needed(QQuickItem* view) {
-    ProviderScope* scope = scopeOf(view);
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
     if (!scope) return []() -> QCoro::Task<QVariant> { co_return QVariant::fromValue(nullptr); }();
     return neededOf(scope);
 }
@@ -87,7 +82,7 @@ QVariantMap MeteredWarningRules::tvText(const QVariantMap& view, const QVariantM
 }
 
 void MeteredWarningRules::record(QQuickItem* view, const QVariant& decision, bool dontAskAgain) {
-    ProviderScope* scope = scopeOf(view);
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
     if (!scope) return;
     const QVariantMap map = decision.toMap();
     const std::optional<MeteredChoice> choice = meteredChoiceNamed(map.value(u"choice"_s).toString());

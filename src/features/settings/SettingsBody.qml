@@ -79,6 +79,15 @@ Column {
             hint: "Tập có bản 60/120 FPS thì chọn bản đó; tắt thì chọn bản thường"
             onNoticeRequested: notice => root.noticeRequested(notice)
         }
+        SettingsToggleRow {
+            objectName: "setting-subtitlesShown"
+            label: "Bật phụ đề khi xem"
+            // The default style, whose subtitles are on, while the stored one loads.
+            value: subtitleWatch.hasValue ? subtitleWatch.value.show : true
+            changeAction: next => root.report(SettingsActions.setSubtitlesShown(root, next))
+
+            Watch { id: subtitleWatch; provider: "subtitleStyleProvider" }
+        }
         AppSettingToggleRow {
             setting: "autoplayNext"
             label: "Tự phát tập tiếp theo"

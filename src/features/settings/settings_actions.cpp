@@ -4,6 +4,7 @@
 #include "core/netquality/data_meter_providers.h"
 #include "core/network/api_exception.h"
 #include "core/offline/offline_providers.h"
+#include "core/player/subtitle_style_store.h"
 #include "core/settings/app_settings_store.h"
 #include "data/story/story_providers.h"
 #include "features/settings/image_cache_service.h"
@@ -128,10 +129,22 @@ QCoro::QmlTask SettingsActions::clearImageCache(QQuickItem* view) {
 }
 
 QCoro::QmlTask SettingsActions::resetMeteredUsage(QQuickItem* view) {
-    ProviderScope* scope = scopeOf(view);
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
     if (!scope) return noticeOf(failed(), writeFailed);
     auto run = [](std::shared_ptr<netquality::MonthlyDataUsage> usage) -> QCoro::Task<> { co_await usage->reset(); };
     return noticeOf(run(scope->read(netquality::monthlyDataUsageProvider)), writeFailed);
+}
+
+QCoro::QmlTask SettingsActions::setSubtitlesShown(QQuickItem* view, bool show) {
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
+    if (!scope) return noticeOf(failed(), writeFailed);
+    // A change made while the stored style loads waits for it, so the viewer's look is kept.
+    auto run = [](ProviderScope* scope, bool show) -> QCoro::Task<> {
+        const player::SubtitleStyle current = co_await scope->future(player::subtitleStyleProvider);
+        const player::SubtitleStyleChanges change{.show = show};
+        co_await scope->notifier(player::subtitleStyleProvider)->set(current.copyWith(change));
+    };
+    return noticeOf(run(scope, show), writeFailed);
 }
 
 QCoro::QmlTask SettingsActions::setPreferredStoryVoice(QQuickItem* view, const QString& voiceKey) {

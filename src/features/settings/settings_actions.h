@@ -46,6 +46,8 @@ public:
     Q_INVOKABLE QCoro::QmlTask clearImageCache(QQuickItem* view);
     // Sets this month's metered bytes back to zero.
     Q_INVOKABLE QCoro::QmlTask resetMeteredUsage(QQuickItem* view);
+    // Shows or hides subtitles: the stored subtitle style (once loaded) with the new switch.
+    Q_INVOKABLE QCoro::QmlTask setSubtitlesShown(QQuickItem* view, bool show);
     // "" for the default voice.
     Q_INVOKABLE QCoro::QmlTask setPreferredStoryVoice(QQuickItem* view, const QString& voiceKey);
 

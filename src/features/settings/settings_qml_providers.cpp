@@ -1,5 +1,6 @@
 #include "features/settings/settings_qml_providers.h"
 
+#include "core/player/subtitle_style_store.h"
 #include "core/settings/app_settings_store.h"
 #include "data/session/signed_in_provider.h"
 #include "data/story/story_providers.h"
@@ -21,6 +22,8 @@ QVariant optionalText(const std::optional<QString>& text) { return text.value_or
 
 void registerSettingsQmlProviders() {
     registerQmlProvider(u"appSettingsValueProvider"_s, appSettingsValueProvider, settingsForViews);
+    registerQmlProvider(u"subtitleStyleProvider"_s, player::subtitleStyleProvider,
+                        [](const player::SubtitleStyle& style) { return QVariant(style.toJson().toVariantMap()); });
     registerQmlProvider(u"notificationPrefsProvider"_s, notificationPrefsProvider, [](const NotificationPrefs& prefs) {
         return QVariant(QVariantMap{{u"newEpisode"_s, prefs.newEpisode},
                                     {u"schedule"_s, prefs.schedule},

@@ -2,8 +2,8 @@
 
 namespace tavirelo::settings {
 
-// Registers what the settings views watch by name (appSettingsValueProvider, notificationPrefsProvider,
-// signedInProvider, the figures of the settings services and the story voices).
+// Registers what the settings views watch by name (appSettingsValueProvider, subtitleStyleProvider,
+// notificationPrefsProvider, signedInProvider, the figures of the settings services and the story voices).
 void registerSettingsQmlProviders();
 
 }  // namespace tavirelo::settings

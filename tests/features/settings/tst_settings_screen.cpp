@@ -1,8 +1,9 @@
 // The settings page in the routed application against the local stand-in, with the settings on a real
 // database file: which groups show for the session and the configuration, the option picker, the retry of
 // preferences that did not load, the notices of a refused notification preference and of a setting that could
-// not be stored, and the TV view's rows.
+// not be stored, the subtitles switch over the stored subtitle style, and the TV view's rows.
 
+#include "core/player/subtitle_style_store.h"
 #include "features/auth/terms_link.h"
 #include "core/netquality/monthly_data_usage.h"
 #include "features/settings/settings_actions.h"
@@ -197,6 +198,32 @@ private slots:
         QTRY_COMPARE(stand.notice(), SettingsActions::writeFailedNotice());
         QVERIFY(!stand.switchValue(u"setting-autoplayNext"_s));
         QCOMPARE(stand.stored(autoplayNext), std::nullopt);
+    }
+
+    // The switch shows and flips the stored style's visibility and keeps the rest of the viewer's look.
+    void subtitlesSwitchFlipsTheStoredStyle_data() {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<double>("fontSize");
+        QTest::newRow("nothing stored: the default, on") << std::optional<QString>() << true << 72.0;
+        QTest::newRow("hidden, larger") << std::optional<QString>(u"{\"show\":false,\"fontSize\":90}"_s) << false << 90.0;
+    }
+    void subtitlesSwitchFlipsTheStoredStyle() {
+        QFETCH(std::optional<QString>, stored);
+        QFETCH(bool, shown);
+        QFETCH(double, fontSize);
+        SettingsScreenStand stand;
+        if (stored) test::waitForTask(stand.session.database.setValue(player::SubtitleStyleStore::kKey, *stored));
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(u"setting-subtitlesShown"_s));
+        QTRY_COMPARE(stand.switchValue(u"setting-subtitlesShown"_s), shown);
+        stand.click(u"setting-subtitlesShown"_s);
+        QTRY_COMPARE(stand.switchValue(u"setting-subtitlesShown"_s), !shown);
+        QTRY_COMPARE(test::waitForTask(player::SubtitleStyleStore(stand.session.database).load()).show, !shown);
+        const player::SubtitleStyle now = test::waitForTask(stand.scope->future(player::subtitleStyleProvider));
+        QCOMPARE(now.fontSize, fontSize);
+        QCOMPARE(stand.notice(), QString());
     }
 
     // Left at the first quality shows the last, right at the last the first; the frame-rate row shows on
