@@ -11,7 +11,8 @@ const QList<QPair<QString, Fault::Kind>>& kindNames() {
                                                           {QStringLiteral("status"), Fault::Kind::Status},
                                                           {QStringLiteral("truncate"), Fault::Kind::Truncate},
                                                           {QStringLiteral("stall"), Fault::Kind::Stall},
-                                                          {QStringLiteral("drop"), Fault::Kind::Drop}};
+                                                          {QStringLiteral("drop"), Fault::Kind::Drop},
+                                                          {QStringLiteral("throttle"), Fault::Kind::Throttle}};
     return names;
 }
 
@@ -69,6 +70,7 @@ Delivery Fault::delivery(const HttpResponse& response) const {
         case Kind::Truncate: delivery.cut = Delivery::Cut::Truncate; break;
         case Kind::Stall: delivery.cut = Delivery::Cut::Stall; break;
         case Kind::Drop: delivery.cut = Delivery::Cut::Drop; break;
+        case Kind::Throttle: delivery.bytesPerSec = bytesPerSec; break;
         case Kind::Delay:
         case Kind::Status: break;
     }
@@ -93,6 +95,8 @@ QJsonObject Fault::toJson() const {
         json.insert(QStringLiteral("body"), *body);
     if (bodyBytes >= 0)
         json.insert(QStringLiteral("bytes"), bodyBytes);
+    if (kind == Kind::Throttle)
+        json.insert(QStringLiteral("bytesPerSec"), bytesPerSec);
     return json;
 }
 
@@ -107,7 +111,7 @@ int FaultTable::add(const QJsonObject& description, QString* error) {
     const auto known =
         std::find_if(kindNames().begin(), kindNames().end(), [&](const auto& entry) { return entry.first == kind; });
     if (known == kindNames().end()) {
-        *error = QStringLiteral("kind must be delay, status, truncate, stall or drop");
+        *error = QStringLiteral("kind must be delay, status, truncate, stall, drop or throttle");
         return 0;
     }
     fault.kind = known->second;
@@ -121,8 +125,13 @@ int FaultTable::add(const QJsonObject& description, QString* error) {
     fault.contentType = description.value(QStringLiteral("contentType")).toString().toLatin1();
     fault.retryAfterSec = description.value(QStringLiteral("retryAfterSec")).toInt(30);
     fault.bodyBytes = description.value(QStringLiteral("bytes")).toInteger(-1);
+    fault.bytesPerSec = description.value(QStringLiteral("bytesPerSec")).toInteger(0);
     if (fault.kind == Fault::Kind::Status && (fault.status < 200 || fault.status > 599)) {
         *error = QStringLiteral("a status fault needs a status from 200 to 599");
+        return 0;
+    }
+    if (fault.kind == Fault::Kind::Throttle && fault.bytesPerSec <= 0) {
+        *error = QStringLiteral("a throttle fault needs bytesPerSec above 0");
         return 0;
     }
     if (fault.kind == Fault::Kind::Delay && fault.delayMs <= 0) {

@@ -1,5 +1,5 @@
 // Faults that tests inject per route through the admin endpoint: a delay, a chosen status and body, a body
-// cut off or stalled after some bytes, or a connection dropped without an answer.
+// cut off or stalled after some bytes, a body paced to a rate, or a connection dropped without an answer.
 #pragma once
 
 #include "http_connection.h"
@@ -11,7 +11,7 @@
 namespace tavirelo::devserver {
 
 struct Fault {
-    enum class Kind { Delay, Status, Truncate, Stall, Drop };
+    enum class Kind { Delay, Status, Truncate, Stall, Drop, Throttle };
 
     int id = 0;
     // Which requests: a path ("/api/v1/home", or a prefix ending in "*"), optionally one method and one host.
@@ -27,6 +27,7 @@ struct Fault {
     QByteArray contentType;
     int retryAfterSec = 30;
     qint64 bodyBytes = -1;  // for Truncate and Stall; -1 for half of the body
+    qint64 bytesPerSec = 0;  // for Throttle: the pace of the body
 
     bool matches(const HttpRequest& request) const;
     // The answer of a Status fault: the given body, or what a real service or proxy answers for the status.

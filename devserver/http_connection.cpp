@@ -14,6 +14,7 @@ constexpr qsizetype maxHeadBytes = 64 * 1024;
 constexpr qint64 maxBodyBytes = 32 * 1024 * 1024;
 constexpr qint64 chunkBytes = 64 * 1024;
 constexpr qint64 pendingWriteLimit = 256 * 1024;
+constexpr int paceTickMs = 10;
 
 QByteArray httpDate() {
     return QLocale::c()
@@ -29,6 +30,8 @@ HttpConnection::HttpConnection(QTcpSocket* socket, bool secure, RequestSink sink
     connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::readIncoming);
     connect(socket_, &QTcpSocket::bytesWritten, this, &HttpConnection::pump);
     connect(socket_, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    paceTimer_.setInterval(paceTickMs);
+    connect(&paceTimer_, &QTimer::timeout, this, &HttpConnection::pump);
     readIncoming();
 }
 
@@ -130,6 +133,9 @@ void HttpConnection::deliver(const HttpResponse& response, const Delivery& deliv
     socket_->write(head);
 
     cut_ = delivery.cut;
+    bytesPerSec_ = delivery.bytesPerSec;
+    pacedBytes_ = 0;
+    paceClock_.start();
     remaining_ = (headRequest_ || noBody) ? 0 : response.bodyLength();
     if (cut_ != Delivery::Cut::None)
         remaining_ = qBound<qint64>(0, delivery.bodyBytes, remaining_);
@@ -152,8 +158,16 @@ void HttpConnection::pump() {
     if (state_ != State::Answering)
         return;
     while (remaining_ > 0 && socket_->bytesToWrite() < pendingWriteLimit) {
-        const QByteArray chunk =
-            file_ ? file_->read(qMin(chunkBytes, remaining_)) : body_.mid(body_.size() - remaining_, chunkBytes);
+        qint64 size = qMin(chunkBytes, remaining_);
+        if (bytesPerSec_ > 0) {
+            size = qMin(size, bytesPerSec_ * paceClock_.elapsed() / 1000 - pacedBytes_);
+            if (size <= 0) {
+                paceTimer_.start();
+                return;
+            }
+            pacedBytes_ += size;
+        }
+        const QByteArray chunk = file_ ? file_->read(size) : body_.mid(body_.size() - remaining_, size);
         if (chunk.isEmpty()) {  // the file shrank under us
             socket_->abort();
             deleteLater();
@@ -167,6 +181,7 @@ void HttpConnection::pump() {
 }
 
 void HttpConnection::finishAnswer() {
+    paceTimer_.stop();
     file_.reset();
     body_.clear();
     switch (cut_) {

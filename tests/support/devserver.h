@@ -67,7 +67,7 @@ public:
 
     // The admin endpoint, over plain HTTP with the admin secret.
     HttpResult admin(const QByteArray& verb, const QString& pathAndQuery, const QJsonObject& body = {});
-    int addFault(const QJsonObject& fault);  // path, kind (delay|status|truncate|stall|drop), ...; gives its id
+    int addFault(const QJsonObject& fault);  // path, kind (delay|status|truncate|stall|drop|throttle), ...; gives its id
     void clearFaults();
     int requestCount(const QString& path, const QByteArray& method = {}, const QString& host = {});
     QJsonObject lastRequest(const QString& path, const QByteArray& method = {});
