@@ -101,6 +101,16 @@ void SpeedTestModel::attach(ProviderScope& scope) {
     }(this, scope.read(speedHistoryStoreProvider), life_.alive()));
 }
 
+void SpeedTestModel::setRates(const QVariantList& rates) {
+    rates_.clear();
+    for (const QVariant& rate : rates) {
+        const QVariantMap fields = rate.toMap();
+        rates_.append({fields.value(u"variant"_s).toString(), fields.value(u"kbps"_s).toDouble()});
+    }
+    if (rates_.isEmpty()) rates_ = speedTestRates();
+    emit changed();
+}
+
 void SpeedTestModel::start() {
     if (!scope_ || phase_ == Phase::running) return;
     runDetached(run(), [](const std::exception_ptr&) {});
@@ -149,10 +159,12 @@ QCoro::Task<> SpeedTestModel::run() {
     SpeedHistoryStore* store = scope_->read(speedHistoryStoreProvider);
     const QDateTime now = scope_->read(clockProvider)->nowUtc().toLocalTime();
     SpeedTestResult result;
+    // Named: GCC 12 may destroy a temporary of a co_await twice.
+    const SpeedTester::ProgressSink onProgressShown = [this, alive](const SpeedTestProgress& progress) {
+        if (alive) onProgress(progress);
+    };
     try {
-        result = co_await tester->run([this, alive](const SpeedTestProgress& progress) {
-            if (alive) onProgress(progress);
-        });
+        result = co_await tester->run(onProgressShown);
     } catch (...) {
         if (alive) fail(std::current_exception());
         co_return;
@@ -164,7 +176,8 @@ QCoro::Task<> SpeedTestModel::run() {
     phase_ = Phase::done;
     emit changed();
     try {
-        const QList<SpeedHistoryEntry> kept = co_await store->add({now, result.avgMbps, kind});
+        const SpeedHistoryEntry entry{now, result.avgMbps, kind};
+        const QList<SpeedHistoryEntry> kept = co_await store->add(entry);
         if (!alive) co_return;
         history_ = kept;
         emit changed();

@@ -34,14 +34,16 @@ class SpeedTestModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool tv MEMBER tv_ NOTIFY changed)
+    // [{variant, kbps}] as the router gives them; the rates every screen judges by until set.
+    Q_PROPERTY(QVariantList rates WRITE setRates)
     Q_PROPERTY(QString phase READ phase NOTIFY changed)
     Q_PROPERTY(QString kindLabel READ kindLabel NOTIFY changed)
     Q_PROPERTY(QString speedText READ speedText NOTIFY changed)
     Q_PROPERTY(QString level READ level NOTIFY changed)  // "" until a result is shown
     Q_PROPERTY(double speedFraction READ speedFraction NOTIFY changed)
-    Q_PROPERTY(double needFraction READ needFraction CONSTANT)
-    Q_PROPERTY(double needMbps READ needMbps CONSTANT)
-    Q_PROPERTY(QString needText READ needText CONSTANT)
+    Q_PROPERTY(double needFraction READ needFraction NOTIFY changed)
+    Q_PROPERTY(double needMbps READ needMbps NOTIFY changed)
+    Q_PROPERTY(QString needText READ needText NOTIFY changed)
     Q_PROPERTY(bool hasProgress READ hasProgress NOTIFY changed)
     Q_PROPERTY(double progressFraction READ progressFraction NOTIFY changed)
     Q_PROPERTY(QVariantList seconds READ seconds NOTIFY changed)
@@ -59,6 +61,7 @@ public:
     ~SpeedTestModel() override;
 
     void attach(ProviderScope& scope);
+    void setRates(const QVariantList& rates);
     void classBegin() override {}
     void componentComplete() override;
 

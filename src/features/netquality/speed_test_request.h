@@ -42,6 +42,8 @@ public:
     void stop();
 
 signals:
+    // Emitted from inside the reply's signals: whoever awaits them resumes on a later turn before it
+    // destroys the request.
     void answer();  // answered() became true
     void end();     // ended() became true
 

@@ -2,7 +2,9 @@
 
 #include "features/netquality/speed_test_request.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
@@ -22,12 +24,33 @@ constexpr double kShortestSecond = 0.2;
 
 double megabitsPerSecond(qint64 bytes, double seconds) { return bytes * 8 / seconds / 1e6; }
 
+class Signal : public QObject {
+    Q_OBJECT
+signals:
+    void fired();
+};
+
+// Resumes on a later turn of the loop, from a call that no object of the run receives, so that the run may
+// then destroy what woke it (a request or reply still inside its own signal).
+QCoro::Task<> nextTurn() {
+    Signal later;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [target = QPointer<Signal>(&later)] {
+            if (target) emit target->fired();
+        },
+        Qt::QueuedConnection);
+    co_await qCoro(&later, &Signal::fired);
+}
+
 QCoro::Task<> answered(SpeedTestRequest& request) {
     if (!request.answered()) co_await qCoro(&request, &SpeedTestRequest::answer);
+    co_await nextTurn();
 }
 
 QCoro::Task<> ended(SpeedTestRequest& request) {
     if (!request.ended()) co_await qCoro(&request, &SpeedTestRequest::end);
+    co_await nextTurn();
 }
 
 // The first of body end, body error, cancellation and the end of the window completes the measurement.
@@ -48,13 +71,7 @@ public:
     }
 
     bool done() const { return done_; }
-    void wait(std::function<void()> onDone) {
-        if (done_) {
-            onDone();
-        } else {
-            onDone_ = std::move(onDone);
-        }
-    }
+    void wait(std::function<void()> onDone) { onDone_ = std::move(onDone); }
 
     qint64 total_ = 0;
     QList<qint64> perSecond_;
@@ -93,11 +110,6 @@ private:
     std::function<void()> onDone_;
 };
 
-class Signal : public QObject {
-    Q_OBJECT
-signals:
-    void fired();
-};
 
 }  // namespace
 
@@ -208,6 +220,7 @@ QCoro::Task<SpeedTestResult> SpeedTester::run(ProgressSink onProgress) {
         measurement.wait([&done] { emit done.fired(); });
         co_await qCoro(&done, &Signal::fired);
     }
+    co_await nextTurn();
     switch (download.failure()) {
         case SpeedTestRequest::Failure::cancelled: throw SpeedTestCancelled();
         case SpeedTestRequest::Failure::http:
