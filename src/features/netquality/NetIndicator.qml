@@ -22,8 +22,6 @@ Rectangle {
 
     Accessible.role: Accessible.Button
     Accessible.name: spokenName
-    Accessible.expandable: true
-    Accessible.expanded: expanded
     Accessible.onPressAction: root.tapped()
 
     Row {

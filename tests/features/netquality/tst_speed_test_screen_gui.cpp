@@ -87,6 +87,8 @@ private slots:
                           "                     kind: 'Wi-Fi'; serverLabel: 'Máy chủ: Việt Nam 1' }\n"
                           "}\n",
                           QUrl(u"qrc:/test/NetPanel.qml"_s));
+        QTRY_VERIFY2(!component.isLoading(), "the panel's view loads");
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         std::unique_ptr<QObject> root(component.createWithInitialProperties(
             {{u"reading"_s, readingForView(reading)}, {u"advice"_s, adviceForView(advice)}}));
         QVERIFY2(root, qPrintable(component.errorString()));
