@@ -67,15 +67,14 @@ Delivery Fault::delivery(const HttpResponse& response) const {
     Delivery delivery;
     delivery.delayMs = delayMs;
     delivery.bodyBytes = bodyBytes >= 0 ? bodyBytes : response.bodyLength() / 2;
-    delivery.bytesPerSec = kind == Kind::Throttle ? bytesPerSec : 0;
     switch (kind) {
         case Kind::Truncate: delivery.cut = Delivery::Cut::Truncate; break;
         case Kind::Stall: delivery.cut = Delivery::Cut::Stall; break;
         case Kind::Drop: delivery.cut = Delivery::Cut::Drop; break;
+        case Kind::Throttle: delivery.bytesPerSec = bytesPerSec; break;
         case Kind::Delay:
         case Kind::Status:
-        case Kind::IgnoreRange:
-        case Kind::Throttle: break;
+        case Kind::IgnoreRange: break;
     }
     return delivery;
 }

@@ -1,6 +1,6 @@
 // Faults that tests inject per route through the admin endpoint: a delay, a chosen status and body, a body
-// cut off or stalled after some bytes, a body trickling at a set rate, a connection dropped without an answer,
-// or a byte range ignored (the whole file with 200, as a server without range support answers).
+// cut off or stalled after some bytes, a body paced to a rate, a connection dropped without an answer, or a
+// byte range ignored (the whole file with 200, as a server without range support answers).
 #pragma once
 
 #include "http_connection.h"
@@ -28,7 +28,7 @@ struct Fault {
     QByteArray contentType;
     int retryAfterSec = 30;
     qint64 bodyBytes = -1;  // for Truncate and Stall; -1 for half of the body
-    qint64 bytesPerSec = 0;  // for Throttle
+    qint64 bytesPerSec = 0;  // for Throttle: the pace of the body
 
     bool matches(const HttpRequest& request) const;
     // The answer of a Status fault: the given body, or what a real service or proxy answers for the status.

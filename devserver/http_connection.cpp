@@ -14,7 +14,7 @@ constexpr qsizetype maxHeadBytes = 64 * 1024;
 constexpr qint64 maxBodyBytes = 32 * 1024 * 1024;
 constexpr qint64 chunkBytes = 64 * 1024;
 constexpr qint64 pendingWriteLimit = 256 * 1024;
-constexpr int throttleSliceMs = 100;
+constexpr int paceTickMs = 10;
 
 QByteArray httpDate() {
     return QLocale::c()
@@ -30,6 +30,8 @@ HttpConnection::HttpConnection(QTcpSocket* socket, bool secure, RequestSink sink
     connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::readIncoming);
     connect(socket_, &QTcpSocket::bytesWritten, this, &HttpConnection::pump);
     connect(socket_, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    paceTimer_.setInterval(paceTickMs);
+    connect(&paceTimer_, &QTimer::timeout, this, &HttpConnection::pump);
     readIncoming();
 }
 
@@ -132,6 +134,8 @@ void HttpConnection::deliver(const HttpResponse& response, const Delivery& deliv
 
     cut_ = delivery.cut;
     bytesPerSec_ = delivery.bytesPerSec;
+    pacedBytes_ = 0;
+    paceClock_.start();
     remaining_ = (headRequest_ || noBody) ? 0 : response.bodyLength();
     if (cut_ != Delivery::Cut::None)
         remaining_ = qBound<qint64>(0, delivery.bodyBytes, remaining_);
@@ -151,12 +155,18 @@ void HttpConnection::deliver(const HttpResponse& response, const Delivery& deliv
 }
 
 void HttpConnection::pump() {
-    if (state_ != State::Answering || throttled_)
+    if (state_ != State::Answering)
         return;
-    // A throttled body goes out one slice every 100 ms.
-    qint64 allowance = bytesPerSec_ > 0 ? qMax<qint64>(1, bytesPerSec_ * throttleSliceMs / 1000) : -1;
-    while (remaining_ > 0 && socket_->bytesToWrite() < pendingWriteLimit && allowance != 0) {
-        const qint64 size = allowance > 0 ? qMin(qMin(chunkBytes, remaining_), allowance) : qMin(chunkBytes, remaining_);
+    while (remaining_ > 0 && socket_->bytesToWrite() < pendingWriteLimit) {
+        qint64 size = qMin(chunkBytes, remaining_);
+        if (bytesPerSec_ > 0) {
+            size = qMin(size, bytesPerSec_ * paceClock_.elapsed() / 1000 - pacedBytes_);
+            if (size <= 0) {
+                paceTimer_.start();
+                return;
+            }
+            pacedBytes_ += size;
+        }
         const QByteArray chunk = file_ ? file_->read(size) : body_.mid(body_.size() - remaining_, size);
         if (chunk.isEmpty()) {  // the file shrank under us
             socket_->abort();
@@ -165,21 +175,13 @@ void HttpConnection::pump() {
         }
         socket_->write(chunk);
         remaining_ -= chunk.size();
-        if (allowance > 0)
-            allowance -= chunk.size();
     }
-    if (remaining_ == 0) {
+    if (remaining_ == 0)
         finishAnswer();
-    } else if (allowance == 0) {
-        throttled_ = true;
-        QTimer::singleShot(throttleSliceMs, this, [this] {
-            throttled_ = false;
-            pump();
-        });
-    }
 }
 
 void HttpConnection::finishAnswer() {
+    paceTimer_.stop();
     file_.reset();
     body_.clear();
     switch (cut_) {

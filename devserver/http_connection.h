@@ -4,7 +4,9 @@
 
 #include "http_types.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 #include <QtCore/QObject>
 
 #include <functional>
@@ -14,13 +16,13 @@ class QTcpSocket;
 
 namespace tavirelo::devserver {
 
-// How an answer goes out: after a delay, whole, cut off, stalled or not at all, at full speed or throttled.
+// How an answer goes out: after a delay, whole, cut off, stalled or not at all, at full speed or paced.
 struct Delivery {
     enum class Cut { None, Truncate, Stall, Drop };
     int delayMs = 0;
     Cut cut = Cut::None;
-    qint64 bodyBytes = 0;    // for Truncate and Stall: body bytes written before the cut
-    qint64 bytesPerSec = 0;  // 0: as fast as the socket takes it
+    qint64 bodyBytes = 0;  // for Truncate and Stall: body bytes written before the cut
+    qint64 bytesPerSec = 0;  // above 0: the body goes out at this pace
 };
 
 class HttpConnection : public QObject {
@@ -56,8 +58,11 @@ private:
     std::unique_ptr<QFile> file_;
     qint64 remaining_ = 0;
     Delivery::Cut cut_ = Delivery::Cut::None;
+    // A paced body: what may have gone out by now; the timer wakes the pump between writes.
     qint64 bytesPerSec_ = 0;
-    bool throttled_ = false;  // waiting for the next slice of a throttled body
+    qint64 pacedBytes_ = 0;
+    QElapsedTimer paceClock_;
+    QTimer paceTimer_;
 };
 
 }  // namespace tavirelo::devserver

@@ -38,8 +38,7 @@ void registerUpdateQmlProviders() {
 }
 
 QCoro::QmlTask UpdateActions::skip(QQuickItem* view, const QVariant& release) {
-    QQmlEngine* engine = view ? qmlEngine(view) : nullptr;
-    ProviderScope* scope = engine ? ProviderScope::of(engine) : nullptr;
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
     auto run = [](ProviderScope* scope, ReleaseInfo release) -> QCoro::Task<bool> {
         if (!scope) co_return false;
         try {
