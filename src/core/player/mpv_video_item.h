@@ -1,0 +1,30 @@
+#pragma once
+
+// The scene item that shows a player's picture: libmpv renders each frame through its OpenGL render API
+// into the item's framebuffer. Without a player, or before the render context exists, the item is black.
+// The window must use the OpenGL scene graph (QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL)).
+
+#include "core/player/mpv_player.h"
+
+#include <QtCore/QPointer>
+#include <QtQuick/QQuickFramebufferObject>
+
+namespace tavirelo::player {
+
+class MpvVideoItem : public QQuickFramebufferObject {
+    Q_OBJECT
+public:
+    explicit MpvVideoItem(QQuickItem* parent = nullptr);
+
+    void setPlayer(MpvPlayer* player);
+    MpvPlayer* player() const { return player_; }
+    Renderer* createRenderer() const override;
+
+    // Called from the render thread once a render context exists: the player draws through it from now on.
+    void renderContextCreated();
+
+private:
+    QPointer<MpvPlayer> player_;
+};
+
+}  // namespace tavirelo::player
