@@ -10,6 +10,10 @@ namespace {
 
 constexpr qint64 kSeekGraceMs = 3000;
 
+PlayerError playerError(QString code, QString message, bool linkExpired = false) {
+    return PlayerError{std::move(code), std::move(message), linkExpired, false};
+}
+
 }  // namespace
 
 std::optional<AudioTrackInfo> DesktopPlayerStatus::currentAudioTrack() const {
@@ -174,20 +178,18 @@ std::optional<PlayerError> classifyMpvMessage(const QString& text) {
     if (match.hasMatch()) {
         const int status = match.captured(1).toInt();
         if (status == 403 || status == 410)
-            return PlayerError{QStringLiteral("LINK_EXPIRED"), QStringLiteral("Link phát đã hết hạn, đang lấy link mới."),
-                               true, false};
+            return playerError(QStringLiteral("LINK_EXPIRED"), QStringLiteral("Link phát đã hết hạn, đang lấy link mới."),
+                               true);
         if (status == 404)
-            return PlayerError{QStringLiteral("HTTP_404"), QStringLiteral("Không tìm thấy file phim trên máy chủ."), false,
-                               false};
+            return playerError(QStringLiteral("HTTP_404"), QStringLiteral("Không tìm thấy file phim trên máy chủ."));
         if (status >= 400 && status != 416)
-            return PlayerError{QStringLiteral("HTTP_%1").arg(status),
-                               QStringLiteral("Máy chủ phim đang bận, bạn thử lại sau ít phút."), false, false};
+            return playerError(QStringLiteral("HTTP_%1").arg(status),
+                               QStringLiteral("Máy chủ phim đang bận, bạn thử lại sau ít phút."));
         return std::nullopt;
     }
     if (text.startsWith(u"Failed to open") || text.contains(u"Failed to recognize file format"))
-        return PlayerError{QStringLiteral("OPEN_FAILED"),
-                           QStringLiteral("Không mở được video. Bạn bấm \"Thử lại\", hoặc đổi sang bản phát khác."), false,
-                           false};
+        return playerError(QStringLiteral("OPEN_FAILED"),
+                           QStringLiteral("Không mở được video. Bạn bấm \"Thử lại\", hoặc đổi sang bản phát khác."));
     return std::nullopt;
 }
 

@@ -81,8 +81,8 @@ QList<MpvTrack> tracksOf(const mpv_node& list) {
     return tracks;
 }
 
-QString failure(const char* what, const QString& name, int status) {
-    return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), name, QString::fromUtf8(mpv_error_string(status)));
+QString reason(int status) {
+    return QString::fromUtf8(mpv_error_string(status));
 }
 
 }  // namespace
@@ -101,13 +101,12 @@ MpvPlayer::MpvPlayer(const QList<QPair<QString, QString>>& creationOptions, QObj
     for (const auto& [name, value] : creationOptions) {
         const int status = mpv_set_option_string(handle, name.toUtf8().constData(), value.toUtf8().constData());
         if (status < 0)
-            qDebug().noquote() << "mpv: không đặt được" << name + QStringLiteral(":")
-                               << QString::fromUtf8(mpv_error_string(status));
+            qDebug().noquote() << "mpv: không đặt được" << name + QStringLiteral(":") << reason(status);
     }
     const int status = mpv_initialize(handle);
     if (status < 0) {
         core_.reset();
-        throw MpvFailure(failure("mpv_initialize", {}, status));
+        throw MpvFailure(QStringLiteral("mpv_initialize: ") + reason(status));
     }
     mpv_request_log_messages(handle, "warn");
     for (const Observed& observed : kObserved)
@@ -141,14 +140,14 @@ void MpvPlayer::dispose() {
 
 mpv_handle* MpvPlayer::handle() const {
     if (!core_)
-        throw MpvFailure(QStringLiteral("mpv: trình phát đã đóng"));
+        throw MpvFailure(QStringLiteral("trình phát đã đóng"));
     return core_->handle();
 }
 
 void MpvPlayer::setProperty(const QString& name, const QString& value) {
     const int status = mpv_set_property_string(handle(), name.toUtf8().constData(), value.toUtf8().constData());
     if (status < 0)
-        throw MpvFailure(failure("set", name, status));
+        throw MpvFailure(reason(status));
 }
 
 void MpvPlayer::setStringList(const QString& name, const QStringList& values) {
@@ -166,7 +165,7 @@ void MpvPlayer::setStringList(const QString& name, const QStringList& values) {
     node.u.list = &list;
     const int status = mpv_set_property(handle(), name.toUtf8().constData(), MPV_FORMAT_NODE, &node);
     if (status < 0)
-        throw MpvFailure(failure("set", name, status));
+        throw MpvFailure(reason(status));
 }
 
 std::optional<QString> MpvPlayer::property(const QString& name) const {
@@ -190,7 +189,7 @@ void MpvPlayer::command(const QStringList& arguments) {
     pointers.push_back(nullptr);
     const int status = mpv_command(handle(), pointers.data());
     if (status < 0)
-        throw MpvFailure(failure("command", arguments.value(0), status));
+        throw MpvFailure(reason(status));
 }
 
 void MpvPlayer::drain() {

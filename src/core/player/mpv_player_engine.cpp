@@ -192,7 +192,8 @@ QCoro::Task<> MpvPlayerEngine::configure() {
         co_return;
     MpvOptions options = kBaseOptions;
     for (const auto& [name, value] : outputOptions) {
-        const auto same = std::find_if(options.begin(), options.end(), [&](const auto& entry) { return entry.first == name; });
+        const auto same =
+            std::find_if(options.begin(), options.end(), [&](const auto& entry) { return entry.first == name; });
         if (same != options.end())
             same->second = value;
         else
@@ -207,6 +208,15 @@ void MpvPlayerEngine::setOption(const QString& name, const QString& value) {
         player_->setProperty(name, value);
     } catch (const MpvFailure& failure) {
         print(QStringLiteral("mpv: không đặt được ") + name + QStringLiteral(": ") + failure.message());
+    }
+}
+
+void MpvPlayerEngine::runCommand(const QStringList& arguments) {
+    try {
+        player_->command(arguments);
+    } catch (const MpvFailure& failure) {
+        print(QStringLiteral("mpv: không chạy được lệnh ") + arguments.value(0) + QStringLiteral(": ") +
+              failure.message());
     }
 }
 
@@ -273,7 +283,8 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
         }
         if (disposed_)
             co_return;
-        setOption(QStringLiteral("audio-spdif"), passthrough ? QStringLiteral("ac3,eac3,dts,dts-hd,truehd") : QString());
+        setOption(QStringLiteral("audio-spdif"),
+                  passthrough ? QStringLiteral("ac3,eac3,dts,dts-hd,truehd") : QString());
         setOption(QStringLiteral("audio-exclusive"), yesNo(passthrough));
     }
     const PlaybackRequest& request = *status_.request;
@@ -281,8 +292,8 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
     if (userAgent)
         setOption(QStringLiteral("user-agent"), *userAgent);
     player_->setStringList(QStringLiteral("http-header-fields"), headers);
-    player_->setProperty(QStringLiteral("start"),
-                         startSec > 0 ? QString::number(std::round(startSec * 1000) / 1000, 'f', 3) : QStringLiteral("none"));
+    player_->setProperty(QStringLiteral("start"), startSec > 0 ? QString::number(std::round(startSec * 1000) / 1000, 'f', 3)
+                                                               : QStringLiteral("none"));
     // A load plays at once, also after a pause; libmpv reports no change when it was playing already.
     player_->setProperty(QStringLiteral("pause"), QStringLiteral("no"));
     mapper_->onPlaying(true);
@@ -381,7 +392,8 @@ void MpvPlayerEngine::onTracks(const QList<MpvTrack>& tracks) {
     if (subtitleApplied_)
         return;
     subtitleApplied_ = true;
-    const bool alwaysOn = !status_.subtitlesEnabled && request.alwaysOnSubtitleUrl && !request.alwaysOnSubtitleUrl->isEmpty();
+    const bool alwaysOn =
+        !status_.subtitlesEnabled && request.alwaysOnSubtitleUrl && !request.alwaysOnSubtitleUrl->isEmpty();
     if (loadExternal)
         addSubtitle(alwaysOn ? *request.alwaysOnSubtitleUrl : *request.subtitleUrl, QStringLiteral("external"),
                     QStringLiteral("auto"));
@@ -389,11 +401,7 @@ void MpvPlayerEngine::onTracks(const QList<MpvTrack>& tracks) {
 }
 
 void MpvPlayerEngine::addSubtitle(const QString& url, const QString& title, const QString& language) {
-    try {
-        player_->command({QStringLiteral("sub-add"), url, QStringLiteral("select"), title, language});
-    } catch (const MpvFailure& failure) {
-        print(QStringLiteral("mpv: không đặt được phụ đề: ") + failure.message());
-    }
+    runCommand({QStringLiteral("sub-add"), url, QStringLiteral("select"), title, language});
 }
 
 void MpvPlayerEngine::swapSubtitle(const QString& url) {
@@ -406,7 +414,8 @@ void MpvPlayerEngine::swapSubtitle(const QString& url) {
 }
 
 void MpvPlayerEngine::onLogLine(const QString& prefix, const QString& level, const QString& text) {
-    if (isVideoOutputFailure(prefix, level, text) && !outputFailureReported_ && !disposed_ && output_->reportsFailures()) {
+    if (isVideoOutputFailure(prefix, level, text) && !outputFailureReported_ && !disposed_ &&
+        output_->reportsFailures()) {
         outputFailureReported_ = true;
         const QString message = prefix + QStringLiteral(": ") + text;
         print(QStringLiteral("mpv: đầu ra hình hỏng: ") + message);
@@ -418,19 +427,19 @@ void MpvPlayerEngine::onLogLine(const QString& prefix, const QString& level, con
 
 QCoro::Task<> MpvPlayerEngine::pause() {
     if (!disposed_)
-        player_->setProperty(QStringLiteral("pause"), QStringLiteral("yes"));
+        setOption(QStringLiteral("pause"), QStringLiteral("yes"));
     co_return;
 }
 
 QCoro::Task<> MpvPlayerEngine::resume() {
     if (!disposed_)
-        player_->setProperty(QStringLiteral("pause"), QStringLiteral("no"));
+        setOption(QStringLiteral("pause"), QStringLiteral("no"));
     co_return;
 }
 
 QCoro::Task<> MpvPlayerEngine::playOrPause() {
     if (!disposed_)
-        player_->command({QStringLiteral("cycle"), QStringLiteral("pause")});
+        runCommand({QStringLiteral("cycle"), QStringLiteral("pause")});
     co_return;
 }
 
@@ -442,7 +451,7 @@ QCoro::Task<> MpvPlayerEngine::seekTo(double positionSec) {
         target = std::min(target, mapper_->durationSec());
     statsTracker_->onSeek(clock_.now());
     change([&](DesktopPlayerStatus& status) { status.positionSec = target; });
-    player_->command({QStringLiteral("seek"), QString::number(std::round(target * 1000) / 1000, 'f', 3),
+    runCommand({QStringLiteral("seek"), QString::number(std::round(target * 1000) / 1000, 'f', 3),
                       QStringLiteral("absolute")});
     co_return;
 }
@@ -453,14 +462,14 @@ QCoro::Task<> MpvPlayerEngine::seekBy(double deltaSec) {
 
 QCoro::Task<> MpvPlayerEngine::setRate(double rate) {
     if (!disposed_)
-        player_->setProperty(QStringLiteral("speed"), QString::number(rate));
+        setOption(QStringLiteral("speed"), QString::number(rate));
     co_return;
 }
 
 QCoro::Task<> MpvPlayerEngine::setVolume(double volume) {
     if (disposed_)
         co_return;
-    player_->setProperty(QStringLiteral("volume"), QString::number(std::clamp(volume, 0.0, 100.0)));
+    setOption(QStringLiteral("volume"), QString::number(std::clamp(volume, 0.0, 100.0)));
     if (status_.muted && volume > 0)
         co_await setMuted(false);
 }
@@ -468,7 +477,7 @@ QCoro::Task<> MpvPlayerEngine::setVolume(double volume) {
 QCoro::Task<> MpvPlayerEngine::setMuted(bool muted) {
     if (disposed_)
         co_return;
-    player_->setProperty(QStringLiteral("mute"), yesNo(muted));
+    setOption(QStringLiteral("mute"), yesNo(muted));
     change([&](DesktopPlayerStatus& status) { status.muted = muted; });
 }
 
@@ -481,7 +490,7 @@ QCoro::Task<> MpvPlayerEngine::selectAudioTrack(QString id) {
     const QList<MpvTrack> tracks = player_->tracks();
     if (std::any_of(tracks.cbegin(), tracks.cend(),
                     [&](const MpvTrack& track) { return track.type == u"audio" && track.id == id; }))
-        player_->setProperty(QStringLiteral("aid"), id);
+        setOption(QStringLiteral("aid"), id);
 }
 
 QCoro::Task<> MpvPlayerEngine::setSubtitlesEnabled(bool enabled) {
@@ -529,14 +538,14 @@ QCoro::Task<> MpvPlayerEngine::close() {
     emitEvent(PlayerClosed{mapper_->positionSec(), mapper_->durationSec()});
     stopTimers();
     if (!disposed_)
-        player_->setProperty(QStringLiteral("pause"), QStringLiteral("yes"));
+        setOption(QStringLiteral("pause"), QStringLiteral("yes"));
 }
 
 QCoro::Task<> MpvPlayerEngine::stop(std::optional<QString> message) {
     if (disposed_)
         co_return;
     stopTimers();
-    player_->command({QStringLiteral("stop")});
+    runCommand({QStringLiteral("stop")});
     change([&](DesktopPlayerStatus& status) { status.stopMessage = message.value_or(QString()); });
 }
 

@@ -66,6 +66,8 @@ private:
     QCoro::Task<> configure();
     // Sets an option; a failure is printed and goes no further.
     void setOption(const QString& name, const QString& value);
+    // Runs a command; a failure is printed and goes no further.
+    void runCommand(const QStringList& arguments);
     QCoro::Task<> awaitConfigured();
     QCoro::Task<> load(double startSec);
     [[noreturn]] void rejectArgs(const QString& message);

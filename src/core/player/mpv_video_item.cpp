@@ -1,6 +1,7 @@
 #include "core/player/mpv_video_item.h"
 
 #include <QtCore/QDebug>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFramebufferObject>
 #include <QtGui/QOpenGLFunctions>
@@ -72,7 +73,8 @@ private:
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
         const int status = mpv_render_context_create(&context_, core_->handle(), params);
         if (status < 0) {
-            qDebug().noquote() << "mpv: không tạo được ngữ cảnh vẽ:" << QString::fromUtf8(mpv_error_string(status));
+            qDebug().noquote() << "mpv: không tạo được ngữ cảnh vẽ:"
+                               << QString::fromUtf8(mpv_error_string(status));
             context_ = nullptr;
             core_.reset();
             return;
@@ -100,7 +102,13 @@ private:
 
 }  // namespace
 
-MpvVideoItem::MpvVideoItem(QQuickItem* parent) : QQuickFramebufferObject(parent) {}
+MpvVideoItem::MpvVideoItem(QQuickItem* parent) : QQuickFramebufferObject(parent) {
+    // A suspended application pauses the picture it shows; the viewer resumes it.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationSuspended)
+            setOnPlayer(QStringLiteral("pause"), QStringLiteral("yes"));
+    });
+}
 
 void MpvVideoItem::setPlayer(MpvPlayer* player) {
     if (player_)
@@ -117,12 +125,16 @@ QQuickFramebufferObject::Renderer* MpvVideoItem::createRenderer() const {
 }
 
 void MpvVideoItem::renderContextCreated() {
+    setOnPlayer(QStringLiteral("vo"), QStringLiteral("libmpv"));
+}
+
+void MpvVideoItem::setOnPlayer(const QString& name, const QString& value) {
     if (!player_ || player_->isDisposed())
         return;
     try {
-        player_->setProperty(QStringLiteral("vo"), QStringLiteral("libmpv"));
+        player_->setProperty(name, value);
     } catch (const MpvFailure& failure) {
-        qDebug().noquote() << "mpv: không đặt được vo:" << failure.message();
+        qDebug().noquote() << "mpv: không đặt được" << name + QStringLiteral(":") << failure.message();
     }
 }
 

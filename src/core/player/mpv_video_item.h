@@ -3,6 +3,7 @@
 // The scene item that shows a player's picture: libmpv renders each frame through its OpenGL render API
 // into the item's framebuffer. Without a player, or before the render context exists, the item is black.
 // The window must use the OpenGL scene graph (QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL)).
+// When the application is suspended the player pauses and stays paused.
 
 #include "core/player/mpv_player.h"
 
@@ -24,6 +25,9 @@ public:
     void renderContextCreated();
 
 private:
+    // A failure is printed; the picture goes on.
+    void setOnPlayer(const QString& name, const QString& value);
+
     QPointer<MpvPlayer> player_;
 };
 

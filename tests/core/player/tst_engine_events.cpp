@@ -87,8 +87,9 @@ private slots:
                  QStringLiteral("Không tìm thấy file phim trên máy chủ."));
         QCOMPARE(classifyMpvMessage(QStringLiteral("HTTP error 502"))->message,
                  QStringLiteral("Máy chủ phim đang bận, bạn thử lại sau ít phút."));
-        QCOMPARE(classifyMpvMessage(QStringLiteral("Failed to open"))->message,
-                 QStringLiteral("Không mở được video. Bạn bấm \"Thử lại\", hoặc đổi sang bản phát khác."));
+        QCOMPARE(
+            classifyMpvMessage(QStringLiteral("Failed to open"))->message,
+            QStringLiteral("Không mở được video. Bạn bấm \"Thử lại\", hoặc đổi sang bản phát khác."));
     }
 
     void videoOutputFailures_data() {

@@ -1,7 +1,7 @@
 // The libmpv engine against the stand-in's media over real sockets, with libmpv's sound and picture outputs
 // off: reaching playing, the periodic positions and statistics on the engine's virtual clock, rejected
-// addresses, the headers the media server sees, resuming, the audio choice across an in-place reopen, the
-// transport limits and dispose.
+// addresses and untrusted servers, the headers the media server sees, resuming, the audio choice across an
+// in-place reopen, the transport limits and dispose.
 
 #include "core/player/mpv_player_engine.h"
 #include "devserver.h"
@@ -22,11 +22,15 @@ constexpr int kPlayTimeoutMs = 20000;
 // An engine on a virtual clock and every event it reports.
 struct EngineProbe {
     VirtualClock clock{QDateTime::currentDateTimeUtc()};
-    MpvPlayerEngine engine{MpvEngineOptions{.clock = SessionClock(clock, clock), .audioOutput = QStringLiteral("null")}};
+    MpvPlayerEngine engine;
     QList<PlayerEvent> events;
 
-    EngineProbe() {
-        QObject::connect(&engine, &PlayerEngine::event, &engine, [this](const PlayerEvent& event) { events.append(event); });
+    // roots: the PEM file media servers are checked against; the engine's default without one.
+    explicit EngineProbe(const QString& roots = {})
+        : engine(MpvEngineOptions{.clock = SessionClock(clock, clock), .audioOutput = QStringLiteral("null"),
+                                  .tlsRootsFile = roots}) {
+        QObject::connect(&engine, &PlayerEngine::event, &engine,
+                         [this](const PlayerEvent& event) { events.append(event); });
     }
     template <typename T>
     int count() const {
@@ -101,6 +105,15 @@ private slots:
         QCOMPARE(probe.last<PlayerError>()->code, QStringLiteral("BAD_ARGS"));
     }
 
+    void refusesAServerItCannotTrust() {
+        EngineProbe probe(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));  // without the stand-in's root
+        waitForTask(probe.engine.open(request(QStringLiteral("hls/master.m3u8"))));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.status().error, kPlayTimeoutMs);
+        QCOMPARE(probe.status().error->code, QStringLiteral("OPEN_FAILED"));
+        QCOMPARE(probe.last<PlayerError>()->code, QStringLiteral("OPEN_FAILED"));
+        QCOMPARE(probe.status().state, PlayerState::opening);
+    }
+
     void userAgentIsAnOptionAndOtherHeadersAreSent() {
         server->resetRequests();
         EngineProbe probe;
@@ -109,7 +122,8 @@ private slots:
                                {QStringLiteral("Referer"), QStringLiteral("https://tavirelo.example/phim")}};
         waitForTask(probe.engine.open(withHeaders));
         QTRY_VERIFY_WITH_TIMEOUT(server->requestCount(QStringLiteral("/media/hls/master.m3u8")) >= 1, kPlayTimeoutMs);
-        const QJsonObject headers = server->lastRequest(QStringLiteral("/media/hls/master.m3u8"))[u"headers"].toObject();
+        const QJsonObject headers =
+            server->lastRequest(QStringLiteral("/media/hls/master.m3u8"))[u"headers"].toObject();
         QCOMPARE(headers[u"user-agent"].toString(), QStringLiteral("TAVIRELO/thử 1.0"));
         QCOMPARE(headers[u"referer"].toString(), QStringLiteral("https://tavirelo.example/phim"));
     }

@@ -18,7 +18,8 @@ constexpr int kPlayTimeoutMs = 20000;
 // The stand with the real engine in place of the recording one; the engine runs on the session's clock.
 struct EngineStand {
     PlaybackStand stand;
-    MpvPlayerEngine engine{MpvEngineOptions{.clock = SessionClock(stand.clock, stand.clock), .audioOutput = QStringLiteral("null")}};
+    MpvPlayerEngine engine{
+        MpvEngineOptions{.clock = SessionClock(stand.clock, stand.clock), .audioOutput = QStringLiteral("null")}};
     QList<PlayerError> errors;
 
     explicit EngineStand(PlaybackService& service, const QString& user = QLatin1String(test::DevServer::vipUserId))
