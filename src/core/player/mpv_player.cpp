@@ -4,6 +4,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QMetaObject>
+#include <QtCore/QPointer>
 
 #include <mpv/client.h>
 
@@ -194,8 +195,9 @@ void MpvPlayer::command(const QStringList& arguments) {
 
 void MpvPlayer::drain() {
     drainQueued_ = false;
-    // A handler may dispose the player: every turn looks again.
-    while (core_) {
+    // A handler may dispose the player, or destroy it: every turn looks again.
+    const QPointer<MpvPlayer> self(this);
+    while (self && core_) {
         mpv_event* event = mpv_wait_event(core_->handle(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             return;
