@@ -15,6 +15,8 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <mpv/client.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,9 +40,11 @@ void reportBareStep(const char* name, qint64 begin) {
                  static_cast<long long>(steadyNanoseconds()));
 }
 
-// The reference: one window with a coloured item, saying when its first frame is out.
+// The reference: one window with a coloured item, saying when its first frame is out. It loads libmpv (and
+// the media libraries under it) as the program's module does, so both pay for them.
 int runBareWindow(int argc, char** argv) {
     const qint64 applicationBegin = steadyNanoseconds();
+    if (mpv_client_api_version() == 0) return 1;
     QGuiApplication app(argc, argv);
     reportBareStep("application object", applicationBegin);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
@@ -194,7 +198,7 @@ int main(int argc, char** argv) {
     const Sample programMedian = median(program);
     const Sample bareMedian = median(bare);
     report("program, stored configuration", programMedian);
-    report("bare Qt Quick window", bareMedian);
+    report("bare Qt Quick window with libmpv", bareMedian);
     std::printf("program / bare window: %.1f× the first frame, %.1f× the resident memory\n",
                 programMedian.ms / bareMedian.ms, double(programMedian.rssKiB) / bareMedian.rssKiB);
     reportSteps("program step", program);

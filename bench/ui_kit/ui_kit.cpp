@@ -9,6 +9,8 @@
 #include "ui/seekbar/kiem_painter.h"
 #include "ui/ui_kit.h"
 
+#include "../support/under_xvfb.h"
+
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
@@ -217,17 +219,7 @@ Rectangle {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("TAVIRELO_BENCH_UNDER_XVFB")) {
-        setenv("TAVIRELO_BENCH_UNDER_XVFB", "1", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                const_cast<char*>("-screen 0 1920x1080x24 +extension GLX")};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        std::perror("xvfb-run");
-        return 1;
-    }
+    tavirelo::bench::restartUnderXvfbWithoutDisplay(argc, argv);
     qputenv("QSG_RENDER_LOOP", "basic");  // frames on this thread, so that swaps can be timed one by one
     QGuiApplication app(argc, argv);
     tavirelo::loadAppFonts();

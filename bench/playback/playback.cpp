@@ -1,0 +1,157 @@
+// Start of playback: the engine's time from open to the first video frame it drew into a window, beside the
+// mpv command-line player's time from its launch to its first shown frame ("first video frame after restart
+// shown" of its log) of the same stream, both over TLS against the same roots and with sound off; the median
+// of several runs each, in one run of the benchmark. Then the resident memory of this process while the
+// engine plays.
+
+#include "core/player/mpv_player_engine.h"
+
+#include "../support/under_xvfb.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QOpenGLContext>
+#include <QtGui/QOpenGLFunctions>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace tavirelo::player;
+
+namespace {
+
+constexpr int kRuns = 5;
+constexpr int kTimeoutMs = 30000;
+constexpr char kMpvFirstFrame[] = "first video frame after restart shown";
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+qint64 residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// Open to the first frame whose centre is not black, read back right after the scene was drawn. With
+// `keepPlayingMs`, the engine plays on that long and the resident memory is taken then.
+double engineFirstFrame(const QString& url, int keepPlayingMs = 0, qint64* rssKiB = nullptr) {
+    QQuickWindow window;
+    window.setColor(Qt::black);
+    window.resize(640, 360);
+    window.show();
+    MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = QStringLiteral("null")});
+    std::unique_ptr<QQuickItem> view(engine.buildVideo(window.contentItem()));
+    view->setSize(window.size());
+    waitUntil([&] { return window.isExposed(); }, kTimeoutMs);
+
+    bool drawn = false;
+    QObject::connect(&window, &QQuickWindow::afterRendering, &window, [&] {
+        unsigned char pixel[4] = {0, 0, 0, 0};
+        QOpenGLContext::currentContext()->functions()->glReadPixels(320, 180, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        drawn = drawn || pixel[0] + pixel[1] + pixel[2] > 60;
+    }, Qt::DirectConnection);
+    PlaybackRequest request;
+    request.movieId = QStringLiteral("bench");
+    request.episodeId = QStringLiteral("bench");
+    request.url = url;
+    QElapsedTimer timer;
+    timer.start();
+    auto opening = engine.open(request);
+    const double ms = waitUntil([&] { return drawn; }, kTimeoutMs) ? timer.nsecsElapsed() / 1e6 : -1;
+    if (keepPlayingMs > 0) {
+        waitUntil([] { return false; }, keepPlayingMs);
+        *rssKiB = residentKiB();
+    }
+    view.reset();
+    QCoro::waitFor(engine.dispose());
+    return ms;
+}
+
+// Launch to the first shown frame of the command-line player, in a window of the same size.
+double mpvFirstFrame(const QString& url, const QString& roots) {
+    QProcess mpv;
+    mpv.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer timer;
+    timer.start();
+    // Mesa's software OpenGL, as the engine draws with here.
+    mpv.start(QStringLiteral("mpv"),
+              {QStringLiteral("--no-config"), QStringLiteral("--ao=null"), QStringLiteral("--vo=gpu"),
+               QStringLiteral("--gpu-sw=yes"), QStringLiteral("--geometry=640x360"),
+               QStringLiteral("--msg-level=all=warn,cplayer=v"), QStringLiteral("--tls-verify=yes"),
+               QStringLiteral("--tls-ca-file=") + roots, url});
+    QByteArray seen;
+    double ms = -1;
+    while (timer.elapsed() < kTimeoutMs && mpv.state() != QProcess::NotRunning) {
+        mpv.waitForReadyRead(5);
+        seen += mpv.readAll();
+        if (seen.contains(kMpvFirstFrame)) {
+            ms = timer.nsecsElapsed() / 1e6;
+            break;
+        }
+    }
+    if (ms < 0) std::fprintf(stderr, "bench: mpv showed no frame:\n%s\n", seen.constData());
+    mpv.kill();
+    mpv.waitForFinished();
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tavirelo::bench::restartUnderXvfbWithoutDisplay(argc, argv);
+    qputenv("QSG_RENDER_LOOP", "basic");  // frames on this thread, so the read-back sees each one
+    QGuiApplication app(argc, argv);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    const QDir build(QCoreApplication::applicationDirPath() + QStringLiteral("/../.."));
+    QProcess standIn;
+    standIn.start(build.filePath(QStringLiteral("devserver/tavirelo-devserver")),
+                  {QStringLiteral("--https-port"), QStringLiteral("47453"), QStringLiteral("--http-port"),
+                   QStringLiteral("47090")});
+    if (!standIn.waitForReadyRead(30000)) {
+        std::fprintf(stderr, "bench: the stand-in did not start: %s\n", qPrintable(standIn.readAllStandardError()));
+        return 1;
+    }
+    const QString url = QStringLiteral("https://127.0.0.1:47453/media/hls/master.m3u8");
+    const QString roots = mediaTlsRootsFile();
+
+    engineFirstFrame(url);  // warms the disk cache and the stand-in's TLS for both
+    std::vector<double> engine;
+    std::vector<double> reference;
+    for (int run = 0; run < kRuns; ++run) {
+        engine.push_back(engineFirstFrame(url));
+        reference.push_back(mpvFirstFrame(url, roots));
+    }
+    qint64 rssKiB = -1;
+    engineFirstFrame(url, 4000, &rssKiB);
+
+    const double engineMs = median(engine);
+    const double mpvMs = median(reference);
+    std::printf("median of %d starts each, HLS stream of the stand-in, 640 x 360 window (Xvfb, Mesa)\n", kRuns);
+    std::printf("%-44s %8.1f ms\n", "engine: open to first drawn frame", engineMs);
+    std::printf("%-44s %8.1f ms\n", "mpv command line: launch to first frame", mpvMs);
+    std::printf("engine / mpv: %.2f×\n", engineMs / mpvMs);
+    std::printf("%-44s %8.1f MiB\n", "resident memory while the engine plays", rssKiB / 1024.0);
+    standIn.kill();
+    standIn.waitForFinished();
+    return 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// The desktop engine's operations beyond the player contract: transport, tracks, subtitles, the published
+// status and the video view.
+
+#include "core/player/engine_events.h"
+#include "toolkit/async/errors.h"
+
+class QQuickItem;
+
+namespace tavirelo::player {
+
+class DesktopPlayerEngine : public PlayerEngine {
+    Q_OBJECT
+public:
+    using PlayerEngine::PlayerEngine;
+
+    virtual const DesktopPlayerStatus& status() const = 0;
+    virtual QCoro::Task<> resume() = 0;
+    virtual QCoro::Task<> playOrPause() = 0;
+    virtual QCoro::Task<> seekTo(double positionSec) = 0;
+    virtual QCoro::Task<> seekBy(double deltaSec) = 0;
+    virtual QCoro::Task<> setRate(double rate) = 0;
+    virtual QCoro::Task<> setVolume(double volume) = 0;
+    virtual QCoro::Task<> setMuted(bool muted) = 0;
+    virtual QCoro::Task<> selectAudioTrack(QString id) = 0;
+    virtual QCoro::Task<> setSubtitlesEnabled(bool enabled) = 0;
+    // `generated`: a file of the subtitle pipeline; `infoOnly`: that file holds only the information lines.
+    virtual QCoro::Task<> reloadSubtitle(QString url, bool generated, bool infoOnly) = 0;
+    virtual QCoro::Task<> skipIntro() = 0;
+    // The output's video view, a child of `parent`.
+    virtual QQuickItem* buildVideo(QQuickItem* parent) = 0;
+    // Reports PlayerClosed and pauses; the media stays loaded.
+    virtual QCoro::Task<> close() = 0;
+
+signals:
+    void statusChanged();
+};
+
+// The failure of an engine operation the engine refused ("BAD_ARGS").
+class PlayerFailure : public Exception {
+public:
+    PlayerFailure(QString code, QString message) : Exception(std::move(message)), code_(std::move(code)) {}
+    const QString& code() const { return code_; }
+
+private:
+    QString code_;
+};
+
+}  // namespace tavirelo::player

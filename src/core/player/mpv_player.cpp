@@ -1,0 +1,264 @@
+#include "core/player/mpv_player.h"
+
+#include "core/player/engine_events.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QMetaObject>
+#include <QtCore/QPointer>
+
+#include <mpv/client.h>
+
+#include <clocale>
+#include <vector>
+
+namespace tavirelo::player {
+
+namespace {
+
+struct Observed {
+    const char* name;
+    mpv_format format;
+};
+constexpr Observed kObserved[] = {{"pause", MPV_FORMAT_FLAG},
+                                  {"eof-reached", MPV_FORMAT_FLAG},
+                                  {"paused-for-cache", MPV_FORMAT_FLAG},
+                                  {"time-pos", MPV_FORMAT_DOUBLE},
+                                  {"duration", MPV_FORMAT_DOUBLE},
+                                  {"demuxer-cache-time", MPV_FORMAT_DOUBLE},
+                                  {"volume", MPV_FORMAT_DOUBLE},
+                                  {"speed", MPV_FORMAT_DOUBLE},
+                                  {"track-list", MPV_FORMAT_NODE},
+                                  {"aid", MPV_FORMAT_STRING}};
+
+const mpv_node* field(const mpv_node& map, const char* key) {
+    if (map.format != MPV_FORMAT_NODE_MAP)
+        return nullptr;
+    for (int i = 0; i < map.u.list->num; ++i)
+        if (qstrcmp(map.u.list->keys[i], key) == 0)
+            return &map.u.list->values[i];
+    return nullptr;
+}
+
+std::optional<QString> textField(const mpv_node& map, const char* key) {
+    const mpv_node* value = field(map, key);
+    if (value && value->format == MPV_FORMAT_STRING)
+        return QString::fromUtf8(value->u.string);
+    if (value && value->format == MPV_FORMAT_INT64)
+        return QString::number(value->u.int64);
+    return std::nullopt;
+}
+
+std::optional<int> intField(const mpv_node& map, const char* key) {
+    const mpv_node* value = field(map, key);
+    if (value && value->format == MPV_FORMAT_INT64)
+        return int(value->u.int64);
+    return std::nullopt;
+}
+
+bool flagField(const mpv_node& map, const char* key) {
+    const mpv_node* value = field(map, key);
+    return value && value->format == MPV_FORMAT_FLAG && value->u.flag;
+}
+
+QList<MpvTrack> tracksOf(const mpv_node& list) {
+    QList<MpvTrack> tracks;
+    if (list.format != MPV_FORMAT_NODE_ARRAY)
+        return tracks;
+    for (int i = 0; i < list.u.list->num; ++i) {
+        const mpv_node& entry = list.u.list->values[i];
+        MpvTrack track;
+        track.id = textField(entry, "id").value_or(QString());
+        track.type = textField(entry, "type").value_or(QString());
+        track.title = textField(entry, "title");
+        track.language = textField(entry, "lang");
+        track.codec = textField(entry, "codec");
+        track.channels = intField(entry, "demux-channel-count");
+        if (!track.channels)
+            track.channels = intField(entry, "audio-channels");
+        track.isDefault = flagField(entry, "default");
+        track.external = flagField(entry, "external");
+        tracks.append(track);
+    }
+    return tracks;
+}
+
+QString reason(int status) {
+    return QString::fromUtf8(mpv_error_string(status));
+}
+
+}  // namespace
+
+MpvCore::~MpvCore() {
+    mpv_terminate_destroy(handle_);
+}
+
+MpvPlayer::MpvPlayer(const QList<QPair<QString, QString>>& creationOptions, QObject* parent) : QObject(parent) {
+    // libmpv parses numbers with the C locale's decimal point.
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_handle* handle = mpv_create();
+    if (!handle)
+        throw MpvFailure(QStringLiteral("mpv_create"));
+    core_ = std::make_shared<MpvCore>(handle);
+    for (const auto& [name, value] : creationOptions) {
+        const int status = mpv_set_option_string(handle, name.toUtf8().constData(), value.toUtf8().constData());
+        if (status < 0)
+            qDebug().noquote() << "mpv: không đặt được" << name + QStringLiteral(":") << reason(status);
+    }
+    const int status = mpv_initialize(handle);
+    if (status < 0) {
+        core_.reset();
+        throw MpvFailure(QStringLiteral("mpv_initialize: ") + reason(status));
+    }
+    mpv_request_log_messages(handle, "warn");
+    for (const Observed& observed : kObserved)
+        mpv_observe_property(handle, 0, observed.name, observed.format);
+    mpv_set_wakeup_callback(
+        handle,
+        [](void* context) {
+            auto* self = static_cast<MpvPlayer*>(context);
+            if (!self->drainQueued_.exchange(true))
+                QMetaObject::invokeMethod(self, &MpvPlayer::drain, Qt::QueuedConnection);
+        },
+        this);
+}
+
+MpvPlayer::~MpvPlayer() {
+    dispose();
+}
+
+void MpvPlayer::dispose() {
+    if (!core_)
+        return;
+    mpv_handle* handle = core_->handle();
+    // After this returns libmpv no longer calls us; a render context may still hold the core.
+    mpv_set_wakeup_callback(handle, nullptr, nullptr);
+    mpv_unobserve_property(handle, 0);
+    const char* stop[] = {"stop", nullptr};
+    mpv_command(handle, stop);
+    core_.reset();
+    emit released();
+}
+
+mpv_handle* MpvPlayer::handle() const {
+    if (!core_)
+        throw MpvFailure(QStringLiteral("trình phát đã đóng"));
+    return core_->handle();
+}
+
+void MpvPlayer::setProperty(const QString& name, const QString& value) {
+    const int status = mpv_set_property_string(handle(), name.toUtf8().constData(), value.toUtf8().constData());
+    if (status < 0)
+        throw MpvFailure(reason(status));
+}
+
+void MpvPlayer::setStringList(const QString& name, const QStringList& values) {
+    QList<QByteArray> texts;
+    for (const QString& value : values)
+        texts.append(value.toUtf8());
+    std::vector<mpv_node> items(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        items[i].format = MPV_FORMAT_STRING;
+        items[i].u.string = texts[i].data();
+    }
+    mpv_node_list list{int(items.size()), items.data(), nullptr};
+    mpv_node node;
+    node.format = MPV_FORMAT_NODE_ARRAY;
+    node.u.list = &list;
+    const int status = mpv_set_property(handle(), name.toUtf8().constData(), MPV_FORMAT_NODE, &node);
+    if (status < 0)
+        throw MpvFailure(reason(status));
+}
+
+std::optional<QString> MpvPlayer::property(const QString& name) const {
+    if (!core_)
+        return std::nullopt;
+    char* value = mpv_get_property_string(core_->handle(), name.toUtf8().constData());
+    if (!value)
+        return std::nullopt;
+    const QString text = QString::fromUtf8(value);
+    mpv_free(value);
+    return text;
+}
+
+void MpvPlayer::command(const QStringList& arguments) {
+    QList<QByteArray> texts;
+    for (const QString& argument : arguments)
+        texts.append(argument.toUtf8());
+    std::vector<const char*> pointers;
+    for (const QByteArray& text : texts)
+        pointers.push_back(text.constData());
+    pointers.push_back(nullptr);
+    const int status = mpv_command(handle(), pointers.data());
+    if (status < 0)
+        throw MpvFailure(reason(status));
+}
+
+void MpvPlayer::drain() {
+    drainQueued_ = false;
+    // A handler may dispose the player, or destroy it: every turn looks again.
+    const QPointer<MpvPlayer> self(this);
+    while (self && core_) {
+        mpv_event* event = mpv_wait_event(core_->handle(), 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            return;
+        switch (event->event_id) {
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            const auto* change = static_cast<const mpv_event_property*>(event->data);
+            handleProperty(QString::fromUtf8(change->name), change->data, change->format);
+            break;
+        }
+        case MPV_EVENT_LOG_MESSAGE: {
+            const auto* message = static_cast<const mpv_event_log_message*>(event->data);
+            emit logLine(QString::fromUtf8(message->prefix), QString::fromUtf8(message->level),
+                         QString::fromUtf8(message->text).trimmed());
+            break;
+        }
+        case MPV_EVENT_END_FILE: {
+            const auto* end = static_cast<const mpv_event_end_file*>(event->data);
+            if (end->reason == MPV_END_FILE_REASON_ERROR)
+                emit errorReported(QString::fromUtf8(mpv_error_string(end->error)));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void MpvPlayer::handleProperty(const QString& name, const void* data, int format) {
+    if (name == u"track-list") {
+        tracks_ = format == MPV_FORMAT_NODE ? tracksOf(*static_cast<const mpv_node*>(data)) : QList<MpvTrack>();
+        emit tracksChanged(tracks_);
+        return;
+    }
+    if (name == u"aid") {
+        if (format == MPV_FORMAT_STRING)
+            emit audioTrackChanged(QString::fromUtf8(*static_cast<char* const*>(data)));
+        return;
+    }
+    if (format == MPV_FORMAT_FLAG) {
+        const bool flag = *static_cast<const int*>(data) != 0;
+        if (name == u"pause")
+            emit playingChanged(!flag);
+        else if (name == u"eof-reached")
+            emit completedChanged(flag);
+        else if (name == u"paused-for-cache")
+            emit bufferingChanged(flag);
+        return;
+    }
+    if (format != MPV_FORMAT_DOUBLE)
+        return;  // unavailable (no file loaded): the last value stands
+    const double value = *static_cast<const double*>(data);
+    if (name == u"time-pos")
+        emit positionChanged(secondsAtMillis(value));
+    else if (name == u"duration")
+        emit durationChanged(secondsAtMillis(value));
+    else if (name == u"demuxer-cache-time")
+        emit bufferEndChanged(secondsAtMillis(value));
+    else if (name == u"volume")
+        emit volumeChanged(value);
+    else if (name == u"speed")
+        emit rateChanged(value);
+}
+
+}  // namespace tavirelo::player

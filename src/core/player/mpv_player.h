@@ -1,0 +1,96 @@
+#pragma once
+
+// Our one owner of a libmpv player: creates it with its creation options, sets options and properties,
+// runs commands, observes the properties the engine follows and pumps libmpv's events on the UI thread
+// (libmpv wakes us from its own thread; the pump runs queued on ours). After dispose() no call reaches libmpv.
+// The render side (MpvVideoItem) shares the core through MpvCore, so a render context is always freed
+// before the core it belongs to.
+
+#include "toolkit/async/errors.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+struct mpv_handle;
+
+namespace tavirelo::player {
+
+// A libmpv call that failed: the call and libmpv's reason.
+class MpvFailure : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The libmpv core; destroyed when its last holder (the player, a render context) lets it go.
+class MpvCore {
+public:
+    explicit MpvCore(mpv_handle* handle) : handle_(handle) {}
+    ~MpvCore();
+    MpvCore(const MpvCore&) = delete;
+    MpvCore& operator=(const MpvCore&) = delete;
+    mpv_handle* handle() const { return handle_; }
+
+private:
+    mpv_handle* handle_;
+};
+
+struct MpvTrack {
+    QString id;
+    QString type;  // "audio", "video", "sub"
+    std::optional<QString> title;
+    std::optional<QString> language;
+    std::optional<QString> codec;
+    std::optional<int> channels;  // the demuxer's channel count, else the decoder's
+    bool isDefault = false;
+    bool external = false;  // added from an address ("sub-add")
+};
+
+class MpvPlayer : public QObject {
+    Q_OBJECT
+public:
+    // Creates and initialises the player with these options, in order; an option libmpv refuses is printed.
+    explicit MpvPlayer(const QList<QPair<QString, QString>>& creationOptions, QObject* parent = nullptr);
+    ~MpvPlayer() override;
+
+    // Stops observing and releases our hold on the core; later calls fail with MpvFailure.
+    void dispose();
+    bool isDisposed() const { return !core_; }
+    std::shared_ptr<MpvCore> core() const { return core_; }
+
+    void setProperty(const QString& name, const QString& value);
+    void setStringList(const QString& name, const QStringList& values);
+    std::optional<QString> property(const QString& name) const;
+    void command(const QStringList& arguments);
+    QList<MpvTrack> tracks() const { return tracks_; }
+
+signals:
+    void playingChanged(bool playing);
+    void completedChanged(bool completed);
+    void bufferingChanged(bool buffering);
+    void positionChanged(double seconds);
+    void durationChanged(double seconds);
+    void bufferEndChanged(double seconds);
+    void volumeChanged(double volume);
+    void rateChanged(double rate);
+    void tracksChanged(const QList<tavirelo::player::MpvTrack>& tracks);
+    void audioTrackChanged(const QString& id);
+    void logLine(const QString& prefix, const QString& level, const QString& text);
+    void errorReported(const QString& text);
+    // dispose() let the core go.
+    void released();
+
+private:
+    void drain();
+    void handleProperty(const QString& name, const void* data, int format);
+    mpv_handle* handle() const;
+
+    std::shared_ptr<MpvCore> core_;
+    QList<MpvTrack> tracks_;
+    std::atomic<bool> drainQueued_{false};
+};
+
+}  // namespace tavirelo::player

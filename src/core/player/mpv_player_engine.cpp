@@ -1,0 +1,587 @@
+#include "core/player/mpv_player_engine.h"
+
+#include "core/network/certificate_pinning.h"
+#include "core/player/playback_guards.h"
+#include "toolkit/async/detached.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QUrl>
+#include <QtNetwork/QSslConfiguration>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavirelo::player {
+
+namespace {
+
+constexpr std::chrono::seconds kTickPeriod{1};
+constexpr std::chrono::seconds kStatsPeriod{2};
+const QString kBadArgs = QStringLiteral("BAD_ARGS");
+
+// Remote streams need plain and secure HTTP, TCP under them, decryption of HLS keys and inline data.
+const QString kProtocols = QStringLiteral("protocol_whitelist=[http,https,tls,tcp,crypto,data]");
+
+const MpvOptions kBaseOptions{
+    {QStringLiteral("target-colorspace-hint"), QStringLiteral("no")},
+    {QStringLiteral("target-prim"), QStringLiteral("bt.709")},
+    {QStringLiteral("target-trc"), QStringLiteral("bt.1886")},
+    {QStringLiteral("tone-mapping"), QStringLiteral("bt.2390")},
+    {QStringLiteral("hdr-compute-peak"), QStringLiteral("yes")},
+    {QStringLiteral("sub-ass-override"), QStringLiteral("no")},
+    {QStringLiteral("embeddedfonts"), QStringLiteral("yes")},
+    {QStringLiteral("sub-auto"), QStringLiteral("no")},
+    {QStringLiteral("cache"), QStringLiteral("yes")},
+    {QStringLiteral("cache-secs"), QStringLiteral("300")},
+    {QStringLiteral("demuxer-readahead-secs"), QStringLiteral("120")},
+    {QStringLiteral("demuxer-max-back-bytes"), QStringLiteral("64MiB")},
+    {QStringLiteral("network-timeout"), QStringLiteral("30")},
+    {QStringLiteral("stream-lavf-o"), QStringLiteral("reconnect=1,reconnect_streamed=1,reconnect_delay_max=5")},
+};
+
+bool isRealTrackId(const QString& id) {
+    return !id.isEmpty() && id != u"auto" && id != u"no";
+}
+
+// The user agent (the last of any letter case) and the other headers in their order.
+QPair<std::optional<QString>, QStringList> splitUserAgent(const QMap<QString, QString>& headers) {
+    std::optional<QString> userAgent;
+    QStringList others;
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (it.key().toLower() == u"user-agent")
+            userAgent = it.value();
+        else
+            others.append(it.key() + QStringLiteral(": ") + it.value());
+    }
+    return {userAgent, others};
+}
+
+QString yesNo(bool value) {
+    return value ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+void print(const QString& line) {
+    qDebug().noquote() << withoutQueries(line);
+}
+
+}  // namespace
+
+QString mediaTlsRootsFile() {
+    static const QString path = [] {
+        QByteArray pem;
+        for (const QSslCertificate& root : QSslConfiguration::systemCaCertificates() + network::builtInPinnedRoots())
+            pem += root.toPem();
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QDir().mkpath(folder);
+        QSaveFile file(folder + QStringLiteral("/media-roots.pem"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size() || !file.commit()) {
+            print(QStringLiteral("mpv: không ghi được chứng chỉ gốc: ") + file.errorString());
+            return QString();
+        }
+        return file.fileName();
+    }();
+    return path;
+}
+
+MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent)
+    : DesktopPlayerEngine(parent),
+      clock_(options.clock),
+      output_(options.output ? std::move(options.output) : std::make_unique<TextureVideoOutput>()),
+      onVideoOutputFailed_(std::move(options.onVideoOutputFailed)),
+      audioPassthrough_(std::move(options.audioPassthrough)) {
+    const QString roots = options.tlsRootsFile.isEmpty() ? mediaTlsRootsFile() : options.tlsRootsFile;
+    MpvOptions creation{{QStringLiteral("vo"), QStringLiteral("null")},
+                        {QStringLiteral("title"), QStringLiteral("TAVIRELO")},
+                        {QStringLiteral("sub-ass"), QStringLiteral("yes")},
+                        {QStringLiteral("sub-visibility"), QStringLiteral("yes")},
+                        {QStringLiteral("secondary-sub-visibility"), QStringLiteral("yes")},
+                        {QStringLiteral("demuxer-max-bytes"), QStringLiteral("419430400")},
+                        {QStringLiteral("demuxer-max-back-bytes"), QStringLiteral("419430400")},
+                        {QStringLiteral("keep-open"), QStringLiteral("yes")},
+                        {QStringLiteral("tls-verify"), QStringLiteral("yes")},
+                        {QStringLiteral("tls-ca-file"), roots},
+                        {QStringLiteral("demuxer-lavf-o"), kProtocols}};
+    if (!options.audioOutput.isEmpty())
+        creation.append({QStringLiteral("ao"), options.audioOutput});
+    player_ = std::make_unique<MpvPlayer>(creation);
+    mapper_ = std::make_unique<MpvEventMapper>([this](const PlayerEvent& event) { handleMapped(event); });
+    status_.outputLabel = output_->label();
+    connectPlayer();
+    runDetached(configure());
+}
+
+MpvPlayerEngine::~MpvPlayerEngine() {
+    runDetached(dispose());
+}
+
+void MpvPlayerEngine::change(const std::function<void(DesktopPlayerStatus&)>& edit) {
+    if (disposed_)
+        return;
+    edit(status_);
+    emit statusChanged();
+}
+
+void MpvPlayerEngine::emitEvent(const PlayerEvent& reported) {
+    if (!disposed_)
+        emit event(reported);
+}
+
+void MpvPlayerEngine::handleMapped(const PlayerEvent& reported) {
+    if (const auto* changed = std::get_if<PlayerStateChanged>(&reported)) {
+        if (changed->state == PlayerState::playing)
+            statsTracker_->onPlaybackStarted();
+        change([&](DesktopPlayerStatus& status) { status.state = changed->state; });
+    } else if (const auto* error = std::get_if<PlayerError>(&reported)) {
+        change([&](DesktopPlayerStatus& status) { status.error = *error; });
+    }
+    emitEvent(reported);
+}
+
+void MpvPlayerEngine::connectPlayer() {
+    MpvPlayer* player = player_.get();
+    connect(player, &MpvPlayer::playingChanged, this, [this](bool value) { mapper_->onPlaying(value); });
+    connect(player, &MpvPlayer::completedChanged, this, [this](bool value) { mapper_->onCompleted(value); });
+    connect(player, &MpvPlayer::bufferingChanged, this, [this](bool value) {
+        statsTracker_->onBuffering(value, clock_.now());
+        mapper_->onBuffering(value);
+    });
+    connect(player, &MpvPlayer::durationChanged, this, [this](double seconds) {
+        mapper_->onDuration(seconds);
+        change([&](DesktopPlayerStatus& status) { status.durationSec = mapper_->durationSec(); });
+    });
+    connect(player, &MpvPlayer::positionChanged, this, [this](double seconds) {
+        mapper_->onPosition(seconds);
+        const double position = mapper_->positionSec();
+        if (!isPositionStep(lastPositionSent_, position))
+            return;
+        lastPositionSent_ = position;
+        change([&](DesktopPlayerStatus& status) { status.positionSec = position; });
+    });
+    connect(player, &MpvPlayer::bufferEndChanged, this,
+            [this](double seconds) { change([&](DesktopPlayerStatus& status) { status.bufferedToSec = seconds; }); });
+    connect(player, &MpvPlayer::volumeChanged, this,
+            [this](double volume) { change([&](DesktopPlayerStatus& status) { status.volume = volume; }); });
+    connect(player, &MpvPlayer::rateChanged, this,
+            [this](double rate) { change([&](DesktopPlayerStatus& status) { status.rate = rate; }); });
+    connect(player, &MpvPlayer::tracksChanged, this, &MpvPlayerEngine::onTracks);
+    connect(player, &MpvPlayer::audioTrackChanged, this, [this](const QString& id) {
+        if (isRealTrackId(id))
+            change([&](DesktopPlayerStatus& status) { status.audioTrackId = id; });
+    });
+    connect(player, &MpvPlayer::logLine, this, &MpvPlayerEngine::onLogLine);
+    connect(player, &MpvPlayer::errorReported, this, [this](const QString& text) { mapper_->onError(text); });
+}
+
+QCoro::Task<> MpvPlayerEngine::configure() {
+    // Whatever happens, loads waiting for the options go on.
+    struct OpenOnExit {
+        network::Latch latch;
+        ~OpenOnExit() { latch.open(); }
+    } opener{configured_};
+    MpvOptions outputOptions;
+    try {
+        outputOptions = co_await output_->attach(player_.get());
+    } catch (const std::exception& failure) {
+        configureFailure_ = QString::fromUtf8(failure.what());
+        co_return;
+    }
+    if (disposed_)
+        co_return;
+    MpvOptions options = kBaseOptions;
+    for (const auto& [name, value] : outputOptions) {
+        const auto same =
+            std::find_if(options.begin(), options.end(), [&](const auto& entry) { return entry.first == name; });
+        if (same != options.end())
+            same->second = value;
+        else
+            options.append({name, value});
+    }
+    for (const auto& [name, value] : options)
+        setOption(name, value);
+}
+
+void MpvPlayerEngine::setOption(const QString& name, const QString& value) {
+    try {
+        player_->setProperty(name, value);
+    } catch (const MpvFailure& failure) {
+        print(QStringLiteral("mpv: không đặt được ") + name + QStringLiteral(": ") + failure.message());
+    }
+}
+
+void MpvPlayerEngine::runCommand(const QStringList& arguments) {
+    try {
+        player_->command(arguments);
+    } catch (const MpvFailure& failure) {
+        print(QStringLiteral("mpv: không chạy được lệnh ") + arguments.value(0) + QStringLiteral(": ") +
+              failure.message());
+    }
+}
+
+QCoro::Task<> MpvPlayerEngine::awaitConfigured() {
+    co_await configured_.wait();
+    if (configureFailure_ && !disposed_)
+        throw MpvFailure(*configureFailure_);
+}
+
+std::optional<double> MpvPlayerEngine::numberProperty(const QString& name) const {
+    return parseMpvNumber(player_->property(name));
+}
+
+QCoro::Task<> MpvPlayerEngine::open(PlaybackRequest request) {
+    if (disposed_)
+        co_return;
+    if (const std::optional<QString> problem = playbackRequestProblem(request, true))
+        rejectArgs(*problem);
+    if (isInPlaceSwitch(status_.request, request)) {
+        statsTracker_->onSourceChanged();
+    } else {
+        wantedAudio_.reset();
+        statsTracker_ = std::make_unique<PlaybackStatsTracker>();
+        byteEstimator_.reset();
+    }
+    audioChosen_ = false;
+    change([&](DesktopPlayerStatus& status) { status = statusForOpen(status, request); });
+    co_await load(request.resumeSec);
+}
+
+QCoro::Task<> MpvPlayerEngine::replaceUrl(QString url, double positionSec) {
+    if (disposed_ || !status_.request)
+        co_return;
+    if (!isAllowedPlaybackUrl(url))
+        rejectArgs(QStringLiteral("Link phát không hợp lệ."));
+    audioChosen_ = false;
+    if (!wantedAudio_)
+        wantedAudio_ = status_.currentAudioTrack();
+    const PlaybackRequest request =
+        status_.request->copyWith({.url = url, .resumeSec = int(std::lround(positionSec))});
+    statsTracker_->onSourceChanged();
+    change([&](DesktopPlayerStatus& status) {
+        status.request = request;
+        status.error.reset();
+        status.stopMessage.reset();
+        status.positionSec = positionSec;
+    });
+    co_await load(positionSec);
+}
+
+QCoro::Task<> MpvPlayerEngine::load(double startSec) {
+    subtitleApplied_ = false;
+    lastPositionSent_ = -1;
+    mapper_->reset(startSec);
+    co_await awaitConfigured();
+    if (disposed_)
+        co_return;
+    if (audioPassthrough_) {
+        bool passthrough = false;
+        try {
+            passthrough = co_await audioPassthrough_();
+        } catch (...) {
+            passthrough = false;  // a reader that fails counts as off
+        }
+        if (disposed_)
+            co_return;
+        setOption(QStringLiteral("audio-spdif"),
+                  passthrough ? QStringLiteral("ac3,eac3,dts,dts-hd,truehd") : QString());
+        setOption(QStringLiteral("audio-exclusive"), yesNo(passthrough));
+    }
+    const PlaybackRequest& request = *status_.request;
+    const auto [userAgent, headers] = splitUserAgent(request.headers);
+    if (userAgent)
+        setOption(QStringLiteral("user-agent"), *userAgent);
+    player_->setStringList(QStringLiteral("http-header-fields"), headers);
+    player_->setProperty(QStringLiteral("start"), startSec > 0 ? QString::number(std::round(startSec * 1000) / 1000, 'f', 3)
+                                                               : QStringLiteral("none"));
+    // A load plays at once, also after a pause; libmpv reports no change when it was playing already.
+    player_->setProperty(QStringLiteral("pause"), QStringLiteral("no"));
+    mapper_->onPlaying(true);
+    player_->command({QStringLiteral("loadfile"), request.url, QStringLiteral("replace")});
+    startTimers();
+}
+
+void MpvPlayerEngine::rejectArgs(const QString& message) {
+    const PlayerError error{kBadArgs, message, false, false};
+    if (!disposed_) {
+        try {
+            player_->command({QStringLiteral("stop")});
+        } catch (const MpvFailure&) {
+            // The player stays as it was; the rejection stands.
+        }
+    }
+    stopTimers();
+    change([&](DesktopPlayerStatus& status) { status.error = error; });
+    emitEvent(error);
+    throw PlayerFailure(kBadArgs, message);
+}
+
+void MpvPlayerEngine::startTimers() {
+    stopTimers();
+    tickTimer_ = clock_.periodic(kTickPeriod, this, [this] { mapper_->tick(); });
+    statsTimer_ = clock_.periodic(kStatsPeriod, this, [this] { pollStats(); });
+}
+
+void MpvPlayerEngine::stopTimers() {
+    for (Timer** timer : {&tickTimer_, &statsTimer_}) {
+        if (*timer) {
+            (*timer)->stop();
+            (*timer)->dispose();
+            *timer = nullptr;
+        }
+    }
+}
+
+void MpvPlayerEngine::pollStats() {
+    if (disposed_)
+        return;
+    const QDateTime now = clock_.now();
+    const std::optional<double> cacheSpeed = numberProperty(QStringLiteral("cache-speed"));
+    statsTracker_->sample(numberProperty(QStringLiteral("demuxer-cache-duration")), cacheSpeed);
+    const QString host = status_.request ? QUrl(status_.request->url).host() : QString();
+    const bool local = host == u"127.0.0.1" || host == u"localhost";
+    byteEstimator_.addRate(local ? std::optional<double>(0) : cacheSpeed, now);
+    PlayerStats stats = statsTracker_->snapshot(now);
+    stats.networkBytes = byteEstimator_.total();
+    double bitrate = status_.sourceBitrateKbps;
+    if (bitrate <= 0 && mapper_->durationSec() > 0) {
+        const std::optional<double> fileSize = numberProperty(QStringLiteral("file-size"));
+        if (fileSize && *fileSize > 0)
+            bitrate = *fileSize * 8 / 1000 / mapper_->durationSec();
+    }
+    change([&](DesktopPlayerStatus& status) {
+        status.stats = stats;
+        status.sourceBitrateKbps = bitrate;
+    });
+    emitEvent(stats);
+}
+
+void MpvPlayerEngine::onTracks(const QList<MpvTrack>& tracks) {
+    if (disposed_ || !status_.request)
+        return;
+    const PlaybackRequest& request = *status_.request;
+    QList<AudioTrackInfo> audio;
+    int embeddedSubtitles = 0;
+    bool hasVideo = false;
+    for (const MpvTrack& track : tracks) {
+        if (!isRealTrackId(track.id))
+            continue;
+        if (track.type == u"audio")
+            audio.append({track.id, track.title, track.language, track.codec, track.channels, track.isDefault});
+        else if (track.type == u"sub" && !track.external)
+            ++embeddedSubtitles;
+        else if (track.type == u"video")
+            hasVideo = true;
+    }
+    audio = dropEmbeddedDuplicateTracks(audio);
+    const bool loadExternal = request.subtitleUrl && !request.subtitleUrl->isEmpty();
+    change([&](DesktopPlayerStatus& status) {
+        status.audioTracks = audio;
+        status.hasSubtitles = embeddedSubtitles >= 1 || loadExternal;
+    });
+    if (audio.isEmpty() && !hasVideo)
+        return;  // the media's tracks are not known yet
+    if (!audioChosen_ && !audio.isEmpty()) {
+        audioChosen_ = true;
+        std::optional<AudioTrackInfo> wanted = wantedAudio_ ? matchAudioTrack(audio, *wantedAudio_) : std::nullopt;
+        if (!wanted)
+            wanted = pickPreferredAudioTrack(audio);
+        if (wanted)
+            setOption(QStringLiteral("aid"), wanted->id);
+    }
+    if (subtitleApplied_)
+        return;
+    subtitleApplied_ = true;
+    const bool alwaysOn =
+        !status_.subtitlesEnabled && request.alwaysOnSubtitleUrl && !request.alwaysOnSubtitleUrl->isEmpty();
+    if (loadExternal)
+        addSubtitle(alwaysOn ? *request.alwaysOnSubtitleUrl : *request.subtitleUrl, QStringLiteral("external"),
+                    QStringLiteral("auto"));
+    setOption(QStringLiteral("sub-visibility"), yesNo(status_.subtitlesEnabled || (loadExternal && alwaysOn)));
+}
+
+void MpvPlayerEngine::addSubtitle(const QString& url, const QString& title, const QString& language) {
+    runCommand({QStringLiteral("sub-add"), url, QStringLiteral("select"), title, language});
+}
+
+void MpvPlayerEngine::swapSubtitle(const QString& url) {
+    try {
+        player_->command({QStringLiteral("sub-remove")});
+    } catch (const MpvFailure& failure) {
+        print(QStringLiteral("mpv: không gỡ được phụ đề cũ: ") + failure.message());
+    }
+    addSubtitle(url, QStringLiteral("TAVIRELO"), QStringLiteral("vi"));
+}
+
+void MpvPlayerEngine::onLogLine(const QString& prefix, const QString& level, const QString& text) {
+    if (isVideoOutputFailure(prefix, level, text) && !outputFailureReported_ && !disposed_ &&
+        output_->reportsFailures()) {
+        outputFailureReported_ = true;
+        const QString message = prefix + QStringLiteral(": ") + text;
+        print(QStringLiteral("mpv: đầu ra hình hỏng: ") + message);
+        if (onVideoOutputFailed_)
+            onVideoOutputFailed_(message);
+    }
+    mapper_->onLog(level, text);
+}
+
+QCoro::Task<> MpvPlayerEngine::pause() {
+    if (!disposed_)
+        setOption(QStringLiteral("pause"), QStringLiteral("yes"));
+    co_return;
+}
+
+QCoro::Task<> MpvPlayerEngine::resume() {
+    if (!disposed_)
+        setOption(QStringLiteral("pause"), QStringLiteral("no"));
+    co_return;
+}
+
+QCoro::Task<> MpvPlayerEngine::playOrPause() {
+    if (!disposed_)
+        runCommand({QStringLiteral("cycle"), QStringLiteral("pause")});
+    co_return;
+}
+
+QCoro::Task<> MpvPlayerEngine::seekTo(double positionSec) {
+    if (disposed_)
+        co_return;
+    double target = std::max(positionSec, 0.0);
+    if (mapper_->durationSec() > 0)
+        target = std::min(target, mapper_->durationSec());
+    statsTracker_->onSeek(clock_.now());
+    change([&](DesktopPlayerStatus& status) { status.positionSec = target; });
+    runCommand({QStringLiteral("seek"), QString::number(std::round(target * 1000) / 1000, 'f', 3),
+                      QStringLiteral("absolute")});
+    co_return;
+}
+
+QCoro::Task<> MpvPlayerEngine::seekBy(double deltaSec) {
+    co_await seekTo(mapper_->positionSec() + deltaSec);
+}
+
+QCoro::Task<> MpvPlayerEngine::setRate(double rate) {
+    if (!disposed_)
+        setOption(QStringLiteral("speed"), QString::number(rate));
+    co_return;
+}
+
+QCoro::Task<> MpvPlayerEngine::setVolume(double volume) {
+    if (disposed_)
+        co_return;
+    setOption(QStringLiteral("volume"), QString::number(std::clamp(volume, 0.0, 100.0)));
+    if (status_.muted && volume > 0)
+        co_await setMuted(false);
+}
+
+QCoro::Task<> MpvPlayerEngine::setMuted(bool muted) {
+    if (disposed_)
+        co_return;
+    setOption(QStringLiteral("mute"), yesNo(muted));
+    change([&](DesktopPlayerStatus& status) { status.muted = muted; });
+}
+
+QCoro::Task<> MpvPlayerEngine::selectAudioTrack(QString id) {
+    if (disposed_)
+        co_return;
+    const auto known = std::find_if(status_.audioTracks.cbegin(), status_.audioTracks.cend(),
+                                    [&](const AudioTrackInfo& track) { return track.id == id; });
+    wantedAudio_ = known != status_.audioTracks.cend() ? *known : AudioTrackInfo{.id = id};
+    const QList<MpvTrack> tracks = player_->tracks();
+    if (std::any_of(tracks.cbegin(), tracks.cend(),
+                    [&](const MpvTrack& track) { return track.type == u"audio" && track.id == id; }))
+        setOption(QStringLiteral("aid"), id);
+}
+
+QCoro::Task<> MpvPlayerEngine::setSubtitlesEnabled(bool enabled) {
+    if (disposed_)
+        co_return;
+    const std::optional<PlaybackRequest>& request = status_.request;
+    const bool both = request && request->alwaysOnSubtitleUrl && !request->alwaysOnSubtitleUrl->isEmpty() &&
+                      request->subtitleUrl && !request->subtitleUrl->isEmpty();
+    if (both) {
+        if (enabled != status_.subtitlesEnabled && subtitleApplied_)
+            swapSubtitle(enabled ? *request->subtitleUrl : *request->alwaysOnSubtitleUrl);
+        setOption(QStringLiteral("sub-visibility"), QStringLiteral("yes"));
+    } else {
+        setOption(QStringLiteral("sub-visibility"), yesNo(enabled));
+    }
+    change([&](DesktopPlayerStatus& status) { status.subtitlesEnabled = enabled; });
+}
+
+QCoro::Task<> MpvPlayerEngine::reloadSubtitle(QString url, bool generated, bool infoOnly) {
+    if (disposed_ || !status_.request)
+        co_return;
+    const PlaybackRequest request = status_.request->copyWith(
+        {.subtitleUrl = url, .subtitleInfoOnly = generated && infoOnly, .subtitleStyled = generated && !infoOnly});
+    if (const std::optional<QString> problem = playbackRequestProblem(request, generated))
+        throw PlayerFailure(kBadArgs, *problem);
+    change([&](DesktopPlayerStatus& status) { status.request = request; });
+    if (!status_.subtitlesEnabled && request.alwaysOnSubtitleUrl && !request.alwaysOnSubtitleUrl->isEmpty())
+        co_return;
+    swapSubtitle(url);
+    setOption(QStringLiteral("sub-visibility"), yesNo(status_.subtitlesEnabled));
+}
+
+QCoro::Task<> MpvPlayerEngine::skipIntro() {
+    if (!disposed_ && status_.request && status_.request->skipIntroSec > 0)
+        co_await seekTo(status_.request->skipIntroSec);
+}
+
+QQuickItem* MpvPlayerEngine::buildVideo(QQuickItem* parent) {
+    return output_->build(parent);
+}
+
+QCoro::Task<> MpvPlayerEngine::close() {
+    if (disposed_)
+        co_return;
+    emitEvent(PlayerClosed{mapper_->positionSec(), mapper_->durationSec()});
+    stopTimers();
+    if (!disposed_)
+        setOption(QStringLiteral("pause"), QStringLiteral("yes"));
+}
+
+QCoro::Task<> MpvPlayerEngine::stop(std::optional<QString> message) {
+    if (disposed_)
+        co_return;
+    stopTimers();
+    runCommand({QStringLiteral("stop")});
+    change([&](DesktopPlayerStatus& status) { status.stopMessage = message.value_or(QString()); });
+}
+
+QCoro::Task<> MpvPlayerEngine::dispose() {
+    if (disposed_)
+        co_return;
+    disposed_ = true;
+    stopTimers();
+    disconnect(player_.get(), nullptr, this, nullptr);
+    player_->dispose();
+    output_->dispose();
+}
+
+void MpvPlayerEngine::adoptStatus(const DesktopPlayerStatus& adopted) {
+    if (disposed_)
+        return;
+    wantedAudio_ = adopted.currentAudioTrack();
+    change([&](DesktopPlayerStatus& status) {
+        status = adopted;
+        status.state = PlayerState::opening;
+        status.error.reset();
+        status.stopMessage.reset();
+        status.sourceBitrateKbps = 0;
+        status.outputLabel = output_->label();
+    });
+    configured_.whenOpen([this, alive = QPointer<MpvPlayerEngine>(this), adopted] {
+        if (!alive || disposed_)
+            return;
+        try {
+            player_->setProperty(QStringLiteral("volume"), QString::number(std::clamp(adopted.volume, 0.0, 100.0)));
+            player_->setProperty(QStringLiteral("mute"), yesNo(adopted.muted));
+            player_->setProperty(QStringLiteral("speed"), QString::number(adopted.rate));
+        } catch (const MpvFailure&) {
+            // The new engine plays on with its own settings.
+        }
+    });
+}
+
+}  // namespace tavirelo::player

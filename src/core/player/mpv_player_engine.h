@@ -1,0 +1,106 @@
+#pragma once
+
+// Plays one episode at a time through libmpv: opens requests (headers, resume position, TLS checked against
+// the roots the API client trusts), chooses the audio track and the subtitle, publishes the status and the
+// PlayerEvents, and polls the statistics every 2 s. Once disposed, no operation reaches libmpv any more.
+
+#include "core/netquality/network_byte_estimator.h"
+#include "core/network/latch.h"
+#include "core/player/desktop_player_engine.h"
+#include "core/player/mpv_player.h"
+#include "core/player/session_clock.h"
+#include "core/player/video_output.h"
+
+#include <functional>
+#include <memory>
+
+namespace tavirelo::player {
+
+struct MpvEngineOptions {
+    SessionClock clock = SessionClock::system();
+    std::unique_ptr<DesktopVideoOutput> output;  // a TextureVideoOutput when none
+    std::function<void(const QString& message)> onVideoOutputFailed;
+    std::function<QCoro::Task<bool>()> audioPassthrough;  // read before every load
+    QString audioOutput;  // libmpv's "ao"; empty for its default ("null" where no sound is wanted)
+    QString tlsRootsFile;  // PEM roots media servers are checked against; empty: mediaTlsRootsFile()
+};
+
+// A PEM file of the system's roots and the build's pinned roots, written once per run.
+QString mediaTlsRootsFile();
+
+class MpvPlayerEngine final : public DesktopPlayerEngine {
+    Q_OBJECT
+public:
+    explicit MpvPlayerEngine(MpvEngineOptions options = {}, QObject* parent = nullptr);
+    ~MpvPlayerEngine() override;
+
+    QCoro::Task<> open(PlaybackRequest request) override;
+    QCoro::Task<> replaceUrl(QString url, double positionSec) override;
+    QCoro::Task<> pause() override;
+    QCoro::Task<> stop(std::optional<QString> message = std::nullopt) override;
+    QCoro::Task<> dispose() override;
+    const DesktopPlayerStatus& status() const override { return status_; }
+    QCoro::Task<> resume() override;
+    QCoro::Task<> playOrPause() override;
+    QCoro::Task<> seekTo(double positionSec) override;
+    QCoro::Task<> seekBy(double deltaSec) override;
+    QCoro::Task<> setRate(double rate) override;
+    QCoro::Task<> setVolume(double volume) override;
+    QCoro::Task<> setMuted(bool muted) override;
+    QCoro::Task<> selectAudioTrack(QString id) override;
+    QCoro::Task<> setSubtitlesEnabled(bool enabled) override;
+    QCoro::Task<> reloadSubtitle(QString url, bool generated, bool infoOnly) override;
+    QCoro::Task<> skipIntro() override;
+    QQuickItem* buildVideo(QQuickItem* parent) override;
+    QCoro::Task<> close() override;
+
+    // Continues what another engine played: its tracks, volume, mute and rate.
+    void adoptStatus(const DesktopPlayerStatus& status);
+    bool isDisposed() const { return disposed_; }
+
+private:
+    void change(const std::function<void(DesktopPlayerStatus&)>& edit);
+    void emitEvent(const PlayerEvent& event);
+    void handleMapped(const PlayerEvent& event);
+    void connectPlayer();
+    QCoro::Task<> configure();
+    // Sets an option; a failure is printed and goes no further.
+    void setOption(const QString& name, const QString& value);
+    // Runs a command; a failure is printed and goes no further.
+    void runCommand(const QStringList& arguments);
+    QCoro::Task<> awaitConfigured();
+    QCoro::Task<> load(double startSec);
+    [[noreturn]] void rejectArgs(const QString& message);
+    void startTimers();
+    void stopTimers();
+    void pollStats();
+    void onTracks(const QList<MpvTrack>& tracks);
+    void addSubtitle(const QString& url, const QString& title, const QString& language);
+    void swapSubtitle(const QString& url);
+    void onLogLine(const QString& prefix, const QString& level, const QString& text);
+    std::optional<double> numberProperty(const QString& name) const;
+
+    SessionClock clock_;
+    std::unique_ptr<DesktopVideoOutput> output_;
+    std::function<void(const QString&)> onVideoOutputFailed_;
+    std::function<QCoro::Task<bool>()> audioPassthrough_;
+
+    std::unique_ptr<PlaybackStatsTracker> statsTracker_ = std::make_unique<PlaybackStatsTracker>();
+    netquality::NetworkByteEstimator byteEstimator_{std::chrono::seconds(10)};
+    DesktopPlayerStatus status_;
+    std::unique_ptr<MpvPlayer> player_;
+    std::unique_ptr<MpvEventMapper> mapper_;
+    network::Latch configured_;
+    std::optional<QString> configureFailure_;
+    Timer* tickTimer_ = nullptr;
+    Timer* statsTimer_ = nullptr;
+
+    bool disposed_ = false;
+    bool outputFailureReported_ = false;
+    bool audioChosen_ = false;
+    bool subtitleApplied_ = false;
+    std::optional<AudioTrackInfo> wantedAudio_;
+    double lastPositionSent_ = -1;
+};
+
+}  // namespace tavirelo::player

@@ -1,0 +1,34 @@
+#pragma once
+
+// The scene item that shows a player's picture: libmpv renders each frame through its OpenGL render API
+// into the item's framebuffer. Without a player, or before the render context exists, the item is black.
+// The window must use the OpenGL scene graph (QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL)).
+// When the application is suspended the player pauses and stays paused.
+
+#include "core/player/mpv_player.h"
+
+#include <QtCore/QPointer>
+#include <QtQuick/QQuickFramebufferObject>
+
+namespace tavirelo::player {
+
+class MpvVideoItem : public QQuickFramebufferObject {
+    Q_OBJECT
+public:
+    explicit MpvVideoItem(QQuickItem* parent = nullptr);
+
+    void setPlayer(MpvPlayer* player);
+    MpvPlayer* player() const { return player_; }
+    Renderer* createRenderer() const override;
+
+    // Called from the render thread once a render context exists: the player draws through it from now on.
+    void renderContextCreated();
+
+private:
+    // A failure is printed; the picture goes on.
+    void setOnPlayer(const QString& name, const QString& value);
+
+    QPointer<MpvPlayer> player_;
+};
+
+}  // namespace tavirelo::player

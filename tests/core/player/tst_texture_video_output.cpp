@@ -1,0 +1,101 @@
+// The texture output under a real OpenGL (Xvfb with Mesa): black before the engine attaches it, the picture
+// within seconds of playing, bars around a 16:9 picture in a 4:3 view; and the window's full screen.
+
+#include "core/player/mpv_player_engine.h"
+#include "devserver.h"
+#include "screenshot.h"
+#include "task_wait.h"
+
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QtTest>
+
+using namespace tavirelo;
+using namespace tavirelo::player;
+using tavirelo::test::DevServer;
+using tavirelo::test::waitForTask;
+
+namespace {
+
+bool isDark(QRgb pixel) {
+    return qRed(pixel) < 24 && qGreen(pixel) < 24 && qBlue(pixel) < 24;
+}
+
+// The share of dark pixels in the rows [top, bottom) of the image, sampled.
+double darkShare(const QImage& image, int top, int bottom) {
+    int dark = 0;
+    int all = 0;
+    for (int y = top; y < bottom; y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            dark += isDark(image.pixel(x, y)) ? 1 : 0;
+            ++all;
+        }
+    }
+    return all ? double(dark) / all : 1;
+}
+
+}  // namespace
+
+class TestTextureVideoOutput : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServer> server;
+    std::unique_ptr<QQuickWindow> window;
+
+    QQuickItem* place(QQuickItem* view) {
+        view->setSize(window->contentItem()->size());
+        return view;
+    }
+
+private slots:
+    void initTestCase() {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        server = std::make_unique<DevServer>();
+        QVERIFY2(server->isRunning(), qPrintable(server->errorString()));
+        window = std::make_unique<QQuickWindow>();
+        window->setColor(Qt::white);
+        window->resize(640, 480);  // 4:3
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void blackBeforeAttach() {
+        TextureVideoOutput output;
+        std::unique_ptr<QQuickItem> view(place(output.build(window->contentItem())));
+        QTest::qWait(200);
+        const QImage frame = window->grabWindow();
+        QVERIFY(darkShare(frame, 0, frame.height()) > 0.99);
+    }
+
+    void showsThePictureWithBars() {
+        MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = QStringLiteral("null")});
+        std::unique_ptr<QQuickItem> view(place(engine.buildVideo(window->contentItem())));
+        PlaybackRequest request;
+        request.movieId = QStringLiteral("phim-thu");
+        request.episodeId = QStringLiteral("tap-1");
+        request.url = server->httpsBase().toString() + QStringLiteral("/media/hls/master.m3u8");
+        waitForTask(engine.open(request));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::playing, 20000);
+
+        // Within 5 s of playing the picture shows in the middle band; the 16:9 picture leaves bars above
+        // and below in the 4:3 view (640 × 360 of 480 rows: 60 rows each).
+        QImage frame;
+        QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame, 100, 380) < 0.5), 5000);
+        QVERIFY(darkShare(frame, 0, 50) > 0.99);
+        QVERIFY(darkShare(frame, 430, 480) > 0.99);
+        QVERIFY(!tavirelo::test::saveScreenshot(frame, QStringLiteral("texture_video_output")).isEmpty());
+        view.reset();
+        waitForTask(engine.dispose());
+    }
+
+    void fullScreenEntersAndLeaves() {
+        NativeWindowFullscreen fullscreen(window.get());
+        waitForTask(fullscreen.enter());
+        QTRY_VERIFY(window->windowStates().testFlag(Qt::WindowFullScreen));
+        waitForTask(fullscreen.exit());
+        QTRY_VERIFY(!window->windowStates().testFlag(Qt::WindowFullScreen));
+    }
+};
+
+QTEST_MAIN(TestTextureVideoOutput)
+#include "tst_texture_video_output.moc"
