@@ -9,6 +9,7 @@
 #include "task_wait.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QSemaphore>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -168,9 +169,18 @@ private slots:
     // The page that toggles subtitles while the stored style still loads keeps its change.
     void aChangeDuringTheFirstLoadWins() {
         waitForTask(db_->setValue(SubtitleStyleStore::kKey, QStringLiteral(R"({"fontSize":30})")));
-        QCOMPARE(scope_->read(subtitleStyleProvider).isLoading(), true);
-        waitForTask(controller()->set(SubtitleStyle().copyWith({.show = false})));
-        const SubtitleStyle loaded = waitForTask(scope_->future(subtitleStyleProvider));
+        // A database that opens only when let: the load cannot end before the change is made.
+        QSemaphore opening;
+        db::AppDatabase gated([&opening, path = file()] {
+            opening.acquire();
+            return path;
+        });
+        ProviderScope scope({db::appDatabaseProvider.overrideWithValue(&gated)});
+        QCOMPARE(scope.read(subtitleStyleProvider).isLoading(), true);
+        QCoro::Task<> change = scope.notifier(subtitleStyleProvider)->set(SubtitleStyle().copyWith({.show = false}));
+        opening.release();
+        waitForTask(std::move(change));
+        const SubtitleStyle loaded = waitForTask(scope.future(subtitleStyleProvider));
         QVERIFY(!loaded.show);
         QCOMPARE(loaded.fontSize, 72.0);
         QCOMPARE(load(), loaded);

@@ -53,7 +53,7 @@ private slots:
 
     void meteredUsageResetQuestion() {
         SettingsScreenStand stand;
-        stand.openSettings({1280, 800});
+        stand.openSettings({1280, 960});  // the row is shown without scrolling
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
         QTRY_COMPARE(stand.rowValue(u"setting-metered-usage"_s), u"0 B"_s);
         stand.click(u"setting-metered-usage"_s);
