@@ -68,6 +68,8 @@ void SpeedTestRequest::drain() {
 }
 
 void SpeedTestRequest::finish() {
+    // Each signal goes out once: a waiter resumed by the first must not receive a second.
+    if (ended_) return;
     silence_.stop();
     drain();
     if (cancelled_) {
@@ -82,7 +84,10 @@ void SpeedTestRequest::finish() {
         failure_ = Failure::http;
     }
     ended_ = true;
-    if (!answered_) emit answer();
+    if (!answered_) {
+        answered_ = true;
+        emit answer();
+    }
     emit end();
 }
 
