@@ -223,6 +223,8 @@ private slots:
         QTRY_COMPARE(test::waitForTask(player::SubtitleStyleStore(stand.session.database).load()).show, !shown);
         const player::SubtitleStyle now = test::waitForTask(stand.scope->future(player::subtitleStyleProvider));
         QCOMPARE(now.fontSize, fontSize);
+        // The write's answer reaches the page's script before the page and its engine go.
+        test::waitForTask(stand.session.database.drain());
         QCOMPARE(stand.notice(), QString());
     }
 
