@@ -10,8 +10,6 @@
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlEngine>
 
-#include <clocale>
-
 namespace tavirelo::host {
 
 Host::Host(const QString& modulePath)
@@ -86,8 +84,6 @@ int run(int argc, char** argv) {
     diagnostics::reportStartupStep("application object", applicationBegin);
     QGuiApplication::setApplicationName(QStringLiteral("TAVIRELO"));
     QGuiApplication::setOrganizationDomain(QStringLiteral("vn.tavirelo.app"));
-    // libmpv reads numbers with the C locale.
-    std::setlocale(LC_NUMERIC, "C");
 
     Host host(defaultModulePath());
     auto lock = platform::createSingleInstanceLock([&host] { return host.bringToFront(); });
