@@ -2,6 +2,8 @@
 
 // Where a desktop engine draws, and how the player screens put the window into full screen.
 
+#include "core/player/mpv_player.h"
+
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QPointer>
@@ -13,8 +15,6 @@
 class QQuickItem;
 
 namespace tavirelo::player {
-
-class MpvPlayer;
 
 // libmpv options an output wants set after the engine's base options, in order.
 using MpvOptions = QList<QPair<QString, QString>>;

@@ -1,28 +1,12 @@
 #include "ui/nav/kx_search_shortcut.h"
 
+#include "ui/dialogs/open_modal.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
-#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
-#include <algorithm>
-
 namespace tavirelo::ui {
-namespace {
-
-// Whether an open modal popup (a dialog, a sheet) holds the window. A popup is a child object of the item
-// that made it, wherever its box is shown.
-bool holdsOpenModal(const QQuickItem* item) {
-    for (const QObject* child : item->children()) {
-        if (child->inherits("QQuickPopup") && child->property("modal").toBool() && child->property("visible").toBool()) {
-            return true;
-        }
-    }
-    const QList<QQuickItem*> children = item->childItems();
-    return std::any_of(children.cbegin(), children.cend(), holdsOpenModal);
-}
-
-}  // namespace
 
 KxSearchShortcut::KxSearchShortcut(QObject* parent) : QObject(parent) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
@@ -49,7 +33,7 @@ bool KxSearchShortcut::eventFilter(QObject* watched, QEvent* event) {
     }
     // A question on screen keeps the keyboard: the shortcut must not take focus from it.
     const auto* window = qobject_cast<const QQuickWindow*>(watched);
-    if (window && holdsOpenModal(window->contentItem())) return false;
+    if (window && holdsOpenModal(*window)) return false;
     emit activated();
     return true;
 }

@@ -1,0 +1,208 @@
+#pragma once
+
+// The state of the Windows player screen: the engine's status as the views read it, the controls and their
+// hide timer, the panels, full screen, leaving, the network reading and the volume flash. The screen's QML
+// binds its layers to it; the host hands it its inputs once at construction and again on every rebuild:
+//
+//     auto* model = screen->property("model").value<WinPlayerScreenModel*>();
+//     model->setInputs({.engine = engine, .request = request, .onClose = [this] { leave(); }});
+//
+// The first inputs start the screen; later ones may carry another engine, whose status the screen then follows.
+// The screen never disposes the engine: its owner does.
+
+#include "core/netquality/net_quality.h"
+#include "core/player/desktop_player_engine.h"
+#include "core/player/session_clock.h"
+#include "core/player/video_output.h"
+#include "toolkit/async/life_guard.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickItem>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace tavirelo::player {
+
+struct WinPlayerScreenInputs {
+    QPointer<DesktopPlayerEngine> engine;
+    // Shown until the engine reports its own request; opened at start when openOnStart.
+    PlaybackRequest request;
+    bool openOnStart = false;
+    // Nominal bitrate of the playing source; 0 or less: the status's own estimate.
+    double sourceKbps = 0;
+    QList<PlayerVariantOption> variants;
+    std::optional<QString> variantId;  // none: the first option
+    std::function<void(const PlayerVariantOption&)> onSelectVariant;
+    std::optional<QString> nextEpisodeTitle;
+    std::function<void()> onNextEpisode;
+    // A downloaded file on this machine: no network badge or panel.
+    bool offline = false;
+    netquality::NetKind networkKind = netquality::NetKind::other;
+    QString serverLabel;
+    std::function<void()> onSpeedTest;
+    std::function<void()> onDownload;
+    std::function<void()> onLighterVariant;
+    // The seek thumbnails' loader joins here with the thumbnail track; until then the seek bar shows no preview.
+    // Present: the subtitle menu button shows; true: the subtitle keys work and the panel offers styling.
+    std::optional<bool> canStyleSubtitles;
+    // Run after the subtitle panel closes: the host re-applies the stored style to the playing stream.
+    std::function<void()> onSubtitlePanelClosed;
+    // Run once the engine is closed on leaving; none: the screen asks its page to pop.
+    std::function<void()> onClose;
+    // None: the window stays as it is.
+    WindowFullscreen* fullscreen = nullptr;
+    std::chrono::milliseconds hideAfter{3000};
+    // Stamps the network samples and runs the screen's timers; taken at start.
+    SessionClock clock = SessionClock::system();
+    // Present in the full-screen form of the in-page player: back, Esc and the full-screen button minimise.
+    std::function<void()> onMinimize;
+    bool startFullscreen = false;
+    QList<PlayerEpisodeItem> episodes;
+    std::optional<QString> currentEpisodeId;
+    std::function<void(const QString&)> onSelectEpisode;
+    std::function<void()> onSwitchAfterError;
+    std::optional<QString> mirrorLabel;
+    std::optional<QString> nextMirrorLabel;
+    std::function<void()> onSwitchMirror;
+};
+
+class WinPlayerScreenModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // The screen's root item: where the route test looks for a page or a question on top.
+    Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY changed)
+    Q_PROPERTY(QVariantMap status READ status NOTIFY changed)  // see playerStatusForView
+    Q_PROPERTY(bool controlsShown READ controlsShown NOTIFY changed)
+    Q_PROPERTY(bool networkPanelOpen READ networkPanelOpen NOTIFY changed)
+    Q_PROPERTY(bool subPanelOpen READ subPanelOpen NOTIFY changed)
+    Q_PROPERTY(bool episodePanelOpen READ episodePanelOpen NOTIFY changed)
+    Q_PROPERTY(bool fullscreen READ fullscreen NOTIFY changed)
+    Q_PROPERTY(QVariantMap overlay READ overlay NOTIFY changed)  // see statusOverlayFor
+    Q_PROPERTY(bool canSwitchAfterError READ canSwitchAfterError NOTIFY changed)
+    Q_PROPERTY(bool centerButtonShown READ centerButtonShown NOTIFY changed)
+    Q_PROPERTY(bool skipIntroShown READ skipIntroShown NOTIFY changed)
+    Q_PROPERTY(QVariant volumeFlash READ volumeFlash NOTIFY changed)  // null, or the volume just set (0..100)
+    // readingForView of the last network reading; empty before the first statistics of the episode.
+    Q_PROPERTY(QVariantMap networkReading READ networkReading NOTIFY changed)
+    Q_PROPERTY(int seekStepSec READ seekStepSec NOTIFY changed)  // the gesture seek step, for the shortcut hint
+
+public:
+    explicit WinPlayerScreenModel(QObject* parent = nullptr);
+    ~WinPlayerScreenModel() override;
+
+    void setInputs(WinPlayerScreenInputs inputs);
+    const WinPlayerScreenInputs& inputs() const { return inputs_; }
+    // The engine's status, a neutral one without an engine.
+    const DesktopPlayerStatus& engineStatus() const;
+    // The status's request, else the request of the inputs.
+    PlaybackRequest currentRequest() const;
+    const std::optional<netquality::NetQualityReading>& reading() const { return reading_; }
+    // Started and not yet disposed.
+    bool isMounted() const { return started_ && !life_.isDisposed(); }
+    // No page and no question lies over the screen.
+    bool isRouteCurrent() const;
+    // The viewer's gesture settings from the screen's scope; without one, those of the current request.
+    PlayerGestureSettings gestures() const;
+
+    QQuickItem* view() const { return view_; }
+    void setView(QQuickItem* view);
+    QVariantMap status() const { return status_; }
+    bool controlsShown() const;
+    bool networkPanelOpen() const { return networkPanelOpen_; }
+    bool subPanelOpen() const { return subPanelOpen_; }
+    bool episodePanelOpen() const { return episodePanelOpen_; }
+    bool fullscreen() const { return fullscreen_; }
+    QVariantMap overlay() const;
+    bool canSwitchAfterError() const { return bool(inputs_.onSwitchAfterError); }
+    bool centerButtonShown() const;
+    bool skipIntroShown() const;
+    QVariant volumeFlash() const;
+    QVariantMap networkReading() const;
+    int seekStepSec() const { return gestures().seekStepSec(); }
+
+    // Shows the controls and restarts the hide timer.
+    Q_INVOKABLE void poke();
+    Q_INVOKABLE void scheduleHide();
+    // Whole steps of 5; unmutes first when muted, and flashes the new level.
+    Q_INVOKABLE void stepVolume(int steps);
+    Q_INVOKABLE void toggleFullscreen();
+    Q_INVOKABLE void exitFullscreen();
+    Q_INVOKABLE void minimize();
+    // Closes the engine, leaves full screen and hands over to the host; once, however often it is asked.
+    Q_INVOKABLE void exit();
+    Q_INVOKABLE void toggleSubPanel();
+    Q_INVOKABLE void closeSubPanel();
+    // The network badge: flips the panel and shows the controls.
+    Q_INVOKABLE void toggleNetworkPanel();
+    Q_INVOKABLE void closeNetworkPanel();
+    Q_INVOKABLE void openEpisodePanel();
+    Q_INVOKABLE void closeEpisodePanel();
+
+    // The pointer moved over the screen.
+    Q_INVOKABLE void hoverAt(qreal x, qreal y);
+    // A tap on the video: closes the network panel when open, else plays or pauses.
+    Q_INVOKABLE void tapVideo();
+    // The wheel over the video, by Qt's vertical angle (positive: away from the viewer, louder).
+    Q_INVOKABLE void wheelOverVideo(int angleDeltaY);
+    // The centre button.
+    Q_INVOKABLE void playOrPause();
+    Q_INVOKABLE void skipIntro();
+    // "Thử lại" on the error card: the same address at the current position, without a new session.
+    Q_INVOKABLE void retryAfterError();
+    Q_INVOKABLE void switchAfterError();
+    // The engine's video view as a child of `parent`, in place of the one built for an earlier engine.
+    Q_INVOKABLE QQuickItem* buildVideo(QQuickItem* parent);
+
+    // Stops the timers, the status listening and full screen; the engine stays with its owner.
+    Q_INVOKABLE void dispose();
+
+signals:
+    void changed();
+    // An engine was handed over (at start, or another one on a rebuild): its video view replaces any earlier one.
+    void engineSet();
+    // Leaving without onClose: the screen's page should go.
+    void popRequested();
+
+private:
+    void start();
+    void listenTo(DesktopPlayerEngine* engine);
+    void onStatus();
+    void refreshStatus();
+    void feedTracker();
+    void onHideTimer();
+    QCoro::Task<> exitFullscreenTask();
+    QCoro::Task<> leave();
+
+    WinPlayerScreenInputs inputs_;
+    QPointer<QQuickItem> view_;
+    QPointer<QQuickItem> video_;
+    QMetaObject::Connection statusConnection_;
+    bool started_ = false;
+    QVariantMap status_;
+
+    bool controlsFlag_ = true;
+    bool networkPanelOpen_ = false;
+    bool subPanelOpen_ = false;
+    bool episodePanelOpen_ = false;
+    bool fullscreen_ = false;
+    bool leaving_ = false;
+    std::optional<QPointF> lastHover_;
+
+    std::optional<netquality::NetworkQualityTracker> tracker_;
+    QString trackerKey_;
+    std::optional<PlayerStats> lastStats_;
+    std::optional<netquality::NetQualityReading> reading_;
+
+    std::optional<double> volumeFlash_;
+
+    Timer* hideTimer_ = nullptr;
+    Timer* volumeFlashTimer_ = nullptr;
+    LifeGuard life_;
+};
+
+}  // namespace tavirelo::player

@@ -1,0 +1,397 @@
+// The Windows player screen over a recording engine: when the controls hide, what covers the video, leaving,
+// the skip-intro button, the wheel's volume steps with their flash, and the network reading it keeps; and the
+// level pill on its own.
+
+#include "app/app_router.h"
+#include "core/settings/app_settings_store.h"
+#include "fake_desktop_engine.h"
+#include "features/player/windows/win_player_screen_model.h"
+#include "snippet_view.h"
+#include "toolkit/async/virtual_clock.h"
+#include "toolkit/router/router.h"
+#include "ui/icons/kx_icons.h"
+#include "visible_item.h"
+
+#include <QtQuickTest/QtQuickTest>
+#include <QtTest/QtTest>
+
+using namespace tavirelo;
+using namespace tavirelo::player;
+using namespace Qt::StringLiterals;
+using std::chrono::milliseconds;
+
+Q_DECLARE_METATYPE(tavirelo::player::DesktopPlayerStatus)
+
+namespace {
+
+// The screen fills the window; beside it a question that a test may open over it.
+const QByteArray kScreen = R"(
+import QtQuick
+import QtQuick.Controls
+import Tavirelo
+Item {
+    WinPlayerScreen { objectName: "screen"; anchors.fill: parent }
+    Popup { objectName: "question"; modal: true; width: 200; height: 100 }
+}
+)";
+
+class RecordingFullscreen final : public WindowFullscreen {
+public:
+    QStringList calls;
+    QCoro::Task<> enter() override {
+        calls.append(u"enter"_s);
+        co_return;
+    }
+    QCoro::Task<> exit() override {
+        calls.append(u"exit"_s);
+        co_return;
+    }
+};
+
+PlaybackRequest episode(const QString& episodeId = u"e1"_s) {
+    PlaybackRequest request;
+    request.movieId = u"m1"_s;
+    request.episodeId = episodeId;
+    request.url = u"https://cdn.example/m1/master.m3u8"_s;
+    request.title = u"Phim"_s;
+    return request;
+}
+
+DesktopPlayerStatus statusOf(PlayerState state) {
+    DesktopPlayerStatus status;
+    status.request = episode();
+    status.state = state;
+    return status;
+}
+
+// A shown screen whose model runs on a virtual clock, over a recording engine, on the page "/xem" pushed over "/".
+struct Screen {
+    explicit Screen(DesktopPlayerStatus status, const std::function<void(WinPlayerScreenInputs&)>& adjust = {}) {
+        router.go(u"/"_s);
+        router.push(u"/xem"_s, QJSValue());
+        engine.publish(std::move(status));
+        model = view.find<WinPlayerScreenModel>(u"win-player-screen-model"_s);
+        WinPlayerScreenInputs inputs{.engine = &engine, .request = episode(), .clock = SessionClock(clock, clock)};
+        inputs.fullscreen = &fullscreen;
+        inputs.onClose = [this] { ++closes; };
+        if (adjust) adjust(inputs);
+        model->setInputs(std::move(inputs));
+        if (!QTest::qWaitForWindowExposed(&view.window())) qFatal("the screen's window was not shown");
+        settle();
+    }
+
+    // Lets the positioners place what the last change showed.
+    void settle() { QVERIFY(QQuickTest::qWaitForPolish(&view.window())); }
+
+    QQuickItem* shown(const QString& name) const { return test::findVisibleItem(view.root(), name); }
+    // The labels of the pill buttons on screen, in order.
+    QStringList buttons() const {
+        QStringList labels;
+        const auto items = view.root()->findChildren<QQuickItem*>();
+        for (QQuickItem* item : items) {
+            if (item->isVisible() && QString::fromLatin1(item->metaObject()->className()).startsWith(u"PlayerPillButton"_s))
+                labels.append(item->property("label").toString());
+        }
+        return labels;
+    }
+    QQuickItem* button(const QString& label) const {
+        const auto items = view.root()->findChildren<QQuickItem*>();
+        const auto found = std::find_if(items.cbegin(), items.cend(), [&](QQuickItem* item) {
+            return item->isVisible() && item->property("label").toString() == label;
+        });
+        return found == items.cend() ? nullptr : *found;
+    }
+    void click(QQuickItem* item) {
+        settle();
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+    }
+    void wheel(int angleY) {
+        const QPointF at(640, 300);
+        QWheelEvent event(at, view.window().mapToGlobal(at), {}, QPoint(0, angleY), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(&view.window(), &event);
+    }
+
+    VirtualClock clock;
+    test::FakeDesktopEngine engine;
+    RecordingFullscreen fullscreen;
+    int closes = 0;
+    router::Router router{{router::Route{.path = u"/"_s, .screen = u"HomeScreen"_s},
+                           router::Route{.path = u"/xem"_s, .screen = u"WatchScreen"_s}}};
+    test::SnippetView view{kScreen,
+                           {.size = {1280, 720},
+                            .overrides = {{routerProvider.overrideWithValue(&router),
+                                           settings::playerGestureSettingsProvider.overrideWithValue(
+                                               PlayerGestureSettings{.storedSeekStepSec = 30})}},
+                            .rootFillsWindow = true}};
+    WinPlayerScreenModel* model = nullptr;
+};
+
+}  // namespace
+
+class TestWinPlayerScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Only a playing episode loses its controls, and only after the hide time without activity.
+    void controlsHideOnlyWhilePlaying_data() {
+        QTest::addColumn<PlayerState>("state");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("playing") << PlayerState::playing << true;
+        QTest::newRow("paused") << PlayerState::paused << false;
+        QTest::newRow("buffering") << PlayerState::buffering << false;
+        QTest::newRow("opening") << PlayerState::opening << false;
+        QTest::newRow("ended") << PlayerState::ended << false;
+    }
+    void controlsHideOnlyWhilePlaying() {
+        QFETCH(PlayerState, state);
+        QFETCH(bool, hides);
+        Screen screen(statusOf(state));
+        screen.clock.advance(milliseconds(2999));
+        QVERIFY(screen.model->controlsShown());
+        screen.clock.advance(milliseconds(1));
+        QCOMPARE(screen.model->controlsShown(), !hides);
+        screen.clock.advance(std::chrono::minutes(10));
+        QCOMPARE(screen.model->controlsShown(), !hides);
+        QCOMPARE(screen.view.find<QQuickItem>(u"screen"_s)->property("controlsShown").toBool(), !hides);
+    }
+
+    // While a question or another page lies over the screen the hide timer starts again instead of hiding.
+    void coveredScreenRestartsTheHideTimer_data() {
+        QTest::addColumn<bool>("question");
+        QTest::newRow("question open") << true;
+        QTest::newRow("page on top") << false;
+    }
+    void coveredScreenRestartsTheHideTimer() {
+        QFETCH(bool, question);
+        Screen screen(statusOf(PlayerState::playing));
+        QObject* popup = screen.view.find<QObject>(u"question"_s);
+        QQuickItem* page = screen.view.find<QQuickItem>(u"screen"_s);
+        if (question) QMetaObject::invokeMethod(popup, "open");
+        else page->setVisible(false);
+        screen.clock.advance(milliseconds(3000));
+        QVERIFY(screen.model->controlsShown());
+        QCOMPARE(screen.clock.nextDueIn(), std::optional(milliseconds(3000)));
+        if (question) QMetaObject::invokeMethod(popup, "close");
+        else page->setVisible(true);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        screen.clock.advance(milliseconds(3000));
+        QVERIFY(!screen.model->controlsShown());
+    }
+
+    void statusCoversTheVideo_data() {
+        QTest::addColumn<DesktopPlayerStatus>("status");
+        QTest::addColumn<QString>("shown");  // the item over the video, empty for none
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("buttons");
+        DesktopPlayerStatus stopped = statusOf(PlayerState::paused);
+        stopped.stopMessage = QString();
+        QTest::newRow("empty stop message") << stopped << u"status-card"_s << u"Đã dừng phát."_s << QStringList{u"Quay lại"_s};
+        stopped.stopMessage = u"Tài khoản đang xem trên thiết bị khác."_s;
+        stopped.error = PlayerError{u"OPEN_FAILED"_s, u"Không mở được"_s};
+        QTest::newRow("stop message before an error")
+            << stopped << u"status-card"_s << u"Tài khoản đang xem trên thiết bị khác."_s << QStringList{u"Quay lại"_s};
+        DesktopPlayerStatus expired = statusOf(PlayerState::buffering);
+        expired.error = PlayerError{u"LINK_EXPIRED"_s, u"Link hết hạn"_s, true};
+        QTest::newRow("link expired") << expired << u"status-spinner"_s << u"Đang lấy link mới…"_s << QStringList();
+        DesktopPlayerStatus failed = statusOf(PlayerState::paused);
+        failed.error = PlayerError{u"HTTP_404"_s, u"Không tìm thấy tập phim (404)"_s};
+        QTest::newRow("error") << failed << u"status-card"_s << u"Không tìm thấy tập phim (404)"_s
+                               << QStringList{u"Thử lại"_s, u"Quay lại"_s};
+        QTest::newRow("opening") << statusOf(PlayerState::opening) << u"status-spinner"_s << u"Đang mở phim…"_s << QStringList();
+        QTest::newRow("buffering") << statusOf(PlayerState::buffering) << u"status-spinner"_s << u"Đang tải…"_s << QStringList();
+        QTest::newRow("playing") << statusOf(PlayerState::playing) << QString() << QString() << QStringList();
+    }
+    void statusCoversTheVideo() {
+        QFETCH(DesktopPlayerStatus, status);
+        QFETCH(QString, shown);
+        QFETCH(QString, text);
+        QFETCH(QStringList, buttons);
+        Screen screen(status);
+        for (const QString& name : {u"status-card"_s, u"status-spinner"_s}) {
+            QQuickItem* item = screen.shown(name);
+            QCOMPARE(item != nullptr, name == shown);
+            if (item) QCOMPARE(item->property("text").toString(), text);
+        }
+        QCOMPARE(screen.buttons(), buttons);
+        // The centre button stays away from every card and spinner.
+        QCOMPARE(screen.shown(u"center-play"_s) != nullptr, shown.isEmpty());
+    }
+
+    // "Thử lại" re-opens the same address where it failed; "Đổi bản phát" shows only with its action.
+    void errorCardActions() {
+        DesktopPlayerStatus failed = statusOf(PlayerState::paused);
+        failed.positionSec = 754.5;
+        failed.error = PlayerError{u"HTTP_503"_s, u"Máy chủ đang bận"_s};
+        int switches = 0;
+        Screen screen(failed, [&](WinPlayerScreenInputs& inputs) { inputs.onSwitchAfterError = [&] { ++switches; }; });
+        QCOMPARE(screen.buttons(), (QStringList{u"Thử lại"_s, u"Đổi bản phát"_s, u"Quay lại"_s}));
+        screen.click(screen.button(u"Thử lại"_s));
+        QCOMPARE(screen.engine.calls, QStringList{u"replaceUrl https://cdn.example/m1/master.m3u8 754.5"_s});
+        screen.click(screen.button(u"Đổi bản phát"_s));
+        QCOMPARE(switches, 1);
+    }
+
+    // "Quay lại" and a second leave in quick succession: the engine is closed once, full screen left once,
+    // and the host told once (or, without onClose, the page popped once).
+    void leavingTwiceClosesOnce_data() {
+        QTest::addColumn<bool>("hostCloses");
+        QTest::newRow("host closes") << true;
+        QTest::newRow("page pops") << false;
+    }
+    void leavingTwiceClosesOnce() {
+        QFETCH(bool, hostCloses);
+        DesktopPlayerStatus stopped = statusOf(PlayerState::paused);
+        stopped.stopMessage = QString();
+        Screen screen(stopped, [&](WinPlayerScreenInputs& inputs) {
+            inputs.startFullscreen = true;
+            if (!hostCloses) inputs.onClose = nullptr;
+        });
+        QCOMPARE(screen.fullscreen.calls, QStringList{u"enter"_s});
+        screen.click(screen.button(u"Quay lại"_s));
+        screen.model->exit();
+        screen.click(screen.button(u"Quay lại"_s));
+        QCOMPARE(screen.engine.count(u"close"_s), 1);
+        QCOMPARE(screen.fullscreen.calls, (QStringList{u"enter"_s, u"exit"_s}));
+        QCOMPARE(screen.closes, hostCloses ? 1 : 0);
+        QCOMPARE(screen.router.location(), hostCloses ? u"/xem"_s : u"/"_s);
+        QVERIFY(!screen.model->fullscreen());
+    }
+
+    // With 90 s of intro the button goes one second before its end, and never while opening or at the end.
+    void skipIntroButton_data() {
+        QTest::addColumn<PlayerState>("state");
+        QTest::addColumn<int>("skipIntroSec");
+        QTest::addColumn<double>("positionSec");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("88.9 of 90") << PlayerState::playing << 90 << 88.9 << true;
+        QTest::newRow("89.0 of 90") << PlayerState::playing << 90 << 89.0 << false;
+        QTest::newRow("paused at the start") << PlayerState::paused << 90 << 0.0 << true;
+        QTest::newRow("opening") << PlayerState::opening << 90 << 0.0 << false;
+        QTest::newRow("ended") << PlayerState::ended << 90 << 0.0 << false;
+        QTest::newRow("no intro") << PlayerState::playing << 0 << 0.0 << false;
+    }
+    void skipIntroButton() {
+        QFETCH(PlayerState, state);
+        QFETCH(int, skipIntroSec);
+        QFETCH(double, positionSec);
+        QFETCH(bool, shown);
+        DesktopPlayerStatus status = statusOf(state);
+        status.request->skipIntroSec = skipIntroSec;
+        status.positionSec = positionSec;
+        Screen screen(status);
+        QQuickItem* button = screen.shown(u"skip-intro"_s);
+        QCOMPARE(button != nullptr, shown);
+        if (!shown) return;
+        // Above the bottom bar while the controls show, in the corner once they are gone.
+        QCOMPARE(button->parentItem()->objectName(), u"bottom-column"_s);
+        screen.click(button);
+        QCOMPARE(screen.engine.calls, QStringList{u"skipIntro"_s});
+        if (state != PlayerState::playing) return;
+        screen.clock.advance(milliseconds(3000));
+        screen.settle();
+        QQuickItem* corner = screen.shown(u"skip-intro"_s);
+        QVERIFY(corner && corner != button);
+        const QRectF box = corner->mapRectToScene(corner->boundingRect());
+        QCOMPARE(box.right(), 1280.0 - 24);
+        QCOMPARE(box.bottom(), 720.0 - 24);
+    }
+
+    // The wheel over the video steps the volume by 5 within 0..100, unmuting at 0, and flashes the level for
+    // 1,200 ms.
+    void wheelStepsTheVolume_data() {
+        QTest::addColumn<double>("volume");
+        QTest::addColumn<bool>("muted");
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QStringList>("lastCalls");
+        QTest::addColumn<QString>("flash");
+        QTest::newRow("muted, one up") << 60.0 << true << 120 << 1 << QStringList{u"setMuted false"_s, u"setVolume 5"_s}
+                                       << u"5%"_s;
+        QTest::newRow("ten up from 80") << 80.0 << false << 120 << 10 << QStringList{u"setVolume 100"_s} << u"100%"_s;
+        QTest::newRow("down from 3") << 3.0 << false << -120 << 1 << QStringList{u"setVolume 0"_s} << u"0%"_s;
+    }
+    void wheelStepsTheVolume() {
+        QFETCH(double, volume);
+        QFETCH(bool, muted);
+        QFETCH(int, angle);
+        QFETCH(int, steps);
+        QFETCH(QStringList, lastCalls);
+        QFETCH(QString, flash);
+        DesktopPlayerStatus status = statusOf(PlayerState::playing);
+        status.volume = volume;
+        status.muted = muted;
+        Screen screen(status);
+        for (int i = 0; i < steps; ++i) screen.wheel(angle);
+        QCOMPARE(screen.engine.calls.size(), steps + (muted ? 1 : 0));
+        QCOMPARE(screen.engine.calls.mid(screen.engine.calls.size() - lastCalls.size()), lastCalls);
+        QQuickItem* shown = screen.shown(u"volume-flash"_s);
+        QVERIFY(shown);
+        QCOMPARE(shown->findChild<QQuickItem*>(u"level-percent"_s)->property("text").toString(), flash);
+        screen.clock.advance(milliseconds(1199));
+        QVERIFY(screen.shown(u"volume-flash"_s));
+        screen.clock.advance(milliseconds(1));
+        QVERIFY(!screen.shown(u"volume-flash"_s));
+    }
+
+    // The tracker takes each statistics sample once, and starts afresh with another episode, taking the
+    // statistics that came with it at once.
+    void networkReadingFollowsTheEpisode() {
+        DesktopPlayerStatus status = statusOf(PlayerState::playing);
+        status.stats = PlayerStats{.kbps = 8000, .bufferedSec = 60};
+        Screen screen(status);
+        QCOMPARE(screen.model->networkReading().value(u"level"_s), u"green"_s);
+        // Red takes two distinct samples; the same sample published again is not a second one.
+        screen.engine.edit([](DesktopPlayerStatus& s) { s.stats = PlayerStats{.kbps = 8000, .bufferedSec = 5}; });
+        screen.engine.edit([](DesktopPlayerStatus& s) { s.positionSec = 12; });
+        QCOMPARE(screen.model->networkReading().value(u"level"_s), u"green"_s);
+        screen.engine.edit([](DesktopPlayerStatus& s) { s.stats = PlayerStats{.kbps = 8000, .bufferedSec = 4}; });
+        QCOMPARE(screen.model->networkReading().value(u"level"_s), u"red"_s);
+        // The red tracker would take three readings to turn green again.
+        screen.engine.edit([](DesktopPlayerStatus& s) {
+            s.request = episode(u"e2"_s);
+            s.stats = PlayerStats{.kbps = 8000, .bufferedSec = 60};
+        });
+        QCOMPARE(screen.model->networkReading().value(u"level"_s), u"green"_s);
+        screen.engine.edit([](DesktopPlayerStatus& s) {
+            s.request = episode(u"e3"_s);
+            s.stats.reset();
+        });
+        QVERIFY(screen.model->networkReading().isEmpty());
+    }
+
+    void levelPill_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<double>("fill");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("0.005") << u"volume"_s << 0.005 << u"1%"_s << u"volume"_s << 0.7 << u"Âm lượng 1%"_s;
+        QTest::newRow("0.004") << u"volume"_s << 0.004 << u"0%"_s << u"volumeOff"_s << 0.56 << u"Âm lượng 0%"_s;
+        QTest::newRow("1.3") << u"volume"_s << 1.3 << u"100%"_s << u"volume"_s << 140.0 << u"Âm lượng 100%"_s;
+        QTest::newRow("-0.2") << u"volume"_s << -0.2 << u"0%"_s << u"volumeOff"_s << 0.0 << u"Âm lượng 0%"_s;
+        QTest::newRow("brightness 0") << u"brightness"_s << 0.0 << u"0%"_s << u"brightness"_s << 0.0 << u"Độ sáng 0%"_s;
+    }
+    void levelPill() {
+        QFETCH(QString, kind);
+        QFETCH(double, value);
+        QFETCH(QString, percent);
+        QFETCH(QString, icon);
+        QFETCH(double, fill);
+        QFETCH(QString, spoken);
+        test::SnippetView view(QStringLiteral("import Tavirelo\nPlayerLevelIndicator { kind: \"%1\"; value: %2 }")
+                                   .arg(kind)
+                                   .arg(value)
+                                   .toUtf8(),
+                               {});
+        QCOMPARE(view.root()->objectName(), u"gesture-level-"_s + kind);
+        QCOMPARE(view.find(u"level-percent"_s)->property("text").toString(), percent);
+        QCOMPARE(view.find(u"level-icon"_s)->property("svg").toString(), ui::kxIconSvg(icon));
+        QCOMPARE(view.find(u"level-fill"_s)->width(), fill);
+        QCOMPARE(view.root()->property("spokenName").toString(), spoken);
+    }
+};
+
+QTEST_MAIN(TestWinPlayerScreen)
+#include "tst_win_player_screen.moc"
