@@ -179,6 +179,36 @@ private slots:
         QVERIFY(!screen.model->controlsShown());
     }
 
+    // A hover brings the controls back only when the pointer moved.
+    void hoverShowsTheControlsWhenItMoves() {
+        Screen screen(statusOf(PlayerState::playing));
+        QTest::mouseMove(&screen.view.window(), {100, 100});
+        screen.clock.advance(milliseconds(3000));
+        QVERIFY(!screen.model->controlsShown());
+        screen.model->hoverAt(100, 100);
+        QVERIFY(!screen.model->controlsShown());
+        QTest::mouseMove(&screen.view.window(), {101, 100});
+        QVERIFY(screen.model->controlsShown());
+    }
+
+    // A double tap on the video toggles full screen, or minimises the full-screen form of the in-page player.
+    void doubleTapOnTheVideo_data() {
+        QTest::addColumn<bool>("minimisable");
+        QTest::newRow("full screen") << false;
+        QTest::newRow("minimise") << true;
+    }
+    void doubleTapOnTheVideo() {
+        QFETCH(bool, minimisable);
+        int minimised = 0;
+        Screen screen(statusOf(PlayerState::playing), [&](WinPlayerScreenInputs& inputs) {
+            if (minimisable) inputs.onMinimize = [&] { ++minimised; };
+        });
+        QTest::mouseDClick(&screen.view.window(), Qt::LeftButton, {}, {300, 200});
+        QCOMPARE(minimised, minimisable ? 1 : 0);
+        QCOMPARE(screen.fullscreen.calls, minimisable ? QStringList() : QStringList{u"enter"_s});
+        QCOMPARE(screen.model->fullscreen(), !minimisable);
+    }
+
     void statusCoversTheVideo_data() {
         QTest::addColumn<DesktopPlayerStatus>("status");
         QTest::addColumn<QString>("shown");  // the item over the video, empty for none
