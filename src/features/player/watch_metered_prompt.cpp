@@ -16,13 +16,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Hears the answer of one warning's promise.
+// Keeps the first answer of one warning's promise, which may settle before anyone waits for it.
 class MeteredAnswer : public QObject {
     Q_OBJECT
 public:
-    Q_INVOKABLE void answer(const QVariant& decision) { emit answered(decision); }
+    Q_INVOKABLE void answer(const QVariant& decision) {
+        if (given) return;
+        given = decision;
+        emit answered();
+    }
+    std::optional<QVariant> given;
 signals:
-    void answered(const QVariant& decision);
+    void answered();
 };
 
 template <typename T>
@@ -75,7 +80,8 @@ QtObject {
     QMetaObject::invokeMethod(asker.get(), "ask", Q_ARG(QVariant, QVariant::fromValue<QObject*>(view.data())),
                               Q_ARG(QVariant, params), Q_ARG(QVariant, tv),
                               Q_ARG(QVariant, QVariant::fromValue<QObject*>(&receiver)));
-    co_return decisionOf(co_await qCoro(&receiver, &MeteredAnswer::answered));
+    if (!receiver.given) co_await qCoro(&receiver, &MeteredAnswer::answered);
+    co_return decisionOf(*receiver.given);
 }
 
 QCoro::Task<std::optional<netquality::MeteredDecision>> askMetered(ProviderScope& scope, QPointer<QQuickItem> view,
