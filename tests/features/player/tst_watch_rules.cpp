@@ -43,9 +43,9 @@ VariantOption optionOf(const PlaySource& source, SourceFit fit = SourceFit::good
 
 // "a:10,b:6:500,c:6!" → options a, b, c with those difficulties (bit rates of 1000 kbps per unit) and sizes
 // (none when left out); "!" marks an unsupported option.
-VariantSelection optionsOf(const QString& spec) {
+VariantSelection optionsOf(const QString& entries) {
     VariantSelection selection;
-    for (const QString& entry : spec.split(u',', Qt::SkipEmptyParts)) {
+    for (const QString& entry : entries.split(u',', Qt::SkipEmptyParts)) {
         const bool unsupported = entry.endsWith(u'!');
         const QStringList parts = QString(entry).remove(u'!').split(u':');
         const PlaySource source = rated(parts.at(0), parts.at(1).toDouble() * 1000, parts.value(2).toLongLong());
