@@ -33,8 +33,10 @@ Rectangle {
 
         Text {
             objectName: "resume-notice-text"
+            // Whole pixels: the row gives whole widths, and a fraction short would elide the text.
             Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            Layout.preferredWidth: Math.ceil(implicitWidth)
+            Layout.maximumWidth: Math.ceil(implicitWidth)
             text: PlayerCardText.resumeNotice(root.seconds) + " ·"
             textFormat: Text.PlainText
             maximumLineCount: 1
