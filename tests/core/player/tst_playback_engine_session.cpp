@@ -37,6 +37,18 @@ struct EngineStand {
     ~EngineStand() { waitForTask(engine.dispose()); }
 };
 
+// What the engine shows, for a failure message.
+QByteArray describe(const DesktopPlayerStatus& status) {
+    return QStringLiteral("state %1, position %2 s, buffered to %3 s, duration %4 s, stalls %5, error %6")
+        .arg(int(status.state))
+        .arg(status.positionSec)
+        .arg(status.bufferedToSec)
+        .arg(status.durationSec)
+        .arg(status.stats ? status.stats->stallCount : -1)
+        .arg(status.error ? status.error->message : QStringLiteral("none"))
+        .toUtf8();
+}
+
 }  // namespace
 
 class TestPlaybackEngineSession : public QObject {
@@ -52,7 +64,8 @@ private slots:
         auto session = run.session();
         QVERIFY(std::holds_alternative<PlayStartOk>(waitForTask(session->start())));
         QTRY_COMPARE_WITH_TIMEOUT(run.engine.status().state, PlayerState::playing, kPlayTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(run.engine.status().positionSec >= 1, kPlayTimeoutMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(run.engine.status().positionSec >= 1, describe(run.engine.status()).constData(),
+                                  kPlayTimeoutMs);
         QVERIFY(run.stand.advance(std::chrono::seconds(2)));  // a position and a statistics sample reach the session
         QVERIFY(session->positionSec() >= 1);
 
