@@ -135,12 +135,28 @@ Rectangle {
                 Behavior on y { NumberAnimation { duration: root.moveDuration } }
             }
 
+            UpNextCard {
+                anchors { right: parent.right; rightMargin: 24 }
+                visible: shown
+                controller: screenModel.upNext
+                onCancelled: screenModel.poke()
+            }
             PlayerSkipIntroButton {
                 objectName: "skip-intro"
                 anchors { right: parent.right; rightMargin: 24 }
                 visible: screenModel.skipIntroShown && root.controlsShown
                 action: () => screenModel.skipIntro()
             }
+        }
+
+        // 9. Where a resumed episode started, with a way back to its start.
+        ResumeNoticeCard {
+            x: 24
+            y: root.controlsShown ? 84 : 16
+            visible: screenModel.resumeNoticeSec !== null
+            seconds: screenModel.resumeNoticeSec !== null ? screenModel.resumeNoticeSec : 0
+            onRestartRequested: screenModel.resumeFromStart()
+            Behavior on y { NumberAnimation { duration: root.moveDuration } }
         }
 
         // 11. The volume just set.

@@ -2,6 +2,7 @@
 
 #include "core/settings/app_settings_store.h"
 #include "features/netquality/net_quality_view.h"
+#include "features/player/shared/resume_notice.h"
 #include "features/player/windows/player_status_view.h"
 #include "features/player/windows/win_player_screen_rules.h"
 #include "toolkit/async/detached.h"
@@ -15,6 +16,7 @@ namespace tavirelo::player {
 namespace {
 
 constexpr std::chrono::milliseconds kVolumeFlashTime{1200};
+constexpr std::chrono::milliseconds kResumeNoticeTime{6000};
 
 const DesktopPlayerStatus& neutralStatus() {
     static const DesktopPlayerStatus status;
@@ -76,7 +78,13 @@ void WinPlayerScreenModel::start() {
         volumeFlash_.reset();
         emit changed();
     });
+    resumeNoticeTimer_ = singleShotTimer(timers, this, [this] {
+        if (!isMounted()) return;
+        resumeNotice_.reset();
+        emit changed();
+    });
     feedTracker();
+    checkResumeNotice();
     listenTo(inputs_.engine);
     if (inputs_.openOnStart && inputs_.engine) runDetached(inputs_.engine->open(inputs_.request));
     if (inputs_.startFullscreen) {
@@ -96,6 +104,7 @@ void WinPlayerScreenModel::listenTo(DesktopPlayerEngine* engine) {
 
 void WinPlayerScreenModel::onStatus() {
     feedTracker();
+    checkResumeNotice();
     refreshStatus();
     emit changed();
 }
@@ -131,6 +140,18 @@ void WinPlayerScreenModel::feedTracker() {
     }
 }
 
+// Once per engine and episode; a notice already shown stays until its time is over.
+void WinPlayerScreenModel::checkResumeNotice() {
+    const DesktopPlayerEngine* engine = inputs_.engine;
+    if (!engine) return;
+    std::optional<PlaybackRequest> request = engine->status().request;
+    if (!request && inputs_.openOnStart) request = inputs_.request;
+    const std::optional<int> second = claimResumeNotice(*engine, request);
+    if (!second) return;
+    resumeNotice_ = second;
+    resumeNoticeTimer_->start(kResumeNoticeTime);
+}
+
 bool WinPlayerScreenModel::isRouteCurrent() const {
     if (!view_) return true;
     if (!view_->isVisible()) return false;
@@ -161,6 +182,10 @@ bool WinPlayerScreenModel::skipIntroShown() const {
 
 QVariant WinPlayerScreenModel::volumeFlash() const {
     return volumeFlash_ ? QVariant(*volumeFlash_) : QVariant::fromValue(nullptr);
+}
+
+QVariant WinPlayerScreenModel::resumeNoticeSec() const {
+    return resumeNotice_ ? QVariant(*resumeNotice_) : QVariant::fromValue(nullptr);
 }
 
 QVariantMap WinPlayerScreenModel::networkReading() const {
@@ -337,6 +362,15 @@ void WinPlayerScreenModel::skipIntro() {
     poke();
 }
 
+void WinPlayerScreenModel::resumeFromStart() {
+    if (!isMounted()) return;
+    resumeNoticeTimer_->stop();
+    resumeNotice_.reset();
+    emit changed();
+    if (inputs_.engine) runDetached(inputs_.engine->seekTo(0));
+    poke();
+}
+
 void WinPlayerScreenModel::retryAfterError() {
     if (isMounted() && inputs_.engine) runDetached(inputs_.engine->replaceUrl(currentRequest().url, engineStatus().positionSec));
 }
@@ -363,6 +397,7 @@ void WinPlayerScreenModel::dispose() {
     if (!started_) return;
     hideTimer_->stop();
     volumeFlashTimer_->stop();
+    resumeNoticeTimer_->stop();
     QObject::disconnect(statusConnection_);
     if (fullscreen_) {
         fullscreen_ = false;

@@ -14,6 +14,7 @@
 #include "core/player/desktop_player_engine.h"
 #include "core/player/session_clock.h"
 #include "core/player/video_output.h"
+#include "features/player/shared/up_next_controller.h"
 #include "toolkit/async/life_guard.h"
 
 #include <QtCore/QObject>
@@ -65,6 +66,8 @@ struct WinPlayerScreenInputs {
     QList<PlayerEpisodeItem> episodes;
     std::optional<QString> currentEpisodeId;
     std::function<void(const QString&)> onSelectEpisode;
+    // The countdown to the next episode whose card the screen shows; its owner keeps it.
+    QPointer<UpNextController> upNext;
     std::function<void()> onSwitchAfterError;
     std::optional<QString> mirrorLabel;
     std::optional<QString> nextMirrorLabel;
@@ -90,6 +93,8 @@ class WinPlayerScreenModel : public QObject {
     // readingForView of the last network reading; empty before the first statistics of the episode.
     Q_PROPERTY(QVariantMap networkReading READ networkReading NOTIFY changed)
     Q_PROPERTY(int seekStepSec READ seekStepSec NOTIFY changed)  // the gesture seek step, for the shortcut hint
+    Q_PROPERTY(QVariant resumeNoticeSec READ resumeNoticeSec NOTIFY changed)  // null, or the second announced
+    Q_PROPERTY(UpNextController* upNext READ upNext NOTIFY changed)
 
 public:
     explicit WinPlayerScreenModel(QObject* parent = nullptr);
@@ -124,6 +129,8 @@ public:
     QVariant volumeFlash() const;
     QVariantMap networkReading() const;
     int seekStepSec() const { return gestures().seekStepSec(); }
+    QVariant resumeNoticeSec() const;
+    UpNextController* upNext() const { return inputs_.upNext; }
 
     // Shows the controls and restarts the hide timer.
     Q_INVOKABLE void poke();
@@ -152,6 +159,8 @@ public:
     // The centre button.
     Q_INVOKABLE void playOrPause();
     Q_INVOKABLE void skipIntro();
+    // "Xem từ đầu" on the resume notice.
+    Q_INVOKABLE void resumeFromStart();
     // "Thử lại" on the error card: the same address at the current position, without a new session.
     Q_INVOKABLE void retryAfterError();
     Q_INVOKABLE void switchAfterError();
@@ -174,6 +183,7 @@ private:
     void onStatus();
     void refreshStatus();
     void feedTracker();
+    void checkResumeNotice();
     void onHideTimer();
     QCoro::Task<> exitFullscreenTask();
     QCoro::Task<> leave();
@@ -199,9 +209,11 @@ private:
     std::optional<netquality::NetQualityReading> reading_;
 
     std::optional<double> volumeFlash_;
+    std::optional<int> resumeNotice_;
 
     Timer* hideTimer_ = nullptr;
     Timer* volumeFlashTimer_ = nullptr;
+    Timer* resumeNoticeTimer_ = nullptr;
     LifeGuard life_;
 };
 

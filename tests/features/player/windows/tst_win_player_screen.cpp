@@ -364,6 +364,30 @@ private slots:
         QVERIFY(!screen.shown(u"volume-flash"_s));
     }
 
+    // A resumed episode is announced for 6 s, once per episode on the engine; "Xem từ đầu" seeks to the start.
+    void resumeNotice() {
+        DesktopPlayerStatus status = statusOf(PlayerState::playing);
+        status.request->resumeSec = 754;
+        Screen screen(status);
+        QQuickItem* notice = screen.shown(u"resume-notice"_s);
+        QVERIFY(notice);
+        QCOMPARE(notice->property("seconds").toInt(), 754);
+        screen.clock.advance(milliseconds(5999));
+        QVERIFY(screen.shown(u"resume-notice"_s));
+        screen.clock.advance(milliseconds(1));
+        QVERIFY(!screen.shown(u"resume-notice"_s));
+        screen.engine.edit([](DesktopPlayerStatus& s) { s.positionSec = 760; });
+        QVERIFY(!screen.shown(u"resume-notice"_s));
+        screen.engine.edit([](DesktopPlayerStatus& s) {
+            s.request = episode(u"e2"_s);
+            s.request->resumeSec = 30;
+        });
+        QVERIFY(screen.shown(u"resume-notice"_s));
+        screen.model->resumeFromStart();
+        QVERIFY(!screen.shown(u"resume-notice"_s));
+        QCOMPARE(screen.engine.calls, QStringList{u"seekTo 0"_s});
+    }
+
     // The tracker takes each statistics sample once, and starts afresh with another episode, taking the
     // statistics that came with it at once.
     void networkReadingFollowsTheEpisode() {
