@@ -15,11 +15,15 @@ Item {
 
     Watch { id: styleWatch; provider: "subtitleStyleProvider" }
 
-    SubtitlePreviewText {
+    Item {
         anchors.fill: parent
         visible: !(root.style.show && root.style.infoOnly && root.infoOnlyAvailable)
-        style: root.style
-        canStyle: root.canStyle
-        screenSize: root.screenSize
+
+        SubtitlePreviewText {
+            anchors.fill: parent
+            style: root.style
+            canStyle: root.canStyle
+            screenSize: root.screenSize
+        }
     }
 }
