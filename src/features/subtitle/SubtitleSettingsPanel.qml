@@ -52,7 +52,7 @@ Item {
         objectName: "subtitle-panel-desktop"
         visible: root.style !== null
         width: Math.min(420, root.width)
-        height: Math.min(600, content.implicitHeight + 2 * content.padding)
+        height: Math.min(600, content.implicitHeight)
         radius: KxTheme.dialogRadius
         color: KxTheme.surface
         border.color: KxTheme.border
@@ -70,7 +70,7 @@ Item {
                 id: content
 
                 width: flick.width
-                padding: 18
+                padding: 16
                 spacing: 12
 
                 KxText {

@@ -14,7 +14,7 @@ Column {
     signal resetRequested()
     signal done()
 
-    spacing: 12
+    spacing: 10
 
     Column {
         width: root.width
