@@ -240,7 +240,8 @@ private slots:
         QTRY_COMPARE(shownItem(view, u"subtitle-preview-shadows"_s)->property("count").toInt(), shadows);
         QTRY_COMPARE(sample->property("color").value<QColor>(), color);
         QCOMPARE(sample->property("font").value<QFont>().pixelSize(), pixelSize);
-        QVERIFY(std::abs(view.rectOf(u"subtitle-preview-sample"_s).bottom() - textBottom) < 0.01);
+        // The column lays itself out at the next frame.
+        QTRY_VERIFY(std::abs(view.rectOf(u"subtitle-preview-sample"_s).bottom() - textBottom) < 0.01);
         QCOMPARE(shownItem(view, u"subtitle-preview-note"_s) != nullptr, note);
     }
 };
