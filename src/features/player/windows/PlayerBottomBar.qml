@@ -114,7 +114,8 @@ Rectangle {
                 readonly property real naturalWidth: {
                     let sum = 0
                     let shown = 0
-                    for (const item of children) {
+                    for (let i = 0; i < children.length; ++i) {
+                        const item = children[i]
                         if (item.visible) {
                             sum += item.width
                             shown += 1

@@ -25,9 +25,14 @@ Item {
             root.episodeChosen(id)
     }
 
-    Component.onCompleted: list.contentY = Math.min(
-                               PlayerPanelRules.episodeScrollOffset(episodes, currentEpisodeId, height),
-                               Math.max(0, list.contentHeight - list.height))
+    // Once the list has its size: it starts with the current episode in the middle, as far as its end allows.
+    property bool scrolled: false
+    function scrollToCurrent() {
+        if (scrolled || list.height <= 0)
+            return
+        scrolled = true
+        list.positionViewAtIndex(PlayerPanelRules.episodeFirstRow(episodes, currentEpisodeId, height), ListView.Beginning)
+    }
 
     Rectangle {
         objectName: "episode-panel-barrier"
@@ -48,11 +53,6 @@ Item {
         x: root.width - width + root.dragOffset
         color: KxTheme.surface
         border.color: KxTheme.border
-
-        Behavior on x {
-            enabled: !drag.active
-            NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
-        }
 
         // Takes the taps between the rows, which must not reach the barrier.
         MouseArea {
@@ -111,6 +111,8 @@ Item {
             clip: true
             model: root.episodes
             boundsBehavior: Flickable.StopAtBounds
+            // After the list's first layout, which would start it at the top again.
+            onHeightChanged: Qt.callLater(root.scrollToCurrent)
 
             delegate: Rectangle {
                 id: row

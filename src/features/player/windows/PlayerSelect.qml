@@ -64,7 +64,7 @@ Rectangle {
         id: list
         objectName: root.objectName === "" ? "" : root.objectName + "-list"
         y: -height - 6
-        width: Math.max(root.width, options.implicitWidth + 16)
+        width: Math.max(root.width, 120)
         padding: 6
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
 
@@ -86,7 +86,6 @@ Rectangle {
 
                     objectName: "select-option-" + modelData.text
                     width: list.availableWidth
-                    implicitWidth: optionText.implicitWidth + 24
                     height: 32
                     radius: 6
                     color: optionArea.containsMouse ? Qt.rgba(1, 1, 1, 0.08) : "transparent"

@@ -54,13 +54,13 @@ QString PlayerPanelRules::networkKindLabel(const QString& networkKind) const {
     return netquality::netKindLabel(kindForKey(networkKind));
 }
 
-double PlayerPanelRules::episodeScrollOffset(const QVariantList& episodes, const QString& currentId,
-                                             double windowHeight) const {
+int PlayerPanelRules::episodeFirstRow(const QVariantList& episodes, const QString& currentId,
+                                      double windowHeight) const {
     const auto current = std::find_if(episodes.cbegin(), episodes.cend(), [&](const QVariant& episode) {
         return episode.toMap().value(u"id"_s).toString() == currentId;
     });
     const int index = current == episodes.cend() ? -1 : int(current - episodes.cbegin());
-    return episodeFirstRow(index, int(episodes.size()), windowHeight) * kEpisodeRowHeight;
+    return player::episodeFirstRow(index, int(episodes.size()), windowHeight);
 }
 
 }  // namespace tavirelo::player

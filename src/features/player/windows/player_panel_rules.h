@@ -4,7 +4,7 @@
 // panel's width, where its list opens and when a drag closes it.
 //
 //     PlayerPanelRules.advice("red", "", "wifi", lighter, download, speedTest)   // adviceForView
-//     PlayerPanelRules.episodeScrollOffset(episodes, "e20", 800)               // 13 × 52
+//     PlayerPanelRules.episodeFirstRow(episodes, "e20", 800)                   // 13
 
 #include "core/netquality/net_quality.h"
 
@@ -54,8 +54,7 @@ public:
     Q_INVOKABLE QString networkKindLabel(const QString& networkKind) const;
     Q_INVOKABLE double panelWidth(double windowWidth) const { return episodePanelWidth(windowWidth); }
     // `episodes` [{id, title}]; the current one found by id (none opens at the top).
-    Q_INVOKABLE double episodeScrollOffset(const QVariantList& episodes, const QString& currentId,
-                                           double windowHeight) const;
+    Q_INVOKABLE int episodeFirstRow(const QVariantList& episodes, const QString& currentId, double windowHeight) const;
     Q_INVOKABLE bool dragCloses(double offset, double speedRight) const { return episodeDragCloses(offset, speedRight); }
 };
 

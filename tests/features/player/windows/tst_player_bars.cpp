@@ -153,7 +153,7 @@ private slots:
         Bars bars(playing());
         QTest::mouseClick(&bars.view.window(), Qt::LeftButton, {}, bars.at(u"speed-select"_s, 20));
         QQuickItem* option = nullptr;
-        QTRY_VERIFY((option = bars.view.find(u"select-option-1,5x"_s)));
+        QTRY_VERIFY((option = bars.view.findShown(u"select-option-1,5x"_s)));
         QTRY_VERIFY(option->isVisible() && option->width() > 0);
         const QPointF centre = option->mapToScene(QPointF(option->width() / 2, option->height() / 2));
         QTest::mouseClick(&bars.view.window(), Qt::LeftButton, {}, centre.toPoint());

@@ -1,9 +1,10 @@
-// Screenshots of the player's bars and panels over a dark picture: the controls with the network panel and
+// Screenshots of the player's bars and panels over a dark picture: the controls with the network panel, with
 // the pre-buffer card, and the episode panel open.
 
 #include "screenshot.h"
 #include "snippet_view.h"
 
+#include <QtGui/QCursor>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -11,12 +12,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray kPlayer = R"(
+const QByteArray kPlayer = R"qml(
 import QtQuick
 import Tavirelo
 Rectangle {
     id: root
-    property bool episodesOpen: false
+    property string shown  // "network", "bufferWait" or "episodes"
     readonly property var status: ({
         state: "buffering", positionSec: 754, durationSec: 2712, bufferedToSec: 812, volume: 72, muted: false,
         rate: 1.25, hasSubtitles: true, subtitlesEnabled: true, hasStats: true, bufferedSec: 37,
@@ -36,9 +37,10 @@ Rectangle {
         width: parent.width
         status: root.status
         networkLevel: "red"
-        networkPanelOpen: true
+        networkPanelOpen: root.shown === "network"
     }
     PlayerNetworkPanel {
+        visible: root.shown === "network"
         x: parent.width - width - 24
         y: 72
         reading: ({ level: "red", avgKbps: 3100, needKbps: 8100, bufferedSec: 37, stallCount: 3, showHint: true })
@@ -56,6 +58,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         spacing: 12
         PlayerBufferWaitCard {
+            visible: root.shown === "bufferWait"
             anchors.right: parent.right
             anchors.rightMargin: 24
             count: 37
@@ -74,14 +77,14 @@ Rectangle {
     }
     Loader {
         anchors.fill: parent
-        active: root.episodesOpen
+        active: root.shown === "episodes"
         sourceComponent: PlayerEpisodePanel {
             episodes: root.episodes
             currentEpisodeId: "e20"
         }
     }
 }
-)";
+)qml";
 
 }  // namespace
 
@@ -90,17 +93,19 @@ class TestPlayerBarsGui : public QObject {
 
 private slots:
     void screenshots_data() {
-        QTest::addColumn<bool>("episodesOpen");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("name");
-        QTest::newRow("controls") << false << u"player_bars_network_panel"_s;
-        QTest::newRow("episodes") << true << u"player_episode_panel"_s;
+        QTest::newRow("network panel") << u"network"_s << u"player_bars_network_panel"_s;
+        QTest::newRow("pre-buffer wait") << u"bufferWait"_s << u"player_bars_buffer_wait"_s;
+        QTest::newRow("episode panel") << u"episodes"_s << u"player_episode_panel"_s;
     }
     void screenshots() {
-        QFETCH(bool, episodesOpen);
+        QFETCH(QString, shown);
         QFETCH(QString, name);
         test::SnippetView view(kPlayer, {.size = {1280, 720}, .rootFillsWindow = true});
-        view.root()->setProperty("episodesOpen", episodesOpen);
+        view.root()->setProperty("shown", shown);
         QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
+        QCursor::setPos(view.window().mapToGlobal(QPoint(640, 200)));  // the pointer rests on the picture
         QTest::qWait(300);  // the fonts and icons settle
         QVERIFY(!test::saveScreenshot(&view.window(), name).isEmpty());
     }

@@ -79,12 +79,12 @@ private slots:
         QCOMPARE(episodeFirstRow(index, 30, height), row);
     }
 
-    void scrollOffsetFindsTheCurrentById() {
+    void firstRowFindsTheCurrentById() {
         QVariantList episodes;
         for (int i = 0; i < 30; ++i) episodes.append(QVariantMap{{u"id"_s, u"e%1"_s.arg(i)}, {u"title"_s, u"Tập"_s}});
         PlayerPanelRules rules;
-        QCOMPARE(rules.episodeScrollOffset(episodes, u"e20"_s, 800), 13 * 52.0);
-        QCOMPARE(rules.episodeScrollOffset(episodes, u"elsewhere"_s, 800), 0.0);
+        QCOMPARE(rules.episodeFirstRow(episodes, u"e20"_s, 800), 13);
+        QCOMPARE(rules.episodeFirstRow(episodes, u"elsewhere"_s, 800), 0);
     }
 
     void dragCloses_data() {

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray kNetworkPanel = R"(
+const QByteArray kNetworkPanel = R"qml(
 import QtQuick
 import Tavirelo
 Rectangle {
@@ -29,23 +29,28 @@ Rectangle {
         onSwitchMirror: calls = calls.concat(["switchMirror"])
     }
 }
-)";
+)qml";
 
-const QByteArray kEpisodePanel = R"(
+const QByteArray kEpisodePanel = R"qml(
 import QtQuick
 import Tavirelo
 Item {
+    id: root
     property var calls: []
-    PlayerEpisodePanel {
-        objectName: "episodes"
+    // Opened on a shown window, as the screen opens it.
+    Loader {
         anchors.fill: parent
-        episodes: Array.from({ length: 30 }, (_, i) => ({ id: "e" + i, title: "Tập " + (i + 1) }))
-        currentEpisodeId: "e20"
-        onCloseRequested: calls = calls.concat(["close"])
-        onEpisodeChosen: id => calls = calls.concat(["choose " + id])
+        active: root.width > 0
+        sourceComponent: PlayerEpisodePanel {
+            objectName: "episodes"
+            episodes: Array.from({ length: 30 }, (_, i) => ({ id: "e" + i, title: "Tập " + (i + 1) }))
+            currentEpisodeId: "e20"
+            onCloseRequested: root.calls = root.calls.concat(["close"])
+            onEpisodeChosen: id => root.calls = root.calls.concat(["choose " + id])
+        }
     }
 }
-)";
+)qml";
 
 QVariantMap reading(const QString& level) {
     return {{u"level"_s, level}, {u"avgKbps"_s, 2400}, {u"needKbps"_s, 6000}, {u"bufferedSec"_s, 3},
@@ -60,7 +65,11 @@ QStringList hintKinds(const QQuickItem* detail) {
 
 QStringList callsOf(const test::SnippetView& view) { return view.root()->property("calls").toStringList(); }
 
-QPoint centreOf(const test::SnippetView& view, const QString& name) { return view.rectOf(name).center().toPoint(); }
+QPoint centreOf(test::SnippetView& view, const QString& name) {
+    QQuickItem* item = nullptr;
+    if (!QTest::qWaitFor([&] { return (item = view.findShown(name)) != nullptr; })) return {};
+    return item->mapRectToScene(item->boundingRect()).center().toPoint();
+}
 
 }  // namespace
 
@@ -146,7 +155,7 @@ PlayerBufferWaitCard { count: 37 }
         QByteArray qml = kEpisodePanel;
         qml.replace("\"e20\"", "\"" + current.toUtf8() + "\"");
         test::SnippetView view(qml, {.size = {1280, 800}, .rootFillsWindow = true});
-        QCOMPARE(view.find(u"episode-list"_s)->property("contentY").toDouble(), contentY);
+        QTRY_COMPARE(view.find(u"episode-list"_s)->property("contentY").toDouble(), contentY);
     }
 
     void narrowWindowNarrowsThePanel_data() {
@@ -174,7 +183,9 @@ PlayerBufferWaitCard { count: 37 }
         QFETCH(QString, row);
         QFETCH(QStringList, calls);
         test::SnippetView view(kEpisodePanel, {.size = {1280, 800}, .rootFillsWindow = true});
+        QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
         const QPoint at = row.endsWith(u"barrier") ? QPoint(200, 400) : centreOf(view, row);
+        QVERIFY(!at.isNull());
         QTest::mouseClick(&view.window(), Qt::LeftButton, {}, at);
         QCOMPARE(callsOf(view), calls);
     }
