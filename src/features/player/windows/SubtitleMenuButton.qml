@@ -18,7 +18,6 @@ Rectangle {
 
     Accessible.role: Accessible.Button
     Accessible.name: "Cài đặt phụ đề"
-    Accessible.description: open ? "đang mở" : ""
     Accessible.onPressAction: root.tapped()
 
     KxText {
