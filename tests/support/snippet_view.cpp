@@ -25,6 +25,20 @@ SnippetView::SnippetView(const QByteArray& qml, SnippetOptions options) {
     window_.show();
 }
 
+namespace {
+
+QQuickItem* findInTree(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findInTree(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QQuickItem* SnippetView::findShown(const QString& name) { return findInTree(window_.contentItem(), name); }
+
 QRectF SnippetView::rectOf(const QString& name) const {
     const QQuickItem* item = find(name);
     return item->mapRectToScene(item->boundingRect());

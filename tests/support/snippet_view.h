@@ -33,6 +33,9 @@ public:
     T* find(const QString& name) const {
         return root_->findChild<T*>(name);
     }
+    // The named item among everything the window shows, popups and a view's delegates included (which
+    // need not be children of the snippet's objects).
+    QQuickItem* findShown(const QString& name);
     // The named item's box in the window's coordinates.
     QRectF rectOf(const QString& name) const;
 

@@ -20,18 +20,6 @@ qint64 powerOfTen(int digits) {
     return power;
 }
 
-// value with exactly `digits` decimals (rounded halves away from zero), a comma for the point, and the
-// trailing zeros of the fraction dropped together with the comma when nothing is left of it.
-QString decimalFraction(double value, int digits) {
-    const qint64 scaled = roundHalfAwayFromZero(value, digits);
-    const qint64 unit = powerOfTen(digits);
-    QString text = QString::number(scaled / unit);
-    QString fraction = QString::number(std::abs(scaled % unit)).rightJustified(digits, QLatin1Char('0'));
-    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
-    if (!fraction.isEmpty()) text += QLatin1Char(',') + fraction;
-    return text;
-}
-
 struct ShortCount {
     QString number;  // "1,5"; the count itself below a thousand
     int magnitude;   // 0 below a thousand, then 1 thousand, 2 million, 3 billion
@@ -42,7 +30,7 @@ ShortCount shortCount(qint64 count) {
     if (count < 1000) return {QString::number(std::max<qint64>(count, 0)), 0};
     const int magnitude = count < 1'000'000 ? 1 : count >= 1'000'000'000 ? 3 : 2;
     const double value = double(count) / double(powerOfTen(3 * magnitude));
-    return {decimalFraction(std::floor(value * 10) / 10, 1), magnitude};
+    return {formatDecimal(std::floor(value * 10) / 10, 1), magnitude};
 }
 
 QString twoDigits(qint64 n) {
@@ -55,6 +43,18 @@ bool usableSeconds(double seconds) {
 }
 
 }  // namespace
+
+QString formatDecimal(double value, int digits, bool keepTrailingZeros) {
+    const qint64 scaled = roundHalfAwayFromZero(value, digits);
+    const qint64 unit = powerOfTen(digits);
+    // The sign is written apart: a value between −1 and 0 has no whole part to carry it.
+    QString text = QString::number(std::abs(scaled / unit));
+    if (scaled < 0) text.prepend(QLatin1Char('-'));
+    QString fraction = QString::number(std::abs(scaled % unit)).rightJustified(digits, QLatin1Char('0'));
+    while (!keepTrailingZeros && fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+    if (!fraction.isEmpty()) text += QLatin1Char(',') + fraction;
+    return text;
+}
 
 qint64 roundHalfAwayFromZero(double value, int digits) {
     Q_ASSERT(digits >= 0 && digits <= 18);
@@ -99,8 +99,8 @@ QString formatVnd(qint64 amount) {
 
 QString formatBytes(qint64 bytes) {
     if (bytes < 1) return QStringLiteral("0 B");
-    if (bytes >= kGiB) return decimalFraction(double(bytes) / kGiB, 2) + QStringLiteral(" GB");
-    if (bytes >= kMiB) return decimalFraction(double(bytes) / kMiB, 1) + QStringLiteral(" MB");
+    if (bytes >= kGiB) return formatDecimal(double(bytes) / kGiB, 2) + QStringLiteral(" GB");
+    if (bytes >= kMiB) return formatDecimal(double(bytes) / kMiB, 1) + QStringLiteral(" MB");
     if (bytes < kKiB) return QString::number(bytes) + QStringLiteral(" B");
     return QString::number(roundHalfAwayFromZero(double(bytes) / kKiB)) + QStringLiteral(" KB");
 }

@@ -13,6 +13,10 @@ namespace tavirelo {
 // binary value (37.25 with one digit gives 373, where printf's half-to-even would give 372).
 // Not-a-number gives 0; values beyond the 64-bit range saturate. digits is 0 to 18.
 qint64 roundHalfAwayFromZero(double value, int digits = 0);
+// value rounded to `digits` decimals (halves away from zero), a comma for the point; the fraction's
+// trailing zeros are dropped (with the comma when nothing is left of it) unless kept. A value that rounds
+// to zero has no sign: −0.25 → "-0,25", −0.001 → "0", (1.5, 2, keep) → "1,50".
+QString formatDecimal(double value, int digits, bool keepTrailingZeros = false);
 
 QString formatThousands(qint64 n);         // 1234567 → "1.234.567"
 QString formatVnd(qint64 amount);          // 199000 → "199.000 đ"

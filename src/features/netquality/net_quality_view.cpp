@@ -10,12 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-NetLevel levelNamed(const QString& name) {
-    if (name == u"red") return NetLevel::red;
-    if (name == u"orange") return NetLevel::orange;
-    return NetLevel::green;
-}
-
 QString hintKindName(NetHintKind kind) {
     switch (kind) {
         case NetHintKind::pauseToBuffer: return u"pauseToBuffer"_s;
@@ -27,6 +21,12 @@ QString hintKindName(NetHintKind kind) {
 }
 
 }  // namespace
+
+NetLevel netLevelNamed(const QString& name) {
+    if (name == u"red") return NetLevel::red;
+    if (name == u"orange") return NetLevel::orange;
+    return NetLevel::green;
+}
 
 QVariantMap readingForView(const NetQualityReading& reading) {
     return {{u"level"_s, levelName(reading.level)},       {u"avgKbps"_s, reading.avgKbps},
@@ -41,8 +41,8 @@ QVariantMap adviceForView(const NetAdvice& advice) {
     return {{u"title"_s, advice.title}, {u"tip"_s, advice.tip}, {u"hints"_s, hints}};
 }
 
-QString NetQualityText::levelLabel(const QString& level) const { return netLevelLabel(levelNamed(level)); }
+QString NetQualityText::levelLabel(const QString& level) const { return netLevelLabel(netLevelNamed(level)); }
 
-int NetQualityText::levelBars(const QString& level) const { return netLevelBars(levelNamed(level)); }
+int NetQualityText::levelBars(const QString& level) const { return netLevelBars(netLevelNamed(level)); }
 
 }  // namespace tavirelo::netquality

@@ -13,6 +13,8 @@
 
 namespace tavirelo::netquality {
 
+// The level of a name of the views ("green", "orange", "red"); an unknown name counts as green.
+NetLevel netLevelNamed(const QString& name);
 // {level: "green"|"orange"|"red", avgKbps, needKbps, bufferedSec, stallCount, showHint}.
 QVariantMap readingForView(const NetQualityReading& reading);
 // {title, tip, hints: [{kind: "pauseToBuffer"|"lighterVariant"|"download"|"speedTest", label}]}.

@@ -34,6 +34,27 @@ private slots:
         QCOMPARE(roundHalfAwayFromZero(value, digits), expected);
     }
 
+    void decimals_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<bool>("keepZeros");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 3.0 << 2 << false << "3";
+        QTest::newRow("a half") << 0.5 << 2 << false << "0,5";
+        QTest::newRow("below zero, above -1") << -0.25 << 2 << false << "-0,25";
+        QTest::newRow("rounds to minus zero") << -0.001 << 2 << false << "0";
+        QTest::newRow("kept zeros") << 1.5 << 2 << true << "1,50";
+        QTest::newRow("kept minus one") << -1.0 << 1 << true << "-1,0";
+        QTest::newRow("no decimals") << 72.4 << 0 << false << "72";
+    }
+    void decimals() {
+        QFETCH(double, value);
+        QFETCH(int, digits);
+        QFETCH(bool, keepZeros);
+        QFETCH(QString, text);
+        QCOMPARE(formatDecimal(value, digits, keepZeros), text);
+    }
+
     void thousandsAndMoney_data() {
         QTest::addColumn<qint64>("n");
         QTest::addColumn<QString>("thousands");

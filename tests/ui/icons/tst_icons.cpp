@@ -36,15 +36,17 @@ private slots:
         };
         for (const char* name : {"home", "heart", "comment", "crown", "thumbUp"}) row(name, ButtCaps, RoundJoins);
         for (const char* name : {"book", "calendar", "grid", "gem", "kxScreen", "chart", "history", "settings",
-                                 "shield", "card", "inbox", "eye", "eyeOff", "openExternal", "refresh", "volume", "volumeOff"}) {
+                                 "shield", "card", "inbox", "eye", "eyeOff", "openExternal", "refresh", "seekBack",
+                                 "seekForward", "volume", "volumeOff"}) {
             row(name, RoundCaps, RoundJoins);
         }
         for (const char* name : {"search", "download", "user", "bell", "lock", "qr", "wifiOff", "alert", "check",
-                                 "close", "back", "chevronRight", "fullscreen", "film", "phone", "brightness"}) {
+                                 "close", "back", "chevronRight", "fullscreen", "film", "phone", "list", "brightness"}) {
             row(name, RoundCaps, MitreJoins);
         }
         row("signal", RoundCaps, MitreJoins, "2.2");
         row("spinner", RoundCaps, MitreJoins, "2.5");
+        row("pause", RoundCaps, MitreJoins, "2.5");
     }
     void strokedIconsFollowTheTable() {
         QFETCH(QString, name);
@@ -63,7 +65,7 @@ private slots:
     }
 
     void everyIconIsThereAndNothingElse() {
-        QCOMPARE(KxIcons().keys().size(), 42);
+        QCOMPARE(KxIcons().keys().size(), 45);
         QVERIFY(kxIconSvg(QStringLiteral("nope")).isEmpty());
     }
 

@@ -1,22 +1,24 @@
 import QtQuick
 import Tavirelo
 
-// An icon button of the player: a square of `size` with the icon centred, on a circle of `fill` when one is
-// given, with the label as tooltip (after 600 ms) and spoken name.
+// A square tap target of the player with its icon centred, on a round fill when one is given (the icon then
+// turns dark), a click cursor and the label as tooltip (600 ms) and spoken name.
 Item {
     id: root
 
     property string label
     property real size: 40
     property var action: null
-    property string icon
-    property var fill
-    property color iconColor: fill !== undefined ? KxTheme.textOnGold : KxTheme.textPrimary
-    property real iconSize: Math.round(size * 0.5)
+    property string icon  // an SVG text of KxIcons
+    property var fill     // a colour, none = no fill
+    // The hover text; empty = none (a wrapper shows its own).
+    property string tooltipText: label
 
-    function activate() {
-        if (root.action)
-            root.action()
+    readonly property bool filled: fill !== undefined && fill !== null
+
+    function tap() {
+        if (action)
+            action()
     }
 
     implicitWidth: size
@@ -24,30 +26,33 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: label
-    Accessible.onPressAction: activate()
+    Accessible.onPressAction: root.tap()
 
     Rectangle {
         anchors.fill: parent
         radius: width / 2
-        visible: root.fill !== undefined
-        color: root.fill !== undefined ? root.fill : "transparent"
+        visible: root.filled
+        color: root.filled ? root.fill : "transparent"
     }
+
     KxIcon {
         anchors.centerIn: parent
         svg: root.icon
-        size: root.iconSize
-        color: root.iconColor
+        size: Math.round(root.size * 0.5)
+        color: root.filled ? KxTheme.textOnGold : (area.containsMouse ? KxTheme.goldHover : KxTheme.textPrimary)
     }
+
     MouseArea {
-        id: mouse
+        id: area
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: root.activate()
+        onClicked: root.tap()
     }
+
     KxToolTip {
-        text: root.label
+        visible: area.containsMouse && root.tooltipText !== ""
         delay: 600
-        visible: root.label !== "" && mouse.containsMouse
+        text: root.tooltipText
     }
 }

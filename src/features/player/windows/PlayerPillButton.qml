@@ -1,8 +1,8 @@
 import QtQuick
 import Tavirelo
 
-// A rounded text button of the player, 40 high (36 when compact): gold with dark text when primary, otherwise
-// outlined with light text.
+// A rounded text button of the player: 36 high when compact, else 40; primary = gold with dark text,
+// otherwise transparent with a thin border and light text.
 Rectangle {
     id: root
 
@@ -11,37 +11,38 @@ Rectangle {
     property bool primary: false
     property bool compact: false
 
-    function activate() {
-        if (root.action)
-            root.action()
+    function tap() {
+        if (action)
+            action()
     }
 
-    implicitWidth: text.implicitWidth + (compact ? 32 : 40)
+    implicitWidth: caption.implicitWidth + (compact ? 32 : 40)
     implicitHeight: compact ? 36 : 40
     radius: height / 2
-    color: primary ? (mouse.containsMouse ? KxTheme.goldHover : KxTheme.gold)
-                   : (mouse.containsMouse ? KxTheme.hoverOverlay : "transparent")
+    color: primary ? (area.containsMouse ? KxTheme.goldHover : KxTheme.gold)
+                   : (area.containsMouse ? Qt.rgba(1, 1, 1, 0.08) : "transparent")
     border.width: primary ? 0 : 1
     border.color: KxTheme.borderStrong
 
     Accessible.role: Accessible.Button
     Accessible.name: label
-    Accessible.onPressAction: activate()
+    Accessible.onPressAction: root.tap()
 
-    PlayerText {
-        id: text
+    KxText {
+        id: caption
         anchors.centerIn: parent
         text: root.label
-        size: root.compact ? 13 : 14
+        font.pixelSize: root.compact ? 14 : 15
         font.weight: Font.DemiBold
         color: root.primary ? KxTheme.textOnGold : KxTheme.textPrimary
         Accessible.ignored: true
     }
+
     MouseArea {
-        id: mouse
+        id: area
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: root.activate()
+        onClicked: root.tap()
     }
 }
