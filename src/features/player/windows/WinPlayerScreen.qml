@@ -11,6 +11,8 @@ Rectangle {
     readonly property var status: screenModel.status
     readonly property var router: routerWatch.hasValue ? routerWatch.value : null
     readonly property bool controlsShown: screenModel.controlsShown
+    readonly property var host: screenModel.host
+    readonly property bool infoOnlyAvailable: (status.request.subtitleUrl || "") !== ""
     readonly property int moveDuration: 180
 
     objectName: "win-player-screen"
@@ -38,6 +40,8 @@ Rectangle {
         id: focusNode
         anchors.fill: parent
         focus: true
+        // The arrow keys never move the focus among the controls.
+        Keys.onPressed: (event) => { event.accepted = PlayerShortcuts.blocksFocusKey(event.key) }
 
         // 1. The video on a dark background; a tap plays or pauses, a double tap toggles full screen, the
         // wheel steps the volume.
@@ -59,6 +63,18 @@ Rectangle {
             }
             WheelHandler {
                 onWheel: (event) => screenModel.wheelOverVideo(event.angleDelta.y)
+            }
+        }
+
+        // 2. The sample subtitle line while the subtitle panel is open, left of the panel.
+        Loader {
+            active: screenModel.subPanelOpen
+            width: parent.width - 460
+            height: parent.height
+            sourceComponent: SubtitlePreviewOverlay {
+                canStyle: root.host.canStyleSubtitles === true
+                infoOnlyAvailable: root.infoOnlyAvailable
+                screenSize: Qt.size(root.width, root.height)
             }
         }
 
@@ -124,28 +140,96 @@ Rectangle {
             action: () => screenModel.skipIntro()
         }
 
+        // 6. The top bar; it slides up out of sight with the controls.
+        PlayerTopBar {
+            width: parent.width
+            y: root.controlsShown ? 0 : -90
+            Behavior on y { NumberAnimation { duration: root.moveDuration } }
+            status: root.status
+            offline: root.host.offline
+            networkLevel: screenModel.networkReading.level || ""
+            networkPanelOpen: screenModel.networkPanelOpen
+            engine: screenModel.engine
+            onBack: screenModel.back()
+            onNetworkBadge: screenModel.toggleNetworkPanel()
+        }
+
         // 8. The bottom column, aligned right; it slides down out of sight with the controls.
         Column {
             id: bottomColumn
             objectName: "bottom-column"
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            spacing: 16
             transform: Translate {
                 y: root.controlsShown ? 0 : 240
                 Behavior on y { NumberAnimation { duration: root.moveDuration } }
             }
 
-            UpNextCard {
-                anchors { right: parent.right; rightMargin: 24 }
-                visible: shown
-                controller: screenModel.upNext
-                onCancelled: screenModel.poke()
+            // Each card keeps its gap to the next item below it.
+            Item {
+                width: parent.width
+                height: upNext.implicitHeight + 16
+                visible: upNext.shown
+
+                UpNextCard {
+                    id: upNext
+                    anchors.right: parent.right
+                    anchors.rightMargin: 24
+                    controller: screenModel.upNext
+                    onCancelled: screenModel.poke()
+                }
             }
-            PlayerSkipIntroButton {
-                objectName: "skip-intro"
-                anchors { right: parent.right; rightMargin: 24 }
+            Item {
+                width: parent.width
+                height: skipIntro.height + 16
                 visible: screenModel.skipIntroShown && root.controlsShown
-                action: () => screenModel.skipIntro()
+
+                PlayerSkipIntroButton {
+                    id: skipIntro
+                    objectName: "skip-intro"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 24
+                    action: () => screenModel.skipIntro()
+                }
+            }
+            Item {
+                width: parent.width
+                height: bufferWait.height + 12
+                visible: screenModel.preBuffer !== null && screenModel.preBuffer.active
+
+                PlayerBufferWaitCard {
+                    id: bufferWait
+                    anchors.right: parent.right
+                    anchors.rightMargin: 24
+                    count: screenModel.preBuffer !== null ? screenModel.preBuffer.bufferedCount : 0
+                    onWatchNow: screenModel.preBuffer.end()
+                }
+            }
+            PlayerBottomBar {
+                width: parent.width
+                status: root.status
+                variants: root.host.variants
+                variantId: root.host.variantId
+                canStyleSubtitles: root.host.canStyleSubtitles
+                subPanelOpen: screenModel.subPanelOpen
+                episodes: root.host.episodes
+                canSelectEpisode: root.host.canSelectEpisode
+                nextEpisodeTitle: root.host.nextEpisodeTitle
+                fullscreen: screenModel.fullscreen
+                minimisable: root.host.minimisable
+                hintText: PlayerShortcuts.hint(screenModel.seekStepSec)
+                onPlayPause: screenModel.playOrPause()
+                onSeekBy: seconds => screenModel.seekBy(seconds)
+                onSeekTo: seconds => screenModel.seekTo(seconds)
+                onVolume: value => screenModel.setVolume(value)
+                onRate: value => screenModel.setRate(value)
+                onAudioTrack: id => screenModel.selectAudioTrack(id)
+                onSubtitles: enabled => screenModel.setSubtitlesEnabled(enabled)
+                onVariant: option => screenModel.selectVariant(option.id)
+                onToggleSubPanel: screenModel.toggleSubPanel()
+                onOpenEpisodes: screenModel.openEpisodePanel()
+                onNextEpisode: screenModel.playNextEpisode()
+                onToggleFullscreen: screenModel.toggleFullscreen()
+                onPoke: screenModel.poke()
             }
         }
 
@@ -157,6 +241,26 @@ Rectangle {
             seconds: screenModel.resumeNoticeSec !== null ? screenModel.resumeNoticeSec : 0
             onRestartRequested: screenModel.resumeFromStart()
             Behavior on y { NumberAnimation { duration: root.moveDuration } }
+        }
+
+        // 10. The value the last subtitle key set.
+        Rectangle {
+            objectName: "subtitle-shortcut-flash"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 96
+            width: flashText.implicitWidth + 32
+            height: flashText.implicitHeight + 16
+            radius: 10
+            color: "#d90a0f0c"
+            visible: screenModel.subtitleFlash !== null
+
+            PlayerText {
+                id: flashText
+                anchors.centerIn: parent
+                text: screenModel.subtitleFlash !== null ? screenModel.subtitleFlash : ""
+                size: 14
+                font.weight: Font.DemiBold
+            }
         }
 
         // 11. The volume just set.
@@ -172,6 +276,57 @@ Rectangle {
                 id: level
                 kind: "volume"
                 value: screenModel.volumeFlash !== null ? screenModel.volumeFlash / 100 : 0
+            }
+        }
+
+        // 12. The network panel, with the controls, for a streamed episode.
+        PlayerNetworkPanel {
+            anchors { right: parent.right; rightMargin: 24 }
+            y: 72
+            width: 360
+            visible: screenModel.networkPanelOpen && root.controlsShown && !root.host.offline
+            reading: screenModel.networkReading.level !== undefined ? screenModel.networkReading : null
+            variant: root.status.request.variant
+            networkKind: root.host.networkKind
+            serverLabel: root.host.serverLabel
+            canLighter: root.host.canLighter
+            canDownload: root.host.canDownload
+            canSpeedTest: root.host.canSpeedTest
+            mirrorLabel: root.host.mirrorLabel
+            nextMirrorLabel: root.host.nextMirrorLabel
+            canSwitchMirror: root.host.canSwitchMirror
+            onStartBufferWait: screenModel.startBufferWait()
+            onLighterVariant: screenModel.lighterVariant()
+            onDownload: screenModel.download()
+            onSpeedTest: screenModel.speedTest()
+            onSwitchMirror: screenModel.switchMirror()
+        }
+
+        // 13. The subtitle settings panel; a press on it keeps the controls.
+        Loader {
+            active: screenModel.subPanelOpen
+            anchors { right: parent.right; rightMargin: 24; bottom: parent.bottom; bottomMargin: 112 }
+            width: 420
+            sourceComponent: SubtitleSettingsPanel {
+                canStyle: root.host.canStyleSubtitles === true
+                infoOnlyAvailable: root.infoOnlyAvailable
+                onClosed: screenModel.closeSubPanel()
+
+                PointHandler {
+                    onActiveChanged: if (active) screenModel.poke()
+                }
+            }
+        }
+
+        // 14. The episode panel over its barrier, made anew at each opening.
+        Loader {
+            anchors.fill: parent
+            active: screenModel.episodePanelOpen
+            sourceComponent: PlayerEpisodePanel {
+                episodes: root.host.episodes
+                currentEpisodeId: root.host.currentEpisodeId
+                onCloseRequested: screenModel.closeEpisodePanel()
+                onEpisodeChosen: id => screenModel.chooseEpisode(id)
             }
         }
     }

@@ -2,7 +2,10 @@
 
 #include "core/settings/app_settings_store.h"
 #include "features/netquality/net_quality_view.h"
+#include "features/player/shared/previous_episode.h"
 #include "features/player/shared/resume_notice.h"
+#include "features/player/windows/player_key_filter.h"
+#include "features/player/windows/player_keyboard.h"
 #include "features/player/windows/player_status_view.h"
 #include "features/player/windows/win_player_screen_rules.h"
 #include "toolkit/async/detached.h"
@@ -11,7 +14,11 @@
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickWindow>
 
+#include <algorithm>
+
 namespace tavirelo::player {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -27,6 +34,14 @@ const DesktopPlayerStatus& neutralStatus() {
 bool sameStats(const PlayerStats& a, const PlayerStats& b) {
     return a.kbps == b.kbps && a.bufferedSec == b.bufferedSec && a.stallCount == b.stallCount && a.waitMs == b.waitMs
         && a.networkBytes == b.networkBytes;
+}
+
+std::optional<QString> previousEpisodeOf(const QList<PlayerEpisodeItem>& episodes, const std::optional<QString>& currentId) {
+    return currentId ? previousEpisodeIdOf(episodes, *currentId) : std::nullopt;
+}
+
+QVariant optionalText(const std::optional<QString>& text) {
+    return text ? QVariant(*text) : QVariant::fromValue(nullptr);
 }
 
 Timer* singleShotTimer(TimerFactory& timers, QObject* owner, std::function<void()> onTimeout) {
@@ -62,6 +77,7 @@ void WinPlayerScreenModel::setInputs(WinPlayerScreenInputs inputs) {
     }
     if (otherEngine) {
         listenTo(inputs_.engine);
+        makePreBufferWait();
         emit engineSet();
     }
     feedTracker();
@@ -74,18 +90,21 @@ void WinPlayerScreenModel::start() {
     TimerFactory& timers = inputs_.clock.timers();
     hideTimer_ = singleShotTimer(timers, this, [this] { onHideTimer(); });
     volumeFlashTimer_ = singleShotTimer(timers, this, [this] {
-        if (!isMounted()) return;
+        if (!mounted()) return;
         volumeFlash_.reset();
         emit changed();
     });
     resumeNoticeTimer_ = singleShotTimer(timers, this, [this] {
-        if (!isMounted()) return;
+        if (!mounted()) return;
         resumeNotice_.reset();
         emit changed();
     });
+    makePreBufferWait();
     feedTracker();
     checkResumeNotice();
     listenTo(inputs_.engine);
+    keyboard_ = new PlayerKeyboard(*this, timers, previousEpisodeOf, this);
+    keyFilter_ = std::make_unique<PlayerKeyFilter>(*keyboard_);
     if (inputs_.openOnStart && inputs_.engine) runDetached(inputs_.engine->open(inputs_.request));
     if (inputs_.startFullscreen) {
         fullscreen_ = true;
@@ -102,8 +121,17 @@ void WinPlayerScreenModel::listenTo(DesktopPlayerEngine* engine) {
     if (engine) statusConnection_ = connect(engine, &DesktopPlayerEngine::statusChanged, this, &WinPlayerScreenModel::onStatus);
 }
 
+void WinPlayerScreenModel::makePreBufferWait() {
+    delete preBuffer_;
+    preBuffer_ = nullptr;
+    if (!inputs_.engine) return;
+    preBuffer_ = new PreBufferWait(*inputs_.engine, inputs_.clock.timers(), this);
+    connect(preBuffer_, &PreBufferWait::changed, this, &WinPlayerScreenModel::changed);
+}
+
 void WinPlayerScreenModel::onStatus() {
     feedTracker();
+    if (preBuffer_) preBuffer_->check();
     checkResumeNotice();
     refreshStatus();
     emit changed();
@@ -188,12 +216,75 @@ QVariant WinPlayerScreenModel::resumeNoticeSec() const {
     return resumeNotice_ ? QVariant(*resumeNotice_) : QVariant::fromValue(nullptr);
 }
 
+QVariantMap WinPlayerScreenModel::host() const {
+    QVariantList variants;
+    for (const PlayerVariantOption& option : inputs_.variants)
+        variants.append(QVariantMap{{u"id"_s, option.id}, {u"label"_s, option.label}});
+    QVariantList episodes;
+    for (const PlayerEpisodeItem& episode : inputs_.episodes)
+        episodes.append(QVariantMap{{u"id"_s, episode.id}, {u"title"_s, episode.title}});
+    return {
+        {u"variants"_s, variants},
+        {u"variantId"_s, optionalText(inputs_.variantId)},
+        {u"canStyleSubtitles"_s,
+         inputs_.canStyleSubtitles ? QVariant(*inputs_.canStyleSubtitles) : QVariant::fromValue(nullptr)},
+        {u"episodes"_s, episodes},
+        {u"currentEpisodeId"_s, inputs_.currentEpisodeId.value_or(QString())},
+        {u"canSelectEpisode"_s, !inputs_.episodes.isEmpty() && inputs_.onSelectEpisode},
+        {u"nextEpisodeTitle"_s, optionalText(inputs_.nextEpisodeTitle)},
+        {u"minimisable"_s, bool(inputs_.onMinimize)},
+        {u"offline"_s, inputs_.offline},
+        {u"networkKind"_s, netquality::netKindKey(inputs_.networkKind)},
+        {u"serverLabel"_s, inputs_.serverLabel},
+        {u"canLighter"_s, bool(inputs_.onLighterVariant)},
+        {u"canDownload"_s, bool(inputs_.onDownload)},
+        {u"canSpeedTest"_s, bool(inputs_.onSpeedTest)},
+        {u"mirrorLabel"_s, optionalText(inputs_.mirrorLabel)},
+        {u"nextMirrorLabel"_s, optionalText(inputs_.nextMirrorLabel)},
+        {u"canSwitchMirror"_s, bool(inputs_.onSwitchMirror)},
+    };
+}
+
+QVariant WinPlayerScreenModel::subtitleFlash() const {
+    return optionalText(subtitleFlash_);
+}
+
+ProviderScope* WinPlayerScreenModel::providerScope() const {
+    return ProviderScope::ofQmlObject(this);
+}
+
+void WinPlayerScreenModel::upNextPlayNow() {
+    if (inputs_.upNext) inputs_.upNext->playNow();
+}
+
+void WinPlayerScreenModel::upNextCancel() {
+    if (inputs_.upNext) inputs_.upNext->cancel();
+}
+
+void WinPlayerScreenModel::playNextEpisode() {
+    if (const std::function<void()> onNext = inputs_.onNextEpisode) onNext();
+}
+
+void WinPlayerScreenModel::selectEpisode(const QString& episodeId) {
+    if (const std::function<void(const QString&)> onSelect = inputs_.onSelectEpisode) onSelect(episodeId);
+}
+
+void WinPlayerScreenModel::setSubtitleFlash(const std::optional<QString>& text) {
+    subtitleFlash_ = text;
+    emit changed();
+}
+
+// Also while the screen ends: the host re-applies the style the last subtitle keys stored.
+void WinPlayerScreenModel::runSubtitlePanelClosed() {
+    if (const std::function<void()> onClosed = inputs_.onSubtitlePanelClosed) onClosed();
+}
+
 QVariantMap WinPlayerScreenModel::networkReading() const {
     return reading_ ? netquality::readingForView(*reading_) : QVariantMap();
 }
 
 void WinPlayerScreenModel::poke() {
-    if (!isMounted()) return;
+    if (!mounted()) return;
     if (!controlsFlag_) {
         controlsFlag_ = true;
         emit changed();
@@ -202,11 +293,11 @@ void WinPlayerScreenModel::poke() {
 }
 
 void WinPlayerScreenModel::scheduleHide() {
-    if (isMounted()) hideTimer_->start(inputs_.hideAfter);
+    if (mounted()) hideTimer_->start(inputs_.hideAfter);
 }
 
 void WinPlayerScreenModel::onHideTimer() {
-    if (!isMounted()) return;
+    if (!mounted()) return;
     // A page or a question over the screen keeps the controls for when it goes.
     if (!isRouteCurrent()) {
         scheduleHide();
@@ -220,7 +311,7 @@ void WinPlayerScreenModel::onHideTimer() {
 
 void WinPlayerScreenModel::stepVolume(int steps) {
     DesktopPlayerEngine* engine = inputs_.engine;
-    if (steps == 0 || !engine || !isMounted()) return;
+    if (steps == 0 || !engine || !mounted()) return;
     const bool muted = engine->status().muted;
     const double volume = volumeAfterSteps(steps, muted ? 0 : engine->status().volume);
     if (muted) runDetached(engine->setMuted(false));
@@ -231,7 +322,7 @@ void WinPlayerScreenModel::stepVolume(int steps) {
 }
 
 void WinPlayerScreenModel::toggleFullscreen() {
-    if (!isMounted()) return;
+    if (!mounted()) return;
     if (inputs_.onMinimize) {
         minimize();
         return;
@@ -249,17 +340,17 @@ QCoro::Task<> WinPlayerScreenModel::exitFullscreenTask() {
 }
 
 void WinPlayerScreenModel::exitFullscreen() {
-    if (isMounted()) runDetached(exitFullscreenTask());
+    if (mounted()) runDetached(exitFullscreenTask());
 }
 
 void WinPlayerScreenModel::minimize() {
-    if (!isMounted()) return;
+    if (!mounted()) return;
     runDetached(exitFullscreenTask());
     if (const std::function<void()> onMinimize = inputs_.onMinimize) onMinimize();
 }
 
 void WinPlayerScreenModel::exit() {
-    if (isMounted()) runDetached(leave());
+    if (mounted()) runDetached(leave());
 }
 
 QCoro::Task<> WinPlayerScreenModel::leave() {
@@ -282,7 +373,7 @@ QCoro::Task<> WinPlayerScreenModel::leave() {
 }
 
 void WinPlayerScreenModel::toggleSubPanel() {
-    if (!isMounted()) return;
+    if (!mounted()) return;
     if (subPanelOpen_) {
         closeSubPanel();
         return;
@@ -294,7 +385,7 @@ void WinPlayerScreenModel::toggleSubPanel() {
 }
 
 void WinPlayerScreenModel::closeSubPanel() {
-    if (!isMounted() || !subPanelOpen_) return;
+    if (!mounted() || !subPanelOpen_) return;
     subPanelOpen_ = false;
     emit changed();
     if (const std::function<void()> onClosed = inputs_.onSubtitlePanelClosed) onClosed();
@@ -302,20 +393,20 @@ void WinPlayerScreenModel::closeSubPanel() {
 }
 
 void WinPlayerScreenModel::toggleNetworkPanel() {
-    if (!isMounted()) return;
+    if (!mounted()) return;
     networkPanelOpen_ = !networkPanelOpen_;
     emit changed();
     poke();
 }
 
 void WinPlayerScreenModel::closeNetworkPanel() {
-    if (!isMounted() || !networkPanelOpen_) return;
+    if (!mounted() || !networkPanelOpen_) return;
     networkPanelOpen_ = false;
     emit changed();
 }
 
 void WinPlayerScreenModel::openEpisodePanel() {
-    if (!isMounted() || inputs_.episodes.isEmpty() || !inputs_.onSelectEpisode) return;
+    if (!mounted() || inputs_.episodes.isEmpty() || !inputs_.onSelectEpisode) return;
     closeSubPanel();
     episodePanelOpen_ = true;
     networkPanelOpen_ = false;
@@ -323,10 +414,71 @@ void WinPlayerScreenModel::openEpisodePanel() {
 }
 
 void WinPlayerScreenModel::closeEpisodePanel() {
-    if (!isMounted() || !episodePanelOpen_) return;
+    if (!mounted() || !episodePanelOpen_) return;
     episodePanelOpen_ = false;
     emit changed();
     scheduleHide();
+}
+
+void WinPlayerScreenModel::back() {
+    if (inputs_.onMinimize) minimize();
+    else exit();
+}
+
+void WinPlayerScreenModel::seekBy(double seconds) {
+    if (mounted() && inputs_.engine) runDetached(inputs_.engine->seekBy(seconds));
+}
+
+void WinPlayerScreenModel::seekTo(double seconds) {
+    if (mounted() && inputs_.engine) runDetached(inputs_.engine->seekTo(seconds));
+}
+
+void WinPlayerScreenModel::setVolume(double volume) {
+    if (mounted() && inputs_.engine) runDetached(inputs_.engine->setVolume(volume));
+}
+
+void WinPlayerScreenModel::setRate(double rate) {
+    if (mounted() && inputs_.engine) runDetached(inputs_.engine->setRate(rate));
+}
+
+void WinPlayerScreenModel::selectAudioTrack(const QString& id) {
+    if (mounted() && inputs_.engine) runDetached(inputs_.engine->selectAudioTrack(id));
+}
+
+void WinPlayerScreenModel::setSubtitlesEnabled(bool enabled) {
+    if (mounted() && inputs_.engine) runDetached(inputs_.engine->setSubtitlesEnabled(enabled));
+}
+
+void WinPlayerScreenModel::selectVariant(const QString& id) {
+    const auto found = std::find_if(inputs_.variants.cbegin(), inputs_.variants.cend(),
+                                    [&](const PlayerVariantOption& option) { return option.id == id; });
+    if (found == inputs_.variants.cend()) return;
+    if (const std::function<void(const PlayerVariantOption&)> onSelect = inputs_.onSelectVariant) onSelect(*found);
+}
+
+void WinPlayerScreenModel::startBufferWait() {
+    if (!mounted() || !preBuffer_) return;
+    networkPanelOpen_ = false;
+    preBuffer_->start();
+    emit changed();
+}
+
+void WinPlayerScreenModel::lighterVariant() {
+    closeNetworkPanel();
+    if (const std::function<void()> onLighter = inputs_.onLighterVariant) onLighter();
+}
+
+void WinPlayerScreenModel::download() {
+    if (const std::function<void()> onDownload = inputs_.onDownload) onDownload();
+}
+
+void WinPlayerScreenModel::speedTest() {
+    if (const std::function<void()> onSpeedTest = inputs_.onSpeedTest) onSpeedTest();
+}
+
+void WinPlayerScreenModel::switchMirror() {
+    closeNetworkPanel();
+    if (const std::function<void()> onSwitch = inputs_.onSwitchMirror) onSwitch();
 }
 
 void WinPlayerScreenModel::hoverAt(qreal x, qreal y) {
@@ -337,7 +489,7 @@ void WinPlayerScreenModel::hoverAt(qreal x, qreal y) {
 }
 
 void WinPlayerScreenModel::tapVideo() {
-    if (!isMounted()) return;
+    if (!mounted()) return;
     if (networkPanelOpen_) {
         closeNetworkPanel();
         return;
@@ -351,19 +503,19 @@ void WinPlayerScreenModel::wheelOverVideo(int angleDeltaY) {
 }
 
 void WinPlayerScreenModel::playOrPause() {
-    if (!isMounted()) return;
+    if (!mounted()) return;
     if (inputs_.engine) runDetached(inputs_.engine->playOrPause());
     poke();
 }
 
 void WinPlayerScreenModel::skipIntro() {
-    if (!isMounted()) return;
+    if (!mounted()) return;
     if (inputs_.engine) runDetached(inputs_.engine->skipIntro());
     poke();
 }
 
 void WinPlayerScreenModel::resumeFromStart() {
-    if (!isMounted()) return;
+    if (!mounted()) return;
     resumeNoticeTimer_->stop();
     resumeNotice_.reset();
     emit changed();
@@ -372,11 +524,11 @@ void WinPlayerScreenModel::resumeFromStart() {
 }
 
 void WinPlayerScreenModel::retryAfterError() {
-    if (isMounted() && inputs_.engine) runDetached(inputs_.engine->replaceUrl(currentRequest().url, engineStatus().positionSec));
+    if (mounted() && inputs_.engine) runDetached(inputs_.engine->replaceUrl(currentRequest().url, engineStatus().positionSec));
 }
 
 void WinPlayerScreenModel::switchAfterError() {
-    if (!isMounted()) return;
+    if (!mounted()) return;
     if (const std::function<void()> onSwitch = inputs_.onSwitchAfterError) onSwitch();
 }
 
@@ -393,11 +545,20 @@ QQuickItem* WinPlayerScreenModel::buildVideo(QQuickItem* parent) {
 
 void WinPlayerScreenModel::dispose() {
     if (life_.isDisposed()) return;
-    life_.dispose();
-    if (!started_) return;
+    if (!started_) {
+        life_.dispose();
+        return;
+    }
     hideTimer_->stop();
+    // Going away ends the pre-buffer wait without resuming.
+    delete preBuffer_;
+    preBuffer_ = nullptr;
+    // Drops the subtitle flash and runs a pending re-application at once.
+    keyboard_->flushOnDispose();
     volumeFlashTimer_->stop();
     resumeNoticeTimer_->stop();
+    life_.dispose();
+    keyFilter_.reset();
     QObject::disconnect(statusConnection_);
     if (fullscreen_) {
         fullscreen_ = false;

@@ -15,6 +15,8 @@
 #include "core/player/session_clock.h"
 #include "core/player/video_output.h"
 #include "features/player/shared/up_next_controller.h"
+#include "features/player/windows/player_key_target.h"
+#include "features/player/windows/pre_buffer_wait.h"
 #include "toolkit/async/life_guard.h"
 
 #include <QtCore/QObject>
@@ -25,9 +27,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tavirelo::player {
+
+class PlayerKeyFilter;
+class PlayerKeyboard;
 
 struct WinPlayerScreenInputs {
     QPointer<DesktopPlayerEngine> engine;
@@ -74,7 +80,7 @@ struct WinPlayerScreenInputs {
     std::function<void()> onSwitchMirror;
 };
 
-class WinPlayerScreenModel : public QObject {
+class WinPlayerScreenModel : public QObject, public PlayerKeyTarget {
     Q_OBJECT
     QML_ELEMENT
     // The screen's root item: where the route test looks for a page or a question on top.
@@ -95,6 +101,14 @@ class WinPlayerScreenModel : public QObject {
     Q_PROPERTY(int seekStepSec READ seekStepSec NOTIFY changed)  // the gesture seek step, for the shortcut hint
     Q_PROPERTY(QVariant resumeNoticeSec READ resumeNoticeSec NOTIFY changed)  // null, or the second announced
     Q_PROPERTY(UpNextController* upNext READ upNext NOTIFY changed)
+    // What the bars and panels show of the inputs: {variants: [{id, label}], variantId, canStyleSubtitles (null
+    // when absent), episodes: [{id, title}], currentEpisodeId, canSelectEpisode, nextEpisodeTitle (null when
+    // absent), minimisable, offline, networkKind (its key), serverLabel, canLighter, canDownload, canSpeedTest,
+    // mirrorLabel, nextMirrorLabel (null when absent), canSwitchMirror}.
+    Q_PROPERTY(QVariantMap host READ host NOTIFY changed)
+    Q_PROPERTY(QObject* engine READ engineObject NOTIFY changed)  // for the data chip
+    Q_PROPERTY(PreBufferWait* preBuffer READ preBuffer NOTIFY changed)  // null without an engine
+    Q_PROPERTY(QVariant subtitleFlash READ subtitleFlash NOTIFY changed)  // null, or the text of the last subtitle key
 
 public:
     explicit WinPlayerScreenModel(QObject* parent = nullptr);
@@ -108,9 +122,7 @@ public:
     PlaybackRequest currentRequest() const;
     const std::optional<netquality::NetQualityReading>& reading() const { return reading_; }
     // Started and not yet disposed.
-    bool isMounted() const { return started_ && !life_.isDisposed(); }
-    // No page and no question lies over the screen.
-    bool isRouteCurrent() const;
+    bool mounted() const { return started_ && !life_.isDisposed(); }
     // The viewer's gesture settings from the screen's scope; without one, those of the current request.
     PlayerGestureSettings gestures() const;
 
@@ -131,24 +143,74 @@ public:
     int seekStepSec() const { return gestures().seekStepSec(); }
     QVariant resumeNoticeSec() const;
     UpNextController* upNext() const { return inputs_.upNext; }
+    QVariantMap host() const;
+    QObject* engineObject() const { return inputs_.engine; }
+    PreBufferWait* preBuffer() const { return preBuffer_; }
+    QVariant subtitleFlash() const;
+
+    // The keyboard's view of the screen.
+    bool isMounted() const override { return mounted() && inputs_.engine; }
+    // No page and no question lies over the screen.
+    bool isRouteCurrent() const override;
+    ProviderScope* providerScope() const override;
+    DesktopPlayerEngine& engine() const override { return *inputs_.engine; }
+    int gestureSeekStepSec() const override { return seekStepSec(); }
+    bool isUpNextPending() const override { return inputs_.upNext && inputs_.upNext->isPending(); }
+    void upNextPlayNow() override;
+    void upNextCancel() override;
+    bool hasNextEpisode() const override { return inputs_.nextEpisodeTitle && inputs_.onNextEpisode; }
+    void playNextEpisode() override;
+    bool canSelectEpisode() const override { return bool(inputs_.onSelectEpisode); }
+    QList<PlayerEpisodeItem> episodes() const override { return inputs_.episodes; }
+    std::optional<QString> currentEpisodeId() const override { return inputs_.currentEpisodeId; }
+    void selectEpisode(const QString& episodeId) override;
+    bool isEpisodePanelOpen() const override { return episodePanelOpen_; }
+    bool isSubtitlePanelOpen() const override { return subPanelOpen_; }
+    void closeSubtitlePanel() override { closeSubPanel(); }
+    bool canMinimize() const override { return bool(inputs_.onMinimize); }
+    bool isFullscreen() const override { return fullscreen_; }
+    bool isNetworkPanelOpen() const override { return networkPanelOpen_; }
+    bool canStyleSubtitles() const override { return inputs_.canStyleSubtitles.value_or(false); }
+    void setSubtitleFlash(const std::optional<QString>& text) override;
+    void runSubtitlePanelClosed() override;
 
     // Shows the controls and restarts the hide timer.
-    Q_INVOKABLE void poke();
+    Q_INVOKABLE void poke() override;
     Q_INVOKABLE void scheduleHide();
     // Whole steps of 5; unmutes first when muted, and flashes the new level.
-    Q_INVOKABLE void stepVolume(int steps);
-    Q_INVOKABLE void toggleFullscreen();
-    Q_INVOKABLE void exitFullscreen();
-    Q_INVOKABLE void minimize();
+    Q_INVOKABLE void stepVolume(int steps) override;
+    Q_INVOKABLE void toggleFullscreen() override;
+    Q_INVOKABLE void exitFullscreen() override;
+    Q_INVOKABLE void minimize() override;
     // Closes the engine, leaves full screen and hands over to the host; once, however often it is asked.
     Q_INVOKABLE void exit();
     Q_INVOKABLE void toggleSubPanel();
     Q_INVOKABLE void closeSubPanel();
     // The network badge: flips the panel and shows the controls.
     Q_INVOKABLE void toggleNetworkPanel();
-    Q_INVOKABLE void closeNetworkPanel();
+    Q_INVOKABLE void closeNetworkPanel() override;
     Q_INVOKABLE void openEpisodePanel();
-    Q_INVOKABLE void closeEpisodePanel();
+    // A row of the episode panel other than the playing one (the panel has closed itself).
+    Q_INVOKABLE void chooseEpisode(const QString& episodeId) { selectEpisode(episodeId); }
+    Q_INVOKABLE void closeEpisodePanel() override;
+
+    // The top bar's back button: minimises the in-page player's full-screen form, else leaves.
+    Q_INVOKABLE void back();
+    // The bars' controls that drive the engine.
+    Q_INVOKABLE void seekBy(double seconds);
+    Q_INVOKABLE void seekTo(double seconds);
+    Q_INVOKABLE void setVolume(double volume);
+    Q_INVOKABLE void setRate(double rate);
+    Q_INVOKABLE void selectAudioTrack(const QString& id);
+    Q_INVOKABLE void setSubtitlesEnabled(bool enabled);
+    // The quality select: the first option with the id.
+    Q_INVOKABLE void selectVariant(const QString& id);
+    // The network panel's remedies; the lighter variant and the mirror switch close the panel first.
+    Q_INVOKABLE void startBufferWait();
+    Q_INVOKABLE void lighterVariant();
+    Q_INVOKABLE void download();
+    Q_INVOKABLE void speedTest();
+    Q_INVOKABLE void switchMirror();
 
     // The pointer moved over the screen.
     Q_INVOKABLE void hoverAt(qreal x, qreal y);
@@ -184,6 +246,7 @@ private:
     void refreshStatus();
     void feedTracker();
     void checkResumeNotice();
+    void makePreBufferWait();
     void onHideTimer();
     QCoro::Task<> exitFullscreenTask();
     QCoro::Task<> leave();
@@ -210,6 +273,10 @@ private:
 
     std::optional<double> volumeFlash_;
     std::optional<int> resumeNotice_;
+    std::optional<QString> subtitleFlash_;
+    PreBufferWait* preBuffer_ = nullptr;
+    PlayerKeyboard* keyboard_ = nullptr;
+    std::unique_ptr<PlayerKeyFilter> keyFilter_;
 
     Timer* hideTimer_ = nullptr;
     Timer* volumeFlashTimer_ = nullptr;

@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(button != nullptr, shown);
         if (!shown) return;
         // Above the bottom bar while the controls show, in the corner once they are gone.
-        QCOMPARE(button->parentItem()->objectName(), u"bottom-column"_s);
+        QVERIFY(screen.view.find<QQuickItem>(u"bottom-column"_s)->isAncestorOf(button));
         screen.click(button);
         QCOMPARE(screen.engine.calls, QStringList{u"skipIntro"_s});
         if (state != PlayerState::playing) return;
@@ -362,6 +362,17 @@ private slots:
         QVERIFY(screen.shown(u"volume-flash"_s));
         screen.clock.advance(milliseconds(1));
         QVERIFY(!screen.shown(u"volume-flash"_s));
+    }
+
+    // The screen's keys reach it through the application before any view.
+    void keysDriveTheScreen() {
+        DesktopPlayerStatus status = statusOf(PlayerState::playing);
+        status.volume = 80;
+        Screen screen(status);
+        QTest::keyClick(&screen.view.window(), Qt::Key_Up);
+        QTest::keyClick(&screen.view.window(), Qt::Key_Space);
+        QCOMPARE(screen.engine.calls, (QStringList{u"setVolume 85"_s, u"playOrPause"_s}));
+        QVERIFY(screen.shown(u"volume-flash"_s));
     }
 
     // A resumed episode is announced for 6 s, once per episode on the engine; "Xem từ đầu" seeks to the start.

@@ -29,6 +29,12 @@ import Tavirelo
 WinPlayerScreen {}
 )";
 
+QList<PlayerEpisodeItem> thirtyEpisodes() {
+    QList<PlayerEpisodeItem> episodes;
+    for (int n = 1; n <= 30; ++n) episodes.append({u"tap-%1"_s.arg(n), u"Tập %1"_s.arg(n)});
+    return episodes;
+}
+
 PlaybackRequest standEpisode(const DevServer& server) {
     PlaybackRequest request;
     request.movieId = u"tien-nghich"_s;
@@ -66,19 +72,46 @@ private slots:
                                              .rootFillsWindow = true});
             auto* model = view.find<WinPlayerScreenModel>(u"win-player-screen-model"_s);
             const PlaybackRequest request = standEpisode(*server);
-            model->setInputs({.engine = &engine,
-                              .request = request,
-                              .openOnStart = true,
-                              .serverLabel = u"NAS (trực tiếp)"_s,
-                              .clock = SessionClock(clock, clock)});
+            WinPlayerScreenInputs inputs{.engine = &engine,
+                                         .request = request,
+                                         .openOnStart = true,
+                                         .sourceKbps = 6000,
+                                         .variants = {{u"auto"_s, u"Tự động"_s}, {u"1080p"_s, u"1080p"_s}},
+                                         .onSelectVariant = [](const PlayerVariantOption&) {},
+                                         .nextEpisodeTitle = u"Tập 21"_s,
+                                         .onNextEpisode = [] {},
+                                         .networkKind = netquality::NetKind::wifi,
+                                         .serverLabel = u"NAS (trực tiếp)"_s,
+                                         .onSpeedTest = [] {},
+                                         .onDownload = [] {},
+                                         .onLighterVariant = [] {},
+                                         .canStyleSubtitles = true,
+                                         .clock = SessionClock(clock, clock),
+                                         .episodes = thirtyEpisodes(),
+                                         .currentEpisodeId = u"tap-20"_s,
+                                         .onSelectEpisode = [](const QString&) {},
+                                         .mirrorLabel = u"Hà Nội"_s,
+                                         .nextMirrorLabel = u"TP. Hồ Chí Minh"_s,
+                                         .onSwitchMirror = [] {}};
+            model->setInputs(std::move(inputs));
             QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
             QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::playing, kPlayTimeoutMs);
             QTRY_VERIFY_WITH_TIMEOUT(engine.status().positionSec >= 1, kPlayTimeoutMs);
+            // The engine's first statistics give the network badge its reading.
+            QTRY_VERIFY_WITH_TIMEOUT(!model->networkReading().isEmpty(), kPlayTimeoutMs);
             waitForTask(engine.pause());
             QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::paused, kPlayTimeoutMs);
-            QVERIFY(QQuickTest::qWaitForPolish(&view.window()));
             QVERIFY(model->controlsShown());
-            QVERIFY(!test::saveScreenshot(&view.window(), u"win_player_screen_controls"_s).isEmpty());
+            const auto shoot = [&](const QString& name) {
+                QVERIFY(QQuickTest::qWaitForPolish(&view.window()));
+                QTest::qWait(300);  // the slides of the panels end
+                QVERIFY(!test::saveScreenshot(&view.window(), name).isEmpty());
+            };
+            shoot(u"win_player_screen_controls"_s);
+            model->toggleNetworkPanel();
+            shoot(u"win_player_screen_network_panel"_s);
+            model->openEpisodePanel();
+            shoot(u"win_player_screen_episode_panel"_s);
         }
         waitForTask(engine.dispose());
     }
