@@ -361,17 +361,21 @@ void MpvPlayerEngine::onTracks(const QList<MpvTrack>& tracks) {
         return;
     const PlaybackRequest& request = *status_.request;
     QList<AudioTrackInfo> audio;
+    std::optional<AudioTrackInfo> playingAudio;  // libmpv's own choice
     int embeddedSubtitles = 0;
     bool hasVideo = false;
     for (const MpvTrack& track : tracks) {
         if (!isRealTrackId(track.id))
             continue;
-        if (track.type == u"audio")
+        if (track.type == u"audio") {
             audio.append({track.id, track.title, track.language, track.codec, track.channels, track.isDefault});
-        else if (track.type == u"sub" && !track.external)
+            if (track.selected)
+                playingAudio = audio.last();
+        } else if (track.type == u"sub" && !track.external) {
             ++embeddedSubtitles;
-        else if (track.type == u"video")
+        } else if (track.type == u"video") {
             hasVideo = true;
+        }
     }
     audio = dropEmbeddedDuplicateTracks(audio);
     const bool loadExternal = request.subtitleUrl && !request.subtitleUrl->isEmpty();
@@ -386,7 +390,10 @@ void MpvPlayerEngine::onTracks(const QList<MpvTrack>& tracks) {
         std::optional<AudioTrackInfo> wanted = wantedAudio_ ? matchAudioTrack(audio, *wantedAudio_) : std::nullopt;
         if (!wanted)
             wanted = pickPreferredAudioTrack(audio);
-        if (wanted)
+        // Each variant of an HLS stream carries its own copy of the sound; moving to another variant's copy makes
+        // libmpv fetch that variant too, and once the demuxer has read to the end the new copy never comes and
+        // playback waits for it for good. The copy that plays already is as good.
+        if (wanted && !(playingAudio && isSameAudio(*playingAudio, *wanted)))
             setOption(QStringLiteral("aid"), wanted->id);
     }
     if (subtitleApplied_)
