@@ -294,6 +294,9 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
     player_->setStringList(QStringLiteral("http-header-fields"), headers);
     player_->setProperty(QStringLiteral("start"), startSec > 0 ? QString::number(std::round(startSec * 1000) / 1000, 'f', 3)
                                                                : QStringLiteral("none"));
+    // libmpv picks a track of its own in every file, which the audio choice keeps or replaces (the id chosen in
+    // the last file may name none here).
+    player_->setProperty(QStringLiteral("aid"), QStringLiteral("auto"));
     // A load plays at once, also after a pause; libmpv reports no change when it was playing already.
     player_->setProperty(QStringLiteral("pause"), QStringLiteral("no"));
     mapper_->onPlaying(true);
@@ -385,7 +388,8 @@ void MpvPlayerEngine::onTracks(const QList<MpvTrack>& tracks) {
     });
     if (audio.isEmpty() && !hasVideo)
         return;  // the media's tracks are not known yet
-    if (!audioChosen_ && !audio.isEmpty()) {
+    // The choice waits for libmpv's own pick, which comes in a later list when this one has none yet.
+    if (!audioChosen_ && playingAudio) {
         audioChosen_ = true;
         std::optional<AudioTrackInfo> wanted = wantedAudio_ ? matchAudioTrack(audio, *wantedAudio_) : std::nullopt;
         if (!wanted)
@@ -393,7 +397,7 @@ void MpvPlayerEngine::onTracks(const QList<MpvTrack>& tracks) {
         // Each variant of an HLS stream carries its own copy of the sound; moving to another variant's copy makes
         // libmpv fetch that variant too, and once the demuxer has read to the end the new copy never comes and
         // playback waits for it for good. The copy that plays already is as good.
-        if (wanted && !(playingAudio && isSameAudio(*playingAudio, *wanted)))
+        if (wanted && !isSameAudio(*playingAudio, *wanted))
             setOption(QStringLiteral("aid"), wanted->id);
     }
     if (subtitleApplied_)
