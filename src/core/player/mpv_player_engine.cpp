@@ -4,6 +4,7 @@
 #include "core/player/playback_guards.h"
 #include "toolkit/async/detached.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QSaveFile>
@@ -76,7 +77,11 @@ QString mediaTlsRootsFile() {
             pem += root.toPem();
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         QDir().mkpath(folder);
-        QSaveFile file(folder + QStringLiteral("/media-roots.pem"));
+        // Named by its contents: a program with other pinned roots (another build, its tests) writes a file of its
+        // own instead of replacing this one while libmpv reads it at every connection.
+        const QString digest =
+            QString::fromLatin1(QCryptographicHash::hash(pem, QCryptographicHash::Sha256).toHex().left(16));
+        QSaveFile file(folder + QStringLiteral("/media-roots-") + digest + QStringLiteral(".pem"));
         if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size() || !file.commit()) {
             print(QStringLiteral("mpv: không ghi được chứng chỉ gốc: ") + file.errorString());
             return QString();
