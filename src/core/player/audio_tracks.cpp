@@ -128,11 +128,14 @@ std::optional<AudioTrackInfo> pickPreferredAudioTrack(const QList<AudioTrackInfo
     return best;
 }
 
+bool isSameAudio(const AudioTrackInfo& a, const AudioTrackInfo& b) {
+    return normalised(a.codec) == normalised(b.codec) && a.channels == b.channels &&
+           normalised(a.language) == normalised(b.language) && normalised(a.title) == normalised(b.title);
+}
+
 std::optional<AudioTrackInfo> matchAudioTrack(const QList<AudioTrackInfo>& tracks, const AudioTrackInfo& wanted) {
     for (const AudioTrackInfo& track : tracks)
-        if (normalised(track.codec) == normalised(wanted.codec) && track.channels == wanted.channels &&
-            normalised(track.language) == normalised(wanted.language) &&
-            normalised(track.title) == normalised(wanted.title))
+        if (isSameAudio(track, wanted))
             return track;
     const bool voiceOver = isVoiceOverTrack(wanted);
     QList<AudioTrackInfo> sameKind;

@@ -32,6 +32,9 @@ bool isVoiceOverTrack(const AudioTrackInfo& track);
 int audioTrackScore(const AudioTrackInfo& track);
 // The best track (score, then channels, then the default flag); ties keep the earliest.
 std::optional<AudioTrackInfo> pickPreferredAudioTrack(const QList<AudioTrackInfo>& tracks);
+// The same sound under another id: format, channels, language and title agree (as the audio copies of an HLS
+// stream's variants do).
+bool isSameAudio(const AudioTrackInfo& a, const AudioTrackInfo& b);
 // The track that stands for `wanted` among `tracks`: the same format and language, else one of the same kind
 // (voice-over or original) by id or by preference.
 std::optional<AudioTrackInfo> matchAudioTrack(const QList<AudioTrackInfo>& tracks, const AudioTrackInfo& wanted);

@@ -77,6 +77,7 @@ QList<MpvTrack> tracksOf(const mpv_node& list) {
             track.channels = intField(entry, "audio-channels");
         track.isDefault = flagField(entry, "default");
         track.external = flagField(entry, "external");
+        track.selected = flagField(entry, "selected");
         tracks.append(track);
     }
     return tracks;

@@ -47,6 +47,7 @@ struct MpvTrack {
     std::optional<int> channels;  // the demuxer's channel count, else the decoder's
     bool isDefault = false;
     bool external = false;  // added from an address ("sub-add")
+    bool selected = false;  // the one of its type libmpv plays
 };
 
 class MpvPlayer : public QObject {

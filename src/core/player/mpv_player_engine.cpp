@@ -4,6 +4,7 @@
 #include "core/player/playback_guards.h"
 #include "toolkit/async/detached.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QSaveFile>
@@ -76,7 +77,11 @@ QString mediaTlsRootsFile() {
             pem += root.toPem();
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         QDir().mkpath(folder);
-        QSaveFile file(folder + QStringLiteral("/media-roots.pem"));
+        // Named by its contents: a program with other pinned roots (another build, its tests) writes a file of its
+        // own instead of replacing this one while libmpv reads it at every connection.
+        const QString digest =
+            QString::fromLatin1(QCryptographicHash::hash(pem, QCryptographicHash::Sha256).toHex().left(16));
+        QSaveFile file(folder + QStringLiteral("/media-roots-") + digest + QStringLiteral(".pem"));
         if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size() || !file.commit()) {
             print(QStringLiteral("mpv: không ghi được chứng chỉ gốc: ") + file.errorString());
             return QString();
@@ -294,6 +299,9 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
     player_->setStringList(QStringLiteral("http-header-fields"), headers);
     player_->setProperty(QStringLiteral("start"), startSec > 0 ? QString::number(std::round(startSec * 1000) / 1000, 'f', 3)
                                                                : QStringLiteral("none"));
+    // libmpv picks a track of its own in every file, which the audio choice keeps or replaces (the id chosen in
+    // the last file may name none here).
+    player_->setProperty(QStringLiteral("aid"), QStringLiteral("auto"));
     // A load plays at once, also after a pause; libmpv reports no change when it was playing already.
     player_->setProperty(QStringLiteral("pause"), QStringLiteral("no"));
     mapper_->onPlaying(true);
@@ -361,17 +369,21 @@ void MpvPlayerEngine::onTracks(const QList<MpvTrack>& tracks) {
         return;
     const PlaybackRequest& request = *status_.request;
     QList<AudioTrackInfo> audio;
+    std::optional<AudioTrackInfo> playingAudio;  // libmpv's own choice
     int embeddedSubtitles = 0;
     bool hasVideo = false;
     for (const MpvTrack& track : tracks) {
         if (!isRealTrackId(track.id))
             continue;
-        if (track.type == u"audio")
+        if (track.type == u"audio") {
             audio.append({track.id, track.title, track.language, track.codec, track.channels, track.isDefault});
-        else if (track.type == u"sub" && !track.external)
+            if (track.selected)
+                playingAudio = audio.last();
+        } else if (track.type == u"sub" && !track.external) {
             ++embeddedSubtitles;
-        else if (track.type == u"video")
+        } else if (track.type == u"video") {
             hasVideo = true;
+        }
     }
     audio = dropEmbeddedDuplicateTracks(audio);
     const bool loadExternal = request.subtitleUrl && !request.subtitleUrl->isEmpty();
@@ -381,12 +393,16 @@ void MpvPlayerEngine::onTracks(const QList<MpvTrack>& tracks) {
     });
     if (audio.isEmpty() && !hasVideo)
         return;  // the media's tracks are not known yet
-    if (!audioChosen_ && !audio.isEmpty()) {
+    // The choice waits for libmpv's own pick, which comes in a later list when this one has none yet.
+    if (!audioChosen_ && playingAudio) {
         audioChosen_ = true;
         std::optional<AudioTrackInfo> wanted = wantedAudio_ ? matchAudioTrack(audio, *wantedAudio_) : std::nullopt;
         if (!wanted)
             wanted = pickPreferredAudioTrack(audio);
-        if (wanted)
+        // Each variant of an HLS stream carries its own copy of the sound; moving to another variant's copy makes
+        // libmpv fetch that variant too, and once the demuxer has read to the end the new copy never comes and
+        // playback waits for it for good. The copy that plays already is as good.
+        if (wanted && !isSameAudio(*playingAudio, *wanted))
             setOption(QStringLiteral("aid"), wanted->id);
     }
     if (subtitleApplied_)

@@ -1,7 +1,7 @@
 // The libmpv engine against the stand-in's media over real sockets, with libmpv's sound and picture outputs
 // off: reaching playing, the periodic positions and statistics on the engine's virtual clock, rejected
 // addresses and untrusted servers, the headers the media server sees, resuming, the audio choice across an
-// in-place reopen, the transport limits and dispose.
+// in-place reopen, the sound of the HLS variant that plays, the transport limits and dispose.
 
 #include "core/player/mpv_player_engine.h"
 #include "devserver.h"
@@ -163,6 +163,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(probe.playing(), kPlayTimeoutMs);
         QVERIFY(server->requestCount(QStringLiteral("/media/episode-tracks.mkv"), {}, DevServer::mirrorHost) >= 1);
         QCOMPARE(probe.status().audioTrackId, voiceOver);
+    }
+
+    void anHlsStreamKeepsTheSoundOfTheVariantItPlays() {
+        EngineProbe probe;
+        waitForTask(probe.engine.open(request(QStringLiteral("hls/master.m3u8"))));
+        // Every variant carries the same sound; libmpv plays the richest variant (the last one) with its copy.
+        QTRY_COMPARE_WITH_TIMEOUT(probe.status().audioTracks.size(), 3, kPlayTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.status().positionSec >= 1, kPlayTimeoutMs);
+        QCOMPARE(probe.status().audioTrackId, probe.status().audioTracks.last().id);
     }
 
     void transportLimits() {

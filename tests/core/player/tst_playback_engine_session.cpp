@@ -1,6 +1,7 @@
 // A playback session driving the libmpv engine end to end against the stand-in: a granted episode plays and
 // closes with its progress, stop heartbeat and statistics; a VIP refusal never opens the engine; a refused
-// segment reaches the session as an expired link.
+// segment reaches the session as an expired link; a mirror that stalls mid-stream is left for the other one,
+// which plays on from the same position.
 
 #include "core/player/mpv_player_engine.h"
 #include "playback_stand.h"
@@ -15,25 +16,29 @@ namespace {
 
 constexpr int kPlayTimeoutMs = 20000;
 
-// The stand with the real engine in place of the recording one; the engine runs on the session's clock.
+// The stand with the real engine in place of the recording one; the engine runs on the session's clock, the
+// stand's virtual one unless another is given.
 struct EngineStand {
     PlaybackStand stand;
-    MpvPlayerEngine engine{
-        MpvEngineOptions{.clock = SessionClock(stand.clock, stand.clock), .audioOutput = QStringLiteral("null")}};
+    SessionClock clock;
+    MpvPlayerEngine engine{MpvEngineOptions{.clock = clock, .audioOutput = QStringLiteral("null")}};
     QList<PlayerError> errors;
 
-    explicit EngineStand(PlaybackService& service, const QString& user = QLatin1String(test::DevServer::vipUserId))
-        : stand(service, user) {
+    explicit EngineStand(PlaybackService& service, const QString& user = QLatin1String(test::DevServer::vipUserId),
+                         std::optional<SessionClock> ownClock = std::nullopt)
+        : stand(service, user), clock(ownClock.value_or(SessionClock(stand.clock, stand.clock))) {
         QObject::connect(&engine, &PlayerEngine::event, &engine, [this](const PlayerEvent& event) {
             if (const auto* error = std::get_if<PlayerError>(&event))
                 errors.append(*error);
         });
     }
-    std::unique_ptr<PlaybackSession> session() {
+    PlaybackSessionSetup setup() {
         PlaybackSessionSetup setup = stand.setup();
         setup.engine = &engine;
-        return std::make_unique<PlaybackSession>(setup);
+        setup.clock = clock;
+        return setup;
     }
+    std::unique_ptr<PlaybackSession> session() { return std::make_unique<PlaybackSession>(setup()); }
     ~EngineStand() { waitForTask(engine.dispose()); }
 };
 
@@ -47,6 +52,17 @@ QByteArray describe(const DesktopPlayerStatus& status) {
         .arg(status.stats ? status.stats->stallCount : -1)
         .arg(status.error ? status.error->message : QStringLiteral("none"))
         .toUtf8();
+}
+
+// How many media requests reached the host.
+int mediaRequests(test::DevServer& server, const char* host) {
+    int count = 0;
+    const QJsonArray requests = server.admin("GET", QStringLiteral("/__admin/requests")).json()[u"requests"].toArray();
+    for (const QJsonValue& entry : requests) {
+        if (entry[u"host"].toString() == QLatin1String(host) && entry[u"path"].toString().startsWith(u"/media/"))
+            count += entry[u"count"].toInt();
+    }
+    return count;
 }
 
 }  // namespace
@@ -101,6 +117,66 @@ private slots:
         QVERIFY(run.errors.first().linkExpired);
         run.stand.server.clearFaults();
         waitForTask(session->dispose());
+        QVERIFY(run.stand.settle());
+    }
+
+    // In real time: the engine reads the short clip ahead at once, so the first mirror is slowed to 20 KB/s
+    // from the fifth segment on before the start; the picture stops there while the first four play. The
+    // wait that follows (or the stalls, as data trickles in) moves the session to the other mirror, which
+    // plays on from where the picture stopped.
+    void aStallingMirrorIsLeftAtThePosition() {
+        EngineStand run(*service, QLatin1String(test::DevServer::vipUserId), SessionClock::system());
+        for (const char* variant : {"480p", "720p", "1080p"}) {
+            for (const char* segment : {"seg004", "seg005"})
+                run.stand.server.addFault(
+                    {{"path", QStringLiteral("/media/hls/%1/%2.ts").arg(QLatin1String(variant), QLatin1String(segment))},
+                     {"host", test::DevServer::mainHost},
+                     {"kind", "throttle"},
+                     {"bytesPerSec", 20000}});
+        }
+        MirrorSwitcher switcher;
+        QList<QPair<QString, MirrorSwitchReason>> switches;
+        PlaybackSessionSetup setup = run.setup();
+        setup.mirrorSwitcher = &switcher;
+        setup.onMirrorSwitched = [&](const PlayMirror& mirror, MirrorSwitchReason reason) {
+            switches.append({mirror.id, reason});
+        };
+        PlaybackSession session(setup);
+        double shownOnFirstMirrorSec = 0;
+        QList<PlayerState> statesOnFirstMirror;
+        QObject::connect(&run.engine, &PlayerEngine::event, &run.engine, [&](const PlayerEvent& event) {
+            if (!session.activeMirror() || session.activeMirror()->id != u"hn")
+                return;
+            if (const auto* position = std::get_if<PlayerPosition>(&event))
+                shownOnFirstMirrorSec = position->positionSec;
+            else if (const auto* changed = std::get_if<PlayerStateChanged>(&event))
+                statesOnFirstMirror.append(changed->state);
+        });
+        QVERIFY(std::holds_alternative<PlayStartOk>(waitForTask(session.start())));
+        QCOMPARE(session.activeMirror()->id, QStringLiteral("hn"));
+        QTRY_COMPARE_WITH_TIMEOUT(run.engine.status().state, PlayerState::playing, kPlayTimeoutMs);
+        QCOMPARE(mediaRequests(run.stand.server, test::DevServer::mirrorHost), 0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(switches.size(), 1, 60000);
+        QVERIFY(statesOnFirstMirror.contains(PlayerState::buffering));
+        QCOMPARE(switches.first().first, QStringLiteral("hcm"));
+        QCOMPARE(switches.first().second, MirrorSwitchReason::automatic);
+        const PlaybackRequest reopened = *run.engine.status().request;
+        QCOMPARE(QUrl(reopened.url).host(), QLatin1String(test::DevServer::mirrorHost));
+        QVERIFY2(shownOnFirstMirrorSec >= 2 && std::abs(reopened.resumeSec - shownOnFirstMirrorSec) <= 1.5,
+                 qPrintable(QStringLiteral("%1 / %2").arg(reopened.resumeSec).arg(shownOnFirstMirrorSec)));
+
+        // It plays on from there: playing a second past the resume position.
+        QTRY_VERIFY_WITH_TIMEOUT(run.engine.status().state == PlayerState::playing &&
+                                     run.engine.status().positionSec >= reopened.resumeSec + 1,
+                                 kPlayTimeoutMs);
+        QVERIFY(mediaRequests(run.stand.server, test::DevServer::mirrorHost) > 0);
+        QVERIFY(session.positionSec() >= reopened.resumeSec);
+        QCOMPARE(session.activeMirror()->id, QStringLiteral("hcm"));
+        QVERIFY(run.errors.isEmpty());
+
+        run.stand.server.clearFaults();
+        waitForTask(session.close());
         QVERIFY(run.stand.settle());
     }
 };
