@@ -223,11 +223,7 @@ private slots:
         QTRY_COMPARE(test::waitForTask(player::SubtitleStyleStore(stand.session.database).load()).show, !shown);
         const player::SubtitleStyle now = test::waitForTask(stand.scope->future(player::subtitleStyleProvider));
         QCOMPARE(now.fontSize, fontSize);
-        // The write's answer reaches the page's script before the page and its engine go. The drain's own
-        // completion can arrive while the write's still waits in the event queue (seen on a loaded machine),
-        // so the queued events are sent as well.
-        test::waitForTask(stand.session.database.drain());
-        QCoreApplication::sendPostedEvents();
+        stand.settleWrites();
         QCOMPARE(stand.notice(), QString());
     }
 
