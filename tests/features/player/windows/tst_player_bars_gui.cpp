@@ -1,6 +1,7 @@
 // Screenshots of the player's bars and panels over a dark picture: the controls with the network panel, with
 // the pre-buffer card, and the episode panel open.
 
+#include "app/app_fonts.h"
 #include "screenshot.h"
 #include "snippet_view.h"
 
@@ -92,6 +93,8 @@ class TestPlayerBarsGui : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(loadAppFonts()); }
+
     void screenshots_data() {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("name");

@@ -1,6 +1,7 @@
 // The player screen over the real libmpv engine under Xvfb: the stand-in's stream plays behind the controls,
 // and the screenshots show the controls, the network panel and the episode panel.
 
+#include "app/app_fonts.h"
 #include "core/player/mpv_player_engine.h"
 #include "core/settings/app_settings_store.h"
 #include "devserver.h"
@@ -58,6 +59,7 @@ class TestWinPlayerScreenGui : public QObject {
 private slots:
     void initTestCase() {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        QVERIFY(loadAppFonts());
         server = std::make_unique<DevServer>();
         QVERIFY2(server->isRunning(), qPrintable(server->errorString()));
     }
