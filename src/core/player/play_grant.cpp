@@ -1,6 +1,9 @@
 #include "core/player/play_grant.h"
 
 #include "core/player/player_json.h"
+#include "core/player/variant_selection.h"
+
+#include <cmath>
 
 namespace tavirelo::player {
 
@@ -77,6 +80,27 @@ PlayStartResult playStartRefusal(const network::ApiException& refusal) {
 
 PlayStartFailed playStartFailure(const network::ApiException& refusal) {
     return PlayStartFailed{refusal.code(), refusal.message(), refusal.statusCode().value_or(0), refusal.retryAfterSec()};
+}
+
+PlaybackRequest playbackRequestOf(const PlayGrant& grant, const PlaybackTarget& target,
+                                  const QMap<QString, QString>& headers) {
+    PlaybackRequest request;
+    request.movieId = target.movieId;
+    request.episodeId = target.episodeId;
+    request.title = target.title;
+    request.episodeTitle = target.episodeTitle;
+    request.skipIntroSec = target.skipIntroSec;
+    request.sourceId = grant.source.id;
+    request.kind = grant.source.kind;
+    request.url = grant.url;
+    request.subtitleUrl = grant.subtitleUrl;
+    request.dialogSubtitleUrl = grant.dialogSubtitleUrl;
+    request.infoSubtitleUrl = grant.infoSubtitleUrl;
+    request.resumeSec = int(std::floor(grant.resumeSec));
+    request.variant = variantLabelWithFps(grant.source);
+    request.headers = headers;
+    request.bitrateKbps = int(std::lround(grant.source.bitrateAvgKbps));
+    return request;
 }
 
 }  // namespace tavirelo::player

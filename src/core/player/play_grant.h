@@ -90,6 +90,11 @@ struct PlaybackTarget {
     QList<PlayerEpisodeItem> episodes;
 };
 
+// The request for a grant of the target: what the player screen shows, and what the session opens after
+// adding its menu, mirrors and position.
+PlaybackRequest playbackRequestOf(const PlayGrant& grant, const PlaybackTarget& target,
+                                  const QMap<QString, QString>& headers);
+
 enum class SessionEndReason {
     closed,       // closed by the viewer, closed or disposed, or the grant was declined before opening
     takenOver,    // another device took the stream over

@@ -148,20 +148,8 @@ QCoro::Task<bool> PlaybackSession::openEngine(PlayGrant grant, double positionSe
 PlaybackRequest PlaybackSession::requestFor(const PlayGrant& grant, double positionSec) const {
     const PlaybackTarget& target = setup_.target;
     const VariantMenu menu = setup_.variantMenu ? setup_.variantMenu(grant) : VariantMenu{};
-    PlaybackRequest request;
-    request.movieId = target.movieId;
-    request.episodeId = target.episodeId;
-    request.sourceId = grant.source.id;
-    request.kind = grant.source.kind;
-    request.url = grant.url;
-    request.subtitleUrl = grant.subtitleUrl;
-    request.title = target.title;
-    request.episodeTitle = target.episodeTitle;
+    PlaybackRequest request = playbackRequestOf(grant, target, setup_.headers);
     request.resumeSec = int(std::floor(positionSec));
-    request.skipIntroSec = target.skipIntroSec;
-    request.variant = variantLabelWithFps(grant.source);
-    request.headers = setup_.headers;
-    request.bitrateKbps = int(std::lround(grant.source.bitrateAvgKbps));
     request.preferredAudio = target.preferredAudio;
     request.nextEpisodeTitle = target.nextEpisodeTitle;
     request.autoplayNext = target.autoplayNext;
@@ -170,8 +158,6 @@ PlaybackRequest PlaybackSession::requestFor(const PlayGrant& grant, double posit
     request.videoRange = grant.source.video ? grant.source.video->range : QString();
     request.dvProfile = grant.source.video ? grant.source.video->dvProfile : std::nullopt;
     request.thumbnails = grant.thumbnails;
-    request.dialogSubtitleUrl = grant.dialogSubtitleUrl;
-    request.infoSubtitleUrl = grant.infoSubtitleUrl;
     request.episodes = target.episodes;
     request.mirrors = grant.mirrors;
     std::optional<PlayMirror> mirror = activeMirror_;

@@ -72,27 +72,6 @@ QList<PlaySource> freeWatchSources(const QList<PlaySource>& sources) {
     return hls;
 }
 
-PlaybackRequest playbackRequestOf(const PlayGrant& grant, const PlaybackTarget& target,
-                                  const QMap<QString, QString>& headers) {
-    PlaybackRequest request;
-    request.movieId = target.movieId;
-    request.episodeId = target.episodeId;
-    request.title = target.title;
-    request.episodeTitle = target.episodeTitle;
-    request.skipIntroSec = target.skipIntroSec;
-    request.sourceId = grant.source.id;
-    request.kind = grant.source.kind;
-    request.url = grant.url;
-    request.subtitleUrl = grant.subtitleUrl;
-    request.dialogSubtitleUrl = grant.dialogSubtitleUrl;
-    request.infoSubtitleUrl = grant.infoSubtitleUrl;
-    request.resumeSec = int(std::floor(grant.resumeSec));
-    request.variant = variantLabelWithFps(grant.source);
-    request.headers = headers;
-    request.bitrateKbps = int(std::lround(grant.source.bitrateAvgKbps));
-    return request;
-}
-
 QList<PlayerVariantOption> playerVariantOptions(const VariantSelection& selection) {
     const auto recommended = std::find_if(selection.options.cbegin(), selection.options.cend(),
                                           [](const VariantOption& option) { return option.recommended; });

@@ -20,9 +20,6 @@ namespace tavirelo::player {
 QList<PlaySource> playSourcesOf(const Episode& episode);
 // The HLS sources, in order: what viewers without VIP may watch.
 QList<PlaySource> freeWatchSources(const QList<PlaySource>& sources);
-// The request the player screen shows for a grant (the session opens its own, fuller request).
-PlaybackRequest playbackRequestOf(const PlayGrant& grant, const PlaybackTarget& target,
-                                  const QMap<QString, QString>& headers);
 
 // "auto" first ("Tự động", or "Tự động · " and the first recommended option's label), then every option
 // that is not unsupported.
