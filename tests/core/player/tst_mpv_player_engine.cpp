@@ -160,9 +160,13 @@ private slots:
         server->resetRequests();
         waitForTask(probe.engine.open(request(QStringLiteral("episode-tracks.mkv"), DevServer::mirrorHost)));
         QCOMPARE(probe.status().audioTracks.size(), 2);
+        // The status of an in-place load may still read "playing" from the first file: wait for the new reads.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            server->requestCount(QStringLiteral("/media/episode-tracks.mkv"), {}, DevServer::mirrorHost) >= 1,
+            kPlayTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(probe.playing(), kPlayTimeoutMs);
-        QVERIFY(server->requestCount(QStringLiteral("/media/episode-tracks.mkv"), {}, DevServer::mirrorHost) >= 1);
-        QCOMPARE(probe.status().audioTrackId, voiceOver);
+        // The choice is made again once libmpv has listed the new load's tracks and made its own pick.
+        QTRY_COMPARE_WITH_TIMEOUT(probe.status().audioTrackId, voiceOver, kPlayTimeoutMs);
     }
 
     void anHlsStreamKeepsTheSoundOfTheVariantItPlays() {
