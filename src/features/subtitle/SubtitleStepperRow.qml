@@ -8,15 +8,15 @@ RowLayout {
     id: root
 
     // { field, label, hint, step, quickPicks: [{ label, value }] }
-    property var spec
+    property var stepper
     property real value
     // pick(value) sets the number; stepBy(+1 or −1) moves it one step.
     property var pick: value => {}
     property var stepBy: direction => {}
 
-    readonly property string valueText: SubtitleStyleKit.formatField(spec.field, value)
+    readonly property string valueText: SubtitleStyleKit.formatField(stepper.field, value)
 
-    objectName: "stepper-" + spec.field
+    objectName: "stepper-" + stepper.field
     spacing: 4
 
     Column {
@@ -26,20 +26,20 @@ RowLayout {
 
         KxText {
             width: parent.width
-            text: root.spec.label
+            text: root.stepper.label
             wrapMode: Text.WordWrap
             textStyle: KxTextStyle { size: 13; weight: Font.DemiBold }
         }
         KxText {
             width: parent.width
-            text: root.spec.hint
+            text: root.stepper.hint
             wrapMode: Text.WordWrap
             textStyle: KxTextStyle { size: 11; color: KxTheme.textFaint }
         }
     }
 
     Repeater {
-        model: root.spec.quickPicks
+        model: root.stepper.quickPicks
 
         KxOutlineButton {
             required property var modelData
@@ -60,7 +60,7 @@ RowLayout {
         Layout.preferredWidth: 32
         Layout.leftMargin: 2
         label: "−"
-        semanticLabel: "Giảm " + root.spec.label
+        semanticLabel: "Giảm " + root.stepper.label
         size: KxButtonSize.small
         buttonHeight: 32
         paddingX: 0
@@ -80,14 +80,14 @@ RowLayout {
         font.weight: Font.Bold
         color: KxTheme.gold
         Accessible.role: Accessible.StaticText
-        Accessible.name: root.spec.label + ": " + root.valueText
+        Accessible.name: root.stepper.label + ": " + root.valueText
     }
 
     KxOutlineButton {
         objectName: "stepper-plus"
         Layout.preferredWidth: 32
         label: "+"
-        semanticLabel: "Tăng " + root.spec.label
+        semanticLabel: "Tăng " + root.stepper.label
         size: KxButtonSize.small
         buttonHeight: 32
         paddingX: 0

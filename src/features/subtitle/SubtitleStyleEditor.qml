@@ -87,7 +87,7 @@ Column {
             required property var modelData
 
             width: root.width
-            spec: modelData
+            stepper: modelData
             value: root.style[modelData.field === "timeOffset" ? "timeOffsetSec" : modelData.field]
             pick: value => SubtitleStyleKit.setField(root, root.style, modelData.field, value)
             stepBy: direction => SubtitleStyleKit.stepField(root, root.style, "desktop", modelData.field, direction)

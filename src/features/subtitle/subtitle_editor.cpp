@@ -156,8 +156,8 @@ SubtitleStyle setSubtitleField(const SubtitleStyle& style, SubtitleField field, 
     return changed;
 }
 
-SubtitleStyle stepSubtitleField(const SubtitleStyle& style, const SubtitleStepperSpec& spec, int direction) {
-    return setSubtitleField(style, spec.field, subtitleFieldValue(style, spec.field) + direction * spec.step);
+SubtitleStyle stepSubtitleField(const SubtitleStyle& style, const SubtitleStepperSpec& stepper, int direction) {
+    return setSubtitleField(style, stepper.field, subtitleFieldValue(style, stepper.field) + direction * stepper.step);
 }
 
 QString formatSubtitleField(SubtitleField field, double value) {

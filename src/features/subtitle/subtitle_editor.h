@@ -69,8 +69,8 @@ SubtitleMode currentSubtitleMode(const SubtitleStyle& style, bool infoOnlyAvaila
 double subtitleFieldValue(const SubtitleStyle& style, SubtitleField field);
 // The style with the field set to the value rounded to hundredths (halves away from zero), unclamped.
 SubtitleStyle setSubtitleField(const SubtitleStyle& style, SubtitleField field, double value);
-// direction +1 or −1: one step of the spec from the field's current value.
-SubtitleStyle stepSubtitleField(const SubtitleStyle& style, const SubtitleStepperSpec& spec, int direction);
+// direction +1 or −1: one step of the stepper row from the field's current value.
+SubtitleStyle stepSubtitleField(const SubtitleStyle& style, const SubtitleStepperSpec& stepper, int direction);
 
 // The value text between a row's − and + buttons: "72 px", "0,5", "+5%", "4,5%", "+0,05 s".
 QString formatSubtitleField(SubtitleField field, double value);

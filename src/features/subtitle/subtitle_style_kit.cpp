@@ -52,13 +52,13 @@ QVariantMap SubtitleStyleKit::defaultStyle() const { return mapOf(SubtitleStyle(
 
 QVariantList SubtitleStyleKit::stepperSpecs(const QString& layout) const {
     QVariantList list;
-    for (const SubtitleStepperSpec& spec : subtitleStepperSpecs(formOf(layout))) {
+    for (const SubtitleStepperSpec& stepper : subtitleStepperSpecs(formOf(layout))) {
         QVariantList picks;
-        for (const SubtitleQuickPick& pick : spec.quickPicks) picks.append(QVariantMap{{u"label"_s, pick.label}, {u"value"_s, pick.value}});
-        list.append(QVariantMap{{u"field"_s, subtitleFieldName(spec.field)},
-                                {u"label"_s, spec.label},
-                                {u"hint"_s, spec.hint},
-                                {u"step"_s, spec.step},
+        for (const SubtitleQuickPick& pick : stepper.quickPicks) picks.append(QVariantMap{{u"label"_s, pick.label}, {u"value"_s, pick.value}});
+        list.append(QVariantMap{{u"field"_s, subtitleFieldName(stepper.field)},
+                                {u"label"_s, stepper.label},
+                                {u"hint"_s, stepper.hint},
+                                {u"step"_s, stepper.step},
                                 {u"quickPicks"_s, picks}});
     }
     return list;
@@ -121,8 +121,8 @@ void SubtitleStyleKit::setField(QQuickItem* view, const QVariantMap& style, cons
 
 void SubtitleStyleKit::stepField(QQuickItem* view, const QVariantMap& style, const QString& layout,
                                  const QString& field, int direction) const {
-    for (const SubtitleStepperSpec& spec : subtitleStepperSpecs(formOf(layout))) {
-        if (subtitleFieldName(spec.field) == field) publish(view, stepSubtitleField(styleOf(style), spec, direction));
+    for (const SubtitleStepperSpec& stepper : subtitleStepperSpecs(formOf(layout))) {
+        if (subtitleFieldName(stepper.field) == field) publish(view, stepSubtitleField(styleOf(style), stepper, direction));
     }
 }
 

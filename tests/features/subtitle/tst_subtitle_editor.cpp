@@ -61,9 +61,9 @@ private slots:
         QFETCH(double, start);
         QFETCH(int, direction);
         QFETCH(double, result);
-        const SubtitleStepperSpec& spec = subtitleStepperSpecs(SubtitleEditorForm::desktop).at(row);
-        const SubtitleStyle stepped = stepSubtitleField(setSubtitleField(SubtitleStyle(), spec.field, start), spec, direction);
-        QCOMPARE(subtitleFieldValue(stepped, spec.field), result);
+        const SubtitleStepperSpec& stepper = subtitleStepperSpecs(SubtitleEditorForm::desktop).at(row);
+        const SubtitleStyle stepped = stepSubtitleField(setSubtitleField(SubtitleStyle(), stepper.field, start), stepper, direction);
+        QCOMPARE(subtitleFieldValue(stepped, stepper.field), result);
     }
 
     void setRoundsToHundredthsOnly() {
@@ -75,12 +75,12 @@ private slots:
 
     void tablesInOrder() {
         QStringList desktop, compact;
-        for (const auto& spec : subtitleStepperSpecs(SubtitleEditorForm::desktop)) desktop << subtitleFieldName(spec.field);
-        for (const auto& spec : subtitleStepperSpecs(SubtitleEditorForm::compact)) compact << subtitleFieldName(spec.field);
+        for (const auto& stepper : subtitleStepperSpecs(SubtitleEditorForm::desktop)) desktop << subtitleFieldName(stepper.field);
+        for (const auto& stepper : subtitleStepperSpecs(SubtitleEditorForm::compact)) compact << subtitleFieldName(stepper.field);
         QCOMPARE(desktop, (QStringList{u"fontSize"_s, u"outlineWidth"_s, u"positionX"_s, u"positionY"_s, u"timeOffset"_s}));
         QCOMPARE(compact, desktop);
         QCOMPARE(subtitleStepperSpecs(SubtitleEditorForm::compact).at(4).step, 0.1);
-        for (const auto& spec : subtitleStepperSpecs(SubtitleEditorForm::compact)) QVERIFY(spec.quickPicks.isEmpty());
+        for (const auto& stepper : subtitleStepperSpecs(SubtitleEditorForm::compact)) QVERIFY(stepper.quickPicks.isEmpty());
         QCOMPARE(subtitleStepperSpecs(SubtitleEditorForm::desktop).at(3).quickPicks.at(0).value, 4.5);
         QCOMPARE(subtitleOutlineSwatches().at(1).spokenLabel, u"Viền xám đậm"_s);
         QCOMPARE(subtitleTextSwatches().at(2).spokenLabel, u"Vàng kim"_s);
