@@ -10,6 +10,8 @@
 #include "features/movie/movie_download_handler.h"
 #include "features/netquality/metered_warning.h"
 #include "features/player/windows/desktop_player_engine_provider.h"
+#include "features/subtitle/desktop_subtitle_request.h"
+#include "features/subtitle/subtitle_styler_provider.h"
 #include "toolkit/async/clock_providers.h"
 
 namespace tavirelo::player {
@@ -21,7 +23,6 @@ namespace {
 QCoro::Task<PlaybackRequest> prepareWatchRequest(ProviderScope& scope, PlaybackRequest request) {
     if (request.subtitleUrl.value_or(QString()).isEmpty()) co_return request;
     const DesktopSubtitlePreparer preparer = scope.read(desktopSubtitlePreparerProvider);
-    if (!preparer) co_return request;
     const SubtitleStyle style = co_await scope.future(subtitleStyleProvider);
     co_return co_await preparer(std::move(request), style);
 }
@@ -65,8 +66,13 @@ const Provider<PreferredMirrorReader> watchPreferMirrorProvider(
         return [memory] { return memory->preferred(); };
     });
 
-const Provider<DesktopSubtitlePreparer> desktopSubtitlePreparerProvider(u"desktopSubtitlePreparerProvider"_s,
-                                                                        [](Ref&) { return DesktopSubtitlePreparer(); });
+const Provider<DesktopSubtitlePreparer> desktopSubtitlePreparerProvider(
+    u"desktopSubtitlePreparerProvider"_s, [](Ref& ref) -> DesktopSubtitlePreparer {
+        subtitle::HlsSubtitleStyler* styler = ref.watch(subtitle::hlsSubtitleStylerProvider);
+        return [styler](PlaybackRequest request, SubtitleStyle style) {
+            return subtitle::prepareDesktopSubtitleRequest(std::move(request), std::move(style), *styler);
+        };
+    });
 
 const Provider<RequestPreparer> watchRequestPreparerProvider(u"watchRequestPreparerProvider"_s, [](Ref& ref) -> RequestPreparer {
     return [scope = &ref.scope()](PlaybackRequest request) { return prepareWatchRequest(*scope, std::move(request)); };

@@ -42,7 +42,7 @@ extern const Provider<MirrorStartPick> watchMirrorStartProvider;
 extern const Provider<MirrorSwitcher*> watchMirrorSwitcherProvider;
 // The mirror chosen on this network in the last 24 hours.
 extern const Provider<PreferredMirrorReader> watchPreferMirrorProvider;
-// Empty until the subtitle pipeline installs its styler.
+// The run's HLS subtitle styler: the subtitle made into the local file the style needs.
 extern const Provider<DesktopSubtitlePreparer> desktopSubtitlePreparerProvider;
 // A request without a subtitle as it is; otherwise restyled in the viewer's subtitle style. Its failures
 // reach the caller, which then opens the request unprepared.

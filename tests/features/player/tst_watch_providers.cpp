@@ -4,14 +4,18 @@
 
 #include "core/device/host_os.h"
 #include "core/layout/layout_providers.h"
+#include "core/player/ass_fixtures.h"
+#include "core/player/playback_guards.h"
 #include "core/player/subtitle_style_store.h"
 #include "core/settings/app_settings_store.h"
 #include "features/player/other_device_request.h"
 #include "features/player/watch_providers.h"
 #include "features/player/windows/desktop_player_engine_provider.h"
+#include "features/subtitle/subtitle_styler_provider.h"
 #include "fake_desktop_engine.h"
 #include "task_wait.h"
 #include "test_identity.h"
+#include "toolkit/async/clock_providers.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
@@ -115,25 +119,20 @@ private slots:
 
     void requestPreparation_data() {
         QTest::addColumn<std::optional<QString>>("subtitleUrl");
-        QTest::addColumn<bool>("styler");
         QTest::addColumn<std::optional<QString>>("expected");
         const std::optional<QString> remote = u"https://media.example/vi.ass"_s;
-        QTest::newRow("no subtitle") << std::optional<QString>() << true << std::optional<QString>();
-        QTest::newRow("empty subtitle") << std::optional<QString>(QString()) << true << std::optional<QString>(QString());
-        QTest::newRow("subtitle, no styler installed") << remote << false << remote;
-        QTest::newRow("subtitle restyled") << remote << true << std::optional<QString>(u"styled 40"_s);
+        QTest::newRow("no subtitle") << std::optional<QString>() << std::optional<QString>();
+        QTest::newRow("empty subtitle") << std::optional<QString>(QString()) << std::optional<QString>(QString());
+        QTest::newRow("subtitle restyled") << remote << std::optional<QString>(u"styled 40"_s);
     }
     void requestPreparation() {
         QFETCH(std::optional<QString>, subtitleUrl);
-        QFETCH(bool, styler);
         QFETCH(std::optional<QString>, expected);
-        std::vector<ProviderOverride> overrides;
-        if (styler)
-            overrides.push_back(desktopSubtitlePreparerProvider.overrideWithValue(
-                [](PlaybackRequest request, SubtitleStyle style) -> QCoro::Task<PlaybackRequest> {
-                    co_return request.copyWith({.subtitleUrl = u"styled %1"_s.arg(style.fontSize), .subtitleStyled = true});
-                }));
-        Stand stand(false, std::move(overrides));
+        Stand stand(false, {desktopSubtitlePreparerProvider.overrideWithValue(
+                               [](PlaybackRequest request, SubtitleStyle style) -> QCoro::Task<PlaybackRequest> {
+                                   co_return request.copyWith(
+                                       {.subtitleUrl = u"styled %1"_s.arg(style.fontSize), .subtitleStyled = true});
+                               })});
         SubtitleStyle style;
         style.fontSize = 40;
         waitForTask(stand.scope->notifier(subtitleStyleProvider)->set(style));
@@ -142,6 +141,27 @@ private slots:
         const PlaybackRequest prepared = waitForTask(stand.scope->read(watchRequestPreparerProvider)(request));
         QCOMPARE(prepared.subtitleUrl, expected);
         QCOMPARE(prepared == request, expected == subtitleUrl);
+    }
+
+    // Without an override the run's HLS styler prepares the subtitle: here over a script served from memory.
+    void theRunsStylerPreparesByDefault() {
+        QTemporaryDir home;
+        const QString folder = home.filePath(u"tavirelo-sub"_s);
+        QStringList fetched;
+        Stand stand(false, {subtitle::hlsSubtitleStylerProvider.overrideWith([&](Ref& ref) {
+                        subtitle::SubtitleFetch fetch = [&fetched](QString url, subtitle::SubtitleHeaders) -> QCoro::Task<QString> {
+                            fetched << url;
+                            co_return test::kEpisodeAss;
+                        };
+                        return std::make_unique<subtitle::HlsSubtitleStyler>(std::move(fetch), [folder] { return folder; },
+                                                                             *ref.watch(clockProvider));
+                    })});
+        PlaybackRequest request = requestWithSubtitle(u"https://media.example/vi.ass"_s);
+        request.kind = SourceKind::hls;
+        const PlaybackRequest prepared = waitForTask(stand.scope->read(watchRequestPreparerProvider)(request));
+        QCOMPARE(fetched, QStringList{u"https://media.example/vi.ass"_s});
+        QVERIFY(prepared.subtitleStyled);
+        QVERIFY(isAppSubtitleFile(*prepared.subtitleUrl, {folder}));
     }
 
     void failedPreparationReachesTheCaller() {
