@@ -1,8 +1,9 @@
 #pragma once
 
 // The state of the Windows player screen: the engine's status as the views read it, the controls and their
-// hide timer, the panels, full screen, leaving, the network reading and the volume flash. The screen's QML
-// binds its layers to it; the host hands it its inputs once at construction and again on every rebuild:
+// hide timer, the panels, full screen, leaving, the network reading, the volume flash and the cultivation
+// badge's count. The screen's QML binds its layers to it; the host hands it its inputs once at construction
+// and again on every rebuild:
 //
 //     auto* model = screen->property("model").value<WinPlayerScreenModel*>();
 //     model->setInputs({.engine = engine, .request = request, .onClose = [this] { leave(); }});

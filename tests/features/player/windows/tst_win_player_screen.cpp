@@ -1,6 +1,6 @@
 // The Windows player screen over a recording engine: when the controls hide, what covers the video, leaving,
-// the skip-intro button, the wheel's volume steps with their flash, and the network reading it keeps; and the
-// level pill on its own.
+// the skip-intro button, the wheel's volume steps with their flash, the cultivation badge, and the network
+// reading it keeps; and the level pill on its own.
 
 #include "app/app_router.h"
 #include "core/settings/app_settings_store.h"
