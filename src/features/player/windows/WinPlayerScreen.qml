@@ -154,6 +154,17 @@ Rectangle {
             onNetworkBadge: screenModel.toggleNetworkPanel()
         }
 
+        // 7. The cultivation badge at the top right; it rises out of sight with the controls and keeps
+        // counting there. Nothing above it clips, so its pill and glow may spill past its box.
+        TuLuyenBadge {
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            y: root.controlsShown ? 68 : -160
+            Behavior on y { NumberAnimation { duration: root.moveDuration } }
+            visible: bar !== null
+            bar: screenModel.tuLuyen
+        }
+
         // 8. The bottom column, aligned right; it slides down out of sight with the controls.
         Column {
             id: bottomColumn

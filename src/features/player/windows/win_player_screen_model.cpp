@@ -78,8 +78,10 @@ void WinPlayerScreenModel::setInputs(WinPlayerScreenInputs inputs) {
     if (otherEngine) {
         listenTo(inputs_.engine);
         makePreBufferWait();
+        if (tuLuyen_) tuLuyen_->setEngine(inputs_.engine);
         emit engineSet();
     }
+    syncTuLuyen();
     feedTracker();
     refreshStatus();
     emit changed();
@@ -103,6 +105,7 @@ void WinPlayerScreenModel::start() {
     feedTracker();
     checkResumeNotice();
     listenTo(inputs_.engine);
+    syncTuLuyen();
     keyboard_ = new PlayerKeyboard(*this, timers, previousEpisodeOf, this);
     keyFilter_ = std::make_unique<PlayerKeyFilter>(*keyboard_);
     if (inputs_.openOnStart && inputs_.engine) runDetached(inputs_.engine->open(inputs_.request));
@@ -129,10 +132,30 @@ void WinPlayerScreenModel::makePreBufferWait() {
     connect(preBuffer_, &PreBufferWait::changed, this, &WinPlayerScreenModel::changed);
 }
 
+void WinPlayerScreenModel::syncTuLuyen() {
+    const bool shown = tuLuyenShownFor(engineStatus());
+    if (shown == (tuLuyen_ != nullptr)) return;
+    if (shown) {
+        tuLuyen_ = new TuLuyenBar(inputs_.clock, this);
+        tuLuyen_->setEngine(inputs_.engine);
+        return;
+    }
+    dropTuLuyen();
+}
+
+// Later, since the badge's view may still be reading it; its timer stops at once.
+void WinPlayerScreenModel::dropTuLuyen() {
+    if (!tuLuyen_) return;
+    tuLuyen_->dispose();
+    tuLuyen_->deleteLater();
+    tuLuyen_ = nullptr;
+}
+
 void WinPlayerScreenModel::onStatus() {
     feedTracker();
     if (preBuffer_) preBuffer_->check();
     checkResumeNotice();
+    syncTuLuyen();
     refreshStatus();
     emit changed();
 }
@@ -553,6 +576,7 @@ void WinPlayerScreenModel::dispose() {
     // Going away ends the pre-buffer wait without resuming.
     delete preBuffer_;
     preBuffer_ = nullptr;
+    dropTuLuyen();
     // Drops the subtitle flash and runs a pending re-application at once.
     keyboard_->flushOnDispose();
     volumeFlashTimer_->stop();

@@ -1,8 +1,9 @@
 #pragma once
 
 // The state of the Windows player screen: the engine's status as the views read it, the controls and their
-// hide timer, the panels, full screen, leaving, the network reading and the volume flash. The screen's QML
-// binds its layers to it; the host hands it its inputs once at construction and again on every rebuild:
+// hide timer, the panels, full screen, leaving, the network reading, the volume flash and the cultivation
+// badge's count. The screen's QML binds its layers to it; the host hands it its inputs once at construction
+// and again on every rebuild:
 //
 //     auto* model = screen->property("model").value<WinPlayerScreenModel*>();
 //     model->setInputs({.engine = engine, .request = request, .onClose = [this] { leave(); }});
@@ -14,6 +15,7 @@
 #include "core/player/desktop_player_engine.h"
 #include "core/player/session_clock.h"
 #include "core/player/video_output.h"
+#include "features/player/shared/tu_luyen_bar.h"
 #include "features/player/shared/up_next_controller.h"
 #include "features/player/windows/player_key_target.h"
 #include "features/player/windows/pre_buffer_wait.h"
@@ -109,6 +111,9 @@ class WinPlayerScreenModel : public QObject, public PlayerKeyTarget {
     Q_PROPERTY(QObject* engine READ engineObject NOTIFY changed)  // for the data chip
     Q_PROPERTY(PreBufferWait* preBuffer READ preBuffer NOTIFY changed)  // null without an engine
     Q_PROPERTY(QVariant subtitleFlash READ subtitleFlash NOTIFY changed)  // null, or the text of the last subtitle key
+    // The cultivation badge's count while the badge is shown (no stop card, no error but an expired link);
+    // null otherwise, and a badge shown again counts from zero.
+    Q_PROPERTY(TuLuyenBar* tuLuyen READ tuLuyen NOTIFY changed)
 
 public:
     explicit WinPlayerScreenModel(QObject* parent = nullptr);
@@ -147,6 +152,7 @@ public:
     QObject* engineObject() const { return inputs_.engine; }
     PreBufferWait* preBuffer() const { return preBuffer_; }
     QVariant subtitleFlash() const;
+    TuLuyenBar* tuLuyen() const { return tuLuyen_; }
 
     // The keyboard's view of the screen.
     bool isMounted() const override { return mounted() && inputs_.engine; }
@@ -247,6 +253,8 @@ private:
     void feedTracker();
     void checkResumeNotice();
     void makePreBufferWait();
+    void syncTuLuyen();
+    void dropTuLuyen();
     void onHideTimer();
     QCoro::Task<> exitFullscreenTask();
     QCoro::Task<> leave();
@@ -275,6 +283,7 @@ private:
     std::optional<int> resumeNotice_;
     std::optional<QString> subtitleFlash_;
     PreBufferWait* preBuffer_ = nullptr;
+    TuLuyenBar* tuLuyen_ = nullptr;
     PlayerKeyboard* keyboard_ = nullptr;
     std::unique_ptr<PlayerKeyFilter> keyFilter_;
 

@@ -34,6 +34,10 @@ bool centerButtonShownFor(const DesktopPlayerStatus& status, bool controlsShown,
         && status.state != PlayerState::buffering && !subPanelOpen;
 }
 
+bool tuLuyenShownFor(const DesktopPlayerStatus& status) {
+    return !status.stopMessage && (!status.error || status.error->linkExpired);
+}
+
 QVariantMap statusOverlayFor(const DesktopPlayerStatus& status) {
     if (status.stopMessage) {
         return overlay(u"stopped"_s, status.stopMessage->isEmpty() ? u"Đã dừng phát."_s : *status.stopMessage);

@@ -23,6 +23,9 @@ bool skipIntroShownFor(const DesktopPlayerStatus& status, const PlaybackRequest&
 // The centre play button: with the controls, no card or spinner over the video, and the subtitle panel closed.
 bool centerButtonShownFor(const DesktopPlayerStatus& status, bool controlsShown, bool subPanelOpen);
 
+// The cultivation badge: not over a stop card, nor over an error other than an expired link (being refreshed).
+bool tuLuyenShownFor(const DesktopPlayerStatus& status);
+
 // What covers the video: {kind, text} with kind "stopped" (a card with the stop message and "Quay lại"),
 // "refreshing" or "opening" or "buffering" (a spinner with the text), "error" (a card with the error's message
 // and its buttons) or "none".

@@ -1,6 +1,6 @@
 // The Windows player screen over a recording engine: when the controls hide, what covers the video, leaving,
-// the skip-intro button, the wheel's volume steps with their flash, and the network reading it keeps; and the
-// level pill on its own.
+// the skip-intro button, the wheel's volume steps with their flash, the cultivation badge, and the network
+// reading it keeps; and the level pill on its own.
 
 #include "app/app_router.h"
 #include "core/settings/app_settings_store.h"
@@ -171,11 +171,13 @@ private slots:
         else page->setVisible(false);
         screen.clock.advance(milliseconds(3000));
         QVERIFY(screen.model->controlsShown());
-        QCOMPARE(screen.clock.nextDueIn(), std::optional(milliseconds(3000)));
         if (question) QMetaObject::invokeMethod(popup, "close");
         else page->setVisible(true);
         QTRY_VERIFY(!popup->property("visible").toBool());
-        screen.clock.advance(milliseconds(3000));
+        // The timer started again in full when it fired under the cover.
+        screen.clock.advance(milliseconds(2999));
+        QVERIFY(screen.model->controlsShown());
+        screen.clock.advance(milliseconds(1));
         QVERIFY(!screen.model->controlsShown());
     }
 
@@ -246,6 +248,45 @@ private slots:
         QCOMPARE(screen.buttons(), buttons);
         // The centre button stays away from every card and spinner.
         QCOMPARE(screen.shown(u"center-play"_s) != nullptr, shown.isEmpty());
+    }
+
+    // The cultivation badge sits at the top right while the controls show and keeps counting out of sight;
+    // a stop card or an error other than an expired link removes it, and it comes back counting from zero.
+    void cultivationBadge() {
+        Screen screen(statusOf(PlayerState::playing));
+        auto badge = [&] { return screen.shown(u"tu-luyen-badge"_s); };
+        auto counter = [&] { return badge()->property("counterText").toString(); };
+        QVERIFY(badge());
+        const QRectF box = badge()->mapRectToScene(badge()->boundingRect());
+        QCOMPARE(box.right(), 1280.0 - 24);
+        QCOMPARE(box.top(), 68.0);
+        QCOMPARE(box.width(), 100.0);
+
+        screen.clock.advance(milliseconds(3000));
+        QVERIFY(!screen.model->controlsShown());
+        QTRY_COMPARE(badge()->y(), -160.0);
+        QCOMPARE(counter(), u"3s/60s"_s);
+
+        screen.engine.edit([](DesktopPlayerStatus& status) {
+            status.state = PlayerState::buffering;
+            status.error = PlayerError{u"LINK_EXPIRED"_s, u"Link hết hạn"_s, true};
+        });
+        QVERIFY(badge());
+        QCOMPARE(counter(), u"3s/60s"_s);
+        screen.engine.edit([](DesktopPlayerStatus& status) {
+            status.state = PlayerState::paused;
+            status.error = PlayerError{u"HTTP_404"_s, u"Không tìm thấy tập phim (404)"_s};
+        });
+        QVERIFY(!badge());
+        QCOMPARE(screen.model->tuLuyen(), nullptr);
+        screen.engine.edit([](DesktopPlayerStatus& status) {
+            status.state = PlayerState::playing;
+            status.error.reset();
+        });
+        QVERIFY(badge());
+        QCOMPARE(counter(), u"0s/60s"_s);
+        screen.engine.edit([](DesktopPlayerStatus& status) { status.stopMessage = QString(); });
+        QVERIFY(!badge());
     }
 
     // "Thử lại" re-opens the same address where it failed; "Đổi bản phát" shows only with its action.
