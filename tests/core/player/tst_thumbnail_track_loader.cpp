@@ -1,5 +1,5 @@
 // The thumbnail track over HTTP against the local stand-in over real sockets: the stand-in's own track with
-// the caller's headers, answers that give no cues (redirect, no content, missing, one byte over the limit),
+// the caller's headers, the run's shared loader, answers that give no cues (redirect, no content, missing, one byte over the limit),
 // addresses the player refuses, and the wait for an answer on the test's clock.
 
 #include "core/network/network_transport.h"
@@ -8,6 +8,7 @@
 #include "task_wait.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/virtual_clock.h"
+#include "toolkit/scope/provider_scope.h"
 
 #include <QtTest/QtTest>
 
@@ -73,6 +74,14 @@ private slots:
         const QJsonObject headers = server.lastRequest(kTrackPath, "GET").value(u"headers"_s).toObject();
         QCOMPARE(headers.value(u"x-media-token"_s).toString(), u"t-12"_s);
         QCOMPARE(headers.value(u"user-agent"_s).toString(), u"TAVIRELO/1.0 (thử)"_s);
+    }
+
+    // The run's loader trusts the media hosts' certificates as the app does (here the build's roots).
+    void theRunsLoaderReachesTheMediaHosts() {
+        ProviderScope scope;
+        const std::shared_ptr<const ThumbnailTrackLoader> shared = scope.read(thumbnailTrackLoaderProvider);
+        QCOMPARE(shared, scope.read(thumbnailTrackLoaderProvider));
+        QCOMPARE(waitForTask(shared->load(standTrack(), {})).size(), 6);
     }
 
     void answersWithoutCues_data() {

@@ -535,6 +535,32 @@ private slots:
         QVERIFY(!screen.shown(u"seek-preview"_s));
     }
 
+    // A drag shows the preview at the dragged point, also when the pointer has left the bar.
+    void seekPreviewFollowsTheDrag() {
+        DesktopPlayerStatus status = statusOf(PlayerState::paused);
+        status.request = withThumbnails(u"a"_s);
+        status.durationSec = 60;
+        Screen screen(status, [&](WinPlayerScreenInputs& inputs) {
+            inputs.thumbnailLoader = std::make_shared<FakeThumbnailLoader>();
+        });
+        QQuickItem* bar = screen.shown(u"seek-bar"_s);
+        const auto at = [&](double fraction, double dy = 0) {
+            return bar->mapToScene({bar->width() * fraction, bar->height() / 2 + dy}).toPoint();
+        };
+        QTest::mousePress(&screen.view.window(), Qt::LeftButton, {}, at(0.2));
+        QTest::mouseMove(&screen.view.window(), at(0.4));
+        QTest::mouseMove(&screen.view.window(), at(0.7, -60));
+        screen.settle();
+        QQuickItem* box = screen.shown(u"seek-preview"_s);
+        QVERIFY(box);
+        const double x = bar->mapFromScene(at(0.7)).x();
+        const double shownX = ui::kiemX(ui::kiemFraction(x, bar->width(), 22), bar->width(), 22);
+        QCOMPARE(box->mapToItem(bar, QPointF(0, 0)).x(), seekPreviewLeft(bar->width(), shownX, 192));
+        QTest::mouseRelease(&screen.view.window(), Qt::LeftButton, {}, at(0.7, -60));
+        screen.settle();
+        QVERIFY(!screen.shown(u"seek-preview"_s));
+    }
+
     void levelPill_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<double>("value");
