@@ -60,6 +60,8 @@ HttpResponse Fault::response() const {
     }
     if (!contentType.isEmpty())
         answer.setHeader("Content-Type", contentType);
+    if (!location.isEmpty())
+        answer.setHeader("Location", location.toUtf8());
     return answer;
 }
 
@@ -95,6 +97,8 @@ QJsonObject Fault::toJson() const {
         json.insert(QStringLiteral("status"), status);
     if (body)
         json.insert(QStringLiteral("body"), *body);
+    if (!location.isEmpty())
+        json.insert(QStringLiteral("location"), location);
     if (bodyBytes >= 0)
         json.insert(QStringLiteral("bytes"), bodyBytes);
     if (kind == Kind::Throttle)
@@ -125,6 +129,7 @@ int FaultTable::add(const QJsonObject& description, QString* error) {
     if (description.contains(QStringLiteral("body")))
         fault.body = description.value(QStringLiteral("body"));
     fault.contentType = description.value(QStringLiteral("contentType")).toString().toLatin1();
+    fault.location = description.value(QStringLiteral("location")).toString();
     fault.retryAfterSec = description.value(QStringLiteral("retryAfterSec")).toInt(30);
     fault.bodyBytes = description.value(QStringLiteral("bytes")).toInteger(-1);
     fault.bytesPerSec = description.value(QStringLiteral("bytesPerSec")).toInteger(0);

@@ -26,6 +26,7 @@ struct Fault {
     int status = 0;
     std::optional<QJsonValue> body;  // for Status: a JSON object, or a text sent as is
     QByteArray contentType;
+    QString location;  // for Status: the Location header of a redirect
     int retryAfterSec = 30;
     qint64 bodyBytes = -1;  // for Truncate and Stall; -1 for half of the body
     qint64 bytesPerSec = 0;  // for Throttle: the pace of the body

@@ -21,6 +21,12 @@ QSslConfiguration pinnedTlsConfiguration(const QList<QSslCertificate>& roots) {
     return tls;
 }
 
+QSslConfiguration mediaTlsConfiguration() {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(builtInPinnedRoots());
+    return tls;
+}
+
 PinningSwitchTransport::PinningSwitchTransport(Switch pinningEnabled, QList<QSslCertificate> roots,
                                                TimerFactory& timers)
     : pinningEnabled_(std::move(pinningEnabled)),

@@ -19,6 +19,10 @@ QList<QSslCertificate> builtInPinnedRoots();
 // (validity, host name) stays.
 QSslConfiguration pinnedTlsConfiguration(const QList<QSslCertificate>& roots);
 
+// The TLS configuration of the film servers: they carry public certificates, so the system's roots, and the
+// build's roots, which let a build for the local stand-in reach it.
+QSslConfiguration mediaTlsConfiguration();
+
 // The transport of the API client's HTTP clients: https requests go over a TLS configuration that trusts only
 // the pinned roots while the switch says so, and over the platform's default trust otherwise; http is never
 // pinned. The switch is asked for every https request, so a new configuration takes effect with the next

@@ -21,7 +21,7 @@ public:
         BadStatus,        // an answer whose status the client does not accept; `response` holds it
         BadCertificate,   // the client's own certificate check refused the server
         Cancelled,
-        TooLarge,  // the answer passed the request's maxTextLength; reading stopped there
+        TooLarge,  // the answer passed the request's maxTextLength or maxBodyBytes; reading stopped there
         Unknown,  // anything else, such as an error an interceptor threw (kept in `cause`)
     };
 

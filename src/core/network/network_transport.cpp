@@ -34,8 +34,8 @@ QString describe(HttpFailure::Kind kind, const HttpTimeouts& timeouts) {
 
 // Follows one reply through its phases (connecting, sending the body, receiving the answer) with one timer
 // whose length is the current phase's time-out, and a second one for the whole exchange when there is a
-// total time-out; reads the answer as it arrives, within the request's text limit; aborts the reply on a
-// time-out, a cancellation, a failed certificate check or a too long answer, remembering which.
+// total time-out; reads the answer as it arrives, within the request's text and byte limits; aborts the reply
+// on a time-out, a cancellation, a failed certificate check or a too long answer, remembering which.
 class ReplyWatch {
 public:
     ReplyWatch(QNetworkReply* reply, TimerFactory& timers, const HttpRequest& request, const HttpTimeouts& timeouts,
@@ -44,7 +44,8 @@ public:
           reply_(reply),
           timeouts_(timeouts),
           hasBody_(!std::holds_alternative<std::monostate>(request.body)),
-          maxTextLength_(request.maxTextLength) {
+          maxTextLength_(request.maxTextLength),
+          maxBodyBytes_(request.maxBodyBytes) {
         timer_->setSingleShot(true);
         QObject::connect(timer_, &Timer::timeout, &context_, [this] { abort(timedOutKind()); });
         enter(Phase::Connect);
@@ -132,21 +133,34 @@ private:
     void readAnswer() {
         const QByteArray chunk = reply_->readAll();
         body_ += chunk;
+        if (maxBodyBytes_ && body_.size() > *maxBodyBytes_) {
+            tooLarge(QStringLiteral("answer longer than %1 bytes").arg(*maxBodyBytes_));
+            return;
+        }
         if (!maxTextLength_) return;
         const QString text = utf8_.decode(chunk);
         textLength_ += text.size();
-        if (textLength_ > *maxTextLength_) {
-            abort(HttpFailure::Kind::TooLarge,
-                  QStringLiteral("answer longer than %1 characters").arg(*maxTextLength_));
-        }
+        if (textLength_ > *maxTextLength_)
+            tooLarge(QStringLiteral("answer longer than %1 characters").arg(*maxTextLength_));
+    }
+
+    // Also when the last bytes were read after the reply finished: the answer is refused all the same.
+    void tooLarge(const QString& message) {
+        if (abortKind_) return;
+        fail(HttpFailure::Kind::TooLarge, message);
+        if (!reply_->isFinished()) reply_->abort();
     }
 
     void abort(HttpFailure::Kind kind, const QString& message = {}) {
         if (abortKind_ || reply_->isFinished()) return;
+        fail(kind, message);
+        reply_->abort();
+    }
+
+    void fail(HttpFailure::Kind kind, const QString& message) {
         abortKind_ = kind;
         abortMessage_ = message.isEmpty() ? describe(kind, timeouts_) : message;
         timer_->stop();
-        reply_->abort();
     }
 
     QObject context_;
@@ -155,6 +169,7 @@ private:
     HttpTimeouts timeouts_;
     bool hasBody_;
     std::optional<qsizetype> maxTextLength_;
+    std::optional<qint64> maxBodyBytes_;
     Phase phase_ = Phase::Connect;
     std::optional<HttpFailure::Kind> abortKind_;
     QString abortMessage_;

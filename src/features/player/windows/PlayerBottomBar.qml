@@ -21,6 +21,8 @@ Rectangle {
     property bool minimisable: false
     property string hintText
     property alias dragFraction: seekRow.dragFraction
+    property alias cueAt: seekRow.cueAt       // see PlayerSeekRow
+    property alias mediaHeaders: seekRow.headers
 
     signal playPause()
     signal seekBy(real seconds)

@@ -228,6 +228,8 @@ Rectangle {
                 fullscreen: screenModel.fullscreen
                 minimisable: root.host.minimisable
                 hintText: PlayerShortcuts.hint(screenModel.seekStepSec)
+                cueAt: screenModel.hasThumbnails ? (ms => screenModel.thumbnailAt(ms)) : null
+                mediaHeaders: screenModel.mediaHeaders
                 onPlayPause: screenModel.playOrPause()
                 onSeekBy: seconds => screenModel.seekBy(seconds)
                 onSeekTo: seconds => screenModel.seekTo(seconds)

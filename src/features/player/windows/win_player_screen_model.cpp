@@ -83,6 +83,7 @@ void WinPlayerScreenModel::setInputs(WinPlayerScreenInputs inputs) {
     }
     syncTuLuyen();
     feedTracker();
+    loadThumbnails();
     refreshStatus();
     emit changed();
 }
@@ -103,6 +104,7 @@ void WinPlayerScreenModel::start() {
     });
     makePreBufferWait();
     feedTracker();
+    loadThumbnails();
     checkResumeNotice();
     listenTo(inputs_.engine);
     syncTuLuyen();
@@ -153,6 +155,7 @@ void WinPlayerScreenModel::dropTuLuyen() {
 
 void WinPlayerScreenModel::onStatus() {
     feedTracker();
+    loadThumbnails();
     if (preBuffer_) preBuffer_->check();
     checkResumeNotice();
     syncTuLuyen();
@@ -189,6 +192,41 @@ void WinPlayerScreenModel::feedTracker() {
         lastStats_ = status.stats;
         reading_ = tracker_->add(*status.stats, inputs_.clock.now());
     }
+}
+
+void WinPlayerScreenModel::loadThumbnails() {
+    if (!inputs_.thumbnailLoader) return;  // no loader, no preview
+    const PlaybackRequest request = currentRequest();
+    const std::optional<QString> vtt =
+        request.thumbnails ? std::optional<QString>(request.thumbnails->vtt) : std::nullopt;
+    if (vtt == thumbnailsVtt_) return;
+    thumbnailsVtt_ = vtt;
+    thumbnailCues_.clear();
+    if (request.thumbnails) runDetached(loadThumbnailTrack(*request.thumbnails, request.headers));
+}
+
+QCoro::Task<> WinPlayerScreenModel::loadThumbnailTrack(PlaybackThumbnails thumbnails, QMap<QString, QString> headers) {
+    const AliveToken alive = life_.alive();
+    const std::shared_ptr<const ThumbnailTrackLoader> loader = inputs_.thumbnailLoader;
+    QList<ThumbnailCue> cues = co_await loader->load(thumbnails, std::move(headers));
+    // A late answer for an earlier track, or after the screen went, is dropped.
+    if (!alive || thumbnailsVtt_ != thumbnails.vtt) co_return;
+    thumbnailCues_ = std::move(cues);
+    emit changed();
+}
+
+QVariantMap WinPlayerScreenModel::mediaHeaders() const {
+    const QMap<QString, QString> headers = currentRequest().headers;
+    QVariantMap map;
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) map.insert(it.key(), it.value());
+    return map;
+}
+
+QVariant WinPlayerScreenModel::thumbnailAt(double ms) const {
+    const std::optional<ThumbnailCue> cue = thumbnailCueAt(thumbnailCues_, std::chrono::milliseconds(qint64(ms)));
+    if (!cue || !cue->rect) return QVariant::fromValue(nullptr);
+    return QVariantMap{{u"image"_s, cue->image}, {u"x"_s, cue->rect->x()}, {u"y"_s, cue->rect->y()},
+                       {u"w"_s, cue->rect->width()}, {u"h"_s, cue->rect->height()}};
 }
 
 // Once per engine and episode; a notice already shown stays until its time is over.

@@ -14,6 +14,7 @@
 #include "core/netquality/net_quality.h"
 #include "core/player/desktop_player_engine.h"
 #include "core/player/session_clock.h"
+#include "core/player/thumbnail_track.h"
 #include "core/player/video_output.h"
 #include "features/player/shared/tu_luyen_bar.h"
 #include "features/player/shared/up_next_controller.h"
@@ -56,7 +57,9 @@ struct WinPlayerScreenInputs {
     std::function<void()> onSpeedTest;
     std::function<void()> onDownload;
     std::function<void()> onLighterVariant;
-    // The seek thumbnails' loader joins here with the thumbnail track; until then the seek bar shows no preview.
+    // Loads the seek thumbnails once per WebVTT address of the current request; none: the seek bar shows no
+    // preview.
+    std::shared_ptr<const ThumbnailTrackLoader> thumbnailLoader;
     // Present: the subtitle menu button shows; true: the subtitle keys work and the panel offers styling.
     std::optional<bool> canStyleSubtitles;
     // Run after the subtitle panel closes: the host re-applies the stored style to the playing stream.
@@ -114,6 +117,10 @@ class WinPlayerScreenModel : public QObject, public PlayerKeyTarget {
     // The cultivation badge's count while the badge is shown (no stop card, no error but an expired link);
     // null otherwise, and a badge shown again counts from zero.
     Q_PROPERTY(TuLuyenBar* tuLuyen READ tuLuyen NOTIFY changed)
+    // The current track has cues: the seek bar shows a preview while hovered or dragged.
+    Q_PROPERTY(bool hasThumbnails READ hasThumbnails NOTIFY changed)
+    // The current request's headers, with which the preview fetches its sprite.
+    Q_PROPERTY(QVariantMap mediaHeaders READ mediaHeaders NOTIFY changed)
 
 public:
     explicit WinPlayerScreenModel(QObject* parent = nullptr);
@@ -153,6 +160,10 @@ public:
     PreBufferWait* preBuffer() const { return preBuffer_; }
     QVariant subtitleFlash() const;
     TuLuyenBar* tuLuyen() const { return tuLuyen_; }
+    bool hasThumbnails() const { return !thumbnailCues_.isEmpty(); }
+    QVariantMap mediaHeaders() const;
+    // The cue to show at the time as {image, x, y, w, h}; null without cues.
+    Q_INVOKABLE QVariant thumbnailAt(double ms) const;
 
     // The keyboard's view of the screen.
     bool isMounted() const override { return mounted() && inputs_.engine; }
@@ -251,6 +262,8 @@ private:
     void onStatus();
     void refreshStatus();
     void feedTracker();
+    void loadThumbnails();
+    QCoro::Task<> loadThumbnailTrack(PlaybackThumbnails thumbnails, QMap<QString, QString> headers);
     void checkResumeNotice();
     void makePreBufferWait();
     void syncTuLuyen();
@@ -278,6 +291,9 @@ private:
     QString trackerKey_;
     std::optional<PlayerStats> lastStats_;
     std::optional<netquality::NetQualityReading> reading_;
+
+    QList<ThumbnailCue> thumbnailCues_;
+    std::optional<QString> thumbnailsVtt_;  // the address the cues are for; none: no track
 
     std::optional<double> volumeFlash_;
     std::optional<int> resumeNotice_;

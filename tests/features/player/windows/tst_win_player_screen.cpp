@@ -1,15 +1,20 @@
 // The Windows player screen over a recording engine: when the controls hide, what covers the video, leaving,
-// the skip-intro button, the wheel's volume steps with their flash, the cultivation badge, and the network
-// reading it keeps; and the level pill on its own.
+// The Windows player screen over a recording engine: when the controls hide, what covers the video, leaving,
+// the skip-intro button, the wheel's volume steps with their flash, the cultivation badge, the network reading
+// it keeps and the seek preview over a thumbnail track; and the level pill on its own.
 
 #include "app/app_router.h"
+#include "core/network/latch.h"
 #include "core/settings/app_settings_store.h"
+#include "data/format/formatting.h"
 #include "fake_desktop_engine.h"
+#include "features/player/windows/seek_preview.h"
 #include "features/player/windows/win_player_screen_model.h"
 #include "snippet_view.h"
 #include "toolkit/async/virtual_clock.h"
 #include "toolkit/router/router.h"
 #include "ui/icons/kx_icons.h"
+#include "ui/seekbar/kiem_geometry.h"
 #include "visible_item.h"
 
 #include <QtQuickTest/QtQuickTest>
@@ -62,6 +67,39 @@ DesktopPlayerStatus statusOf(PlayerState state) {
     status.request = episode();
     status.state = state;
     return status;
+}
+
+// A track per WebVTT address: six cues of 10 s on a 3 × 2 sprite named after the address. Each load waits
+// for `answer` to open, so a test decides when tracks arrive.
+class FakeThumbnailLoader final : public ThumbnailTrackLoader {
+public:
+    mutable QStringList loads;
+    mutable QList<QMap<QString, QString>> headers;
+    network::Latch answer;
+
+    FakeThumbnailLoader() { answer.open(); }
+
+    static PlaybackThumbnails track(const QString& name) {
+        return {u"https://cdn.example/m1/"_s + name + u".jpg"_s, u"https://cdn.example/m1/"_s + name + u".vtt"_s};
+    }
+
+    QCoro::Task<QList<ThumbnailCue>> load(PlaybackThumbnails thumbnails, QMap<QString, QString> requestHeaders) const override {
+        loads.append(thumbnails.vtt);
+        headers.append(requestHeaders);
+        const network::Latch gate = answer;
+        co_await gate.wait();
+        QList<ThumbnailCue> cues;
+        for (int i = 0; i < 6; ++i)
+            cues.append({milliseconds(i * 10000), thumbnails.sprite, QRect((i % 3) * 160, (i / 3) * 90, 160, 90)});
+        co_return cues;
+    }
+};
+
+PlaybackRequest withThumbnails(const QString& name, const QString& episodeId = u"e1"_s) {
+    PlaybackRequest request = episode(episodeId);
+    request.thumbnails = FakeThumbnailLoader::track(name);
+    request.headers = {{u"User-Agent"_s, u"TAVIRELO-test"_s}};
+    return request;
 }
 
 // A shown screen whose model runs on a virtual clock, over a recording engine, on the page "/xem" pushed over "/".
@@ -464,6 +502,105 @@ private slots:
             s.stats.reset();
         });
         QVERIFY(screen.model->networkReading().isEmpty());
+    }
+
+    // The track loads once per WebVTT address; a track that arrives after the request moved on is dropped.
+    void thumbnailsLoadOncePerTrack() {
+        auto loader = std::make_shared<FakeThumbnailLoader>();
+        loader->answer = network::Latch();
+        DesktopPlayerStatus status = statusOf(PlayerState::paused);
+        status.request = withThumbnails(u"a"_s);
+        Screen screen(status, [&](WinPlayerScreenInputs& inputs) { inputs.thumbnailLoader = loader; });
+        screen.engine.edit([](DesktopPlayerStatus& s) { s.positionSec = 3; });
+        QCOMPARE(loader->loads, QStringList{FakeThumbnailLoader::track(u"a"_s).vtt});
+        QCOMPARE(loader->headers.first().value(u"User-Agent"_s), u"TAVIRELO-test"_s);
+
+        const network::Latch first = loader->answer;
+        loader->answer = network::Latch();
+        screen.engine.edit([](DesktopPlayerStatus& s) { s.request = withThumbnails(u"b"_s, u"e2"_s); });
+        first.open();
+        QVERIFY(!screen.model->hasThumbnails());
+        loader->answer.open();
+        QVERIFY(screen.model->hasThumbnails());
+        QCOMPARE(screen.model->thumbnailAt(25000).toMap().value(u"image"_s), FakeThumbnailLoader::track(u"b"_s).sprite);
+        QCOMPARE(loader->loads.size(), 2);
+
+        screen.engine.edit([](DesktopPlayerStatus& s) { s.request = episode(u"e3"_s); });
+        QVERIFY(!screen.model->hasThumbnails());
+        QVERIFY(screen.model->thumbnailAt(0).isNull());
+        QCOMPARE(loader->loads.size(), 2);
+    }
+
+    // Hovering the seek bar shows the cue of the pointed time above the bar, centred on the pointer and kept
+    // on the track; without a loader nothing shows.
+    void seekPreviewFollowsTheHover_data() {
+        QTest::addColumn<bool>("loader");
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("middle") << true << 0.5;
+        QTest::newRow("near the start") << true << 0.02;
+        QTest::newRow("near the end") << true << 0.99;
+        QTest::newRow("no loader") << false << 0.5;
+    }
+    void seekPreviewFollowsTheHover() {
+        QFETCH(bool, loader);
+        QFETCH(double, fraction);
+        DesktopPlayerStatus status = statusOf(PlayerState::paused);
+        status.request = withThumbnails(u"a"_s);
+        status.durationSec = 60;
+        Screen screen(status, [&](WinPlayerScreenInputs& inputs) {
+            if (loader) inputs.thumbnailLoader = std::make_shared<FakeThumbnailLoader>();
+        });
+        QQuickItem* bar = screen.shown(u"seek-bar"_s);
+        QVERIFY(bar);
+        QVERIFY(!screen.shown(u"seek-preview"_s));
+
+        const double x = bar->width() * fraction;
+        QTest::mouseMove(&screen.view.window(), bar->mapToScene({x, bar->height() / 2}).toPoint());
+        screen.settle();
+        QQuickItem* box = screen.shown(u"seek-preview"_s);
+        QCOMPARE(box != nullptr, loader);
+        if (!loader) return;
+        const double pointed = std::round(x);  // the pointer lands on whole pixels
+        QCOMPARE(box->mapToItem(bar, QPointF(0, 0)).x(), seekPreviewLeft(bar->width(), pointed, 192));
+        QVERIFY(box->mapToItem(bar, QPointF(0, box->height())).y() < 0);
+        QCOMPARE(box->size(), QSizeF(192, 108));
+        // The label and the cue are those of the time a tap there seeks to.
+        QQuickItem* thumb = box->parentItem();
+        const QVariantMap cue = thumb->property("cue").toMap();
+        const QString label = thumb->property("label").toString();
+        const double seconds = ui::kiemFraction(pointed, bar->width(), 22) * 60;
+        QCOMPARE(cue.value(u"x"_s).toInt(), (int(seconds) / 10 % 3) * 160);
+        QCOMPARE(label, formatClock(seconds));
+
+        QTest::mouseMove(&screen.view.window(), {640, 200});
+        screen.settle();
+        QVERIFY(!screen.shown(u"seek-preview"_s));
+    }
+
+    // A drag shows the preview at the dragged point, also when the pointer has left the bar.
+    void seekPreviewFollowsTheDrag() {
+        DesktopPlayerStatus status = statusOf(PlayerState::paused);
+        status.request = withThumbnails(u"a"_s);
+        status.durationSec = 60;
+        Screen screen(status, [&](WinPlayerScreenInputs& inputs) {
+            inputs.thumbnailLoader = std::make_shared<FakeThumbnailLoader>();
+        });
+        QQuickItem* bar = screen.shown(u"seek-bar"_s);
+        const auto at = [&](double fraction, double dy = 0) {
+            return bar->mapToScene({bar->width() * fraction, bar->height() / 2 + dy}).toPoint();
+        };
+        QTest::mousePress(&screen.view.window(), Qt::LeftButton, {}, at(0.2));
+        QTest::mouseMove(&screen.view.window(), at(0.4));
+        QTest::mouseMove(&screen.view.window(), at(0.7, -60));
+        screen.settle();
+        QQuickItem* box = screen.shown(u"seek-preview"_s);
+        QVERIFY(box);
+        const double x = bar->mapFromScene(at(0.7)).x();
+        const double shownX = ui::kiemX(ui::kiemFraction(x, bar->width(), 22), bar->width(), 22);
+        QCOMPARE(box->mapToItem(bar, QPointF(0, 0)).x(), seekPreviewLeft(bar->width(), shownX, 192));
+        QTest::mouseRelease(&screen.view.window(), Qt::LeftButton, {}, at(0.7, -60));
+        screen.settle();
+        QVERIFY(!screen.shown(u"seek-preview"_s));
     }
 
     void levelPill_data() {

@@ -1,8 +1,11 @@
 // The player screen over the real libmpv engine under Xvfb: the stand-in's stream plays behind the controls,
-// and the screenshots show the controls, the network panel and the episode panel.
+// and the screenshots show the controls, the seek preview with the stand-in's thumbnails, the network panel and
+// the episode panel.
 
 #include "app/app_fonts.h"
+#include "core/network/network_transport.h"
 #include "core/player/mpv_player_engine.h"
+#include "core/player/thumbnail_track.h"
 #include "core/settings/app_settings_store.h"
 #include "devserver.h"
 #include "features/player/windows/win_player_screen_model.h"
@@ -46,6 +49,9 @@ PlaybackRequest standEpisode(const DevServer& server) {
     request.episodeTitle = u"Tập 20"_s;
     request.variant = u"1080p"_s;
     request.skipIntroSec = 90;
+    request.thumbnails = PlaybackThumbnails{server.httpsBase().toString() + u"/media/thumbs/sprite.jpg"_s,
+                                            server.httpsBase().toString() + u"/media/thumbs/thumbs.vtt"_s};
+    request.headers = {{u"User-Agent"_s, u"TAVIRELO-test"_s}};
     return request;
 }
 
@@ -87,6 +93,8 @@ private slots:
                                          .onSpeedTest = [] {},
                                          .onDownload = [] {},
                                          .onLighterVariant = [] {},
+                                         .thumbnailLoader = std::make_shared<HttpThumbnailTrackLoader>(
+                                             std::make_shared<network::NetworkTransport>(server->sslConfiguration())),
                                          .canStyleSubtitles = true,
                                          .clock = SessionClock(clock, clock),
                                          .episodes = thirtyEpisodes(),
@@ -110,6 +118,15 @@ private slots:
                 QVERIFY(!test::saveScreenshot(&view.window(), name).isEmpty());
             };
             shoot(u"win_player_screen_controls"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(model->hasThumbnails(), kPlayTimeoutMs);
+            auto* bar = view.find<QQuickItem>(u"seek-bar"_s);
+            // Past 10 s of the 12: the last cue, the rectangle 320,90,160,90 of the 480 × 180 sprite.
+            QTest::mouseMove(&view.window(), bar->mapToScene({bar->width() * 0.9, bar->height() / 2}).toPoint());
+            auto* sprite = view.find<QQuickItem>(u"seek-preview-sprite"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(sprite->property("status").toInt(), 1 /* Image.Ready */, kPlayTimeoutMs);
+            QCOMPARE(QRectF(sprite->position(), sprite->size()), QRectF(-384, -108, 576, 216));
+            shoot(u"seek_preview"_s);
+            QTest::mouseMove(&view.window(), {640, 200});
             model->toggleNetworkPanel();
             shoot(u"win_player_screen_network_panel"_s);
             model->openEpisodePanel();
