@@ -10,6 +10,8 @@ namespace tavirelo::player {
 
 NativeVideoView::NativeVideoView(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemHasContents);
+    // The base class placed the item in its parent's window before this class could hear of it.
+    followWindow(window());
 }
 
 NativeVideoView::~NativeVideoView() {

@@ -6,7 +6,10 @@
 
 namespace tavirelo::player {
 
-VideoOverlayRegion::VideoOverlayRegion(QQuickItem* parent) : QQuickItem(parent) {}
+VideoOverlayRegion::VideoOverlayRegion(QQuickItem* parent) : QQuickItem(parent) {
+    // The base class placed the item in its parent's window before this class could hear of it.
+    if (window()) followWindow(window());
+}
 
 VideoOverlayRegion::~VideoOverlayRegion() {
     withdraw();

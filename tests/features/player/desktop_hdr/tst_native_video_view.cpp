@@ -73,7 +73,9 @@ struct Screen {
     }
     // What the surface shows once the frames have run.
     bool showsAtLast(const NativeVideoGeometry& expected) {
-        return QTest::qWaitFor([&] { return !surface.calls.isEmpty() && surface.calls.last() == expected; });
+        if (QTest::qWaitFor([&] { return !surface.calls.isEmpty() && surface.calls.last() == expected; })) return true;
+        qWarning().noquote() << "the surface was given" << (surface.calls.isEmpty() ? u"nothing"_s : surface.calls.last().toString());
+        return false;
     }
 
     HeldSurface surface;
