@@ -3,7 +3,8 @@ import Tavirelo
 
 // The desktop player: the engine's video fills the screen, and the controls, panels, notices and status
 // cards float over it. The host hands `model` its inputs (WinPlayerScreenModel::setInputs); the screen
-// follows the engine's status from then on. Layers, bottom to top, as listed below.
+// follows the engine's status from then on. Layers, bottom to top, as listed below. Each layer over the video
+// is a VideoOverlayRegion of the screen's scope, so that a video in a native window keeps out of its way.
 Rectangle {
     id: root
 
@@ -35,6 +36,9 @@ Rectangle {
         cursorShape: root.controlsShown ? Qt.ArrowCursor : Qt.BlankCursor
         onPointChanged: screenModel.hoverAt(point.position.x, point.position.y)
     }
+
+    VideoOverlayScope {
+    anchors.fill: parent
 
     FocusScope {
         id: focusNode
@@ -71,16 +75,22 @@ Rectangle {
             active: screenModel.subPanelOpen
             width: parent.width - 460
             height: parent.height
-            sourceComponent: SubtitlePreviewOverlay {
-                canStyle: root.host.canStyleSubtitles === true
-                infoOnlyAvailable: root.infoOnlyAvailable
-                screenSize: Qt.size(root.width, root.height)
+            sourceComponent: VideoOverlayRegion {
+                SubtitlePreviewOverlay {
+                    width: parent.width
+                    height: parent.height
+                    canStyle: root.host.canStyleSubtitles === true
+                    infoOnlyAvailable: root.infoOnlyAvailable
+                    screenSize: Qt.size(root.width, root.height)
+                }
             }
         }
 
         // 3. What covers the video: the stop or error card, or a spinner with its text.
+        VideoOverlayRegion {
+        anchors.centerIn: parent
+
         Loader {
-            anchors.centerIn: parent
             sourceComponent: {
                 switch (screenModel.overlay.kind) {
                 case "stopped": return stoppedCard
@@ -89,6 +99,7 @@ Rectangle {
                 default: return statusSpinner
                 }
             }
+        }
         }
 
         Component {
@@ -122,29 +133,38 @@ Rectangle {
         }
 
         // 4. The centre button.
-        PlayerCenterButton {
-            objectName: "center-play"
+        VideoOverlayRegion {
             anchors.centerIn: parent
             visible: screenModel.centerButtonShown
-            readonly property bool playing: root.status.state === "playing"
-            icon: playing ? KxIcons.pause : KxIcons.play
-            label: playing ? "Tạm dừng phim" : "Phát phim"
-            action: () => screenModel.playOrPause()
+
+            PlayerCenterButton {
+                objectName: "center-play"
+                readonly property bool playing: root.status.state === "playing"
+                icon: playing ? KxIcons.pause : KxIcons.play
+                label: playing ? "Tạm dừng phim" : "Phát phim"
+                action: () => screenModel.playOrPause()
+            }
         }
 
         // 5. Skip intro in the corner while the controls are away.
-        PlayerSkipIntroButton {
-            objectName: "skip-intro"
+        VideoOverlayRegion {
             anchors { right: parent.right; bottom: parent.bottom; margins: 24 }
             visible: screenModel.skipIntroShown && !root.controlsShown
-            action: () => screenModel.skipIntro()
+
+            PlayerSkipIntroButton {
+                objectName: "skip-intro"
+                action: () => screenModel.skipIntro()
+            }
         }
 
         // 6. The top bar; it slides up out of sight with the controls.
-        PlayerTopBar {
+        VideoOverlayRegion {
             width: parent.width
             y: root.controlsShown ? 0 : -90
             Behavior on y { NumberAnimation { duration: root.moveDuration } }
+
+        PlayerTopBar {
+            width: parent.width
             status: root.status
             offline: root.host.offline
             networkLevel: screenModel.networkReading.level || ""
@@ -152,6 +172,7 @@ Rectangle {
             engine: screenModel.engine
             onBack: screenModel.back()
             onNetworkBadge: screenModel.toggleNetworkPanel()
+        }
         }
 
         // 8. The bottom column, aligned right; it slides down out of sight with the controls.
@@ -170,12 +191,15 @@ Rectangle {
                 height: upNext.implicitHeight + 16
                 visible: upNext.shown
 
-                UpNextCard {
-                    id: upNext
+                VideoOverlayRegion {
                     anchors.right: parent.right
                     anchors.rightMargin: 24
-                    controller: screenModel.upNext
-                    onCancelled: screenModel.poke()
+
+                    UpNextCard {
+                        id: upNext
+                        controller: screenModel.upNext
+                        onCancelled: screenModel.poke()
+                    }
                 }
             }
             Item {
@@ -183,12 +207,15 @@ Rectangle {
                 height: skipIntro.height + 16
                 visible: screenModel.skipIntroShown && root.controlsShown
 
-                PlayerSkipIntroButton {
-                    id: skipIntro
-                    objectName: "skip-intro"
+                VideoOverlayRegion {
                     anchors.right: parent.right
                     anchors.rightMargin: 24
-                    action: () => screenModel.skipIntro()
+
+                    PlayerSkipIntroButton {
+                        id: skipIntro
+                        objectName: "skip-intro"
+                        action: () => screenModel.skipIntro()
+                    }
                 }
             }
             Item {
@@ -196,14 +223,20 @@ Rectangle {
                 height: bufferWait.height + 12
                 visible: screenModel.preBuffer !== null && screenModel.preBuffer.active
 
-                PlayerBufferWaitCard {
-                    id: bufferWait
+                VideoOverlayRegion {
                     anchors.right: parent.right
                     anchors.rightMargin: 24
-                    count: screenModel.preBuffer !== null ? screenModel.preBuffer.bufferedCount : 0
-                    onWatchNow: screenModel.preBuffer.end()
+
+                    PlayerBufferWaitCard {
+                        id: bufferWait
+                        count: screenModel.preBuffer !== null ? screenModel.preBuffer.bufferedCount : 0
+                        onWatchNow: screenModel.preBuffer.end()
+                    }
                 }
             }
+            VideoOverlayRegion {
+            width: parent.width
+
             PlayerBottomBar {
                 width: parent.width
                 status: root.status
@@ -231,28 +264,34 @@ Rectangle {
                 onToggleFullscreen: screenModel.toggleFullscreen()
                 onPoke: screenModel.poke()
             }
+            }
         }
 
         // 9. Where a resumed episode started, with a way back to its start.
-        ResumeNoticeCard {
+        VideoOverlayRegion {
             x: 24
             y: root.controlsShown ? 84 : 16
             visible: screenModel.resumeNoticeSec !== null
-            seconds: screenModel.resumeNoticeSec !== null ? screenModel.resumeNoticeSec : 0
-            onRestartRequested: screenModel.resumeFromStart()
             Behavior on y { NumberAnimation { duration: root.moveDuration } }
+
+            ResumeNoticeCard {
+                seconds: screenModel.resumeNoticeSec !== null ? screenModel.resumeNoticeSec : 0
+                onRestartRequested: screenModel.resumeFromStart()
+            }
         }
 
         // 10. The value the last subtitle key set.
-        Rectangle {
-            objectName: "subtitle-shortcut-flash"
+        VideoOverlayRegion {
             anchors.horizontalCenter: parent.horizontalCenter
             y: 96
+            visible: screenModel.subtitleFlash !== null
+
+        Rectangle {
+            objectName: "subtitle-shortcut-flash"
             width: flashText.implicitWidth + 32
             height: flashText.implicitHeight + 16
             radius: 10
             color: "#d90a0f0c"
-            visible: screenModel.subtitleFlash !== null
 
             PlayerText {
                 id: flashText
@@ -262,14 +301,13 @@ Rectangle {
                 font.weight: Font.DemiBold
             }
         }
+        }
 
         // 11. The volume just set.
-        Item {
+        VideoOverlayRegion {
             objectName: "volume-flash"
             anchors.horizontalCenter: parent.horizontalCenter
             y: 96
-            width: level.width
-            height: level.height
             visible: screenModel.volumeFlash !== null
 
             PlayerLevelIndicator {
@@ -280,11 +318,13 @@ Rectangle {
         }
 
         // 12. The network panel, with the controls, for a streamed episode.
-        PlayerNetworkPanel {
+        VideoOverlayRegion {
             anchors { right: parent.right; rightMargin: 24 }
             y: 72
-            width: 360
             visible: screenModel.networkPanelOpen && root.controlsShown && !root.host.offline
+
+        PlayerNetworkPanel {
+            width: 360
             reading: screenModel.networkReading.level !== undefined ? screenModel.networkReading : null
             variant: root.status.request.variant
             networkKind: root.host.networkKind
@@ -301,33 +341,43 @@ Rectangle {
             onSpeedTest: screenModel.speedTest()
             onSwitchMirror: screenModel.switchMirror()
         }
+        }
 
         // 13. The subtitle settings panel; a press on it keeps the controls.
         Loader {
             active: screenModel.subPanelOpen
             anchors { right: parent.right; rightMargin: 24; bottom: parent.bottom; bottomMargin: 112 }
             width: 420
-            sourceComponent: SubtitleSettingsPanel {
-                canStyle: root.host.canStyleSubtitles === true
-                infoOnlyAvailable: root.infoOnlyAvailable
-                onClosed: screenModel.closeSubPanel()
+            sourceComponent: VideoOverlayRegion {
+                SubtitleSettingsPanel {
+                    width: parent.width
+                    canStyle: root.host.canStyleSubtitles === true
+                    infoOnlyAvailable: root.infoOnlyAvailable
+                    onClosed: screenModel.closeSubPanel()
 
-                PointHandler {
-                    onActiveChanged: if (active) screenModel.poke()
+                    PointHandler {
+                        onActiveChanged: if (active) screenModel.poke()
+                    }
                 }
             }
         }
 
-        // 14. The episode panel over its barrier, made anew at each opening.
+        // 14. The episode panel over its barrier, made anew at each opening; it hides a native video.
         Loader {
             anchors.fill: parent
             active: screenModel.episodePanelOpen
-            sourceComponent: PlayerEpisodePanel {
-                episodes: root.host.episodes
-                currentEpisodeId: root.host.currentEpisodeId
-                onCloseRequested: screenModel.closeEpisodePanel()
-                onEpisodeChosen: id => screenModel.chooseEpisode(id)
+            sourceComponent: VideoOverlayRegion {
+                hidesVideo: true
+
+                PlayerEpisodePanel {
+                    anchors.fill: parent
+                    episodes: root.host.episodes
+                    currentEpisodeId: root.host.currentEpisodeId
+                    onCloseRequested: screenModel.closeEpisodePanel()
+                    onEpisodeChosen: id => screenModel.chooseEpisode(id)
+                }
             }
         }
+    }
     }
 }
