@@ -106,16 +106,20 @@ Item {
         }
     }
 
-    // Sits on the bar's track, its bottom 24 above the row's, and lets the pointer through.
-    SeekPreviewThumb {
+    // Sits on the bar's track, its bottom 24 above the row's, and lets the pointer through. It floats above
+    // the bar's own box, so it is a region of its own over the video.
+    VideoOverlayRegion {
         x: bar.x + SeekPreview.left(bar.width, root.previewX || 0, root.previewWidth)
         y: root.height - 24 - height
         z: 1
-        width: root.previewWidth
         visible: root.previewCue !== null
-        cue: root.previewCue
-        label: KxFormat.clock(Math.max(root.previewMs, 0) / 1000)
-        headers: root.headers
+
+        SeekPreviewThumb {
+            width: root.previewWidth
+            cue: root.previewCue
+            label: KxFormat.clock(Math.max(root.previewMs, 0) / 1000)
+            headers: root.headers
+        }
     }
 
     KxText {

@@ -1,7 +1,7 @@
 // The Windows player screen over a recording engine: when the controls hide, what covers the video, leaving,
-// The Windows player screen over a recording engine: when the controls hide, what covers the video, leaving,
 // the skip-intro button, the wheel's volume steps with their flash, the cultivation badge, the network reading
-// it keeps and the seek preview over a thumbnail track; and the level pill on its own.
+// it keeps, the seek preview over a thumbnail track and the layers that report themselves as over the video; and
+// the level pill on its own.
 
 #include "app/app_router.h"
 #include "core/network/latch.h"
@@ -9,6 +9,7 @@
 #include "data/format/formatting.h"
 #include "fake_desktop_engine.h"
 #include "features/player/windows/seek_preview.h"
+#include "features/player/desktop_hdr/video_overlay_scope.h"
 #include "features/player/windows/win_player_screen_model.h"
 #include "snippet_view.h"
 #include "toolkit/async/virtual_clock.h"
@@ -452,6 +453,29 @@ private slots:
         QTest::keyClick(&screen.view.window(), Qt::Key_Space);
         QCOMPARE(screen.engine.calls, (QStringList{u"setVolume 85"_s, u"playOrPause"_s}));
         QVERIFY(screen.shown(u"volume-flash"_s));
+    }
+
+    // What floats over the video reports its box to the screen's scope (a video in a native window keeps out
+    // of its way); the episode panel hides such a video.
+    void theLayersOverTheVideoAreOverlayRegions() {
+        Screen screen(statusOf(PlayerState::paused), [](WinPlayerScreenInputs& inputs) {
+            inputs.episodes = {{u"e1"_s, u"Tập 1"_s}, {u"e2"_s, u"Tập 2"_s}};
+            inputs.onSelectEpisode = [](const QString&) {};
+        });
+        VideoOverlayRegistry* registry = screen.view.root()->findChild<VideoOverlayScope*>()->registry();
+        const auto blocksAcross = [registry](double top, double bottom) {
+            const QList<QRectF> blocks = registry->blocks();
+            return std::any_of(blocks.cbegin(), blocks.cend(), [&](const QRectF& block) {
+                return block.left() == 0 && block.width() == 1280 && block.top() <= top && block.bottom() >= bottom;
+            });
+        };
+        QVERIFY(QTest::qWaitFor([&] { return blocksAcross(0, 40) && blocksAcross(680, 720); }));
+        QVERIFY(!registry->hidesVideo());
+
+        screen.model->openEpisodePanel();
+        QVERIFY(QTest::qWaitFor([&] { return registry->hidesVideo(); }));
+        screen.model->closeEpisodePanel();
+        QVERIFY(QTest::qWaitFor([&] { return !registry->hidesVideo(); }));
     }
 
     // A resumed episode is announced for 6 s, once per episode on the engine; "Xem từ đầu" seeks to the start.

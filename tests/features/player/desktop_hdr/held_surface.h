@@ -1,0 +1,45 @@
+#pragma once
+
+// A native video surface that records the geometries it is given; with `holding`, each call stays out until
+// release(), so tests see what waits behind a call in flight.
+
+#include "features/player/desktop_hdr/native_video_surface.h"
+#include "toolkit/async/errors.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <QCoro/QCoroSignal>
+
+#include <algorithm>
+
+namespace tavirelo::test {
+
+class HeldSurface final : public player::NativeVideoSurface {
+    Q_OBJECT
+public:
+    bool holding = false;
+    bool refusing = false;
+    QList<player::NativeVideoGeometry> calls;
+    int inFlight = 0;
+    int mostInFlight = 0;
+
+    QCoro::Task<> setGeometry(const player::NativeVideoGeometry& geometry) override {
+        calls.append(geometry);
+        mostInFlight = std::max(mostInFlight, ++inFlight);
+        if (holding) co_await qCoro(this, &HeldSurface::released);
+        --inFlight;
+        if (refusing) throw Exception(QStringLiteral("Sai tham số khung hình."));
+    }
+    QCoro::Task<> destroy() override { co_return; }
+
+    // Ends the call in flight and lets what follows it run.
+    void release() {
+        emit released();
+        QCoreApplication::processEvents();
+    }
+
+signals:
+    void released();
+};
+
+}  // namespace tavirelo::test
