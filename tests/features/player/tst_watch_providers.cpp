@@ -181,7 +181,7 @@ private slots:
         router::Router router({router::Route{.path = u"/"_s, .screen = u"HomeScreen"_s},
                                router::Route{.path = u"/dang-xem-may-khac"_s, .screen = u"OtherDeviceScreen"_s}});
         router.go(u"/"_s);
-        const QDateTime expiry(QDate(2026, 3, 5), QTime(8, 0), QTimeZone::UTC);
+        const QDateTime expiry(QDate(2026, 3, 5), QTime(8, 0), Qt::UTC);
         auto closed = router.push(u"/dang-xem-may-khac"_s);
         router.pop(otherDeviceResultVariant(PlayStartVipRequired{u"Cần VIP."_s, expiry, std::nullopt}));
         const std::optional<PlayStartResult> result = otherDeviceResultOf(waitForTask(std::move(closed)));
