@@ -273,6 +273,7 @@ Rectangle {
                         Text {
                             id: errorText
 
+                            objectName: "other-device-error-text"
                             x: 14
                             y: 12
                             width: parent.width - 28

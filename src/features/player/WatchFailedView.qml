@@ -16,6 +16,7 @@ Rectangle {
     color: KxTheme.background
 
     KxErrorState {
+        objectName: "watch-failed-state"
         anchors.fill: parent
         layout: KxLayout.layout
         icon: WatchViewText.isNetworkCode(root.code) ? KxIcons.wifiOff : KxIcons.alert
