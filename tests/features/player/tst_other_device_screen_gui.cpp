@@ -1,5 +1,5 @@
-// Screenshots of the other-device page waiting for a take-over (desktop, with a device card), of the
-// stopped view with an error, and of the watch page's VIP and failure views.
+// Screenshots of the other-device page waiting for a take-over (desktop with a device card, and a phone),
+// of the stopped view with an error, and of the watch page's VIP and failure views.
 
 #include "app/app_fonts.h"
 #include "screenshot.h"
@@ -18,6 +18,16 @@ import Tavirelo
 OtherDeviceView {
     layout: "desktop"
     device: ({ id: "d1", name: "Tivi phòng khách", type: "tv", platform: "tizen" })
+}
+)";
+
+const QByteArray kPhone = R"(
+import QtQuick
+import Tavirelo
+OtherDeviceView {
+    layout: "phone"
+    device: ({ id: "d2", name: "Điện thoại của Lan", type: "phone", platform: "android" })
+    busy: true
 }
 )";
 
@@ -61,15 +71,19 @@ private slots:
     void screenshots_data() {
         QTest::addColumn<QByteArray>("qml");
         QTest::addColumn<QString>("name");
-        QTest::newRow("pending") << kPending << u"other_device_screen"_s;
-        QTest::newRow("stopped") << kStopped << u"other_device_stopped"_s;
-        QTest::newRow("vip") << kVip << u"watch_vip_view"_s;
-        QTest::newRow("failed") << kFailed << u"watch_failed_view"_s;
+        QTest::addColumn<QSize>("size");
+        const QSize desktop(1280, 720);
+        QTest::newRow("pending") << kPending << u"other_device_screen"_s << desktop;
+        QTest::newRow("phone, busy") << kPhone << u"other_device_phone"_s << QSize(390, 844);
+        QTest::newRow("stopped") << kStopped << u"other_device_stopped"_s << desktop;
+        QTest::newRow("vip") << kVip << u"watch_vip_view"_s << desktop;
+        QTest::newRow("failed") << kFailed << u"watch_failed_view"_s << desktop;
     }
     void screenshots() {
         QFETCH(QByteArray, qml);
         QFETCH(QString, name);
-        test::SnippetView view(qml, {.size = {1280, 720}, .rootFillsWindow = true});
+        QFETCH(QSize, size);
+        test::SnippetView view(qml, {.size = size, .rootFillsWindow = true});
         QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
         QTest::qWait(300);  // the fonts settle
         QVERIFY(!test::saveScreenshot(&view.window(), name).isEmpty());
