@@ -209,6 +209,22 @@ private slots:
         QCOMPARE(stand.router.location(), test::kOtherDevicePath);
     }
 
+    // A remote starts on the main action.
+    void tvFocusesThePrimaryButton() {
+        test::SnippetView view(R"(
+import QtQuick
+import Tavirelo
+OtherDeviceView { layout: "tv"; device: ({ name: "Tivi phòng khách", type: "tv" }) }
+)", {.size = {1280, 720}, .rootFillsWindow = true});
+        QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
+        QTRY_VERIFY(view.findShown(u"other-device-primary"_s)->property("focused").toBool());
+        QVERIFY(view.findShown(u"other-device-tile"_s)->isVisible());
+        QVERIFY(!view.findShown(u"other-device-side"_s)->property("active").toBool());
+        QVERIFY(!view.findShown(u"other-device-side-stacked"_s)->property("active").toBool());
+        // The buttons sit at the bottom of the screen.
+        QCOMPARE(view.rectOf(u"other-device-secondary"_s).bottom(), 720.0 - 24);
+    }
+
     // From 840 px the side panel stands beside the content; narrower it sits above it.
     void desktopArrangementByWidth_data() {
         QTest::addColumn<int>("width");
