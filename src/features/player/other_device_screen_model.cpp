@@ -2,6 +2,7 @@
 
 #include "features/player/other_device_text.h"
 #include "toolkit/async/detached.h"
+#include "toolkit/async/errors.h"
 #include "toolkit/router/router.h"
 
 #include <QtCore/QDebug>
