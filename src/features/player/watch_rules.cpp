@@ -194,4 +194,9 @@ QString playFailedTitle(const QString& code) {
 
 bool isNetworkCode(const std::optional<QString>& code) { return code == u"NETWORK"_s || code == u"TIMEOUT"_s; }
 
+QString vipRequiredDetail(const QString& message, const std::optional<QDateTime>& expiry) {
+    if (!expiry || !expiry->isValid()) return message;
+    return message + u" VIP hết hạn ngày "_s + expiry->toLocalTime().toString(u"dd/MM/yyyy"_s) + u"."_s;
+}
+
 }  // namespace tavirelo::player

@@ -59,5 +59,8 @@ QString mirrorSwitchedMessage(const PlayMirror& mirror);
 QString playFailedTitle(const QString& code);
 // "NETWORK" and "TIMEOUT".
 bool isNetworkCode(const std::optional<QString>& code);
+// The detail under a VIP refusal: the message, then " VIP hết hạn ngày dd/MM/yyyy." (local time) when the
+// refusal names the expiry.
+QString vipRequiredDetail(const QString& message, const std::optional<QDateTime>& expiry);
 
 }  // namespace tavirelo::player

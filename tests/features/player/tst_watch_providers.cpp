@@ -1,6 +1,6 @@
 // The watch screen's providers in a provider scope: what lives for the run and what goes with the screen,
 // the engine handed on from the desktop engine provider, settings that cannot be read, the request
-// preparation, and the pending take-over request.
+// preparation, the pending take-over request and the take-over's result carried through the router.
 
 #include "core/device/host_os.h"
 #include "core/layout/layout_providers.h"
@@ -12,6 +12,7 @@
 #include "features/player/watch_providers.h"
 #include "features/player/windows/desktop_player_engine_provider.h"
 #include "features/subtitle/subtitle_styler_provider.h"
+#include "toolkit/router/router.h"
 #include "fake_desktop_engine.h"
 #include "task_wait.h"
 #include "test_identity.h"
@@ -192,6 +193,25 @@ private slots:
         QCOMPARE(takeOvers, 1);
         stand.scope->notifier(pendingOtherDeviceProvider)->set(std::nullopt);
         QCOMPARE(stand.scope->read(pendingOtherDeviceProvider).has_value(), false);
+    }
+
+    // The pushing screen reads back what the other-device screen popped with; a page that closed without
+    // a result, or with some other value, gives none.
+    void otherDeviceResultCrossesTheRouter() {
+        router::Router router({router::Route{.path = u"/"_s, .screen = u"HomeScreen"_s},
+                               router::Route{.path = u"/dang-xem-may-khac"_s, .screen = u"OtherDeviceScreen"_s}});
+        router.go(u"/"_s);
+        const QDateTime expiry(QDate(2026, 3, 5), QTime(8, 0), Qt::UTC);
+        auto closed = router.push(u"/dang-xem-may-khac"_s);
+        router.pop(otherDeviceResultVariant(PlayStartVipRequired{u"Cần VIP."_s, expiry, std::nullopt}));
+        const std::optional<PlayStartResult> result = otherDeviceResultOf(waitForTask(std::move(closed)));
+        QVERIFY(result && std::holds_alternative<PlayStartVipRequired>(*result));
+        QCOMPARE(std::get<PlayStartVipRequired>(*result).vipExpiresAt, expiry);
+
+        auto left = router.push(u"/dang-xem-may-khac"_s);
+        router.pop();
+        QVERIFY(!otherDeviceResultOf(waitForTask(std::move(left))));
+        QVERIFY(!otherDeviceResultOf(QVariant(42)));
     }
 };
 

@@ -1,9 +1,11 @@
 // The watch screen's rules: play sources, decode difficulty and fallbacks, the quality menu, the remembered
-// choice, the next episode, the preferred audio track and the failure titles.
+// choice, the next episode, the preferred audio track, the failure titles and the VIP refusal's detail.
 
 #include "features/player/watch_rules.h"
 
 #include <QtTest/QtTest>
+
+#include <ctime>
 
 Q_DECLARE_METATYPE(tavirelo::player::PlaySource)
 Q_DECLARE_METATYPE(tavirelo::player::VariantOption)
@@ -385,6 +387,21 @@ private slots:
         QVERIFY(!isNetworkCode(std::nullopt));
         QCOMPARE(mirrorSwitchedMessage(PlayMirror{u"hcm"_s, u"TP.HCM"_s, u"https://hcm.example"_s}),
                  u"Đã chuyển sang máy phát TP.HCM"_s);
+    }
+
+    // The expiry is written in local time: the service's instant 4 March 17:30 UTC is 5 March in Vietnam.
+    void vipDetailEndsWithTheLocalExpiryDate() {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Asia/Ho_Chi_Minh");
+        tzset();
+        const QDateTime expiry(QDate(2026, 3, 4), QTime(17, 30), Qt::UTC);
+        const QString withExpiry = vipRequiredDetail(u"Tập này dành cho tài khoản VIP."_s, expiry);
+        const QString withoutExpiry = vipRequiredDetail(u"Tập này dành cho tài khoản VIP."_s, std::nullopt);
+        if (zone.isNull()) qunsetenv("TZ");
+        else qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(withExpiry, u"Tập này dành cho tài khoản VIP. VIP hết hạn ngày 05/03/2026."_s);
+        QCOMPARE(withoutExpiry, u"Tập này dành cho tài khoản VIP."_s);
     }
 
     void requestOfAGrantShowsTheGrantedSource() {
