@@ -303,7 +303,7 @@ private slots:
 
         screen.clock.advance(milliseconds(3000));
         QVERIFY(!screen.model->controlsShown());
-        QTRY_COMPARE(badge()->y(), -160.0);
+        QTRY_COMPARE(badge()->mapToScene(QPointF()).y(), -160.0);  // its region moves it
         QCOMPARE(counter(), u"3s/60s"_s);
 
         screen.engine.edit([](DesktopPlayerStatus& status) {
