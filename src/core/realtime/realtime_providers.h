@@ -4,7 +4,9 @@
 // client and the notification poller exist, the controller and the bootstraps are created (so the gate's
 // rules about when they start hold) but do nothing; their owners replace the bodies.
 
+#include "core/realtime/play_taken_over.h"
 #include "toolkit/scope/provider.h"
+#include "toolkit/scope/stream_provider.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -43,6 +45,11 @@ public:
 inline const auto realtimeControllerProvider = Provider<RealtimeController*>("realtimeControllerProvider", [](Ref&) {
     return std::make_unique<RealtimeController>();
 });
+
+// The take-over pushes of the account's playback that the realtime client receives; nothing until that
+// client exists.
+inline const auto playTakenOverProvider =
+    StreamProvider<PlayTakenOverEvent>("playTakenOverProvider", [](Ref&, StreamSink<PlayTakenOverEvent>) {});
 
 // Providers whose creation starts a service for the rest of the run; they have no value of their own.
 struct Started {
