@@ -5,6 +5,7 @@
 
 #include "core/player/player_contract.h"
 #include "core/player/variant_choice_store.h"
+#include "features/player/other_device_request.h"
 #include "features/player/watch_rules.h"
 #include "task_wait.h"
 #include "watch_screen_stand.h"
@@ -128,6 +129,36 @@ private slots:
         }
     }
 
+    // The account streams elsewhere: the other-device page opens with the pending request; left without a
+    // result the watch page goes too, and a take-over there plays here.
+    void theOtherDevicePageDecides_data() {
+        QTest::addColumn<bool>("takeOver");
+        QTest::newRow("left") << false;
+        QTest::newRow("taken over") << true;
+    }
+    void theOtherDevicePageDecides() {
+        QFETCH(bool, takeOver);
+        WatchScreenStand stand(WatchScreenStand::kVipEmail, WatchScreenStand::kVipPassword);
+        stand.session.s.server.admin("POST", u"/__admin/playback/refusals"_s,
+                                     {{"userId", test::DevServer::vipUserId}, {"code", "TOO_MANY_STREAMS"}, {"times", 1}});
+        stand.openWatch(kSeries, episodeIdOf(stand, kSeries));
+        QTRY_COMPARE_WITH_TIMEOUT(stand.appRouter->location(), u"/dang-xem-may-khac"_s, 15000);
+        const std::optional<OtherDeviceRequest> pending = stand.scope->read(pendingOtherDeviceProvider);
+        QVERIFY(pending.has_value());
+        QCOMPARE(pending->message, std::optional(u"Tài khoản đang xem trên TV phòng khách."_s));
+        if (takeOver) {
+            const PlayStartResult result = test::waitForTask(pending->takeOver());
+            QVERIFY(std::holds_alternative<PlayStartOk>(result));
+            stand.appRouter->pop(otherDeviceResultVariant(result));
+            QVERIFY(waitForPlaying(stand));
+            QVERIFY(stand.session.s.server.requestCount(u"/api/v1/play/take-over"_s) >= 1);
+        } else {
+            stand.appRouter->pop();
+            QTRY_COMPARE_WITH_TIMEOUT(stand.appRouter->location(), u"/"_s, 15000);
+        }
+        QVERIFY(!stand.scope->read(pendingOtherDeviceProvider).has_value());
+    }
+
     // Another device takes the stream over: the player shows the engine's stop message first, and the page
     // shows the stopped view only once the viewer closes the player.
     void aTakeOverShowsTheStoppedViewAfterThePlayerCloses() {
@@ -220,11 +251,18 @@ private slots:
         QCOMPARE(stand.plays(), plays);
         QCOMPARE(grantedSourceId(stand), uhd);
         QCOMPARE(stand.model()->decodeFallbacks(), 3);
+
+        // A file offers its download from the player, which pauses and stays.
+        stand.player()->download();
+        QTRY_COMPARE(stand.downloads, QStringList{stand.titleId(kFilesOnly) + u'/' + episodeIdOf(stand, kFilesOnly)});
+        QCOMPARE(stand.engine.count(u"pause"_s), 1);
+        QCOMPARE(stand.phase(), u"playing"_s);
     }
 
-    // The viewer's mirror switch: the notice names the new mirror for 3 s, and the player shows its label.
+    // The viewer's mirror switch (on a stream, as a viewer without VIP watches): the notice names the new
+    // mirror for 3 s, and the player shows its label.
     void aMirrorSwitchShowsItsNotice() {
-        WatchScreenStand stand(WatchScreenStand::kVipEmail, WatchScreenStand::kVipPassword);
+        WatchScreenStand stand(WatchScreenStand::kFreeEmail, WatchScreenStand::kFreePassword);
         stand.openWatch(kSeries, episodeIdOf(stand, kSeries));
         QVERIFY(waitForPlaying(stand));
         const std::optional<QString> next = stand.player()->inputs().nextMirrorLabel;
@@ -235,6 +273,8 @@ private slots:
         QCOMPARE(notice->property("text").toString(), u"Đã chuyển sang máy phát "_s + *next);
         QCOMPARE(notice->parent()->property("duration").toInt(), 3000);
         QCOMPARE(stand.player()->inputs().mirrorLabel, next);
+        QVERIFY(!stand.player()->inputs().onDownload);  // a stream: nothing to download from the player
+        QCOMPARE(stand.player()->inputs().canStyleSubtitles, std::optional(true));
     }
 
     // With dub preferred the first voice-over track is chosen once per episode; the viewer's own pick stays.

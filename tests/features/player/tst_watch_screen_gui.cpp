@@ -7,7 +7,6 @@
 #include "task_wait.h"
 #include "watch_screen_stand.h"
 
-#include <QtQuickTest/QtQuickTest>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -27,16 +26,13 @@ class TestWatchScreenGui : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL); }
-
     void playsRefusesAndOffersTheNextEpisode() {
         MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = u"null"_s});
         {
             WatchScreenStand stand(WatchScreenStand::kVipEmail, WatchScreenStand::kVipPassword, &engine);
-            stand.openWatch(kSeries, stand.firstEpisode(kSeries)[u"id"].toString());
+            stand.open(u"/xem?phim="_s + kSeries + u"&tap="_s + stand.firstEpisode(kSeries)[u"id"].toString(), {1280, 720});
             QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
             const auto shoot = [&](const QString& name) {
-                QVERIFY(QQuickTest::qWaitForPolish(stand.view.get()));
                 QTest::qWait(300);  // the page's slide and the player's fades end
                 QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
             };
