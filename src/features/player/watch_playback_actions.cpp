@@ -139,7 +139,8 @@ QCoro::Task<> WatchScreenModel::playEpisode(Episode episode) {
     const FlagHold hold(switchingEpisode_, life_.alive());
     episodeId_ = episode.id;
     audioEpisodeId_.reset();
-    co_await startTask({});
+    const WatchStartOptions withMeteredQuestion;
+    co_await startTask(withMeteredQuestion);
 }
 
 void WatchScreenModel::onMirrorSwitched(const PlayMirror& mirror) {

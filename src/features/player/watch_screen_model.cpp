@@ -427,10 +427,7 @@ void WatchScreenModel::exit() {
     else router_->go(titleLocation_);
 }
 
-void WatchScreenModel::retry() {
-    exiting_ = false;
-    start();
-}
+void WatchScreenModel::retry() { start(); }
 
 void WatchScreenModel::buyVip() {
     if (!router_ || !paymentsEnabled_) return;
