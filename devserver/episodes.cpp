@@ -25,6 +25,11 @@ constexpr Variant hlsVariants[] = {
 };
 constexpr Variant highFrameRate = {"hls", "1080p60", 1920, 1080, 60, 6800, "h264", "SDR"};
 constexpr Variant uhdFile = {"mkv", "4K HDR", 3840, 1608, 24, 16000, "hevc", "HDR10"};
+// Titles released as files only (no stream): the full-frame 4K HDR file and a 1080p SDR file.
+constexpr Variant fileOnlyVariants[] = {
+    {"mkv", "hdr", 3840, 2160, 24, 24000, "hevc", "HDR10"},
+    {"mkv", "sdr", 1920, 1080, 24, 8000, "h264", "SDR"},
+};
 
 QJsonObject audioTrack(const char* lang, const char* codec, int channels, bool atmos, const QString& title) {
     return {{QStringLiteral("lang"), QLatin1String(lang)},
@@ -80,12 +85,13 @@ QJsonArray titleEpisodes(const QJsonObject& title, const HttpRequest& request) {
                                                                                        : QStringLiteral("zh");
     const QJsonArray sessions = title.value(QStringLiteral("episodeSessions")).toArray();
     const bool singleFilm = sessions.size() == 1 && sessions[0][QStringLiteral("count")].toInt() == 1;
-    // 3D titles (type 0) from 2020 on stream their newest session at 60 frames a second; the most watched
+    // Titles marked "filesOnly" offer the two files alone. 3D titles (type 0) from 2020 on stream their newest session at 60 frames a second; the most watched
     // titles also offer the 4K file, some with Dolby Vision.
     const bool smoothNewest = title.value(QStringLiteral("type")).toInt() == 0 &&
                               title.value(QStringLiteral("year")).toString().toInt() >= 2020;
     const bool uhd = title.value(QStringLiteral("views")).toInteger() >= 20000000 || singleFilm;
     const bool dolbyVision = stableHash(alias) % 3 == 0;
+    const bool filesOnly = title.value(QStringLiteral("filesOnly")).toBool();
     const QString thumb = PosterArt::address(request, PosterArt::Shape::Banner, alias);
 
     QJsonArray episodes;
@@ -100,12 +106,17 @@ QJsonArray titleEpisodes(const QJsonObject& title, const HttpRequest& request) {
             const double durationSec =
                 singleFilm ? 6240.0 + stableHash(alias) % 900 : 1260.0 + stableHash(episodeId) % 300 + 0.5;
             QJsonArray sources;
-            if (smoothNewest && newest)
-                sources.append(source(episodeId, highFrameRate, durationSec, originalLang, false));
-            for (const Variant& variant : hlsVariants)
-                sources.append(source(episodeId, variant, durationSec, originalLang, false));
-            if (uhd)
-                sources.append(source(episodeId, uhdFile, durationSec, originalLang, dolbyVision));
+            if (filesOnly) {
+                for (const Variant& variant : fileOnlyVariants)
+                    sources.append(source(episodeId, variant, durationSec, originalLang, false));
+            } else {
+                if (smoothNewest && newest)
+                    sources.append(source(episodeId, highFrameRate, durationSec, originalLang, false));
+                for (const Variant& variant : hlsVariants)
+                    sources.append(source(episodeId, variant, durationSec, originalLang, false));
+                if (uhd)
+                    sources.append(source(episodeId, uhdFile, durationSec, originalLang, dolbyVision));
+            }
             episodes.append(QJsonObject{
                 {QStringLiteral("id"), episodeId},
                 {QStringLiteral("title"), singleFilm ? QStringLiteral("Full") : QStringLiteral("Tập %1").arg(number)},

@@ -13,17 +13,21 @@ import QtQml
 //
 //     KxDialogs.showSnackBar(page, "Đã lưu")
 //
-// shows a message at the bottom of the window of `context` for 4 s, in place of the one shown before.
+// shows a message at the bottom of the window of `context` for 4 s (or the milliseconds given as a third
+// argument), in place of the one shown before.
 QtObject {
     property var shownSnackBar: null
 
-    function showSnackBar(context, message) {
+    function showSnackBar(context, message, durationMs) {
         if (shownSnackBar)
             shownSnackBar.close()
         const component = Qt.createComponent("qrc:/qt/qml/Tavirelo/KxSnackBar.qml")
         if (component.status !== Component.Ready)
             return
-        const bar = component.createObject(context, { message: message })
+        const properties = { message: message }
+        if (durationMs > 0)
+            properties.duration = durationMs
+        const bar = component.createObject(context, properties)
         bar.closed.connect(() => {
             if (shownSnackBar === bar)
                 shownSnackBar = null

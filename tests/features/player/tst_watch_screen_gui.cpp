@@ -1,0 +1,67 @@
+// The watch page in the routed application under Xvfb, signed in against the stand-in, playing the stand-in's
+// stream in the real libmpv engine: the player while playing, the VIP refusal the service gives on the next
+// start, and the up-next card at the end of the episode.
+
+#include "core/player/mpv_player_engine.h"
+#include "screenshot.h"
+#include "task_wait.h"
+#include "watch_screen_stand.h"
+
+#include <QtTest/QtTest>
+
+using namespace tavirelo;
+using namespace tavirelo::player;
+using namespace Qt::StringLiterals;
+using test::WatchScreenStand;
+using test::waitForTask;
+
+namespace {
+
+constexpr int kPlayTimeoutMs = 20000;
+const QString kSeries = u"tien-nghich"_s;
+
+}  // namespace
+
+class TestWatchScreenGui : public QObject {
+    Q_OBJECT
+
+private slots:
+    void playsRefusesAndOffersTheNextEpisode() {
+        MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = u"null"_s});
+        {
+            WatchScreenStand stand(WatchScreenStand::kVipEmail, WatchScreenStand::kVipPassword, &engine);
+            stand.open(u"/xem?phim="_s + kSeries + u"&tap="_s + stand.firstEpisode(kSeries)[u"id"].toString(), {1280, 720});
+            QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+            const auto shoot = [&](const QString& name) {
+                QTest::qWait(300);  // the page's slide and the player's fades end
+                QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
+            };
+
+            QTRY_COMPARE_WITH_TIMEOUT(stand.phase(), u"playing"_s, kPlayTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::playing, kPlayTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(engine.status().positionSec >= 1, kPlayTimeoutMs);
+            waitForTask(engine.pause());
+            QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::paused, kPlayTimeoutMs);
+            QVERIFY(stand.player()->controlsShown());
+            shoot(u"watch_playing"_s);
+
+            const double duration = engine.status().durationSec;
+            QVERIFY(duration > 2);
+            waitForTask(engine.seekTo(duration - 1));
+            waitForTask(engine.resume());
+            QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::ended, kPlayTimeoutMs);
+            QTRY_VERIFY(stand.find(u"up-next-card"_s));
+            shoot(u"watch_up_next"_s);
+
+            stand.session.s.server.admin("POST", u"/__admin/playback/refusals"_s,
+                                         {{"userId", test::DevServer::vipUserId}, {"code", "VIP_REQUIRED"}, {"times", 1}});
+            stand.model()->retry();
+            QTRY_COMPARE_WITH_TIMEOUT(stand.phase(), u"vip"_s, kPlayTimeoutMs);
+            shoot(u"watch_vip_refusal"_s);
+        }
+        waitForTask(engine.dispose());
+    }
+};
+
+QTEST_MAIN(TestWatchScreenGui)
+#include "tst_watch_screen_gui.moc"
