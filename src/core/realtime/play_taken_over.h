@@ -14,6 +14,8 @@ namespace tavirelo::realtime {
 bool shouldStopForTakeOver(const std::optional<QString>& stoppedDeviceRowId, const std::optional<QString>& byDeviceRowId,
                            const std::optional<QString>& currentDeviceRowId);
 
+// No equality on purpose: a stream only announces a value that differs from the last, and two take-overs
+// between the same devices are two events.
 struct PlayTakenOverEvent {
     std::optional<QString> stoppedDeviceRowId;  // the device row whose stream stopped
     std::optional<QString> byDeviceRowId;       // the device row that took over
@@ -21,7 +23,6 @@ struct PlayTakenOverEvent {
     bool shouldStop(const std::optional<QString>& currentDeviceRowId) const {
         return shouldStopForTakeOver(stoppedDeviceRowId, byDeviceRowId, currentDeviceRowId);
     }
-    bool operator==(const PlayTakenOverEvent&) const = default;
 };
 
 }  // namespace tavirelo::realtime

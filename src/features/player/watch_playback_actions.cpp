@@ -5,6 +5,7 @@
 #include "core/player/desktop_player_engine.h"
 #include "core/player/mirror_memory.h"
 #include "core/player/subtitle_style_store.h"
+#include "core/player/thumbnail_track.h"
 #include "core/player/variant_choice_store.h"
 #include "core/settings/app_settings_store.h"
 #include "features/player/watch_metered_prompt.h"
@@ -344,6 +345,7 @@ WinPlayerScreenInputs WatchScreenModel::playerInputs() {
             if (self) self->switchToSource(source);
         };
     }
+    inputs.thumbnailLoader = scope_->read(thumbnailTrackLoaderProvider);
     inputs.canStyleSubtitles = grant.source.kind == SourceKind::hls || !grant.subtitleUrl.value_or(QString()).isEmpty();
     inputs.onSubtitlePanelClosed = run(&WatchScreenModel::subtitlePanelClosed, "subtitles");
     inputs.onClose = run(&WatchScreenModel::playerClosed, "close");

@@ -6,6 +6,7 @@
 #include "core/network/api_providers.h"
 #include "core/player/subtitle_style_store.h"
 #include "core/player/variant_choice_store.h"
+#include "core/realtime/realtime_providers.h"
 #include "core/settings/app_settings_store.h"
 #include "data/catalog/catalog_providers.h"
 #include "data/session/signed_in_provider.h"
@@ -78,6 +79,9 @@ void WatchScreenModel::attach(ProviderScope& scope) {
     });
     if (const AsyncValue<SubtitleStyle> style = scope.read(subtitleStyleProvider); style.hasValue())
         shownStyle_ = style.value();
+    takeOverSub_ = scope.listen(realtime::playTakenOverProvider, [this](const AsyncValue<realtime::PlayTakenOverEvent>& next) {
+        if (next.hasValue()) onTakeOverPush(next.value());
+    });
     paymentsEnabled_ = scope.read(watchPaymentsEnabledProvider);
     paymentsSub_ = scope.listen(watchPaymentsEnabledProvider, [this](bool enabled) {
         paymentsEnabled_ = enabled;
@@ -462,6 +466,20 @@ void WatchScreenModel::onSubtitleStyle(const SubtitleStyle& next) {
     DesktopPlayerEngine* desktop = desktopEngine();
     if (previous && previous->show != next.show && std::holds_alternative<Playing>(phase_) && desktop)
         detach(desktop->setSubtitlesEnabled(next.show), "subtitles");
+}
+
+// Another device of the account took the stream: the session ends as taken over, which the player screen
+// shows and, once it closes, the stopped view.
+void WatchScreenModel::onTakeOverPush(const realtime::PlayTakenOverEvent& event) {
+    if (!mounted() || !session_) return;
+    const std::optional<auth::SignedIn> signedIn = scope_->read(auth::signedInProvider);
+    const std::optional<QString> myRowId = signedIn ? signedIn->deviceRowId : std::nullopt;
+    if (!event.shouldStop(myRowId)) return;
+    const SessionPtr session = session_;
+    detach([](SessionPtr held, realtime::PlayTakenOverEvent pushed, std::optional<QString> mine) -> QCoro::Task<> {
+        co_await held->onPlayTakenOver(pushed.stoppedDeviceRowId, pushed.byDeviceRowId, mine);
+    }(session, event, myRowId),
+           "take-over push");
 }
 
 void WatchScreenModel::dispose() {

@@ -19,6 +19,7 @@
 #include "core/player/subtitle_style.h"
 #include "core/player/variant_selection.h"
 #include "core/player/video_output.h"
+#include "core/realtime/play_taken_over.h"
 #include "core/settings/app_settings.h"
 #include "data/catalog/movie_detail.h"
 #include "features/player/shared/up_next_controller.h"
@@ -159,6 +160,7 @@ private:
     QCoro::Task<> downloadThenExit();
     void onNetwork(const netquality::NetworkInfo& next);
     void onSubtitleStyle(const SubtitleStyle& next);
+    void onTakeOverPush(const realtime::PlayTakenOverEvent& event);
     void setPhase(Phase phase);
     void dispose();
 
@@ -232,6 +234,7 @@ private:
     ProviderSubscription meterSub_;
     ProviderSubscription networkSub_;
     ProviderSubscription styleSub_;
+    ProviderSubscription takeOverSub_;
     ProviderSubscription paymentsSub_;
     QMetaObject::Connection statusConnection_;
     LifeGuard life_;

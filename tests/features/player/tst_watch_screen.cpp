@@ -1,10 +1,11 @@
 // The watch page against the stand-in over real sockets, signed in, over a recording engine: the start
 // (a missing episode, the sources a viewer without VIP may ask for, a stale start, the metered question),
-// the endings (a take-over shown once the player is closed), and what it does while playing (the metered
+// the endings (a take-over, by the service or by a push, shown once the player is closed), and what it does while playing (the metered
 // switch, decoder fallbacks, the mirror notice, the preferred audio track).
 
 #include "core/player/player_contract.h"
 #include "core/player/variant_choice_store.h"
+#include "data/session/signed_in_provider.h"
 #include "features/player/other_device_request.h"
 #include "features/player/watch_rules.h"
 #include "task_wait.h"
@@ -180,6 +181,30 @@ private slots:
         stand.player()->exit();
         QTRY_COMPARE_WITH_TIMEOUT(stand.phase(), u"stopped"_s, 15000);
         QVERIFY(stand.appRouter->location().startsWith(u"/xem"));
+    }
+
+    // A push naming another device as the stopped one leaves playback alone; one naming this device ends the
+    // session as taken over, which the page shows once the player closes.
+    void aTakeOverPushStopsOnlyThisDevice() {
+        WatchScreenStand stand(WatchScreenStand::kVipEmail, WatchScreenStand::kVipPassword);
+        stand.openWatch(kSeries, episodeIdOf(stand, kSeries));
+        QVERIFY(waitForPlaying(stand));
+        const std::optional<QString> mine = stand.scope->read(auth::signedInProvider)->deviceRowId;
+        QVERIFY(mine && stand.takeOverPushes);
+
+        stand.takeOverPushes->add(realtime::PlayTakenOverEvent{u"row-of-another-device"_s, *mine});
+        stand.scope->flush();
+        QCoreApplication::processEvents();
+        QVERIFY(stand.model()->session()->isActive());
+        QCOMPARE(stand.engine.count(u"stop"_s), 0);
+
+        for (int push = 0; push < 2; ++push)  // the same push twice: the second finds the session ended
+            stand.takeOverPushes->add(realtime::PlayTakenOverEvent{*mine, u"row-of-another-device"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(!stand.model()->session()->isActive(), 15000);
+        QCOMPARE(stand.engine.count(u"stop"_s), 1);
+        QCOMPARE(stand.phase(), u"playing"_s);
+        stand.player()->exit();
+        QTRY_COMPARE_WITH_TIMEOUT(stand.phase(), u"stopped"_s, 15000);
     }
 
     // Wi-Fi to a metered network while playing: one pause and one question for two quick changes; "watch"

@@ -1,13 +1,14 @@
 // The watch page in the routed application, in a window, signed in against the local stand-in: the page is
 // pushed over the home page, its engine records what it is asked (the test publishes its status and events),
 // the metered warning answers as the test says (at once, or when released), the download flow is recorded,
-// the start mirror is the service's first, and the session's timers run on the stand's virtual clock. The gui
+// the start mirror is the service's first, the test sends the take-over pushes, and the session's timers run on the stand's virtual clock. The gui
 // test gives it a real engine instead.
 #pragma once
 
 #include "../auth/login_screen_stand.h"
 #include "core/network/latch.h"
 #include "core/player/playback_session.h"
+#include "core/realtime/realtime_providers.h"
 #include "core/settings/app_settings_store.h"
 #include "fake_desktop_engine.h"
 #include "features/player/watch_metered_prompt.h"
@@ -31,6 +32,8 @@ struct WatchScreenStand : LoginScreenStand {
     bool holdAnswer = false;
     std::shared_ptr<network::Latch> held;
     QStringList downloads;  // "<title id>/<episode id>"
+    // The realtime channel's take-over pushes, once the page listens.
+    std::optional<StreamSink<realtime::PlayTakenOverEvent>> takeOverPushes;
 
     // The page plays in the recording engine, or in the given one.
     WatchScreenStand(const QString& email, const QString& password, player::PlayerEngine* playIn = nullptr) {
@@ -52,6 +55,8 @@ struct WatchScreenStand : LoginScreenStand {
                     }
                     co_return answer;
                 })),
+            realtime::playTakenOverProvider.overrideWith(
+                [this](Ref&, StreamSink<realtime::PlayTakenOverEvent> sink) { takeOverPushes = sink; }),
             player::watchDownloadPromptProvider.overrideWithValue(
                 player::DownloadPrompt([this](QQuickItem*, MovieDetail detail, Episode episode) -> QCoro::Task<> {
                     downloads.append(detail.card.id + u'/' + episode.id);
