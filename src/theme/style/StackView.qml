@@ -3,6 +3,8 @@ import QtQuick.Templates as T
 
 // Page transitions. On Windows the forward fade: the new page fades in while sliding in a little from
 // the side, and the page below fades out (backwards on pop). Elsewhere the toolkit's usual slide.
+// The fade is a plain animation: an opacity animator that starts and ends at 1 left the page at opacity 0
+// under the threaded render loop.
 T.StackView {
     id: control
 
@@ -16,7 +18,7 @@ T.StackView {
         property real from
         ParallelAnimation {
             XAnimator { from: enter.from; to: 0; duration: control.duration; easing.type: Easing.OutCubic }
-            OpacityAnimator { from: control.forwardFade ? 0 : 1; to: 1; duration: control.duration; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "opacity"; from: control.forwardFade ? 0 : 1; to: 1; duration: control.duration; easing.type: Easing.OutCubic }
         }
     }
     component Exit: Transition {
@@ -24,7 +26,7 @@ T.StackView {
         property real to
         ParallelAnimation {
             XAnimator { from: 0; to: exit.to; duration: control.duration; easing.type: Easing.OutCubic }
-            OpacityAnimator { from: 1; to: control.forwardFade ? 0 : 1; duration: control.duration; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "opacity"; from: 1; to: control.forwardFade ? 0 : 1; duration: control.duration; easing.type: Easing.OutCubic }
         }
     }
 

@@ -1,5 +1,5 @@
-// The watch page in the routed application under Xvfb, signed in against the stand-in, playing the stand-in's
-// stream in the real libmpv engine: the player while playing, the VIP refusal the service gives on the next
+// The watch page in the routed application under Xvfb, signed in against the stand-in, pushed over the home
+// page, playing the stand-in's stream in the real libmpv engine: the player while playing, the VIP refusal the service gives on the next
 // start, and the up-next card at the end of the episode.
 
 #include "core/player/mpv_player_engine.h"
@@ -30,8 +30,14 @@ private slots:
         MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = u"null"_s});
         {
             WatchScreenStand stand(WatchScreenStand::kVipEmail, WatchScreenStand::kVipPassword, &engine);
-            stand.open(u"/xem?phim="_s + kSeries + u"&tap="_s + stand.firstEpisode(kSeries)[u"id"].toString(), {1280, 720});
+            stand.open(u"/"_s, {1280, 720});
             QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+            stand.openWatch(kSeries, stand.firstEpisode(kSeries)[u"id"].toString());
+            // The page slides in over the home page and is seen once the slide ends.
+            QQuickItem* page = stand.find(u"watch-screen"_s);
+            QVERIFY(page);
+            QTRY_VERIFY(!page->parentItem()->property("busy").toBool());
+            QCOMPARE(page->opacity(), 1.0);
             const auto shoot = [&](const QString& name) {
                 QTest::qWait(300);  // the page's slide and the player's fades end
                 QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
