@@ -1,9 +1,12 @@
 // The watch page against the stand-in over real sockets, signed in, over a recording engine: the start
 // (a missing episode, the sources a viewer without VIP may ask for, a stale start, the metered question),
-// the endings (a take-over, by the service or by a push, shown once the player is closed), and what it does while playing (the metered
-// switch, decoder fallbacks, the mirror notice, the preferred audio track).
+// the endings (a take-over, by the service or by a push, shown once the player is closed), and what it does
+// while playing (the metered switch, decoder fallbacks, the mirror notice, the preferred audio track, the
+// subtitle panel's re-application).
 
+#include "core/player/playback_guards.h"
 #include "core/player/player_contract.h"
+#include "core/player/subtitle_style_store.h"
 #include "core/player/variant_choice_store.h"
 #include "data/session/signed_in_provider.h"
 #include "features/player/other_device_request.h"
@@ -300,6 +303,35 @@ private slots:
         QCOMPARE(stand.player()->inputs().mirrorLabel, next);
         QVERIFY(!stand.player()->inputs().onDownload);  // a stream: nothing to download from the player
         QCOMPARE(stand.player()->inputs().canStyleSubtitles, std::optional(true));
+    }
+
+    // A stream's subtitle opens restyled; closing the subtitle panel without a change does nothing, and a new
+    // look reloads only the subtitle track with a new file in that look.
+    void theSubtitlePanelReappliesOnlyAChangedLook() {
+        WatchScreenStand stand(WatchScreenStand::kFreeEmail, WatchScreenStand::kFreePassword);
+        stand.openWatch(kSeries, episodeIdOf(stand, kSeries));
+        QVERIFY(waitForPlaying(stand));
+        QCOMPARE(stand.engine.opened.size(), 1);
+        const PlaybackRequest opened = stand.engine.opened.first();
+        QVERIFY(opened.subtitleStyled);
+        QVERIFY(isAppSubtitleFile(*opened.subtitleUrl, {appSubtitleFolder()}));
+
+        stand.player()->inputs().onSubtitlePanelClosed();
+        QCoreApplication::processEvents();
+        QCOMPARE(stand.engine.count(u"reloadSubtitle"_s), 0);
+
+        SubtitleStyle bigger;
+        bigger.fontSize = 90;
+        test::waitForTask(stand.scope->notifier(subtitleStyleProvider)->set(bigger));
+        stand.player()->inputs().onSubtitlePanelClosed();
+        QTRY_COMPARE_WITH_TIMEOUT(stand.engine.count(u"reloadSubtitle"_s), 1, 15000);
+        const QString reloaded = stand.engine.calls.filter(u"reloadSubtitle "_s).first().mid(15);
+        QVERIFY(reloaded != *opened.subtitleUrl);
+        QVERIFY(isAppSubtitleFile(reloaded, {appSubtitleFolder()}));
+        QFile file(reloaded);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(u"Style: TAVIRELO,"_s));
+        QCOMPARE(stand.engine.opened.size(), 1);  // the stream itself was not reopened
     }
 
     // With dub preferred the first voice-over track is chosen once per episode; the viewer's own pick stays.

@@ -1,8 +1,10 @@
 // The watch page in the routed application under Xvfb, signed in against the stand-in, pushed over the home
-// page, playing the stand-in's stream in the real libmpv engine: the player while playing, the VIP refusal the service gives on the next
-// start, and the up-next card at the end of the episode.
+// page, playing the stand-in's stream in the real libmpv engine: the player while playing, the VIP refusal
+// the service gives on the next start, and the up-next card at the end of the episode; and a stream with its
+// subtitle in the app's style.
 
 #include "core/player/mpv_player_engine.h"
+#include "core/player/playback_guards.h"
 #include "screenshot.h"
 #include "task_wait.h"
 #include "watch_screen_stand.h"
@@ -64,6 +66,28 @@ private slots:
             stand.model()->retry();
             QTRY_COMPARE_WITH_TIMEOUT(stand.phase(), u"vip"_s, kPlayTimeoutMs);
             shoot(u"watch_vip_refusal"_s);
+        }
+        waitForTask(engine.dispose());
+    }
+
+    // A viewer without VIP watches the stream: its subtitle opens as a file in the app's own style.
+    void aStreamPlaysWithRestyledSubtitles() {
+        MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = u"null"_s});
+        {
+            WatchScreenStand stand(WatchScreenStand::kFreeEmail, WatchScreenStand::kFreePassword, &engine);
+            stand.open(u"/xem?phim="_s + kSeries + u"&tap="_s + stand.firstEpisode(kSeries)[u"id"].toString(), {1280, 720});
+            QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+            QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::playing, kPlayTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(engine.status().positionSec >= 1, kPlayTimeoutMs);
+            waitForTask(engine.pause());
+            QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::paused, kPlayTimeoutMs);
+            waitForTask(engine.seekTo(2.8));  // within the episode's first spoken line
+            QTRY_VERIFY_WITH_TIMEOUT(qAbs(engine.status().positionSec - 2.8) < 0.3, kPlayTimeoutMs);
+            const std::optional<PlaybackRequest> playing = engine.status().request;
+            QVERIFY(playing && playing->kind == SourceKind::hls && playing->subtitleStyled);
+            QVERIFY(isAppSubtitleFile(*playing->subtitleUrl, {appSubtitleFolder()}));
+            QTest::qWait(300);  // the player's fades end
+            QVERIFY(!test::saveScreenshot(stand.view.get(), u"watch_restyled_subtitles"_s).isEmpty());
         }
         waitForTask(engine.dispose());
     }
