@@ -2,21 +2,17 @@
 
 #include "core/config/config_http_client.h"
 #include "core/device/device_identity.h"
-#include "core/env/build_settings.h"
+#include "core/network/certificate_pinning.h"
 #include "core/network/network_transport.h"
 #include "core/db/app_database_provider.h"
 #include "toolkit/async/clock_providers.h"
 
-#include <QtNetwork/QSslCertificate>
 
 namespace tavirelo::config {
 
 std::shared_ptr<network::HttpClient> buildConfigHttpClient(Ref& ref) {
-    // Not pinning: the system's roots stay trusted. The build's roots are added so that a build made for the
-    // local stand-in service reaches it; for the real service they are public roots the system trusts anyway.
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(QSslCertificate::fromData(QByteArray(env::build_settings::pinnedRootsPem), QSsl::Pem));
-    auto transport = std::make_shared<network::NetworkTransport>(tls, network::NetworkTransport::CertificateCheck(),
+    // Not pinning: see publicTlsConfiguration.
+    auto transport = std::make_shared<network::NetworkTransport>(network::publicTlsConfiguration(), network::NetworkTransport::CertificateCheck(),
                                                                  *ref.watch(timerFactoryProvider));
     const network::CancelToken closed;
     ref.onDispose([closed] { closed.cancel(); });

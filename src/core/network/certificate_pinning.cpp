@@ -21,7 +21,7 @@ QSslConfiguration pinnedTlsConfiguration(const QList<QSslCertificate>& roots) {
     return tls;
 }
 
-QSslConfiguration mediaTlsConfiguration() {
+QSslConfiguration publicTlsConfiguration() {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.addCaCertificates(builtInPinnedRoots());
     return tls;

@@ -19,9 +19,10 @@ QList<QSslCertificate> builtInPinnedRoots();
 // (validity, host name) stays.
 QSslConfiguration pinnedTlsConfiguration(const QList<QSslCertificate>& roots);
 
-// The TLS configuration of the film servers: they carry public certificates, so the system's roots, and the
-// build's roots, which let a build for the local stand-in reach it.
-QSslConfiguration mediaTlsConfiguration();
+// The TLS configuration of servers with public certificates (film servers, the configuration, updates): the
+// system's roots stay trusted, and the build's roots are added so that a build for the local stand-in reaches
+// it (for the real service they are public roots the system trusts anyway).
+QSslConfiguration publicTlsConfiguration();
 
 // The transport of the API client's HTTP clients: https requests go over a TLS configuration that trusts only
 // the pinned roots while the switch says so, and over the platform's default trust otherwise; http is never

@@ -173,7 +173,7 @@ QCoro::Task<QList<ThumbnailCue>> HttpThumbnailTrackLoader::load(PlaybackThumbnai
 
 std::shared_ptr<const ThumbnailTrackLoader> buildThumbnailTrackLoader(Ref& ref) {
     return std::make_shared<HttpThumbnailTrackLoader>(std::make_shared<network::NetworkTransport>(
-        network::mediaTlsConfiguration(), network::NetworkTransport::CertificateCheck(),
+        network::publicTlsConfiguration(), network::NetworkTransport::CertificateCheck(),
         *ref.watch(timerFactoryProvider)));
 }
 

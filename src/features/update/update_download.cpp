@@ -1,6 +1,6 @@
 #include "features/update/update_download.h"
 
-#include "core/env/build_settings.h"
+#include "core/network/certificate_pinning.h"
 #include "toolkit/async/clock_providers.h"
 
 #include <QCoro/QCoroFuture>
@@ -12,7 +12,6 @@
 #include <QtCore/QUrl>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
-#include <QtNetwork/QSslCertificate>
 
 #include <openssl/evp.h>
 
@@ -346,11 +345,7 @@ QCoro::Task<QString> UpdateDownloader::download(ReleaseInfo release, QString tar
 }
 
 std::unique_ptr<UpdateDownloader> buildUpdateDownloader(Ref& ref) {
-    // The system's roots stay trusted; the build's roots are added so that a build for the local stand-in
-    // reaches it.
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(QSslCertificate::fromData(QByteArray(env::build_settings::pinnedRootsPem), QSsl::Pem));
-    return std::make_unique<UpdateDownloader>(tls, *ref.watch(timerFactoryProvider));
+    return std::make_unique<UpdateDownloader>(network::publicTlsConfiguration(), *ref.watch(timerFactoryProvider));
 }
 
 }  // namespace tavirelo::update

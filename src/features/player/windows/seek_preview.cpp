@@ -27,7 +27,7 @@ SeekPreview* SeekPreview::create(QQmlEngine* engine, QJSEngine*) {
     // One singleton an engine: its table and the engine's provider go together.
     auto sources = std::make_shared<SpriteSources>();
     engine->addImageProvider(QString::fromLatin1(SpriteImageProvider::kId),
-                             new SpriteImageProvider(sources, network::mediaTlsConfiguration()));
+                             new SpriteImageProvider(sources, network::publicTlsConfiguration()));
     return new SeekPreview(std::move(sources));
 }
 
