@@ -5,6 +5,7 @@
 
 #include "core/player/mpv_player_engine.h"
 #include "core/player/playback_guards.h"
+#include "core/player/variant_choice_store.h"
 #include "screenshot.h"
 #include "task_wait.h"
 #include "watch_screen_stand.h"
@@ -34,6 +35,10 @@ private slots:
             WatchScreenStand stand(WatchScreenStand::kVipEmail, WatchScreenStand::kVipPassword, &engine);
             stand.open(u"/"_s, {1280, 720});
             QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+            // The stream rather than the large original file, whose software decoding under Xvfb is slow on a
+            // busy machine.
+            waitForTask(stand.scope->read(variantChoiceStoreProvider)
+                            ->write(stand.titleId(kSeries), VariantChoice{.kind = SourceKind::hls}));
             stand.openWatch(kSeries, stand.firstEpisode(kSeries)[u"id"].toString());
             // The page slides in over the home page and is seen once the slide ends.
             QQuickItem* page = stand.find(u"watch-screen"_s);
