@@ -7,6 +7,7 @@
 #include "toolkit/async/errors.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtTest/QTest>
 
 #include <QCoro/QCoroSignal>
 
@@ -43,3 +44,15 @@ signals:
 };
 
 }  // namespace tavirelo::test
+
+// How QCOMPARE prints the geometry values.
+namespace QTest {
+template <>
+inline char* toString(const tavirelo::player::NativeVideoGeometry& geometry) {
+    return qstrdup(qPrintable(geometry.toString()));
+}
+template <>
+inline char* toString(const tavirelo::player::IntRect& rect) {
+    return qstrdup(qPrintable(rect.toString()));
+}
+}  // namespace QTest

@@ -14,17 +14,6 @@ using namespace tavirelo::player;
 using namespace Qt::StringLiterals;
 using test::HeldSurface;
 
-namespace QTest {
-template <>
-char* toString(const NativeVideoGeometry& geometry) {
-    return qstrdup(qPrintable(geometry.toString()));
-}
-template <>
-char* toString(const IntRect& rect) {
-    return qstrdup(qPrintable(rect.toString()));
-}
-}  // namespace QTest
-
 namespace {
 
 QRectF edges(double left, double top, double right, double bottom) {

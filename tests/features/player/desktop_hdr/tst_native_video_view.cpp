@@ -14,13 +14,6 @@ using namespace tavirelo::player;
 using namespace Qt::StringLiterals;
 using test::HeldSurface;
 
-namespace QTest {
-template <>
-char* toString(const NativeVideoGeometry& geometry) {
-    return qstrdup(qPrintable(geometry.toString()));
-}
-}  // namespace QTest
-
 namespace {
 
 // A 400 × 300 screen: the video's slot under a bar at the bottom, a card in the corner and a panel that
