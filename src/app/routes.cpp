@@ -4,6 +4,9 @@
 
 #include <QtCore/QRegularExpression>
 
+#include <cctype>
+#include <optional>
+
 namespace tavirelo {
 
 using namespace Qt::StringLiterals;
@@ -80,6 +83,38 @@ QString Routes::search(const QString& text) { return u"/tim-kiem?q="_s + router:
 bool Routes::isMovieDetail(const QString& path) {
     static const QRegularExpression pattern(u"^/phim/[^/]+/?$"_s);
     return pattern.match(path).hasMatch();
+}
+
+namespace {
+
+// The percent-decoded text; none when an escape is malformed ("%2", "%zz") or the bytes are not UTF-8.
+std::optional<QString> percentDecoded(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    QByteArray decoded;
+    decoded.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '%') {
+            decoded += bytes[i];
+            continue;
+        }
+        if (i + 2 >= bytes.size() || !std::isxdigit(uchar(bytes[i + 1])) || !std::isxdigit(uchar(bytes[i + 2])))
+            return std::nullopt;
+        decoded += QByteArray::fromHex(bytes.mid(i + 1, 2));
+        i += 2;
+    }
+    const QString result = QString::fromUtf8(decoded);
+    if (result.toUtf8() != decoded) return std::nullopt;
+    return result;
+}
+
+}  // namespace
+
+bool Routes::isMoviePageOf(QString path, const QString& alias) {
+    if (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+    if (path == movie(alias)) return true;
+    if (!isMovieDetail(path)) return false;
+    const std::optional<QString> decoded = percentDecoded(path.mid(6));
+    return decoded && *decoded == alias;
 }
 
 QString Routes::navIdFor(const QString& path) {

@@ -44,6 +44,9 @@ struct Routes {
 
     // A title page ("/phim/<alias>" with at most one trailing slash), not its gallery or comments.
     static bool isMovieDetail(const QString& path);
+    // Whether `path` is the title page of `alias`: one trailing "/" allowed, the alias percent-encoded or
+    // not. Its sub-pages are not; a malformed escape names another title.
+    static bool isMoviePageOf(QString path, const QString& alias);
     // The destination a path without its query belongs to; "home" when no other applies.
     static QString navIdFor(const QString& path);
 
@@ -80,6 +83,9 @@ public:
         return Routes::search(text);
     }
     Q_INVOKABLE bool isMovieDetail(const QString& path) const { return Routes::isMovieDetail(path); }
+    Q_INVOKABLE bool isMoviePageOf(const QString& path, const QString& alias) const {
+        return Routes::isMoviePageOf(path, alias);
+    }
     Q_INVOKABLE QString navIdFor(const QString& path) const { return Routes::navIdFor(path); }
     // The path of a nav id, or the empty text.
     Q_INVOKABLE QString navPath(const QString& navId) const { return Routes::navPath(navId).value_or(QString()); }

@@ -1,6 +1,7 @@
 #include "features/netquality/speed_tester.h"
 
 #include "features/netquality/speed_test_request.h"
+#include "toolkit/async/next_turn.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -29,19 +30,6 @@ class Signal : public QObject {
 signals:
     void fired();
 };
-
-// Resumes on a later turn of the loop, from a call that no object of the run receives, so that the run may
-// then destroy what woke it (a request or reply still inside its own signal).
-QCoro::Task<> nextTurn() {
-    Signal later;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [target = QPointer<Signal>(&later)] {
-            if (target) emit target->fired();
-        },
-        Qt::QueuedConnection);
-    co_await qCoro(&later, &Signal::fired);
-}
 
 QCoro::Task<> answered(SpeedTestRequest& request) {
     if (!request.answered()) co_await qCoro(&request, &SpeedTestRequest::answer);
