@@ -9,6 +9,8 @@ SettingsToggleRow {
     id: root
 
     required property string setting
+    // Stores a change and resolves with its notice ("" when none).
+    property var store: (view, name, next) => SettingsActions.set(view, name, next)
 
     signal noticeRequested(string notice)
 
@@ -22,7 +24,7 @@ SettingsToggleRow {
     value: settingsWatch.hasValue && settingsWatch.value[setting] === true
     changeAction: next => {
         const life = root.life
-        SettingsActions.set(root, root.setting, next).then(notice => {
+        root.store(root, root.setting, next).then(notice => {
             if (life.alive && notice !== "")
                 root.noticeRequested(notice)
         })

@@ -223,9 +223,12 @@ Column {
                 value: "Thử lại"
                 tapAction: () => prefsWatch.invalidate()
             }
+            Watch { id: systemNotificationsWatch; provider: "systemNotificationsSupportedProvider" }
+
             AppSettingToggleRow {
-                visible: !notifications.failed
+                visible: !notifications.failed && systemNotificationsWatch.value === true
                 setting: "systemNotifications"
+                store: (view, name, next) => SettingsActions.setSystemNotifications(view, next)
                 label: "Hiện thông báo trên máy tính"
                 hint: "Khi app đang mở hoặc thu nhỏ, báo ở góc màn hình khi có tin mới"
                 onNoticeRequested: notice => root.noticeRequested(notice)

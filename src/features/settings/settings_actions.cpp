@@ -5,6 +5,7 @@
 #include "core/network/api_exception.h"
 #include "core/offline/offline_providers.h"
 #include "core/player/subtitle_style_store.h"
+#include "core/realtime/system_notifications.h"
 #include "core/settings/app_settings_store.h"
 #include "data/story/story_providers.h"
 #include "features/settings/image_cache_service.h"
@@ -88,6 +89,25 @@ QCoro::QmlTask SettingsActions::set(QQuickItem* view, const QString& name, const
     const std::optional<SettingValue> setting = key ? valueFromView(*key, value) : std::nullopt;
     if (!scope || !setting) return noticeOf(failed(), writeFailed);
     return noticeOf(scope->notifier(appSettingsProvider)->set(*key, *setting), writeFailed);
+}
+
+QString SettingsActions::notificationsRefusedNotice() {
+    return u"Máy chưa cho phép TAVIRELO hiện thông báo. Bật trong Cài đặt của máy › Ứng dụng › TAVIRELO › Thông báo."_s;
+}
+
+QCoro::QmlTask SettingsActions::setSystemNotifications(QQuickItem* view, bool on) {
+    ProviderScope* scope = ProviderScope::ofQmlObject(view);
+    if (!scope) return noticeOf(failed(), writeFailed);
+    // The switch stays on when the system refuses: the viewer may allow it in the system's settings later.
+    return [](ProviderScope* scope, bool on) -> QCoro::Task<QString> {
+        try {
+            co_await scope->notifier(appSettingsProvider)->set(settingKeys::systemNotifications, on);
+        } catch (...) {
+            co_return writeFailedNotice();
+        }
+        if (on && !co_await realtime::requestSystemNotificationPermission(*scope)) co_return notificationsRefusedNotice();
+        co_return QString();
+    }(scope, on);
 }
 
 QCoro::QmlTask SettingsActions::setWifiOnlyDownloads(QQuickItem* view, bool wifiOnly) {

@@ -39,6 +39,11 @@ public:
 
     // Changes one app setting; a value the setting cannot hold fails like a refused write.
     Q_INVOKABLE QCoro::QmlTask set(QQuickItem* view, const QString& name, const QVariant& value);
+    // The notice of system notifications turned on that the system does not allow.
+    static QString notificationsRefusedNotice();
+
+    // Stores the system-notification switch; turned on, it then asks the system for permission.
+    Q_INVOKABLE QCoro::QmlTask setSystemNotifications(QQuickItem* view, bool on);
     // Stores the Wi-Fi rule of downloads, then hands it to the running queue (whose failure is ignored).
     Q_INVOKABLE QCoro::QmlTask setWifiOnlyDownloads(QQuickItem* view, bool wifiOnly);
     // kind: "newEpisode", "schedule", "reply" or "vip".

@@ -1,6 +1,7 @@
 #include "features/settings/settings_qml_providers.h"
 
 #include "core/player/subtitle_style_store.h"
+#include "core/realtime/system_notifications.h"
 #include "core/settings/app_settings_store.h"
 #include "data/session/signed_in_provider.h"
 #include "data/story/story_providers.h"
@@ -33,6 +34,7 @@ void registerSettingsQmlProviders() {
     registerQmlProvider(u"signedInProvider"_s, auth::signedInProvider,
                         [](const std::optional<auth::SignedIn>& signedIn) { return QVariant(signedIn.has_value()); });
     registerQmlProvider(u"offlineFeatureProvider"_s, offlineFeatureProvider);
+    registerQmlProvider(u"systemNotificationsSupportedProvider"_s, realtime::systemNotificationsSupportedProvider);
     registerQmlProvider(u"appVersionLabelProvider"_s, appVersionLabelProvider);
     registerQmlProvider(u"monthlyMeteredUsageProvider"_s, monthlyMeteredUsageProvider);
     registerQmlProvider(u"downloadStorageSummaryProvider"_s, downloadStorageSummaryProvider,

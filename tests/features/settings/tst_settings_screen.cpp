@@ -4,6 +4,7 @@
 // not be stored, the subtitles switch over the stored subtitle style, and the TV view's rows.
 
 #include "core/player/subtitle_style_store.h"
+#include "core/realtime/system_notifications.h"
 #include "features/auth/terms_link.h"
 #include "core/netquality/monthly_data_usage.h"
 #include "features/settings/settings_actions.h"
@@ -198,6 +199,41 @@ private slots:
         QTRY_COMPARE(stand.notice(), SettingsActions::writeFailedNotice());
         QVERIFY(!stand.switchValue(u"setting-autoplayNext"_s));
         QCOMPARE(stand.stored(autoplayNext), std::nullopt);
+    }
+
+    // Turning system notifications on asks the system; a refusal leaves the switch on and says where to allow
+    // them. Turning them off asks nothing.
+    void systemNotificationsAskWhenTurnedOn_data() {
+        QTest::addColumn<bool>("granted");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("granted") << true << QString();
+        QTest::newRow("refused") << false << SettingsActions::notificationsRefusedNotice();
+    }
+    void systemNotificationsAskWhenTurnedOn() {
+        QFETCH(bool, granted);
+        QFETCH(QString, notice);
+        SettingsScreenStand stand;
+        int asked = 0;
+        stand.extraOverrides.push_back(realtime::systemNotificationPermissionProvider.overrideWithValue(
+            [&asked, granted]() -> QCoro::Task<bool> {
+                ++asked;
+                co_return granted;
+            }));
+        stand.session.signedInEarlier(stand.session.s.newAccount());
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"setting-systemNotifications"_s), 10000);
+        QVERIFY(stand.switchValue(u"setting-systemNotifications"_s));
+
+        stand.click(u"setting-systemNotifications"_s);
+        QTRY_COMPARE(stand.stored(settings::settingKeys::systemNotifications), std::optional(u"false"_s));
+        QCOMPARE(asked, 0);
+        stand.click(u"setting-systemNotifications"_s);
+        QTRY_COMPARE(asked, 1);
+        QTRY_COMPARE(stand.notice(), notice);
+        QVERIFY(stand.switchValue(u"setting-systemNotifications"_s));
+        QCOMPARE(stand.stored(settings::settingKeys::systemNotifications), std::optional(u"true"_s));
+        QCOMPARE(test::waitForTask(stand.session.database.getValue(u"notify.system.permissionAsked.v1"_s)), std::optional(u"1"_s));
     }
 
     // The switch shows and flips the stored style's visibility and keeps the rest of the viewer's look.
