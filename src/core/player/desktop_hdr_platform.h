@@ -54,7 +54,7 @@ public:
     QCoro::Task<DesktopHdrDisplayInfo> displayInfo() override { co_return DesktopHdrDisplayInfo(); }
     QCoro::Task<std::unique_ptr<NativeVideoSurface>> createSurface() override {
         throw Exception(QStringLiteral("Không tạo được cửa sổ hình."));
-        co_return {};
+        co_return std::unique_ptr<NativeVideoSurface>();
     }
 };
 
