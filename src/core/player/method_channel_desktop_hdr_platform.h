@@ -40,9 +40,9 @@ public:
     ChannelSurface(channel::MethodChannel channel, qint64 id, qint64 hwnd);
 
     qint64 id() const { return id_; }
-    // The window the engine renders into.
-    qint64 hwnd() const { return hwnd_; }
     bool destroyed() const { return destroyed_; }
+
+    qint64 windowHandle() const override { return hwnd_; }
 
     QCoro::Task<> setGeometry(const NativeVideoGeometry& geometry) override;
     QCoro::Task<> destroy() override;

@@ -129,7 +129,7 @@ private slots:
         const auto* created = qobject_cast<const ChannelSurface*>(surface.get());
         QVERIFY(created);
         QCOMPARE(created->id(), qint64(3));
-        QCOMPARE(created->hwnd(), hwnd);
+        QCOMPARE(created->windowHandle(), hwnd);
         QVERIFY(!created->destroyed());
         QCOMPARE(calls_.size(), 1);
         QCOMPARE(calls_.front().method, u"createSurface"_s);

@@ -76,7 +76,7 @@ private slots:
         const auto* created = qobject_cast<const ChannelSurface*>(surface.get());
         QVERIFY(created);
         QCOMPARE(created->id(), qint64(1));
-        QWindow* host = windowWithId(created->hwnd());
+        QWindow* host = windowWithId(created->windowHandle());
         QVERIFY(host);
         const QPointer<QWindow> clip(host->parent());
         QCOMPARE(clip->parent(), static_cast<QWindow*>(window_.get()));
