@@ -2,7 +2,6 @@
 // display answer and its failures, the check of a created surface, what a surface sends and when it sends
 // nothing, and which platform the run gets.
 
-#include "call_failure.h"
 #include "core/device/host_os.h"
 #include "core/player/method_channel_desktop_hdr_platform.h"
 #include "task_wait.h"
@@ -97,9 +96,8 @@ private slots:
     void anUnreadableAnswerFails() {
         link_->hostEnd().setMessageHandler(QString::fromUtf16(kDesktopHdrChannel),
                                            [](const QByteArray&, const channel::BinaryReply& reply) { reply("\x07"); });
-        const std::optional<MethodCallException> failure = failureOf(platform_->displayInfo());
-        QVERIFY(failure);
-        QCOMPARE(failure->code(), u"CHANNEL_FAILED"_s);
+        const MethodCallException failure = failureOf<MethodCallException>(platform_->displayInfo());
+        QCOMPARE(failure.code(), u"CHANNEL_FAILED"_s);
     }
 
     void theCreatedSurfaceIsChecked_data() {
@@ -120,9 +118,8 @@ private slots:
         QFETCH(qint64, hwnd);
         answerWith(answer);
         if (hwnd == 0) {
-            const std::optional<MethodCallException> failure = failureOf(platform_->createSurface());
-            QVERIFY(failure);
-            QCOMPARE(failure->toString(), u"CREATE_FAILED: Phản hồi tạo cửa sổ hình không hợp lệ."_s);
+            const MethodCallException failure = failureOf<MethodCallException>(platform_->createSurface());
+            QCOMPARE(failure.toString(), u"CREATE_FAILED: Phản hồi tạo cửa sổ hình không hợp lệ."_s);
             return;
         }
         const std::unique_ptr<NativeVideoSurface> surface = waitForTask(platform_->createSurface());
@@ -137,20 +134,18 @@ private slots:
 
     void failuresOfTheHostPropagateUnchanged() {
         refuseWith(u"CREATE_FAILED"_s, u"Không tạo được cửa sổ hình."_s);
-        std::optional<MethodCallException> failure = failureOf(platform_->createSurface());
-        QVERIFY(failure);
-        QCOMPARE(failure->toString(), u"CREATE_FAILED: Không tạo được cửa sổ hình."_s);
+        MethodCallException failure = failureOf<MethodCallException>(platform_->createSurface());
+        QCOMPARE(failure.toString(), u"CREATE_FAILED: Không tạo được cửa sổ hình."_s);
 
         std::unique_ptr<NativeVideoSurface> surface = createdSurface(5);
         refuseWith(u"BAD_ARGS"_s, u"Sai tham số khung hình."_s);
-        failure = failureOf(surface->setGeometry(NativeVideoGeometry({0, 0, 10, 10}, {0, 0, 10, 10})));
-        QVERIFY(failure);
-        QCOMPARE(failure->toString(), u"BAD_ARGS: Sai tham số khung hình."_s);
+        const NativeVideoGeometry small({0, 0, 10, 10}, {0, 0, 10, 10});
+        failure = failureOf<MethodCallException>(surface->setGeometry(small));
+        QCOMPARE(failure.toString(), u"BAD_ARGS: Sai tham số khung hình."_s);
 
         hostSide().setMethodCallHandler({});
-        failure = failureOf(platform_->createSurface());
-        QVERIFY(failure);
-        QCOMPARE(failure->code(), u"NOT_IMPLEMENTED"_s);
+        failure = failureOf<MethodCallException>(platform_->createSurface());
+        QCOMPARE(failure.code(), u"NOT_IMPLEMENTED"_s);
     }
 
     void aSurfaceSendsItsGeometryAsPlainLists() {
@@ -172,7 +167,7 @@ private slots:
     void destroyGoesOnceAndEndsTheSurface() {
         std::unique_ptr<NativeVideoSurface> surface = createdSurface(5);
         refuseWith(u"BAD_ARGS"_s, u"Thiếu id."_s);
-        QVERIFY(failureOf(surface->destroy()));
+        failureOf<MethodCallException>(surface->destroy());
         waitForTask(surface->destroy());
         waitForTask(surface->setGeometry(NativeVideoGeometry({0, 0, 10, 10}, {0, 0, 10, 10})));
         QCOMPARE(calls_.size(), 1);
@@ -212,9 +207,8 @@ private slots:
         QCOMPARE(dynamic_cast<MethodChannelDesktopHdrPlatform*>(platform) != nullptr, channel);
         QCOMPARE(platform->supported(), supported);
         if (!channel) {
-            const std::optional<Exception> failure = failureOf<Exception>(platform->createSurface());
-            QVERIFY(failure);
-            QCOMPARE(failure->message(), u"Không tạo được cửa sổ hình."_s);
+            const Exception failure = failureOf<Exception>(platform->createSurface());
+            QCOMPARE(failure.message(), u"Không tạo được cửa sổ hình."_s);
             return;
         }
         answerWith(QVariantMap{{u"found"_s, true}, {u"bitsPerColor"_s, 8}});

@@ -2,7 +2,6 @@
 // Linux display source and child-window surfaces in a real X display; a scripted surface factory for the
 // answers the real one never gives.
 
-#include "call_failure.h"
 #include "core/player/method_channel_desktop_hdr_platform.h"
 #include "host/desktop_hdr_channel.h"
 #include "host/main_window.h"
@@ -98,10 +97,9 @@ private slots:
 
     void theHostsRefusalOfAPlacementReachesTheCaller() {
         const std::unique_ptr<player::NativeVideoSurface> surface = waitForTask(platform_->createSurface());
-        const std::optional<MethodCallException> failure =
-            failureOf(surface->setGeometry(NativeVideoGeometry({0, 0, 200000, 1080}, {0, 0, 1280, 720})));
-        QVERIFY(failure);
-        QCOMPARE(failure->toString(), u"BAD_ARGS: Sai tham số khung hình."_s);
+        const NativeVideoGeometry outOfRange({0, 0, 200000, 1080}, {0, 0, 1280, 720});
+        const MethodCallException failure = failureOf<MethodCallException>(surface->setGeometry(outOfRange));
+        QCOMPARE(failure.toString(), u"BAD_ARGS: Sai tham số khung hình."_s);
         waitForTask(surface->destroy());
     }
 
@@ -120,10 +118,9 @@ private slots:
             return std::make_unique<WindowlessSurface>(hostCreates);
         };
         channel_ = std::make_unique<host::DesktopHdrChannel>(link_.hostEnd(), window_->winId(), scripted);
-        const std::optional<MethodCallException> failure = failureOf(platform_->createSurface());
-        QVERIFY(failure);
-        QCOMPARE(failure->code(), u"CREATE_FAILED"_s);
-        QCOMPARE(failure->message(), message);
+        const MethodCallException failure = failureOf<MethodCallException>(platform_->createSurface());
+        QCOMPARE(failure.code(), u"CREATE_FAILED"_s);
+        QCOMPARE(failure.message(), message);
     }
 };
 
