@@ -3,6 +3,7 @@
 #include "app/app_fonts.h"
 #include "app/app_router.h"
 #include "app/startup.h"
+#include "core/player/method_channel_desktop_hdr_platform.h"
 #include "core/storage/platform_secure_store.h"
 #include "data/catalog/catalog_providers.h"
 #include "toolkit/diagnostics/startup_timing.h"
@@ -49,7 +50,8 @@ bool appMain(const AppEntryContext& context) {
     // Lives as long as the engine: the scope of the run and the secure store go with it.
     auto* startup = new Startup(
         context.engine, context.window, std::make_unique<storage::PlatformSecureStore>(),
-        [](storage::SecureStore& store) { return device::DeviceIdentity::load(store); });
+        [](storage::SecureStore& store) { return device::DeviceIdentity::load(store); },
+        {player::hostMessengerProvider.overrideWithValue(context.messenger)});
     startup->setParent(context.engine);
 
     // The root view's types load in the background meanwhile; no view exists before them and the fonts.

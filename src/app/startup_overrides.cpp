@@ -4,6 +4,7 @@
 #include "core/layout/layout_providers.h"
 #include "core/netquality/network_info_providers.h"
 #include "core/offline/offline_providers.h"
+#include "core/player/desktop_hdr_caps.h"
 #include "core/storage/secure_store_provider.h"
 #include "data/session/session_controller.h"
 #include "features/settings/settings_services.h"
@@ -40,6 +41,8 @@ std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, devi
         offline::freeSpaceProvider.overrideWith([](Ref& ref) -> std::shared_ptr<const offline::FreeSpaceProvider> {
             return std::make_shared<offline::WindowsFreeSpace>(ref.watch(offline::windowsDiskSpaceProvider));
         }),
+        player::displayCapsSourceProvider.overrideWith(
+            [](Ref& ref) { return ref.watch(player::desktopHdrCapsSourceProvider); }),
         settings::downloadLocationLabelProvider.overrideWith(
             [](Ref& ref) { return ref.watch(offline::winDownloadFolderProvider); }),
         realtime::pusherSettingsProvider.overrideWith(

@@ -40,15 +40,4 @@ struct StandInApi {
     void signOut() { waitForTask(tokens->clear()); }
 };
 
-// The failure of a call that must fail with an exception of type E.
-template <typename E, typename T>
-E failureOf(QCoro::Task<T> call) {
-    try {
-        waitForTask(std::move(call));
-    } catch (const E& error) {
-        return error;
-    }
-    throw std::runtime_error("the call did not fail as expected");
-}
-
 }  // namespace tavirelo::test

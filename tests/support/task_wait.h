@@ -6,6 +6,7 @@
 #include <QtCore/QEventLoop>
 
 #include <exception>
+#include <stdexcept>
 #include <optional>
 #include <type_traits>
 
@@ -40,6 +41,17 @@ T waitForTask(QCoro::Task<T> task) {
     if (!done) loop.exec();
     if (error) std::rethrow_exception(error);
     if constexpr (!std::is_void_v<T>) return std::move(*result);
+}
+
+// The failure of a call that must fail with an exception of type E.
+template <typename E, typename T>
+E failureOf(QCoro::Task<T> call) {
+    try {
+        waitForTask(std::move(call));
+    } catch (const E& error) {
+        return error;
+    }
+    throw std::runtime_error("the call did not fail as expected");
 }
 
 }  // namespace tavirelo::test

@@ -1,5 +1,8 @@
 #include "core/player/desktop_hdr_platform.h"
 
+#include "core/device/host_os.h"
+#include "core/player/method_channel_desktop_hdr_platform.h"
+
 #include <QtCore/QVariantMap>
 
 #include <cmath>
@@ -45,6 +48,22 @@ DesktopHdrDisplayInfo DesktopHdrDisplayInfo::fromMap(const QVariant& answer) {
     info.deviceName = textOf(map.value(QStringLiteral("deviceName")));
     info.error = textOf(map.value(QStringLiteral("error")));
     return info;
+}
+
+QString DesktopHdrDisplayInfo::toString() const {
+    QString text = QStringLiteral("DesktopHdrDisplayInfo(found: %1, hdrActive: %2, bits: %3, max: %4, device: %5")
+                       .arg(QVariant(found).toString(), QVariant(hdrActive).toString(), QString::number(bitsPerColor),
+                            QString::number(maxLuminance), deviceName);
+    if (!error.isEmpty()) text += QStringLiteral(", error: ") + error;
+    return text + QStringLiteral(")");
+}
+
+std::unique_ptr<DesktopHdrPlatform> createDesktopHdrPlatform(Ref& ref) {
+    channel::BinaryMessenger* messenger = ref.watch(hostMessengerProvider);
+    if (!messenger) return std::make_unique<UnsupportedDesktopHdrPlatform>();
+    // Only the Windows host renders into its native windows; the Linux host's are plain child windows.
+    const bool supported = ref.watch(device::hostOsProvider) == device::HostOs::windows;
+    return std::make_unique<MethodChannelDesktopHdrPlatform>(*messenger, supported);
 }
 
 }  // namespace tavirelo::player

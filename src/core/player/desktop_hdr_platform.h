@@ -6,6 +6,8 @@
 //     DesktopHdrPlatform* platform = scope.read(desktopHdrPlatformProvider);
 //     if (platform->supported()) { const DesktopHdrDisplayInfo info = co_await platform->displayInfo(); }
 
+#include "core/player/native_video_surface.h"
+#include "toolkit/async/errors.h"
 #include "toolkit/scope/scope.h"
 
 #include <QtCore/QString>
@@ -28,6 +30,9 @@ struct DesktopHdrDisplayInfo {
 
     // The host's "displayInfo" answer; anything of the wrong type gives the field's default.
     static DesktopHdrDisplayInfo fromMap(const QVariant& answer);
+    // "DesktopHdrDisplayInfo(found: true, hdrActive: true, bits: 10, max: 600, device: …)", the error last
+    // when there is one.
+    QString toString() const;
 
     bool operator==(const DesktopHdrDisplayInfo&) const = default;
 };
@@ -39,6 +44,7 @@ public:
     virtual bool supported() const = 0;
     // Read anew on every call.
     virtual QCoro::Task<DesktopHdrDisplayInfo> displayInfo() = 0;
+    virtual QCoro::Task<std::unique_ptr<NativeVideoSurface>> createSurface() = 0;
 };
 
 // Builds whose host has no HDR channel (Linux): no native windows and no display information.
@@ -46,11 +52,27 @@ class UnsupportedDesktopHdrPlatform final : public DesktopHdrPlatform {
 public:
     bool supported() const override { return false; }
     QCoro::Task<DesktopHdrDisplayInfo> displayInfo() override { co_return DesktopHdrDisplayInfo(); }
+    QCoro::Task<std::unique_ptr<NativeVideoSurface>> createSurface() override {
+        throw Exception(QStringLiteral("Không tạo được cửa sổ hình."));
+        co_return std::unique_ptr<NativeVideoSurface>();
+    }
 };
 
+// The client of the host's channel where the host hands the module its messenger, else the unsupported
+// platform.
+std::unique_ptr<DesktopHdrPlatform> createDesktopHdrPlatform(Ref& ref);
+
 // Kept for the run.
-inline const auto desktopHdrPlatformProvider = Provider<DesktopHdrPlatform*>(
-    "desktopHdrPlatformProvider",
-    [](Ref&) -> std::unique_ptr<DesktopHdrPlatform> { return std::make_unique<UnsupportedDesktopHdrPlatform>(); });
+inline const auto desktopHdrPlatformProvider =
+    Provider<DesktopHdrPlatform*>("desktopHdrPlatformProvider", createDesktopHdrPlatform);
+
+// The display of the main window, read anew each time something starts watching.
+inline const auto desktopHdrDisplayProvider = FutureProvider<DesktopHdrDisplayInfo>(
+    "desktopHdrDisplayProvider",
+    [](Ref& ref) -> QCoro::Task<DesktopHdrDisplayInfo> {
+        DesktopHdrPlatform* platform = ref.watch(desktopHdrPlatformProvider);
+        co_return co_await platform->displayInfo();
+    },
+    AutoDispose);
 
 }  // namespace tavirelo::player

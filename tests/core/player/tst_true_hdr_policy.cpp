@@ -1,11 +1,15 @@
 // The true-HDR choice: the order of its checks, the streams that count as HDR, the usable display peak, the
-// host's display answer, the options of a native window, and what the environment reader asks the host.
+// host's display answer, the options of a native window, what the environment reader asks the host, and the
+// display capabilities built on it.
 
+#include "app/startup_overrides.h"
 #include "core/db/app_database_provider.h"
+#include "core/player/desktop_hdr_caps.h"
 #include "core/player/true_hdr_policy.h"
 #include "core/settings/app_settings_store.h"
 #include "refused_writes.h"
 #include "task_wait.h"
+#include "test_identity.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
@@ -19,6 +23,7 @@ using test::waitForTask;
 
 Q_DECLARE_METATYPE(tavirelo::player::TrueHdrInputs)
 Q_DECLARE_METATYPE(tavirelo::player::DesktopHdrDisplayInfo)
+Q_DECLARE_METATYPE(tavirelo::player::DisplayCaps)
 
 namespace QTest {
 template <>
@@ -46,11 +51,16 @@ TrueHdrDecision use(std::optional<int> peak) {
 class CountingPlatform final : public DesktopHdrPlatform {
 public:
     bool isSupported = true;
+    std::optional<DesktopHdrDisplayInfo> display = hdrDisplay();  // none: the read fails
     int displayReads = 0;
     bool supported() const override { return isSupported; }
     QCoro::Task<DesktopHdrDisplayInfo> displayInfo() override {
         ++displayReads;
-        co_return hdrDisplay();
+        if (!display) throw Exception(u"Lệnh displayInfo không qua được kênh."_s);
+        co_return *display;
+    }
+    QCoro::Task<std::unique_ptr<NativeVideoSurface>> createSurface() override {
+        co_return std::unique_ptr<NativeVideoSurface>();
     }
 };
 
@@ -227,6 +237,56 @@ private slots:
         DesktopHdrPlatform* platform = scope.read(desktopHdrPlatformProvider);
         QVERIFY(!platform->supported());
         QVERIFY(waitForTask(platform->displayInfo()) == DesktopHdrDisplayInfo());
+    }
+
+    void theCapabilities_data() {
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<bool>("settingOn");
+        QTest::addColumn<std::optional<DesktopHdrDisplayInfo>>("display");
+        QTest::addColumn<int>("refreshHz");  // -1: the reader fails
+        QTest::addColumn<DisplayCaps>("expected");
+        using Display = std::optional<DesktopHdrDisplayInfo>;
+        const DisplayCaps standard = defaultDisplayCaps;
+        QTest::newRow("HDR display at 144 Hz") << true << true << Display(hdrDisplay()) << 144
+                                               << kHdrDisplayCaps.withMaxRefreshHz(144);
+        QTest::newRow("setting off") << true << false << Display(hdrDisplay()) << 60 << standard.withMaxRefreshHz(60);
+        QTest::newRow("SDR display") << true << true << Display(DesktopHdrDisplayInfo{.found = true, .bitsPerColor = 8})
+                                     << 60 << standard.withMaxRefreshHz(60);
+        QTest::newRow("HDR claimed for a display not found")
+            << true << true << Display(DesktopHdrDisplayInfo{.hdrActive = true, .error = u"GetDesc1 failed"_s}) << 60
+            << standard.withMaxRefreshHz(60);
+        QTest::newRow("no native windows") << false << true << Display(hdrDisplay()) << 60
+                                           << standard.withMaxRefreshHz(60);
+        QTest::newRow("display unreadable") << true << true << Display() << 60 << standard.withMaxRefreshHz(60);
+        QTest::newRow("refresh rate unknown") << true << true << Display(hdrDisplay()) << 0 << kHdrDisplayCaps;
+        QTest::newRow("refresh rate unreadable") << true << true << Display(hdrDisplay()) << -1 << kHdrDisplayCaps;
+    }
+    void theCapabilities() {
+        QFETCH(bool, supported);
+        QFETCH(bool, settingOn);
+        QFETCH(std::optional<DesktopHdrDisplayInfo>, display);
+        QFETCH(int, refreshHz);
+        QFETCH(DisplayCaps, expected);
+        platform_.isSupported = supported;
+        platform_.display = display;
+        if (!settingOn)
+            waitForTask(scope_->notifier(settings::appSettingsProvider)->set(settings::settingKeys::trueHdr, false));
+        DesktopHdrCapsProvider caps(*scope_, [refreshHz] {
+            if (refreshHz < 0) throw Exception(u"Không đọc được tần số quét."_s);
+            return refreshHz;
+        });
+        const DisplayCaps read = waitForTask(caps.read());
+        QVERIFY2(read == expected, qPrintable(read.toString()));
+    }
+
+    // The program's source of display capabilities is this one, over the display mode of this machine.
+    void theProgramReadsTheDesktopsCapabilities() {
+        ProviderScope scope(startupOverrides(nullptr, test::testDeviceIdentity()));
+        DisplayCapsProvider* source = scope.read(displayCapsSourceProvider);
+        QVERIFY(dynamic_cast<DesktopHdrCapsProvider*>(source));
+        QCOMPARE(source, scope.read(desktopHdrCapsSourceProvider));
+        const DisplayCaps read = waitForTask(source->read());
+        QVERIFY(read == defaultDisplayCaps.withMaxRefreshHz(platform::windowsCurrentRefreshHz()));
     }
 };
 

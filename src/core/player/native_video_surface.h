@@ -3,7 +3,7 @@
 // A native video window of the host: a clip window inside the view window and, inside it, the window the
 // engine renders into, placed by geometry in physical pixels of the view window.
 
-#include "features/player/desktop_hdr/native_video_geometry.h"
+#include "core/player/native_video_geometry.h"
 
 #include <QtCore/QObject>
 
@@ -15,6 +15,8 @@ class NativeVideoSurface : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    // The window the engine renders into.
+    virtual qint64 windowHandle() const = 0;
     // Fails with the host's refusal.
     virtual QCoro::Task<> setGeometry(const NativeVideoGeometry& geometry) = 0;
     virtual QCoro::Task<> destroy() = 0;

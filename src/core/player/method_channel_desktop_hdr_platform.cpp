@@ -1,0 +1,96 @@
+#include "core/player/method_channel_desktop_hdr_platform.h"
+
+#include <QtCore/QVariantMap>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace tavirelo::player {
+namespace {
+
+using channel::MethodResponse;
+
+// Anything but a success as the failure it is.
+void requireSuccess(const MethodResponse& response, const QString& method) {
+    switch (response.kind()) {
+    case MethodResponse::Kind::Success:
+        return;
+    case MethodResponse::Kind::Error:
+        throw MethodCallException(response.error().code, response.error().message);
+    case MethodResponse::Kind::NotImplemented:
+        throw MethodCallException(u"NOT_IMPLEMENTED"_s, u"Ứng dụng chủ không xử lý lệnh %1."_s.arg(method));
+    case MethodResponse::Kind::Failure:
+        break;
+    }
+    throw MethodCallException(u"CHANNEL_FAILED"_s,
+                              u"Lệnh %1 không qua được kênh: %2"_s.arg(method, response.failure().message()));
+}
+
+QVariant valueOf(const MethodResponse& response, const QString& method) {
+    requireSuccess(response, method);
+    return response.value();
+}
+
+// The codec's 32- or 64-bit integer.
+std::optional<qint64> integerIn(const QVariantMap& map, const QString& key) {
+    const QVariant value = map.value(key);
+    if (value.typeId() != QMetaType::Int && value.typeId() != QMetaType::LongLong) return std::nullopt;
+    return value.toLongLong();
+}
+
+// left, top, right, bottom as a plain list: the host reads a list of integers, not a typed integer array.
+QVariantList sidesOf(const IntRect& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+}  // namespace
+
+MethodCallException::MethodCallException(QString code, QString message)
+    : Exception(std::move(message)), code_(std::move(code)) {}
+
+QString MethodCallException::toString() const {
+    return code_ + u": "_s + message();
+}
+
+ChannelSurface::ChannelSurface(channel::MethodChannel channel, qint64 id, qint64 hwnd)
+    : channel_(std::move(channel)), id_(id), hwnd_(hwnd) {}
+
+QCoro::Task<> ChannelSurface::setGeometry(const NativeVideoGeometry& geometry) {
+    if (destroyed_) co_return;
+    const QVariantMap arguments{{u"id"_s, id_},
+                                {u"video"_s, sidesOf(geometry.video())},
+                                {u"clip"_s, sidesOf(geometry.clip())},
+                                {u"visible"_s, geometry.visible()}};
+    requireSuccess(co_await channel_.invokeMethod(u"setGeometry"_s, arguments), u"setGeometry"_s);
+}
+
+QCoro::Task<> ChannelSurface::destroy() {
+    if (destroyed_) co_return;
+    destroyed_ = true;
+    const QVariantMap arguments{{u"id"_s, id_}};
+    requireSuccess(co_await channel_.invokeMethod(u"destroySurface"_s, arguments), u"destroySurface"_s);
+}
+
+MethodChannelDesktopHdrPlatform::MethodChannelDesktopHdrPlatform(channel::BinaryMessenger& messenger, bool supported)
+    : channel_(QString::fromUtf16(kDesktopHdrChannel), messenger), supported_(supported) {}
+
+QCoro::Task<DesktopHdrDisplayInfo> MethodChannelDesktopHdrPlatform::displayInfo() {
+    const MethodResponse response = co_await channel_.invokeMethod(u"displayInfo"_s);
+    if (response.isNotImplemented()) co_return DesktopHdrDisplayInfo();
+    if (response.isError()) co_return DesktopHdrDisplayInfo{.error = response.error().code};
+    co_return DesktopHdrDisplayInfo::fromMap(valueOf(response, u"displayInfo"_s));
+}
+
+QCoro::Task<std::unique_ptr<NativeVideoSurface>> MethodChannelDesktopHdrPlatform::createSurface() {
+    const channel::MethodChannel channel = channel_;
+    const QVariant answer = valueOf(co_await channel.invokeMethod(u"createSurface"_s), u"createSurface"_s);
+    const QVariantMap surface = answer.typeId() == QMetaType::QVariantMap ? answer.toMap() : QVariantMap();
+    const std::optional<qint64> id = integerIn(surface, u"id"_s);
+    const std::optional<qint64> hwnd = integerIn(surface, u"hwnd"_s);
+    if (!id || !hwnd || *hwnd == 0)
+        throw MethodCallException(u"CREATE_FAILED"_s, u"Phản hồi tạo cửa sổ hình không hợp lệ."_s);
+    co_return std::make_unique<ChannelSurface>(channel, *id, *hwnd);
+}
+
+}  // namespace tavirelo::player
