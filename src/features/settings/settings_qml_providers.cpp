@@ -1,5 +1,6 @@
 #include "features/settings/settings_qml_providers.h"
 
+#include "core/player/desktop_hdr_platform.h"
 #include "core/player/subtitle_style_store.h"
 #include "core/realtime/system_notifications.h"
 #include "core/settings/app_settings_store.h"
@@ -35,6 +36,12 @@ void registerSettingsQmlProviders() {
                         [](const std::optional<auth::SignedIn>& signedIn) { return QVariant(signedIn.has_value()); });
     registerQmlProvider(u"offlineFeatureProvider"_s, offlineFeatureProvider);
     registerQmlProvider(u"systemNotificationsSupportedProvider"_s, realtime::systemNotificationsSupportedProvider);
+    registerQmlProvider(u"desktopHdrPlatformProvider"_s, player::desktopHdrPlatformProvider,
+                        [](player::DesktopHdrPlatform* platform) { return QVariantMap{{u"supported"_s, platform->supported()}}; });
+    registerQmlProvider(u"desktopHdrDisplayProvider"_s, player::desktopHdrDisplayProvider,
+                        [](const player::DesktopHdrDisplayInfo& display) {
+                            return QVariantMap{{u"found"_s, display.found}, {u"hdrActive"_s, display.hdrActive}};
+                        });
     registerQmlProvider(u"appVersionLabelProvider"_s, appVersionLabelProvider);
     registerQmlProvider(u"monthlyMeteredUsageProvider"_s, monthlyMeteredUsageProvider);
     registerQmlProvider(u"downloadStorageSummaryProvider"_s, downloadStorageSummaryProvider,

@@ -3,6 +3,7 @@
 // preferences that did not load, the notices of a refused notification preference and of a setting that could
 // not be stored, the subtitles switch over the stored subtitle style, and the TV view's rows.
 
+#include "core/player/desktop_hdr_platform.h"
 #include "core/player/subtitle_style_store.h"
 #include "core/realtime/system_notifications.h"
 #include "features/auth/terms_link.h"
@@ -39,6 +40,20 @@ bool hasVisibleText(QQuickItem* item, const QString& text) {
     }
     return false;
 }
+
+// A host whose display answers as told.
+class FixedDisplayPlatform final : public player::DesktopHdrPlatform {
+public:
+    explicit FixedDisplayPlatform(player::DesktopHdrDisplayInfo display) : display_(display) {}
+    bool supported() const override { return true; }
+    QCoro::Task<player::DesktopHdrDisplayInfo> displayInfo() override { co_return display_; }
+    QCoro::Task<std::unique_ptr<player::NativeVideoSurface>> createSurface() override {
+        throw Exception(u"Không tạo được cửa sổ hình."_s);
+    }
+
+private:
+    player::DesktopHdrDisplayInfo display_;
+};
 
 }  // namespace
 
@@ -87,6 +102,34 @@ private slots:
         QCOMPARE(visibleDividers(stand.find(u"settings-group-metered"_s)), 2);
         QCOMPARE(stand.find(u"setting-trueHdr"_s), nullptr);
         QVERIFY(stand.find(u"setting-audioPassthrough"_s));
+    }
+
+    // Where the host has an HDR output the row shows; turned on, its hint reads the window's display.
+    void trueHdrHintReadsTheDisplay_data() {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<player::DesktopHdrDisplayInfo>("display");
+        QTest::addColumn<QString>("hint");
+        const player::DesktopHdrDisplayInfo hdr{.found = true, .hdrActive = true, .bitsPerColor = 10};
+        const player::DesktopHdrDisplayInfo sdr{.found = true, .bitsPerColor = 8};
+        const player::DesktopHdrDisplayInfo unread{.error = u"GetDesc1 failed"_s};
+        QTest::newRow("off") << false << hdr << u"Đang tắt: phim HDR luôn hạ về SDR"_s;
+        QTest::newRow("unread") << true << unread << u"Không đọc được màn hình, phát như SDR"_s;
+        QTest::newRow("hdr off") << true << sdr
+                                 << u"Màn hình chưa bật HDR (Cài đặt Windows > Hiển thị > Dùng HDR), phát như SDR"_s;
+        QTest::newRow("hdr on") << true << hdr << u"Màn hình đang bật HDR: phim HDR xuất HDR10 thật"_s;
+    }
+    void trueHdrHintReadsTheDisplay() {
+        QFETCH(bool, on);
+        QFETCH(player::DesktopHdrDisplayInfo, display);
+        QFETCH(QString, hint);
+        SettingsScreenStand stand;
+        FixedDisplayPlatform platform(display);
+        stand.extraOverrides.push_back(player::desktopHdrPlatformProvider.overrideWithValue(&platform));
+        if (!on) test::waitForTask(stand.session.database.setValue(settings::settingKeys::trueHdr.storageKey(), u"false"_s));
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(u"setting-trueHdr"_s));
+        QTRY_COMPARE(stand.find(u"setting-trueHdr"_s)->property("hint").toString(), hint);
     }
 
     // The picker shows the values in order; a choice is stored, a dismissal changes nothing.
