@@ -6,6 +6,8 @@
 //     DesktopHdrPlatform* platform = scope.read(desktopHdrPlatformProvider);
 //     if (platform->supported()) { const DesktopHdrDisplayInfo info = co_await platform->displayInfo(); }
 
+#include "core/player/native_video_surface.h"
+#include "toolkit/async/errors.h"
 #include "toolkit/scope/scope.h"
 
 #include <QtCore/QString>
@@ -39,6 +41,7 @@ public:
     virtual bool supported() const = 0;
     // Read anew on every call.
     virtual QCoro::Task<DesktopHdrDisplayInfo> displayInfo() = 0;
+    virtual QCoro::Task<std::unique_ptr<NativeVideoSurface>> createSurface() = 0;
 };
 
 // Builds whose host has no HDR channel (Linux): no native windows and no display information.
@@ -46,6 +49,10 @@ class UnsupportedDesktopHdrPlatform final : public DesktopHdrPlatform {
 public:
     bool supported() const override { return false; }
     QCoro::Task<DesktopHdrDisplayInfo> displayInfo() override { co_return DesktopHdrDisplayInfo(); }
+    QCoro::Task<std::unique_ptr<NativeVideoSurface>> createSurface() override {
+        throw Exception(QStringLiteral("Không tạo được cửa sổ hình."));
+        co_return nullptr;
+    }
 };
 
 // Kept for the run.

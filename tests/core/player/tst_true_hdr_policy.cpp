@@ -52,6 +52,7 @@ public:
         ++displayReads;
         co_return hdrDisplay();
     }
+    QCoro::Task<std::unique_ptr<NativeVideoSurface>> createSurface() override { co_return nullptr; }
 };
 
 }  // namespace

@@ -3,8 +3,8 @@
 // Hands a surface the geometries of one view: never two calls at once, never the same geometry twice in a
 // row, and while a call is out only the newest geometry waits for it.
 
-#include "features/player/desktop_hdr/native_video_geometry.h"
-#include "features/player/desktop_hdr/native_video_surface.h"
+#include "core/player/native_video_geometry.h"
+#include "core/player/native_video_surface.h"
 #include "toolkit/async/life_guard.h"
 
 #include <QtCore/QPointer>

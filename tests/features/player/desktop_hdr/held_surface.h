@@ -3,7 +3,7 @@
 // A native video surface that records the geometries it is given; with `holding`, each call stays out until
 // release(), so tests see what waits behind a call in flight.
 
-#include "features/player/desktop_hdr/native_video_surface.h"
+#include "core/player/native_video_surface.h"
 #include "toolkit/async/errors.h"
 
 #include <QtCore/QCoreApplication>

@@ -3,7 +3,7 @@
 // waiting geometry only, never the same geometry twice in a row).
 
 #include "features/player/desktop_hdr/native_geometry_sender.h"
-#include "features/player/desktop_hdr/native_video_geometry.h"
+#include "core/player/native_video_geometry.h"
 #include "features/player/desktop_hdr/video_overlay_registry.h"
 #include "held_surface.h"
 

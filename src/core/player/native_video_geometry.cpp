@@ -1,4 +1,4 @@
-#include "features/player/desktop_hdr/native_video_geometry.h"
+#include "core/player/native_video_geometry.h"
 
 #include <QtCore/QHashFunctions>
 

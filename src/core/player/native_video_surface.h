@@ -3,7 +3,7 @@
 // A native video window of the host: a clip window inside the view window and, inside it, the window the
 // engine renders into, placed by geometry in physical pixels of the view window.
 
-#include "features/player/desktop_hdr/native_video_geometry.h"
+#include "core/player/native_video_geometry.h"
 
 #include <QtCore/QObject>
 
