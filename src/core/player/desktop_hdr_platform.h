@@ -51,7 +51,7 @@ public:
     QCoro::Task<DesktopHdrDisplayInfo> displayInfo() override { co_return DesktopHdrDisplayInfo(); }
     QCoro::Task<std::unique_ptr<NativeVideoSurface>> createSurface() override {
         throw Exception(QStringLiteral("Không tạo được cửa sổ hình."));
-        co_return nullptr;
+        co_return std::unique_ptr<NativeVideoSurface>();
     }
 };
 

@@ -52,7 +52,9 @@ public:
         ++displayReads;
         co_return hdrDisplay();
     }
-    QCoro::Task<std::unique_ptr<NativeVideoSurface>> createSurface() override { co_return nullptr; }
+    QCoro::Task<std::unique_ptr<NativeVideoSurface>> createSurface() override {
+        co_return std::unique_ptr<NativeVideoSurface>();
+    }
 };
 
 }  // namespace
