@@ -15,6 +15,8 @@ class NativeVideoSurface : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    // The window the engine renders into.
+    virtual qint64 windowHandle() const = 0;
     // Fails with the host's refusal.
     virtual QCoro::Task<> setGeometry(const NativeVideoGeometry& geometry) = 0;
     virtual QCoro::Task<> destroy() = 0;

@@ -31,6 +31,7 @@ public:
         --inFlight;
         if (refusing) throw Exception(QStringLiteral("Sai tham số khung hình."));
     }
+    qint64 windowHandle() const override { return 1; }
     QCoro::Task<> destroy() override { co_return; }
 
     // Ends the call in flight and lets what follows it run.
