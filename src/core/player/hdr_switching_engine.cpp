@@ -31,8 +31,8 @@ std::optional<QString> codeOf(const std::exception_ptr& failure) {
     }
 }
 
-// Failures to read count as a platform without native windows.
-QCoro::Task<TrueHdrEnvironment> readEnvironmentOrNone(std::function<QCoro::Task<TrueHdrEnvironment>()> read) {
+// Failures to read count as a platform without native windows. `read` is called at once and not used after.
+QCoro::Task<TrueHdrEnvironment> readEnvironmentOrNone(const std::function<QCoro::Task<TrueHdrEnvironment>()>& read) {
     try {
         co_return co_await read();
     } catch (...) {

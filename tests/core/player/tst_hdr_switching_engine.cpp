@@ -227,7 +227,8 @@ private slots:
         stand.prepareNative = [&](FakeSwitchableEngine& native) {
             (whileConfiguring ? native.configureFailure : native.openFailure) = failure;
         };
-        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("desktop_hdr: quay về texture SDR (%1)").arg(reason)));
+        const QString line = QStringLiteral("desktop_hdr: quay về texture SDR (%1)").arg(reason);
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(line));
         stand.open(kHdr);
 
         QVERIFY(stand.engine->nativeFailedBefore());
@@ -245,7 +246,8 @@ private slots:
     void anInvalidRequestFailsWithoutFallback() {
         Stand stand;
         stand.prepareNative = [](FakeSwitchableEngine& native) {
-            native.openFailure = std::make_exception_ptr(PlayerFailure(QStringLiteral("BAD_ARGS"), QStringLiteral("Link phát không hợp lệ.")));
+            native.openFailure = std::make_exception_ptr(
+                PlayerFailure(QStringLiteral("BAD_ARGS"), QStringLiteral("Link phát không hợp lệ.")));
         };
         try {
             stand.open(kHdr);
@@ -261,7 +263,8 @@ private slots:
     void theTextureEnginesFailureReachesTheCaller() {
         Stand stand;
         stand.open(kSdr);
-        stand.textures[0]->openFailure = std::make_exception_ptr(PlayerFailure(QStringLiteral("HTTP_404"), QStringLiteral("Không tìm thấy phim.")));
+        stand.textures[0]->openFailure = std::make_exception_ptr(
+            PlayerFailure(QStringLiteral("HTTP_404"), QStringLiteral("Không tìm thấy phim.")));
         QVERIFY_THROWS_EXCEPTION(PlayerFailure, stand.open(kSdr));
         // A failure never blocks what is queued after it.
         stand.textures[0]->openFailure = nullptr;
@@ -355,15 +358,15 @@ private slots:
         stand.prepareNative = [](FakeSwitchableEngine& native) { native.configuredGate = network::Latch(); };
         runDetached(stand.engine->open(kHdr));
         QTRY_COMPARE(stand.natives.size(), 1);
-        runDetached(stand.engine->replaceUrl(QStringLiteral("https://mirror2.tavirelo.test/tap-1/hdr10.m3u8"), 42));
+        const QString mirror = QStringLiteral("https://mirror2.tavirelo.test/tap-1/hdr10.m3u8");
+        runDetached(stand.engine->replaceUrl(mirror, 42));
         QCoreApplication::processEvents();
         QCOMPARE(stand.textures[0]->count(QStringLiteral("replaceUrl")), 0);
 
         stand.natives[0]->configuredGate.open();
         QTRY_COMPARE(stand.natives[0]->count(QStringLiteral("replaceUrl")), 1);
-        QCOMPARE(stand.natives[0]->calls.indexOf(QStringLiteral("open")) <
-                     stand.natives[0]->calls.indexOf(QStringLiteral("replaceUrl https://mirror2.tavirelo.test/tap-1/hdr10.m3u8 42")),
-                 true);
+        const QStringList& calls = stand.natives[0]->calls;
+        QVERIFY(calls.indexOf(QStringLiteral("open")) < calls.indexOf(QStringLiteral("replaceUrl %1 42").arg(mirror)));
         QCOMPARE(stand.textures[0]->count(QStringLiteral("replaceUrl")), 0);
     }
 

@@ -75,7 +75,8 @@ private slots:
         test::waitForTask(output.attach(nullptr));
         QPointer<test::HeldSurface> surface = platform.surfaces[0];
         surface->refusingDestroy = refused;
-        if (refused) QTest::ignoreMessage(QtDebugMsg, "desktop_hdr: không hủy được cửa sổ hình: Cửa sổ hình không còn.");
+        if (refused)
+            QTest::ignoreMessage(QtDebugMsg, "desktop_hdr: không hủy được cửa sổ hình: Cửa sổ hình không còn.");
 
         output.dispose();
         output.dispose();
