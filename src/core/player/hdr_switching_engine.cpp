@@ -1,11 +1,9 @@
 #include "core/player/hdr_switching_engine.h"
 
+#include "core/player/black_video_item.h"
 #include "toolkit/async/detached.h"
 
 #include <QtCore/QDebug>
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
-#include <QtQuick/QSGRectangleNode>
 
 #include <cmath>
 #include <vector>
@@ -43,28 +41,17 @@ QCoro::Task<TrueHdrEnvironment> readEnvironmentOrNone(const std::function<QCoro:
 
 // Black, and over it the view of the engine that plays, made anew whenever another engine plays; the view
 // spans the item.
-class ActiveEngineVideo final : public QQuickItem {
+class ActiveEngineVideo final : public BlackVideoItem {
 public:
-    ActiveEngineVideo(HdrSwitchingDesktopEngine* engine, QQuickItem* parent) : QQuickItem(parent), engine_(engine) {
-        setFlag(ItemHasContents);
+    ActiveEngineVideo(HdrSwitchingDesktopEngine* engine, QQuickItem* parent) : BlackVideoItem(parent), engine_(engine) {
         connect(engine, &HdrSwitchingDesktopEngine::activeEngineChanged, this, &ActiveEngineVideo::rebuild);
         rebuild();
     }
 
 protected:
     void geometryChange(const QRectF& next, const QRectF& previous) override {
-        QQuickItem::geometryChange(next, previous);
+        BlackVideoItem::geometryChange(next, previous);
         fit();
-    }
-
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
-        auto* node = static_cast<QSGRectangleNode*>(old);
-        if (!node) {
-            node = window()->createRectangleNode();
-            node->setColor(Qt::black);
-        }
-        node->setRect(boundingRect());
-        return node;
     }
 
 private:
