@@ -3,7 +3,7 @@
 // A desktop engine for view and controller tests: every call is recorded by name (with its argument), and the
 // test sets the published status with `publish` or `edit`. Transport calls change the status the way the real
 // engine does (a volume step sets the volume, mute flips, a seek moves the position), so a view that reads the
-// status back sees the effect.
+// status back sees the effect. `RecordingEngine` over another engine type serves fakes of that type.
 
 #include "core/player/desktop_player_engine.h"
 
@@ -14,7 +14,8 @@
 
 namespace tavirelo::test {
 
-class FakeDesktopEngine final : public player::DesktopPlayerEngine {
+template <typename Engine>
+class RecordingEngine : public Engine {
 public:
     // "open", "replaceUrl <url> <pos>", "pause", "resume", "playOrPause", "seekTo <s>", "seekBy <s>",
     // "setRate <r>", "setVolume <v>", "setMuted <b>", "selectAudioTrack <id>", "setSubtitlesEnabled <b>",
@@ -26,11 +27,11 @@ public:
 
     void publish(player::DesktopPlayerStatus status) {
         status_ = std::move(status);
-        emit statusChanged();
+        emit this->statusChanged();
     }
     void edit(const std::function<void(player::DesktopPlayerStatus&)>& change) {
         change(status_);
-        emit statusChanged();
+        emit this->statusChanged();
     }
     int count(const QString& call) const {
         return int(std::count_if(calls.cbegin(), calls.cend(), [&](const QString& made) {
@@ -122,10 +123,13 @@ public:
         co_return;
     }
 
-private:
+protected:
     void record(QString call) { calls.append(std::move(call)); }
 
+private:
     player::DesktopPlayerStatus status_;
 };
+
+using FakeDesktopEngine = RecordingEngine<player::DesktopPlayerEngine>;
 
 }  // namespace tavirelo::test

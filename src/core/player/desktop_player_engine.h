@@ -37,6 +37,20 @@ signals:
     void statusChanged();
 };
 
+// An engine that can take over from another one: the HDR-switching engine moves playback between two of them.
+class SwitchableDesktopPlayerEngine : public DesktopPlayerEngine {
+    Q_OBJECT
+public:
+    using DesktopPlayerEngine::DesktopPlayerEngine;
+
+    // Continues what `previous` played: its audio track choice, volume, mute and rate. The status reads
+    // opening, without error, stop message or bitrate, and with this engine's own output label.
+    virtual void adoptStatus(const DesktopPlayerStatus& previous) = 0;
+    // Completes once the video output is attached and the base options are set; fails with the output's
+    // failure when it could not be attached.
+    virtual QCoro::Task<> configured() = 0;
+};
+
 // The failure of an engine operation the engine refused ("BAD_ARGS").
 class PlayerFailure : public Exception {
 public:

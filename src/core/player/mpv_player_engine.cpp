@@ -92,7 +92,7 @@ QString mediaTlsRootsFile() {
 }
 
 MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent)
-    : DesktopPlayerEngine(parent),
+    : SwitchableDesktopPlayerEngine(parent),
       clock_(options.clock),
       output_(options.output ? std::move(options.output) : std::make_unique<TextureVideoOutput>()),
       onVideoOutputFailed_(std::move(options.onVideoOutputFailed)),
@@ -186,14 +186,16 @@ QCoro::Task<> MpvPlayerEngine::configure() {
         network::Latch latch;
         ~OpenOnExit() { latch.open(); }
     } opener{configured_};
+    const AliveToken alive = life_.alive();
     MpvOptions outputOptions;
     try {
         outputOptions = co_await output_->attach(player_.get());
-    } catch (const std::exception& failure) {
-        configureFailure_ = QString::fromUtf8(failure.what());
+    } catch (...) {
+        if (alive)
+            configureFailure_ = std::current_exception();
         co_return;
     }
-    if (disposed_)
+    if (!alive)
         co_return;
     MpvOptions options = kBaseOptions;
     for (const auto& [name, value] : outputOptions) {
@@ -225,10 +227,11 @@ void MpvPlayerEngine::runCommand(const QStringList& arguments) {
     }
 }
 
-QCoro::Task<> MpvPlayerEngine::awaitConfigured() {
+QCoro::Task<> MpvPlayerEngine::configured() {
+    const AliveToken alive = life_.alive();
     co_await configured_.wait();
-    if (configureFailure_ && !disposed_)
-        throw MpvFailure(*configureFailure_);
+    if (alive && configureFailure_)
+        std::rethrow_exception(configureFailure_);
 }
 
 std::optional<double> MpvPlayerEngine::numberProperty(const QString& name) const {
@@ -276,8 +279,9 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
     subtitleApplied_ = false;
     lastPositionSent_ = -1;
     mapper_->reset(startSec);
-    co_await awaitConfigured();
-    if (disposed_)
+    const AliveToken alive = life_.alive();
+    co_await configured();
+    if (!alive)
         co_return;
     if (audioPassthrough_) {
         bool passthrough = false;
@@ -286,7 +290,7 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
         } catch (...) {
             passthrough = false;  // a reader that fails counts as off
         }
-        if (disposed_)
+        if (!alive)
             co_return;
         setOption(QStringLiteral("audio-spdif"),
                   passthrough ? QStringLiteral("ac3,eac3,dts,dts-hd,truehd") : QString());
@@ -569,6 +573,7 @@ QCoro::Task<> MpvPlayerEngine::dispose() {
     if (disposed_)
         co_return;
     disposed_ = true;
+    life_.dispose();
     stopTimers();
     disconnect(player_.get(), nullptr, this, nullptr);
     player_->dispose();

@@ -10,7 +10,9 @@
 #include "core/player/mpv_player.h"
 #include "core/player/session_clock.h"
 #include "core/player/video_output.h"
+#include "toolkit/async/life_guard.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -28,7 +30,7 @@ struct MpvEngineOptions {
 // A PEM file of the system's roots and the build's pinned roots, written once per run.
 QString mediaTlsRootsFile();
 
-class MpvPlayerEngine final : public DesktopPlayerEngine {
+class MpvPlayerEngine final : public SwitchableDesktopPlayerEngine {
     Q_OBJECT
 public:
     explicit MpvPlayerEngine(MpvEngineOptions options = {}, QObject* parent = nullptr);
@@ -54,8 +56,8 @@ public:
     QQuickItem* buildVideo(QQuickItem* parent) override;
     QCoro::Task<> close() override;
 
-    // Continues what another engine played: its tracks, volume, mute and rate.
-    void adoptStatus(const DesktopPlayerStatus& status);
+    void adoptStatus(const DesktopPlayerStatus& previous) override;
+    QCoro::Task<> configured() override;
     bool isDisposed() const { return disposed_; }
 
 private:
@@ -68,7 +70,6 @@ private:
     void setOption(const QString& name, const QString& value);
     // Runs a command; a failure is printed and goes no further.
     void runCommand(const QStringList& arguments);
-    QCoro::Task<> awaitConfigured();
     QCoro::Task<> load(double startSec);
     [[noreturn]] void rejectArgs(const QString& message);
     void startTimers();
@@ -91,11 +92,13 @@ private:
     std::unique_ptr<MpvPlayer> player_;
     std::unique_ptr<MpvEventMapper> mapper_;
     network::Latch configured_;
-    std::optional<QString> configureFailure_;
+    std::exception_ptr configureFailure_;
     Timer* tickTimer_ = nullptr;
     Timer* statsTimer_ = nullptr;
 
     bool disposed_ = false;
+    // Coroutines that resume after the engine was deleted check it before they touch the engine.
+    LifeGuard life_;
     bool outputFailureReported_ = false;
     bool audioChosen_ = false;
     bool subtitleApplied_ = false;

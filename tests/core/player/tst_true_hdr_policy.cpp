@@ -62,6 +62,9 @@ public:
     QCoro::Task<std::unique_ptr<NativeVideoSurface>> createSurface() override {
         co_return std::unique_ptr<NativeVideoSurface>();
     }
+    QCoro::Task<std::unique_ptr<NativeVideoSurface>> createSurface() override {
+        co_return std::unique_ptr<NativeVideoSurface>();
+    }
 };
 
 }  // namespace

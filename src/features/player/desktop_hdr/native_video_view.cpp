@@ -4,12 +4,10 @@
 #include "ui/dialogs/open_modal.h"
 
 #include <QtQuick/QQuickWindow>
-#include <QtQuick/QSGRectangleNode>
 
 namespace tavirelo::player {
 
-NativeVideoView::NativeVideoView(QQuickItem* parent) : QQuickItem(parent) {
-    setFlag(ItemHasContents);
+NativeVideoView::NativeVideoView(QQuickItem* parent) : BlackVideoItem(parent) {
     // The base class placed the item in its parent's window before this class could hear of it.
     followWindow(window());
 }
@@ -25,18 +23,8 @@ void NativeVideoView::setSurface(NativeVideoSurface* surface) {
 }
 
 void NativeVideoView::itemChange(ItemChange change, const ItemChangeData& data) {
-    QQuickItem::itemChange(change, data);
+    BlackVideoItem::itemChange(change, data);
     if (change == ItemSceneChange) followWindow(data.window);
-}
-
-QSGNode* NativeVideoView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    auto* node = static_cast<QSGRectangleNode*>(old);
-    if (!node) {
-        node = window()->createRectangleNode();
-        node->setColor(Qt::black);
-    }
-    node->setRect(boundingRect());
-    return node;
 }
 
 void NativeVideoView::followWindow(QQuickWindow* window) {

@@ -11,18 +11,18 @@
 // The geometry is worked out at most once a frame and only after something changed; the surface gets the
 // first geometry, then only the newest while a call is out, and the hidden geometry when the view goes.
 
+#include "core/player/black_video_item.h"
 #include "features/player/desktop_hdr/native_geometry_sender.h"
 #include "features/player/desktop_hdr/video_overlay_registry.h"
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
-#include <QtQuick/QQuickItem>
 
 #include <optional>
 
 namespace tavirelo::player {
 
-class NativeVideoView : public QQuickItem {
+class NativeVideoView : public BlackVideoItem {
     Q_OBJECT
 public:
     explicit NativeVideoView(QQuickItem* parent = nullptr);
@@ -33,7 +33,6 @@ public:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& data) override;
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
 
 private:
     void followWindow(QQuickWindow* window);

@@ -1,7 +1,10 @@
 #include "features/player/windows/desktop_player_engine_provider.h"
 
+#include "core/player/desktop_hdr_platform.h"
+#include "core/player/hdr_switching_engine.h"
 #include "core/player/mpv_player_engine.h"
 #include "core/settings/app_settings_store.h"
+#include "features/player/desktop_hdr/native_window_video_output.h"
 
 namespace tavirelo::player {
 
@@ -14,11 +17,26 @@ QCoro::Task<bool> readAudioPassthrough(ProviderScope& scope) {
     }
 }
 
-std::unique_ptr<DesktopPlayerEngine> createDesktopPlayerEngine(ProviderScope& scope) {
-    // True HDR through the host's native surfaces will choose its HDR-switching engine here.
-    MpvEngineOptions options;
-    options.audioPassthrough = [scope = &scope] { return readAudioPassthrough(*scope); };
-    return std::make_unique<MpvPlayerEngine>(std::move(options));
+std::unique_ptr<DesktopPlayerEngine> createDesktopPlayerEngine(ProviderScope& scope, bool textureOnly) {
+    DesktopHdrPlatform* platform = scope.read(desktopHdrPlatformProvider);
+    const auto passthrough = [scope = &scope] { return readAudioPassthrough(*scope); };
+    const auto textureEngine = [passthrough] {
+        MpvEngineOptions options;
+        options.audioPassthrough = passthrough;
+        return std::make_unique<MpvPlayerEngine>(std::move(options));
+    };
+    if (textureOnly || !platform->supported()) return textureEngine();
+    return std::make_unique<HdrSwitchingDesktopEngine>(HdrSwitchingEngineFactories{
+        .createTexture = textureEngine,
+        .createNative =
+            [platform, passthrough](const TrueHdrPlan& plan, std::function<void(const QString&)> onOutputFailed) {
+                MpvEngineOptions options;
+                options.output = std::make_unique<NativeWindowVideoOutput>(*platform, plan);
+                options.onVideoOutputFailed = std::move(onOutputFailed);
+                options.audioPassthrough = passthrough;
+                return std::make_unique<MpvPlayerEngine>(std::move(options));
+            },
+        .readEnvironment = [scope = &scope] { return readTrueHdrEnvironment(*scope); }});
 }
 
 }  // namespace tavirelo::player

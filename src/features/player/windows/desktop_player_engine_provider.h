@@ -19,8 +19,10 @@ namespace tavirelo::player {
 // The viewer's audio passthrough setting; false when the settings cannot be read.
 QCoro::Task<bool> readAudioPassthrough(ProviderScope& scope);
 
-// A new libmpv engine drawing into a texture, reading the passthrough setting of `scope` before every load.
-std::unique_ptr<DesktopPlayerEngine> createDesktopPlayerEngine(ProviderScope& scope);
+// A new desktop engine reading the passthrough setting of `scope` before every load: where the platform of
+// `scope` offers native video windows and `textureOnly` is false, an HDR-switching engine that plays HDR
+// streams through them; otherwise a libmpv engine drawing into a texture. `scope` outlives the engine.
+std::unique_ptr<DesktopPlayerEngine> createDesktopPlayerEngine(ProviderScope& scope, bool textureOnly = false);
 
 inline const auto desktopPlayerEngineProvider = Provider<DesktopPlayerEngine*>(
     "desktopPlayerEngineProvider",

@@ -1,7 +1,7 @@
 #pragma once
 
-// A native video surface that records the geometries it is given; with `holding`, each call stays out until
-// release(), so tests see what waits behind a call in flight.
+// A native video surface that records the geometries it is given and its destroy calls; with `holding`, each
+// geometry call stays out until release(), so tests see what waits behind a call in flight.
 
 #include "core/player/native_video_surface.h"
 #include "toolkit/async/errors.h"
@@ -20,6 +20,9 @@ class HeldSurface final : public player::NativeVideoSurface {
 public:
     bool holding = false;
     bool refusing = false;
+    qint64 handle = 1;
+    int destroyCalls = 0;
+    bool refusingDestroy = false;
     QList<player::NativeVideoGeometry> calls;
     int inFlight = 0;
     int mostInFlight = 0;
@@ -31,8 +34,12 @@ public:
         --inFlight;
         if (refusing) throw Exception(QStringLiteral("Sai tham số khung hình."));
     }
-    qint64 windowHandle() const override { return 1; }
-    QCoro::Task<> destroy() override { co_return; }
+    qint64 windowHandle() const override { return handle; }
+    QCoro::Task<> destroy() override {
+        ++destroyCalls;
+        if (refusingDestroy) throw Exception(QStringLiteral("Cửa sổ hình không còn."));
+        co_return;
+    }
 
     // Ends the call in flight and lets what follows it run.
     void release() {
