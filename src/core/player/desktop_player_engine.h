@@ -4,7 +4,6 @@
 // status and the video view.
 
 #include "core/player/engine_events.h"
-#include "toolkit/async/errors.h"
 
 class QQuickItem;
 
@@ -35,16 +34,6 @@ public:
 
 signals:
     void statusChanged();
-};
-
-// The failure of an engine operation the engine refused ("BAD_ARGS").
-class PlayerFailure : public Exception {
-public:
-    PlayerFailure(QString code, QString message) : Exception(std::move(message)), code_(std::move(code)) {}
-    const QString& code() const { return code_; }
-
-private:
-    QString code_;
 };
 
 }  // namespace tavirelo::player
