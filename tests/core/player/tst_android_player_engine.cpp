@@ -237,7 +237,7 @@ private slots:
         QTest::newRow("no suggestions") << plain << none << u"suggestActions"_s << QVariant();
         QTest::newRow("suggestions in their order")
             << plain << QList{PlayerSuggestion::speedTest, PlayerSuggestion::download} << u"suggestActions"_s
-            << QVariant(QVariantList{u"download"_s, u"speedTest"_s});
+            << QVariant(QStringList{u"download"_s, u"speedTest"_s});
         QTest::newRow("half a split subtitle")
             << with([](PlaybackRequest& r) { r.dialogSubtitleUrl = u"https://cdn.example.vn/d.ass"_s; }) << none
             << u"dialogSubtitleUrl"_s << QVariant();
