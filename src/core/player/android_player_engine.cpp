@@ -2,7 +2,6 @@
 
 #include "core/player/playback_guards.h"
 
-#include <QtCore/QJsonArray>
 #include <QtCore/QMetaMethod>
 
 #include <cmath>
@@ -15,18 +14,10 @@ using namespace Qt::StringLiterals;
 
 const QString kBadArgs = u"BAD_ARGS"_s;
 
+// The numbers of the standard codec: int32, int64 and float64.
 bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
+    const int type = value.typeId();
+    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
 }
 
 // A numeric field: none when absent or null; a present value of another type fails the whole event.
@@ -131,6 +122,18 @@ QVariantMap stopArguments(const std::optional<QString>& message) {
     return {{u"message"_s, message ? QVariant(*message) : QVariant()}};
 }
 
+// Waits for a reader; one that is missing or fails gives nothing.
+template <typename T>
+QCoro::Task<std::optional<T>> readOptional(const std::function<QCoro::Task<T>()>& reader) {
+    if (!reader)
+        co_return std::nullopt;
+    try {
+        co_return co_await reader();
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
 QVariantList jsonList(const auto& items) {
     QVariantList list;
     for (const auto& item : items)
@@ -232,22 +235,6 @@ AndroidPlayerEngine::AndroidPlayerEngine(channel::BinaryMessenger& messenger, An
       events_(QString::fromUtf16(kPlayerEventsChannelName), messenger) {}
 
 AndroidPlayerEngine::~AndroidPlayerEngine() = default;
-
-namespace {
-
-// Waits for a reader; one that is missing or fails gives nothing.
-template <typename T>
-QCoro::Task<std::optional<T>> readOptional(const std::function<QCoro::Task<T>()>& reader) {
-    if (!reader)
-        co_return std::nullopt;
-    try {
-        co_return co_await reader();
-    } catch (...) {
-        co_return std::nullopt;
-    }
-}
-
-}  // namespace
 
 QCoro::Task<> AndroidPlayerEngine::open(PlaybackRequest request) {
     if (disposed_)
