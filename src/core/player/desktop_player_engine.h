@@ -4,7 +4,6 @@
 // status and the video view.
 
 #include "core/player/engine_events.h"
-#include "toolkit/async/errors.h"
 
 class QQuickItem;
 
@@ -49,16 +48,6 @@ public:
     // Completes once the video output is attached and the base options are set; fails with the output's
     // failure when it could not be attached.
     virtual QCoro::Task<> configured() = 0;
-};
-
-// The failure of an engine operation the engine refused ("BAD_ARGS").
-class PlayerFailure : public Exception {
-public:
-    PlayerFailure(QString code, QString message) : Exception(std::move(message)), code_(std::move(code)) {}
-    const QString& code() const { return code_; }
-
-private:
-    QString code_;
 };
 
 }  // namespace tavirelo::player

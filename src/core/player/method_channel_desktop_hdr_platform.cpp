@@ -1,5 +1,8 @@
 #include "core/player/method_channel_desktop_hdr_platform.h"
 
+#include "core/player/channel_call.h"
+#include "core/player/player_contract.h"
+
 #include <QtCore/QVariantMap>
 
 #include <optional>
@@ -11,24 +14,8 @@ namespace {
 
 using channel::MethodResponse;
 
-// Anything but a success as the failure it is.
-void requireSuccess(const MethodResponse& response, const QString& method) {
-    switch (response.kind()) {
-    case MethodResponse::Kind::Success:
-        return;
-    case MethodResponse::Kind::Error:
-        throw MethodCallException(response.error().code, response.error().message);
-    case MethodResponse::Kind::NotImplemented:
-        throw MethodCallException(u"NOT_IMPLEMENTED"_s, u"Ứng dụng chủ không xử lý lệnh %1."_s.arg(method));
-    case MethodResponse::Kind::Failure:
-        break;
-    }
-    throw MethodCallException(u"CHANNEL_FAILED"_s,
-                              u"Lệnh %1 không qua được kênh: %2"_s.arg(method, response.failure().message()));
-}
-
 QVariant valueOf(const MethodResponse& response, const QString& method) {
-    requireSuccess(response, method);
+    requireChannelSuccess(response, method);
     return response.value();
 }
 
@@ -46,13 +33,6 @@ QVariantList sidesOf(const IntRect& rect) {
 
 }  // namespace
 
-MethodCallException::MethodCallException(QString code, QString message)
-    : Exception(std::move(message)), code_(std::move(code)) {}
-
-QString MethodCallException::toString() const {
-    return code_ + u": "_s + message();
-}
-
 ChannelSurface::ChannelSurface(channel::MethodChannel channel, qint64 id, qint64 hwnd)
     : channel_(std::move(channel)), id_(id), hwnd_(hwnd) {}
 
@@ -62,14 +42,14 @@ QCoro::Task<> ChannelSurface::setGeometry(const NativeVideoGeometry& geometry) {
                                 {u"video"_s, sidesOf(geometry.video())},
                                 {u"clip"_s, sidesOf(geometry.clip())},
                                 {u"visible"_s, geometry.visible()}};
-    requireSuccess(co_await channel_.invokeMethod(u"setGeometry"_s, arguments), u"setGeometry"_s);
+    requireChannelSuccess(co_await channel_.invokeMethod(u"setGeometry"_s, arguments), u"setGeometry"_s);
 }
 
 QCoro::Task<> ChannelSurface::destroy() {
     if (destroyed_) co_return;
     destroyed_ = true;
     const QVariantMap arguments{{u"id"_s, id_}};
-    requireSuccess(co_await channel_.invokeMethod(u"destroySurface"_s, arguments), u"destroySurface"_s);
+    requireChannelSuccess(co_await channel_.invokeMethod(u"destroySurface"_s, arguments), u"destroySurface"_s);
 }
 
 MethodChannelDesktopHdrPlatform::MethodChannelDesktopHdrPlatform(channel::BinaryMessenger& messenger, bool supported)
@@ -89,7 +69,7 @@ QCoro::Task<std::unique_ptr<NativeVideoSurface>> MethodChannelDesktopHdrPlatform
     const std::optional<qint64> id = integerIn(surface, u"id"_s);
     const std::optional<qint64> hwnd = integerIn(surface, u"hwnd"_s);
     if (!id || !hwnd || *hwnd == 0)
-        throw MethodCallException(u"CREATE_FAILED"_s, u"Phản hồi tạo cửa sổ hình không hợp lệ."_s);
+        throw PlayerFailure(u"CREATE_FAILED"_s, u"Phản hồi tạo cửa sổ hình không hợp lệ."_s);
     co_return std::make_unique<ChannelSurface>(channel, *id, *hwnd);
 }
 

@@ -21,17 +21,6 @@ inline const auto hostMessengerProvider =
 
 // A call on a channel that did not succeed: the other side's error code and message, or this side's
 // "NOT_IMPLEMENTED" (nothing handles the call) and "CHANNEL_FAILED" (the call or its answer did not encode).
-class MethodCallException : public Exception {
-public:
-    MethodCallException(QString code, QString message);
-
-    const QString& code() const noexcept { return code_; }
-    // "CODE: message".
-    QString toString() const override;
-
-private:
-    QString code_;
-};
 
 // One surface of the host, known by its id; after destroy() nothing more is sent for it.
 class ChannelSurface final : public NativeVideoSurface {
@@ -61,7 +50,7 @@ public:
 
     bool supported() const override { return supported_; }
     // An error answered by the host gives found false with the error's code; a host without the channel
-    // gives the empty value; a broken call throws MethodCallException.
+    // gives the empty value; a broken call throws PlayerFailure.
     QCoro::Task<DesktopHdrDisplayInfo> displayInfo() override;
     // Throws the host's refusal as it came, and "CREATE_FAILED" for an answer without an integer id and a
     // non-zero integer hwnd.

@@ -6,6 +6,7 @@
 
 #include "core/player/audio_tracks.h"
 #include "core/player/play_source.h"
+#include "toolkit/async/errors.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QJsonObject>
@@ -192,6 +193,23 @@ struct PlaybackRequestChanges {
 // The first reason not to open the request, for the viewer; none when it may be opened. Local subtitle
 // files of the app pass only when the caller allows them.
 std::optional<QString> playbackRequestProblem(const PlaybackRequest& request, bool allowAppSubtitleFile = false);
+
+// The failure of an engine operation: refused by the engine ("BAD_ARGS") or answered with a code by the
+// player behind it.
+class PlayerFailure : public Exception {
+public:
+    PlayerFailure(QString code, QString message) : Exception(std::move(message)), code_(std::move(code)) {}
+    const QString& code() const { return code_; }
+
+private:
+    QString code_;
+};
+
+// An operation asked of an engine in a state that cannot take it (released, say).
+class PlayerStateError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 // An engine that plays requests and reports PlayerEvents to every listener of `event` for its whole life.
 // Every operation completes when the engine has taken it in.

@@ -55,9 +55,11 @@ Rectangle {
 
     Component {
         id: playerView
-        WinPlayerScreen {
-            id: player
-            Component.onCompleted: watch.attachPlayer(player.model)
+        MobileLandscapeScope {
+            WinPlayerScreen {
+                id: player
+                Component.onCompleted: watch.attachPlayer(player.model)
+            }
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include "core/device/host_os.h"
 #include "core/player/method_channel_desktop_hdr_platform.h"
+#include "core/player/player_contract.h"
 #include "task_wait.h"
 #include "toolkit/channel/messenger_link.h"
 
@@ -96,7 +97,7 @@ private slots:
     void anUnreadableAnswerFails() {
         link_->hostEnd().setMessageHandler(QString::fromUtf16(kDesktopHdrChannel),
                                            [](const QByteArray&, const channel::BinaryReply& reply) { reply("\x07"); });
-        const MethodCallException failure = failureOf<MethodCallException>(platform_->displayInfo());
+        const PlayerFailure failure = failureOf<PlayerFailure>(platform_->displayInfo());
         QCOMPARE(failure.code(), u"CHANNEL_FAILED"_s);
     }
 
@@ -118,8 +119,8 @@ private slots:
         QFETCH(qint64, hwnd);
         answerWith(answer);
         if (hwnd == 0) {
-            const MethodCallException failure = failureOf<MethodCallException>(platform_->createSurface());
-            QCOMPARE(failure.toString(), u"CREATE_FAILED: Phản hồi tạo cửa sổ hình không hợp lệ."_s);
+            const PlayerFailure failure = failureOf<PlayerFailure>(platform_->createSurface());
+            QCOMPARE(failure.code() + u": "_s + failure.message(), u"CREATE_FAILED: Phản hồi tạo cửa sổ hình không hợp lệ."_s);
             return;
         }
         const std::unique_ptr<NativeVideoSurface> surface = waitForTask(platform_->createSurface());
@@ -134,17 +135,17 @@ private slots:
 
     void failuresOfTheHostPropagateUnchanged() {
         refuseWith(u"CREATE_FAILED"_s, u"Không tạo được cửa sổ hình."_s);
-        MethodCallException failure = failureOf<MethodCallException>(platform_->createSurface());
-        QCOMPARE(failure.toString(), u"CREATE_FAILED: Không tạo được cửa sổ hình."_s);
+        PlayerFailure failure = failureOf<PlayerFailure>(platform_->createSurface());
+        QCOMPARE(failure.code() + u": "_s + failure.message(), u"CREATE_FAILED: Không tạo được cửa sổ hình."_s);
 
         std::unique_ptr<NativeVideoSurface> surface = createdSurface(5);
         refuseWith(u"BAD_ARGS"_s, u"Sai tham số khung hình."_s);
         const NativeVideoGeometry small({0, 0, 10, 10}, {0, 0, 10, 10});
-        failure = failureOf<MethodCallException>(surface->setGeometry(small));
-        QCOMPARE(failure.toString(), u"BAD_ARGS: Sai tham số khung hình."_s);
+        failure = failureOf<PlayerFailure>(surface->setGeometry(small));
+        QCOMPARE(failure.code() + u": "_s + failure.message(), u"BAD_ARGS: Sai tham số khung hình."_s);
 
         hostSide().setMethodCallHandler({});
-        failure = failureOf<MethodCallException>(platform_->createSurface());
+        failure = failureOf<PlayerFailure>(platform_->createSurface());
         QCOMPARE(failure.code(), u"NOT_IMPLEMENTED"_s);
     }
 
@@ -167,7 +168,7 @@ private slots:
     void destroyGoesOnceAndEndsTheSurface() {
         std::unique_ptr<NativeVideoSurface> surface = createdSurface(5);
         refuseWith(u"BAD_ARGS"_s, u"Thiếu id."_s);
-        failureOf<MethodCallException>(surface->destroy());
+        failureOf<PlayerFailure>(surface->destroy());
         waitForTask(surface->destroy());
         waitForTask(surface->setGeometry(NativeVideoGeometry({0, 0, 10, 10}, {0, 0, 10, 10})));
         QCOMPARE(calls_.size(), 1);

@@ -3,6 +3,7 @@
 // answers the real one never gives.
 
 #include "core/player/method_channel_desktop_hdr_platform.h"
+#include "core/player/player_contract.h"
 #include "host/desktop_hdr_channel.h"
 #include "host/main_window.h"
 #include "task_wait.h"
@@ -14,7 +15,7 @@
 using namespace tavirelo;
 using namespace Qt::StringLiterals;
 using player::ChannelSurface;
-using player::MethodCallException;
+using player::PlayerFailure;
 using player::NativeVideoGeometry;
 using test::failureOf;
 using test::waitForTask;
@@ -98,8 +99,8 @@ private slots:
     void theHostsRefusalOfAPlacementReachesTheCaller() {
         const std::unique_ptr<player::NativeVideoSurface> surface = waitForTask(platform_->createSurface());
         const NativeVideoGeometry outOfRange({0, 0, 200000, 1080}, {0, 0, 1280, 720});
-        const MethodCallException failure = failureOf<MethodCallException>(surface->setGeometry(outOfRange));
-        QCOMPARE(failure.toString(), u"BAD_ARGS: Sai tham số khung hình."_s);
+        const PlayerFailure failure = failureOf<PlayerFailure>(surface->setGeometry(outOfRange));
+        QCOMPARE(failure.code() + u": "_s + failure.message(), u"BAD_ARGS: Sai tham số khung hình."_s);
         waitForTask(surface->destroy());
     }
 
@@ -118,7 +119,7 @@ private slots:
             return std::make_unique<WindowlessSurface>(hostCreates);
         };
         channel_ = std::make_unique<host::DesktopHdrChannel>(link_.hostEnd(), window_->winId(), scripted);
-        const MethodCallException failure = failureOf<MethodCallException>(platform_->createSurface());
+        const PlayerFailure failure = failureOf<PlayerFailure>(platform_->createSurface());
         QCOMPARE(failure.code(), u"CREATE_FAILED"_s);
         QCOMPARE(failure.message(), message);
     }

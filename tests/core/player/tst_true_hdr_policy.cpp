@@ -62,9 +62,6 @@ public:
     QCoro::Task<std::unique_ptr<NativeVideoSurface>> createSurface() override {
         co_return std::unique_ptr<NativeVideoSurface>();
     }
-    QCoro::Task<std::unique_ptr<NativeVideoSurface>> createSurface() override {
-        co_return std::unique_ptr<NativeVideoSurface>();
-    }
 };
 
 }  // namespace
