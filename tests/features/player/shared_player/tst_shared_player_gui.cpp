@@ -83,43 +83,61 @@ private slots:
             QTest::qWait(300);  // the video's next frames
             QVERIFY(!test::saveScreenshot(&view.window(), name).isEmpty());
         };
-        waitForTask(engine.open(standEpisode(*server)));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::playing, kPlayTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.status().positionSec >= 2, kPlayTimeoutMs);
-        waitForTask(engine.pause());
-        QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::paused, kPlayTimeoutMs);
         SharedPlaybackView playing{.phase = SharedPhase::playing, .title = u"Tiên Nghịch · Tập 20"_s, .engine = &engine};
         playing.onClose = [] {};
         playing.variants = {{u"auto"_s, u"Tự động · 1080p"_s}, {u"1080p"_s, u"1080p · 60 fps · HEVC"_s}};
         playing.variantId = u"1080p"_s;
         playing.onSelectVariant = [](const PlayerVariantOption&) {};
         views.set(playing);
-        {
-            test::SnippetView view(kFrame, {.size = {960, 540}, .overrides = overrides(), .rootFillsWindow = true});
-            view.root()->setProperty("backShown", true);
-            QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
-            view.findShown(u"shared-inline-fullscreen"_s)->forceActiveFocus(Qt::TabFocusReason);
-            shoot(view, u"shared_inline_player"_s);
-            QQuickItem* bar = view.findShown(u"shared-inline-seekbar"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(view.findShown(u"shared-inline-playing"_s)->property("model").value<QObject*>()->property("hasThumbnails").toBool(),
-                                     kPlayTimeoutMs);
-            QTest::mouseMove(&view.window(), bar->mapToScene({bar->width() * 0.9, 20}).toPoint());
-            QQuickItem* thumb = view.findShown(u"shared-inline-preview-thumb"_s);
-            QVERIFY(thumb);
-            auto* sprite = thumb->findChild<QQuickItem*>(u"seek-preview-sprite"_s);
-            QTRY_COMPARE_WITH_TIMEOUT(sprite->property("status").toInt(), 1 /* Image.Ready */, kPlayTimeoutMs);
-            shoot(view, u"shared_inline_seek_preview"_s);
-        }
-        {
-            test::SnippetView view(kFrame, {.size = {360, 202.5}, .overrides = overrides(), .rootFillsWindow = true});
-            view.root()->setProperty("mini", true);
-            view.root()->setProperty("openable", true);
-            QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
-            QVERIFY(view.findShown(u"shared-mini-progress"_s)->width() > 0);
-            shoot(view, u"shared_mini_frame"_s);
-        }
+        // The frame is up before the stream starts, so that its picture gets the stream's frames.
+        auto page = std::make_unique<test::SnippetView>(
+            kFrame, test::SnippetOptions{.size = {960, 540}, .overrides = overrides(), .rootFillsWindow = true});
+        page->root()->setProperty("backShown", true);
+        QVERIFY(QTest::qWaitForWindowExposed(&page->window()));
+        // A message with its actions, close and back buttons, before the stream plays.
+        SharedPlaybackView failed{.phase = SharedPhase::failed, .title = playing.title, .canRetry = true};
+        failed.onRetry = [] {};
+        failed.onClose = [] {};
+        views.set(failed);
+        shoot(*page, u"shared_frame_message"_s);
+        views.set(playing);
+        waitForTask(engine.open(standEpisode(*server)));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::playing, kPlayTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.status().positionSec >= 2, kPlayTimeoutMs);
+        waitForTask(engine.pause());
+        QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::paused, kPlayTimeoutMs);
+
+        page->findShown(u"shared-inline-fullscreen"_s)->forceActiveFocus(Qt::TabFocusReason);
+        shoot(*page, u"shared_inline_player"_s);
+        auto* model = page->findShown(u"shared-inline-playing"_s)->property("model").value<QObject*>();
+        QTRY_VERIFY_WITH_TIMEOUT(model->property("hasThumbnails").toBool(), kPlayTimeoutMs);
+        QQuickItem* bar = page->findShown(u"shared-inline-seekbar"_s);
+        QTest::mouseMove(&page->window(), bar->mapToScene({bar->width() * 0.9, 20}).toPoint());
+        QQuickItem* thumb = page->findShown(u"shared-inline-preview-thumb"_s);
+        QVERIFY(thumb);
+        auto* sprite = thumb->findChild<QQuickItem*>(u"seek-preview-sprite"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(sprite->property("status").toInt(), 1 /* Image.Ready */, kPlayTimeoutMs);
+        shoot(*page, u"shared_inline_seek_preview"_s);
+        page.reset();
+
         views.set(std::nullopt);
         waitForTask(engine.dispose());
+
+        // The mini window, on an engine of its own that starts playing once the frame is up.
+        MpvPlayerEngine miniEngine(MpvEngineOptions{.audioOutput = u"null"_s});
+        playing.engine = &miniEngine;
+        views.set(playing);
+        test::SnippetView mini(kFrame, {.size = {360, 202.5}, .overrides = overrides(), .rootFillsWindow = true});
+        mini.root()->setProperty("mini", true);
+        mini.root()->setProperty("openable", true);
+        QVERIFY(QTest::qWaitForWindowExposed(&mini.window()));
+        waitForTask(miniEngine.open(standEpisode(*server)));
+        QTRY_VERIFY_WITH_TIMEOUT(miniEngine.status().positionSec >= 3, kPlayTimeoutMs);
+        QCOMPARE(mini.findShown(u"shared-mini-play"_s)->property("label").toString(), u"Tạm dừng"_s);
+        QVERIFY(mini.findShown(u"shared-mini-progress"_s)->width() > 0);
+        shoot(mini, u"shared_mini_frame"_s);
+        views.set(std::nullopt);
+        waitForTask(miniEngine.dispose());
     }
 };
 
