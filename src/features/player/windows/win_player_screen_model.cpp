@@ -11,7 +11,6 @@
 #include "toolkit/async/detached.h"
 #include "ui/dialogs/open_modal.h"
 
-
 #include <algorithm>
 
 namespace tavirelo::player {
