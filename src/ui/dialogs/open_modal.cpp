@@ -24,4 +24,10 @@ bool holdsOpenModal(const QQuickWindow& window) {
     return holdsOpenModal(window.contentItem());
 }
 
+bool isViewCurrent(const QQuickItem& view) {
+    if (!view.isVisible()) return false;
+    const QQuickWindow* window = view.window();
+    return !window || !holdsOpenModal(*window);
+}
+
 }  // namespace tavirelo::ui

@@ -3,12 +3,15 @@ import QtQuick.Layouts
 import Tavirelo
 
 // The countdown to the next episode over the video: "Tập kế: <name> sau <n> giây" with "Hủy" and "Phát ngay".
-// Without a pending countdown it is an empty box. The views place it; the screen owns the controller.
+// Without a pending countdown it is an empty box. The views place it; the screen owns the controller. With
+// `handleKeys` the card itself answers Enter (play now) and Escape (cancel) while it shows and nothing modal
+// lies over it.
 Item {
     id: root
 
     property UpNextController controller: null
     property bool compact: false
+    property bool handleKeys: false
 
     // After "Hủy" has cancelled the countdown (the views show their controls again).
     signal cancelled()
@@ -18,6 +21,17 @@ Item {
     function cancel() {
         controller.cancel()
         cancelled()
+    }
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: root.handleKeys && root.shown && root.visible
+        onActivated: root.controller.playNow()
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.handleKeys && root.shown && root.visible
+        onActivated: root.cancel()
     }
 
     implicitWidth: shown ? card.implicitWidth : 0

@@ -3,16 +3,13 @@
 #include "core/settings/app_settings_store.h"
 #include "features/netquality/net_quality_view.h"
 #include "features/player/shared/previous_episode.h"
-#include "features/player/shared/resume_notice.h"
+#include "features/player/shared/video_view.h"
 #include "features/player/windows/player_key_filter.h"
 #include "features/player/windows/player_keyboard.h"
 #include "features/player/windows/player_status_view.h"
 #include "features/player/windows/win_player_screen_rules.h"
 #include "toolkit/async/detached.h"
 #include "ui/dialogs/open_modal.h"
-
-#include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickWindow>
 
 #include <algorithm>
 
@@ -23,7 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr std::chrono::milliseconds kVolumeFlashTime{1200};
-constexpr std::chrono::milliseconds kResumeNoticeTime{6000};
 
 const DesktopPlayerStatus& neutralStatus() {
     static const DesktopPlayerStatus status;
@@ -78,7 +74,7 @@ void WinPlayerScreenModel::setInputs(WinPlayerScreenInputs inputs) {
     if (otherEngine) {
         listenTo(inputs_.engine);
         makePreBufferWait();
-        if (tuLuyen_) tuLuyen_->setEngine(inputs_.engine);
+        feed_->setTuLuyenEngine(inputs_.engine);
         emit engineSet();
     }
     syncTuLuyen();
@@ -97,11 +93,8 @@ void WinPlayerScreenModel::start() {
         volumeFlash_.reset();
         emit changed();
     });
-    resumeNoticeTimer_ = singleShotTimer(timers, this, [this] {
-        if (!mounted()) return;
-        resumeNotice_.reset();
-        emit changed();
-    });
+    feed_ = new PlayerOverlayFeed(inputs_.clock, this);
+    connect(feed_, &PlayerOverlayFeed::changed, this, &WinPlayerScreenModel::changed);
     makePreBufferWait();
     feedTracker();
     loadThumbnails();
@@ -135,22 +128,7 @@ void WinPlayerScreenModel::makePreBufferWait() {
 }
 
 void WinPlayerScreenModel::syncTuLuyen() {
-    const bool shown = tuLuyenShownFor(engineStatus());
-    if (shown == (tuLuyen_ != nullptr)) return;
-    if (shown) {
-        tuLuyen_ = new TuLuyenBar(inputs_.clock, this);
-        tuLuyen_->setEngine(inputs_.engine);
-        return;
-    }
-    dropTuLuyen();
-}
-
-// Later, since the badge's view may still be reading it; its timer stops at once.
-void WinPlayerScreenModel::dropTuLuyen() {
-    if (!tuLuyen_) return;
-    tuLuyen_->dispose();
-    tuLuyen_->deleteLater();
-    tuLuyen_ = nullptr;
+    feed_->syncTuLuyen(tuLuyenShownFor(engineStatus()), inputs_.engine);
 }
 
 void WinPlayerScreenModel::onStatus() {
@@ -195,57 +173,26 @@ void WinPlayerScreenModel::feedTracker() {
 }
 
 void WinPlayerScreenModel::loadThumbnails() {
-    if (!inputs_.thumbnailLoader) return;  // no loader, no preview
-    const PlaybackRequest request = currentRequest();
-    const std::optional<QString> vtt =
-        request.thumbnails ? std::optional<QString>(request.thumbnails->vtt) : std::nullopt;
-    if (vtt == thumbnailsVtt_) return;
-    thumbnailsVtt_ = vtt;
-    thumbnailCues_.clear();
-    if (request.thumbnails) runDetached(loadThumbnailTrack(*request.thumbnails, request.headers));
-}
-
-QCoro::Task<> WinPlayerScreenModel::loadThumbnailTrack(PlaybackThumbnails thumbnails, QMap<QString, QString> headers) {
-    const AliveToken alive = life_.alive();
-    const std::shared_ptr<const ThumbnailTrackLoader> loader = inputs_.thumbnailLoader;
-    QList<ThumbnailCue> cues = co_await loader->load(thumbnails, std::move(headers));
-    // A late answer for an earlier track, or after the screen went, is dropped.
-    if (!alive || thumbnailsVtt_ != thumbnails.vtt) co_return;
-    thumbnailCues_ = std::move(cues);
-    emit changed();
+    feed_->loadThumbnails(currentRequest(), inputs_.thumbnailLoader);
 }
 
 QVariantMap WinPlayerScreenModel::mediaHeaders() const {
-    const QMap<QString, QString> headers = currentRequest().headers;
-    QVariantMap map;
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it) map.insert(it.key(), it.value());
-    return map;
+    return headersForView(currentRequest().headers);
 }
 
 QVariant WinPlayerScreenModel::thumbnailAt(double ms) const {
-    const std::optional<ThumbnailCue> cue = thumbnailCueAt(thumbnailCues_, std::chrono::milliseconds(qint64(ms)));
-    if (!cue || !cue->rect) return QVariant::fromValue(nullptr);
-    return QVariantMap{{u"image"_s, cue->image}, {u"x"_s, cue->rect->x()}, {u"y"_s, cue->rect->y()},
-                       {u"w"_s, cue->rect->width()}, {u"h"_s, cue->rect->height()}};
+    return feed_ ? feed_->thumbnailAt(ms) : QVariant::fromValue(nullptr);
 }
 
-// Once per engine and episode; a notice already shown stays until its time is over.
 void WinPlayerScreenModel::checkResumeNotice() {
     const DesktopPlayerEngine* engine = inputs_.engine;
-    if (!engine) return;
-    std::optional<PlaybackRequest> request = engine->status().request;
+    std::optional<PlaybackRequest> request = engine ? engine->status().request : std::nullopt;
     if (!request && inputs_.openOnStart) request = inputs_.request;
-    const std::optional<int> second = claimResumeNotice(*engine, request);
-    if (!second) return;
-    resumeNotice_ = second;
-    resumeNoticeTimer_->start(kResumeNoticeTime);
+    feed_->checkResumeNotice(engine, request);
 }
 
 bool WinPlayerScreenModel::isRouteCurrent() const {
-    if (!view_) return true;
-    if (!view_->isVisible()) return false;
-    const QQuickWindow* window = view_->window();
-    return !window || !ui::holdsOpenModal(*window);
+    return !view_ || ui::isViewCurrent(*view_);
 }
 
 PlayerGestureSettings WinPlayerScreenModel::gestures() const {
@@ -271,10 +218,6 @@ bool WinPlayerScreenModel::skipIntroShown() const {
 
 QVariant WinPlayerScreenModel::volumeFlash() const {
     return volumeFlash_ ? QVariant(*volumeFlash_) : QVariant::fromValue(nullptr);
-}
-
-QVariant WinPlayerScreenModel::resumeNoticeSec() const {
-    return resumeNotice_ ? QVariant(*resumeNotice_) : QVariant::fromValue(nullptr);
 }
 
 QVariantMap WinPlayerScreenModel::host() const {
@@ -577,8 +520,7 @@ void WinPlayerScreenModel::skipIntro() {
 
 void WinPlayerScreenModel::resumeFromStart() {
     if (!mounted()) return;
-    resumeNoticeTimer_->stop();
-    resumeNotice_.reset();
+    feed_->dismissResumeNotice();
     emit changed();
     if (inputs_.engine) runDetached(inputs_.engine->seekTo(0));
     poke();
@@ -594,13 +536,7 @@ void WinPlayerScreenModel::switchAfterError() {
 }
 
 QQuickItem* WinPlayerScreenModel::buildVideo(QQuickItem* parent) {
-    if (video_) {
-        video_->setParentItem(nullptr);
-        video_->deleteLater();
-    }
-    if (!parent || !inputs_.engine) return nullptr;
-    video_ = inputs_.engine->buildVideo(parent);
-    if (video_) QQmlEngine::setObjectOwnership(video_, QQmlEngine::CppOwnership);
+    video_ = replaceVideoView(video_, inputs_.engine, parent);
     return video_;
 }
 
@@ -614,11 +550,10 @@ void WinPlayerScreenModel::dispose() {
     // Going away ends the pre-buffer wait without resuming.
     delete preBuffer_;
     preBuffer_ = nullptr;
-    dropTuLuyen();
+    feed_->dispose();
     // Drops the subtitle flash and runs a pending re-application at once.
     keyboard_->flushOnDispose();
     volumeFlashTimer_->stop();
-    resumeNoticeTimer_->stop();
     life_.dispose();
     keyFilter_.reset();
     QObject::disconnect(statusConnection_);

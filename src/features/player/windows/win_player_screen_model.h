@@ -16,7 +16,7 @@
 #include "core/player/session_clock.h"
 #include "core/player/thumbnail_track.h"
 #include "core/player/video_output.h"
-#include "features/player/shared/tu_luyen_bar.h"
+#include "features/player/shared/player_overlay_feed.h"
 #include "features/player/shared/up_next_controller.h"
 #include "features/player/windows/player_key_target.h"
 #include "features/player/windows/pre_buffer_wait.h"
@@ -153,14 +153,14 @@ public:
     QVariant volumeFlash() const;
     QVariantMap networkReading() const;
     int seekStepSec() const { return gestures().seekStepSec(); }
-    QVariant resumeNoticeSec() const;
+    QVariant resumeNoticeSec() const { return feed_ ? feed_->resumeNoticeSec() : QVariant::fromValue(nullptr); }
     UpNextController* upNext() const { return inputs_.upNext; }
     QVariantMap host() const;
     QObject* engineObject() const { return inputs_.engine; }
     PreBufferWait* preBuffer() const { return preBuffer_; }
     QVariant subtitleFlash() const;
-    TuLuyenBar* tuLuyen() const { return tuLuyen_; }
-    bool hasThumbnails() const { return !thumbnailCues_.isEmpty(); }
+    TuLuyenBar* tuLuyen() const { return feed_ ? feed_->tuLuyen() : nullptr; }
+    bool hasThumbnails() const { return feed_ && feed_->hasThumbnails(); }
     QVariantMap mediaHeaders() const;
     // The cue to show at the time as {image, x, y, w, h}; null without cues.
     Q_INVOKABLE QVariant thumbnailAt(double ms) const;
@@ -263,11 +263,9 @@ private:
     void refreshStatus();
     void feedTracker();
     void loadThumbnails();
-    QCoro::Task<> loadThumbnailTrack(PlaybackThumbnails thumbnails, QMap<QString, QString> headers);
     void checkResumeNotice();
     void makePreBufferWait();
     void syncTuLuyen();
-    void dropTuLuyen();
     void onHideTimer();
     QCoro::Task<> exitFullscreenTask();
     QCoro::Task<> leave();
@@ -292,20 +290,15 @@ private:
     std::optional<PlayerStats> lastStats_;
     std::optional<netquality::NetQualityReading> reading_;
 
-    QList<ThumbnailCue> thumbnailCues_;
-    std::optional<QString> thumbnailsVtt_;  // the address the cues are for; none: no track
-
     std::optional<double> volumeFlash_;
-    std::optional<int> resumeNotice_;
     std::optional<QString> subtitleFlash_;
     PreBufferWait* preBuffer_ = nullptr;
-    TuLuyenBar* tuLuyen_ = nullptr;
+    PlayerOverlayFeed* feed_ = nullptr;  // from the start on
     PlayerKeyboard* keyboard_ = nullptr;
     std::unique_ptr<PlayerKeyFilter> keyFilter_;
 
     Timer* hideTimer_ = nullptr;
     Timer* volumeFlashTimer_ = nullptr;
-    Timer* resumeNoticeTimer_ = nullptr;
     LifeGuard life_;
 };
 

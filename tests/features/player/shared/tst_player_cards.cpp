@@ -131,6 +131,37 @@ private slots:
         QCOMPARE(stand.played, played);
     }
 
+    // With handleKeys the card answers Enter and Escape itself while its countdown runs; without, keys pass.
+    void upNextCardKeys_data() {
+        QTest::addColumn<bool>("handleKeys");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("played");
+        QTest::addColumn<int>("cancels");
+        QTest::newRow("enter") << true << int(Qt::Key_Return) << 1 << 0;
+        QTest::newRow("keypad enter") << true << int(Qt::Key_Enter) << 1 << 0;
+        QTest::newRow("escape") << true << int(Qt::Key_Escape) << 0 << 1;
+        QTest::newRow("other key") << true << int(Qt::Key_Space) << 0 << 0;
+        QTest::newRow("enter, not handled") << false << int(Qt::Key_Return) << 0 << 0;
+        QTest::newRow("escape, not handled") << false << int(Qt::Key_Escape) << 0 << 0;
+    }
+    void upNextCardKeys() {
+        QFETCH(bool, handleKeys);
+        QFETCH(int, key);
+        QFETCH(int, played);
+        QFETCH(int, cancels);
+        UpNextStand stand;
+        stand.view.root()->setProperty("handleKeys", handleKeys);
+        QVERIFY(QTest::qWaitForWindowExposed(&stand.view.window()));
+        stand.view.window().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&stand.view.window()));
+        QTest::keyClick(&stand.view.window(), Qt::Key(key));  // no countdown: nothing
+        stand.start();
+        QTest::keyClick(&stand.view.window(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(stand.played, played);
+        QCOMPARE(stand.view.root()->property("cancels").toInt(), cancels);
+        QCOMPARE(stand.card()->isVisible(), played == 0 && cancels == 0);
+    }
+
     void resumeNoticeShowsThePositionAndRestarts_data() {
         QTest::addColumn<bool>("compact");
         QTest::addColumn<int>("fontSize");

@@ -1,0 +1,31 @@
+#include "features/player/shared_player/mini_player_model.h"
+
+#include "features/player/shared/video_view.h"
+#include "features/player/windows/player_status_view.h"
+#include "toolkit/async/detached.h"
+
+namespace tavirelo::player {
+
+void MiniPlayerModel::setEngine(DesktopPlayerEngine* engine) {
+    if (engine_ == engine) return;
+    QObject::disconnect(statusConnection_);
+    engine_ = engine;
+    if (engine_) statusConnection_ = connect(engine_, &DesktopPlayerEngine::statusChanged, this, &MiniPlayerModel::changed);
+    emit engineSet();
+    emit changed();
+}
+
+QVariantMap MiniPlayerModel::status() const {
+    return playerStatusForView(engine_ ? engine_->status() : DesktopPlayerStatus{}, {});
+}
+
+void MiniPlayerModel::playOrPause() {
+    if (engine_) runDetached(engine_->playOrPause());
+}
+
+QQuickItem* MiniPlayerModel::buildVideo(QQuickItem* parent) {
+    video_ = replaceVideoView(video_, engine_, parent);
+    return video_;
+}
+
+}  // namespace tavirelo::player

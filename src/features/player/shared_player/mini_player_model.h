@@ -1,0 +1,47 @@
+#pragma once
+
+// What the mini window's player reads of its engine: the status and the engine's video view. It holds
+// nothing else: the window rebuilds from each status.
+//
+//     MiniPlayerModel { id: mini; engine: shared.engine }
+//     KxSpinner { visible: mini.status.state === "buffering" }
+
+#include "core/player/desktop_player_engine.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickItem>
+
+namespace tavirelo::player {
+
+class MiniPlayerModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(DesktopPlayerEngine* engine READ engine WRITE setEngine NOTIFY engineSet)
+    // See playerStatusForView; a neutral (opening) status without an engine.
+    Q_PROPERTY(QVariantMap status READ status NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    DesktopPlayerEngine* engine() const { return engine_; }
+    void setEngine(DesktopPlayerEngine* engine);
+    QVariantMap status() const;
+
+    Q_INVOKABLE void playOrPause();
+    // The engine's video view as a child of `parent`, in place of the one built before.
+    Q_INVOKABLE QQuickItem* buildVideo(QQuickItem* parent);
+
+signals:
+    void changed();
+    void engineSet();
+
+private:
+    QPointer<DesktopPlayerEngine> engine_;
+    QPointer<QQuickItem> video_;
+    QMetaObject::Connection statusConnection_;
+};
+
+}  // namespace tavirelo::player
