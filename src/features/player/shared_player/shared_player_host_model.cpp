@@ -37,8 +37,6 @@ QSizeF sharedMiniSize(layout::DeviceKind kind, bool tablet) {
 
 SharedPlayerHostModel::SharedPlayerHostModel(QObject* parent) : QObject(parent) {}
 
-SharedPlayerHostModel::~SharedPlayerHostModel() = default;
-
 void SharedPlayerHostModel::componentComplete() {
     if (ProviderScope* scope = ProviderScope::ofQmlObject(this)) attach(*scope);
 }
@@ -49,20 +47,10 @@ void SharedPlayerHostModel::attach(ProviderScope& scope) {
     connect(controller_, &SharedPlayerController::stateChanged, this, &SharedPlayerHostModel::followPlayback);
     views_ = scope.read(sharedPlaybackViewProvider);
     connect(views_, &SharedPlaybackViews::changed, this, &SharedPlayerHostModel::scheduleCheck);
-    const auto resize = [this] {
-        miniSize_ = sharedMiniSize(kind_, tablet_);
-        update();
-    };
     kindSubscription_ = scope.listen(
-        layout::deviceKindProvider, [this, resize](layout::DeviceKind kind) {
-            kind_ = kind;
-            resize();
-        }, true);
-    tabletSubscription_ = scope.listen(
-        layout::isTabletProvider, [this, resize](bool tablet) {
-            tablet_ = tablet;
-            resize();
-        }, true);
+        layout::deviceKindProvider, [this](layout::DeviceKind kind) { resizeMini(kind, tablet_); }, true);
+    tabletSubscription_ =
+        scope.listen(layout::isTabletProvider, [this](bool tablet) { resizeMini(kind_, tablet); }, true);
     supportedSubscription_ =
         scope.listen(sharedPlayerSupportedProvider, [this](bool supported) { setSupported(supported); }, true);
 }
@@ -78,6 +66,13 @@ void SharedPlayerHostModel::setSupported(bool supported) {
     else
         accountSubscription_.close();
     followPlayback();
+}
+
+void SharedPlayerHostModel::resizeMini(layout::DeviceKind kind, bool tablet) {
+    kind_ = kind;
+    tablet_ = tablet;
+    miniSize_ = sharedMiniSize(kind, tablet);
+    update();
 }
 
 void SharedPlayerHostModel::followPlayback() {

@@ -59,7 +59,6 @@ class SharedPlayerHostModel : public QObject, public QQmlParserStatus {
 
 public:
     explicit SharedPlayerHostModel(QObject* parent = nullptr);
-    ~SharedPlayerHostModel() override;
 
     void classBegin() override {}
     void componentComplete() override;
@@ -105,6 +104,7 @@ private:
     const std::optional<SharedPlayerState>& state() const;
     void setSupported(bool supported);
     void followPlayback();
+    void resizeMini(layout::DeviceKind kind, bool tablet);
     void followAccount();
     void update();
     void scheduleCheck();
