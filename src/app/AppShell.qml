@@ -10,11 +10,7 @@ Item {
     property string location
     property Item content: null
 
-    readonly property string path: {
-        const end = location.search(/[?#]/)
-        const p = end >= 0 ? location.slice(0, end) : location
-        return p === "" ? "/" : p
-    }
+    readonly property string path: Routes.pathOf(location)
     readonly property string layout: KxLayout.layout
     readonly property bool rootPage: layout !== "phone" || ["/", "/tim-kiem", "/da-tai", "/tai-khoan"].includes(path)
     readonly property bool bottomBar: rootPage || Routes.isMovieDetail(path)

@@ -42,6 +42,8 @@ struct Routes {
     // The search page with its query "q" (also when empty).
     static QString search(const QString& text);
 
+    // The path part of a location (its query and fragment dropped); "/" when it is empty.
+    static QString pathOf(const QString& location);
     // A title page ("/phim/<alias>" with at most one trailing slash), not its gallery or comments.
     static bool isMovieDetail(const QString& path);
     // Whether `path` is the title page of `alias`: one trailing "/" allowed, the alias percent-encoded or
@@ -82,6 +84,7 @@ public:
     Q_INVOKABLE QString search(const QString& text) const {
         return Routes::search(text);
     }
+    Q_INVOKABLE QString pathOf(const QString& location) const { return Routes::pathOf(location); }
     Q_INVOKABLE bool isMovieDetail(const QString& path) const { return Routes::isMovieDetail(path); }
     Q_INVOKABLE bool isMoviePageOf(const QString& path, const QString& alias) const {
         return Routes::isMoviePageOf(path, alias);

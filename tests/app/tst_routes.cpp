@@ -61,6 +61,21 @@ private slots:
         QCOMPARE(Routes::navIdFor(path), navId);
     }
 
+    void pathOfALocation_data() {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("plain") << u"/tim-kiem"_s << u"/tim-kiem"_s;
+        QTest::newRow("query") << u"/xem?phim=abc&tap=1"_s << u"/xem"_s;
+        QTest::newRow("fragment before a query") << u"/phim/abc#x?y"_s << u"/phim/abc"_s;
+        QTest::newRow("query alone") << u"?q=1"_s << u"/"_s;
+        QTest::newRow("empty") << QString() << u"/"_s;
+    }
+    void pathOfALocation() {
+        QFETCH(QString, location);
+        QFETCH(QString, path);
+        QCOMPARE(Routes::pathOf(location), path);
+    }
+
     void movieDetailPaths() {
         QVERIFY(Routes::isMovieDetail(u"/phim/abc"_s));
         QVERIFY(Routes::isMovieDetail(u"/phim/abc/"_s));

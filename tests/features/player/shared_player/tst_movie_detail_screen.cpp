@@ -1,0 +1,94 @@
+// The title page in the routed application, signed in against the stand-in: its play button starts the first
+// episode in the shared player (shown in the page, black while in full screen) or, where the shared player is
+// not used, on the watch page.
+
+#include "../watch_screen_stand.h"
+#include "app/routes.h"
+#include "data/catalog/catalog_providers.h"
+#include "features/player/shared_player/shared_player_controller.h"
+#include "features/player/shared_player/shared_player_providers.h"
+
+#include <QtQml/QQmlComponent>
+#include <QtTest/QtTest>
+
+using namespace tavirelo;
+using namespace tavirelo::player;
+using namespace Qt::StringLiterals;
+using test::WatchScreenStand;
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 10000;
+const QString kSeries = u"tien-nghich"_s;
+
+struct TitlePageStand : WatchScreenStand {
+    std::unique_ptr<QQmlComponent> emptyWatchPage;
+
+    explicit TitlePageStand(bool supported) : WatchScreenStand(kVipEmail, kVipPassword) {
+        extraOverrides.push_back(sharedPlayerSupportedProvider.overrideWithValue(supported));
+        open(u"/phim/"_s + kSeries, {1280, 720});
+        // The shared watch itself is not under test here.
+        emptyWatchPage = std::make_unique<QQmlComponent>(view->engine());
+        emptyWatchPage->setData("import QtQuick\nItem {}", QUrl());
+        find(u"shared-player-host"_s)->setProperty("watchPage", QVariant::fromValue(emptyWatchPage.get()));
+    }
+    SharedPlayerController* controller() { return scope->notifier(sharedPlayerControllerProvider); }
+    // The frame in the page (the view that offers back()).
+    QQuickItem* frame() {
+        QQuickItem* box = find(u"movie-player-box"_s);
+        if (!box) return nullptr;
+        for (QQuickItem* item : box->findChildren<QQuickItem*>())
+            if (item->metaObject()->indexOfSignal("back()") >= 0) return item;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+class TestMovieDetailScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerCatalogQmlProviders(); }  // as the program's entry does
+
+    void playsInThePage() {
+        TitlePageStand stand(true);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"movie-play"_s), kLoadTimeoutMs);
+        QVERIFY(!stand.find(u"movie-player-box"_s));
+        stand.click(u"movie-play"_s);
+        QVERIFY(stand.controller()->active());
+        QCOMPARE(stand.controller()->alias(), kSeries);
+        QCOMPARE(stand.controller()->episodeId(), stand.firstEpisode(kSeries)[u"id"].toString());
+
+        QTRY_VERIFY(stand.frame());
+        QCOMPARE(stand.frame()->property("mini").toBool(), false);
+        QCOMPARE(stand.frame()->property("backShown").toBool(), false);  // desktop
+        const QRectF box = stand.rectOf(u"movie-player-box"_s);
+        QCOMPARE(box.width() * 9 / 16, box.height());
+        QVERIFY(!stand.find(u"shared-mini"_s));
+
+        stand.controller()->enterFullscreen();
+        QTRY_VERIFY(stand.find(u"movie-player-black"_s));
+        QTRY_VERIFY(!stand.frame());
+        stand.controller()->exitFullscreen();
+        QTRY_VERIFY(stand.frame());
+
+        // Another title's playback is not this page's.
+        stand.controller()->play(u"pham-nhan"_s, u"tap-1"_s);
+        QTRY_VERIFY(!stand.find(u"movie-player-box"_s));
+        QVERIFY(stand.find(u"shared-mini"_s));
+    }
+
+    void opensTheWatchPageWhereTheSharedPlayerIsNotUsed() {
+        TitlePageStand stand(false);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"movie-play"_s), kLoadTimeoutMs);
+        stand.click(u"movie-play"_s);
+        QCOMPARE(stand.appRouter->location(), Routes::watchEpisode(kSeries, stand.firstEpisode(kSeries)[u"id"].toString()));
+        QVERIFY(!stand.controller()->active());
+    }
+};
+
+QTEST_MAIN(TestMovieDetailScreen)
+#include "tst_movie_detail_screen.moc"
