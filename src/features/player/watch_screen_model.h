@@ -18,6 +18,7 @@
 // restarts only for a new `serial` or title, and closes the shared player where the route form would leave.
 
 #include "core/netquality/network_info.h"
+#include "core/network/latch.h"
 #include "core/player/display_caps.h"
 #include "core/player/playback_session.h"
 #include "core/player/subtitle_style.h"
@@ -26,7 +27,6 @@
 #include "core/realtime/play_taken_over.h"
 #include "core/settings/app_settings.h"
 #include "data/catalog/movie_detail.h"
-#include "core/network/latch.h"
 #include "features/player/shared/up_next_controller.h"
 #include "features/player/shared_player/shared_playback_view.h"
 #include "toolkit/async/life_guard.h"
@@ -157,8 +157,6 @@ public:
 
     // What the player screen is given while playing.
     WinPlayerScreenInputs playerInputs();
-    // What the in-page player's frames show now; none before the first start.
-    SharedPlaybackView sharedView();
 
 signals:
     void changed();
@@ -200,6 +198,8 @@ private:
     void setInput(QString Inputs::*field, const QString& value);
     void inputsChanged();
     void applyInputs();
+    // What the in-page player's frames are to show now.
+    SharedPlaybackView sharedView();
     void publish();
     void releaseShared(QCoro::Task<> disposal);
 
