@@ -122,7 +122,7 @@ QList<Route> appRoutes() {
         full(u"/xem"_s, u"WatchScreen"_s,
              [](const RouteState& state) {
                  return QVariantMap{{u"episodeId"_s, queryText(state, u"tap"_s)}, {u"titleAlias"_s, queryText(state, u"phim"_s)},
-                                    {u"embedded"_s, false}, {u"fullScreen"_s, false}, {u"requestSerial"_s, 0}};
+                                    {u"embedded"_s, false}, {u"fullscreen"_s, false}, {u"serial"_s, 0}};
              }),
         full(u"/dang-xem-may-khac"_s, u"OtherDeviceScreen"_s),
     };

@@ -85,6 +85,35 @@ private slots:
         QVERIFY(!Routes::isMovieDetail(u"/phim/"_s));
         QVERIFY(!Routes::isMovieDetail(u"/Phim/abc"_s));
     }
+
+    // Where the in-page player of a title plays inline: its title page only, however the location spells it;
+    // a location that cannot be decoded is some other page, never a failure.
+    void moviePageOfAnAlias_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<bool>("isPage");
+        QTest::newRow("plain") << u"/phim/dau-pha"_s << u"dau-pha"_s << true;
+        QTest::newRow("trailing slash") << u"/phim/dau-pha/"_s << u"dau-pha"_s << true;
+        QTest::newRow("two trailing slashes") << u"/phim/dau-pha//"_s << u"dau-pha"_s << false;
+        QTest::newRow("space as %20") << u"/phim/ma%20dao"_s << u"ma dao"_s << true;
+        QTest::newRow("space written raw") << u"/phim/ma dao"_s << u"ma dao"_s << true;
+        QTest::newRow("lower-case escape") << u"/phim/%c4%90%e1%ba%a5u"_s << u"Đấu"_s << true;
+        QTest::newRow("encoded slash") << u"/phim/a%2Fb"_s << u"a/b"_s << true;
+        QTest::newRow("another title") << u"/phim/dau-pha-2"_s << u"dau-pha"_s << false;
+        QTest::newRow("gallery") << u"/phim/dau-pha/anh"_s << u"dau-pha"_s << false;
+        QTest::newRow("comments") << u"/phim/dau-pha/binh-luan"_s << u"dau-pha"_s << false;
+        QTest::newRow("watch route") << u"/xem"_s << u"dau-pha"_s << false;
+        QTest::newRow("root") << u"/"_s << u"dau-pha"_s << false;
+        QTest::newRow("cut escape") << u"/phim/a%2"_s << u"a%2"_s << false;
+        QTest::newRow("not hex") << u"/phim/a%zz"_s << u"a%zz"_s << false;
+        QTest::newRow("not UTF-8") << u"/phim/a%FF"_s << u"a\uFFFD"_s << false;
+    }
+    void moviePageOfAnAlias() {
+        QFETCH(QString, path);
+        QFETCH(QString, alias);
+        QFETCH(bool, isPage);
+        QCOMPARE(Routes::isMoviePageOf(path, alias), isPage);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestRoutes)

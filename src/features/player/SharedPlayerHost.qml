@@ -17,8 +17,8 @@ Item {
     property Component watchPage: Component {
         WatchScreen {
             embedded: true
-            fullScreen: host.placement === "fullscreen"
-            requestSerial: host.serial
+            fullscreen: host.placement === "fullscreen"
+            serial: host.serial
             episodeId: host.episodeId
             titleAlias: host.alias
         }

@@ -3,22 +3,24 @@ import Tavirelo
 
 // The watch page ("/xem?phim=<alias>&tap=<episode id>"): one view per phase of the watch (opening, playing,
 // VIP needed, failure, taken over); while playing, the player screen over the engine's video. The model
-// runs the watch and hands the player screen its inputs.
+// runs the watch and hands the player screen its inputs. Built `embedded` by the in-page player's host, it
+// shows nothing (the frames show what it publishes) until the in-page player fills the window.
 Rectangle {
     id: root
 
     property var routeState: ({})
     property string episodeId
     property string titleAlias
-    // The in-page player's form: not built on this page yet.
     property bool embedded
-    property bool fullScreen
-    property int requestSerial
+    property bool fullscreen
+    property int serial
     readonly property var router: routerWatch.hasValue ? routerWatch.value : null
     readonly property string phase: watch.phase
+    readonly property bool shown: !embedded || fullscreen
 
     objectName: "watch-screen"
     color: phase === "loading" || phase === "playing" ? "black" : KxTheme.background
+    visible: shown
 
     Watch { id: routerWatch; provider: "routerProvider" }
 
@@ -27,6 +29,9 @@ Rectangle {
         objectName: "watch-screen-model"
         episodeId: root.episodeId
         titleAlias: root.titleAlias
+        embedded: root.embedded
+        fullscreen: root.fullscreen
+        serial: root.serial
         router: root.router
         titleLocation: Routes.movie(root.titleAlias)
         view: root
@@ -35,6 +40,7 @@ Rectangle {
 
     Loader {
         anchors.fill: parent
+        active: root.shown
         sourceComponent: {
             switch (root.phase) {
             case "playing": return watch.showsPlayer ? playerView : null

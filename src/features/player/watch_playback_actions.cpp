@@ -11,6 +11,7 @@
 #include "features/player/watch_metered_prompt.h"
 #include "features/player/watch_providers.h"
 #include "features/player/watch_rules.h"
+#include "features/player/shared_player/shared_player_controller.h"
 #include "features/player/watch_screen_model.h"
 #include "features/player/windows/win_player_screen_model.h"
 #include "features/subtitle/subtitle_source_plan.h"
@@ -140,6 +141,7 @@ QCoro::Task<> WatchScreenModel::playEpisode(Episode episode) {
     const FlagHold hold(switchingEpisode_, life_.alive());
     episodeId_ = episode.id;
     audioEpisodeId_.reset();
+    if (embedded_ && sharedCtl_) sharedCtl_->episodeChanged(episode.id);
     const WatchStartOptions withMeteredQuestion;
     co_await startTask(withMeteredQuestion);
 }
@@ -297,12 +299,13 @@ void WatchScreenModel::storeSetting(const settings::SettingKey& key, settings::S
 
 void WatchScreenModel::attachPlayer(QObject* playerModel) {
     player_ = qobject_cast<WinPlayerScreenModel*>(playerModel);
-    if (player_ && view_ && view_->window() && !fullscreen_)
-        fullscreen_ = std::make_unique<NativeWindowFullscreen>(view_->window());
+    if (player_ && view_ && view_->window() && !windowFullscreen_)
+        windowFullscreen_ = std::make_unique<NativeWindowFullscreen>(view_->window());
     rebuild();
 }
 
 void WatchScreenModel::rebuild() {
+    publish();
     if (player_ && showsPlayer()) player_->setInputs(playerInputs());
 }
 
@@ -349,8 +352,14 @@ WinPlayerScreenInputs WatchScreenModel::playerInputs() {
     inputs.canStyleSubtitles = grant.source.kind == SourceKind::hls || !grant.subtitleUrl.value_or(QString()).isEmpty();
     inputs.onSubtitlePanelClosed = run(&WatchScreenModel::subtitlePanelClosed, "subtitles");
     inputs.onClose = run(&WatchScreenModel::playerClosed, "close");
-    inputs.fullscreen = fullscreen_.get();
+    inputs.fullscreen = windowFullscreen_.get();
     inputs.clock = scope_->read(watchSessionClockProvider);
+    if (embedded_) {
+        inputs.onMinimize = [ctl = sharedCtl_] {
+            if (ctl) ctl->exitFullscreen();
+        };
+    }
+    inputs.startFullscreen = embedded_;
     inputs.episodes = target_.episodes;
     inputs.currentEpisodeId = episodeId_;
     inputs.onSelectEpisode = [self](const QString& id) {

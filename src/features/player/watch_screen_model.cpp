@@ -13,6 +13,8 @@
 #include "features/netquality/metered_warning.h"
 #include "features/netquality/speed_test_providers.h"
 #include "features/player/other_device_request.h"
+#include "features/player/shared_player/shared_player_controller.h"
+#include "features/player/shared_player/shared_player_providers.h"
 #include "features/player/watch_metered_prompt.h"
 #include "features/player/watch_providers.h"
 #include "features/player/watch_rules.h"
@@ -59,9 +61,15 @@ void WatchScreenModel::attach(ProviderScope& scope) {
     scope_ = &scope;
     upNext_ = new UpNextController(scope.read(watchSessionClockProvider), this);
     headers_ = scope.read(watchMediaHeadersProvider);
+    attachShared(scope);
     try {
-        engineSub_ = scope.listen(watchPlayerEngineProvider, [](PlayerEngine*) {});
-        engine_ = scope.read(watchPlayerEngineProvider);
+        if (embedded_) {
+            engineSub_ = scope.listen(sharedPlayerEngineProvider, [](DesktopPlayerEngine*) {});
+            engine_ = scope.read(sharedPlayerEngineProvider);
+        } else {
+            engineSub_ = scope.listen(watchPlayerEngineProvider, [](PlayerEngine*) {});
+            engine_ = scope.read(watchPlayerEngineProvider);
+        }
     } catch (...) {
         setPhase(Failed{u"UNKNOWN"_s, describeError(std::current_exception()), false});
         return;
@@ -164,6 +172,11 @@ QCoro::Task<> WatchScreenModel::startTask(WatchStartOptions options) {
     setPhase(Loading{});
     if (old) co_await old->dispose();
     if (!ticket) co_return;
+    if (!embedded_) {
+        // The in-page player lets go of its session before this page opens its own.
+        co_await scope.notifier(sharedPlayerControllerProvider)->stopForOtherPlayer();
+        if (!ticket) co_return;
+    }
 
     MovieDetail detail;
     try {
@@ -231,6 +244,7 @@ QCoro::Task<> WatchScreenModel::startTask(WatchStartOptions options) {
     target_ = target;
     const SessionPtr session = createSession(target);
     session_ = session;
+    detach(followEnd(session), "end");
 
     std::optional<QString> sourceId = options.forcedSourceId;
     if (!sourceId && !needsServerPick(*selection_)) sourceId = selection_->selected->id;
@@ -390,6 +404,16 @@ QCoro::Task<> WatchScreenModel::askOtherDevice(SessionPtr session, PlayStartTooM
     co_await handle(std::move(session), otherDeviceResultOf(closedWith));
 }
 
+// The player screen shows the ends of a desktop engine's session itself and reports them once it closes;
+// the in-page player out of full screen has no player screen, so its page shows them.
+QCoro::Task<> WatchScreenModel::followEnd(SessionPtr session) {
+    const AliveToken alive = life_.alive();
+    const SessionEndReason reason = co_await session->ended();
+    if (!alive || session != session_ || !session->grant()) co_return;
+    if (desktopEngine() && !(embedded_ && !fullscreen_)) co_return;
+    showEnd(reason);
+}
+
 void WatchScreenModel::showEnd(SessionEndReason reason) {
     switch (reason) {
     case SessionEndReason::closed: exit(); break;
@@ -411,7 +435,13 @@ QCoro::Task<> WatchScreenModel::playerClosed() {
     if (alive) showEnd(reason);
 }
 
-void WatchScreenModel::back() { detach(leave(), "leave"); }
+void WatchScreenModel::back() {
+    if (embedded_ && fullscreen_) {
+        if (sharedCtl_) sharedCtl_->exitFullscreen();
+        return;
+    }
+    detach(leave(), "leave");
+}
 
 QCoro::Task<> WatchScreenModel::leave() {
     const AliveToken alive = life_.alive();
@@ -426,6 +456,10 @@ QCoro::Task<> WatchScreenModel::leave() {
 void WatchScreenModel::exit() {
     if (exiting_ || !mounted()) return;
     exiting_ = true;
+    if (embedded_) {
+        if (sharedCtl_) sharedCtl_->close();
+        return;
+    }
     if (!router_) return;
     if (router_->canPop()) router_->pop();
     else router_->go(titleLocation_);
@@ -486,9 +520,16 @@ void WatchScreenModel::dispose() {
     if (life_.isDisposed()) return;
     disconnect(statusConnection_);
     if (upNext_) upNext_->dispose();
+    // The player screen may outlive the page by a moment: it leaves full screen while the page's window
+    // service still exists.
+    if (player_) player_->exitFullscreen();
     life_.dispose();
-    if (const SessionPtr session = std::exchange(session_, nullptr))
-        runDetached([](SessionPtr held) -> QCoro::Task<> { co_await held->dispose(); }(session));
+    const SessionPtr session = std::exchange(session_, nullptr);
+    QCoro::Task<> disposal = [](SessionPtr held) -> QCoro::Task<> {
+        if (held) co_await held->dispose();
+    }(session);
+    if (embedded_) releaseShared(std::move(disposal));
+    else runDetached(std::move(disposal));
 }
 
 }  // namespace tavirelo::player

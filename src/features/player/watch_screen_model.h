@@ -12,8 +12,13 @@
 //
 // Every start takes a new generation: a start that finds a newer one (or the page gone) after a wait stops
 // without any effect, and only the current session's results reach the page.
+//
+// The in-page player's host builds the same page `embedded`: it plays in the shared engine, publishes what
+// the frames show (`sharedPlaybackViewProvider`) instead of showing its views unless in `fullscreen`,
+// restarts only for a new `serial` or title, and closes the shared player where the route form would leave.
 
 #include "core/netquality/network_info.h"
+#include "core/network/latch.h"
 #include "core/player/display_caps.h"
 #include "core/player/playback_session.h"
 #include "core/player/subtitle_style.h"
@@ -23,6 +28,7 @@
 #include "core/settings/app_settings.h"
 #include "data/catalog/movie_detail.h"
 #include "features/player/shared/up_next_controller.h"
+#include "features/player/shared_player/shared_playback_view.h"
 #include "toolkit/async/life_guard.h"
 #include "toolkit/scope/provider_scope.h"
 
@@ -43,6 +49,7 @@ class Router;
 namespace tavirelo::player {
 
 class DesktopPlayerEngine;
+class SharedPlayerController;
 class WinPlayerScreenModel;
 struct WinPlayerScreenInputs;
 
@@ -57,8 +64,14 @@ class WatchScreenModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QString episodeId MEMBER episodeId_)
-    Q_PROPERTY(QString titleAlias MEMBER alias_)
+    Q_PROPERTY(QString episodeId READ episodeId WRITE setEpisodeId NOTIFY changed)
+    Q_PROPERTY(QString titleAlias READ titleAlias WRITE setTitleAlias NOTIFY changed)
+    // Set once, before the page starts: built by the in-page player's host.
+    Q_PROPERTY(bool embedded MEMBER embedded_)
+    // The in-page player fills the window: the page shows its views and the player screen.
+    Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY changed)
+    // The in-page player's playback: a new one starts the page again.
+    Q_PROPERTY(int serial READ serial WRITE setSerial NOTIFY changed)
     Q_PROPERTY(QObject* router READ routerObject WRITE setRouter NOTIFY changed)
     // Where leaving goes when there is no page to go back to: the title's page.
     Q_PROPERTY(QString titleLocation MEMBER titleLocation_)
@@ -108,6 +121,15 @@ public:
     // Starts the page in that scope (the QML engine's at completion).
     void attach(ProviderScope& scope);
 
+    QString episodeId() const { return given_.episodeId; }
+    void setEpisodeId(const QString& episodeId);
+    QString titleAlias() const { return given_.alias; }
+    void setTitleAlias(const QString& alias);
+    bool embedded() const { return embedded_; }
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool fullscreen);
+    int serial() const { return given_.serial; }
+    void setSerial(int serial);
     QObject* routerObject() const;
     void setRouter(QObject* router);
     QString phaseName() const;
@@ -126,7 +148,7 @@ public:
     Q_INVOKABLE void attachPlayer(QObject* playerModel);
     // "Thử lại", the stopped view's primary action and the return from the VIP purchase: start again.
     Q_INVOKABLE void retry();
-    // The back button of the loading, VIP and failure views.
+    // The back button of the loading, VIP and failure views: out of full screen in the in-page player.
     Q_INVOKABLE void back();
     // Leaves the page at once (the stopped view's secondary action).
     Q_INVOKABLE void exit();
@@ -143,6 +165,12 @@ signals:
 
 private:
     using SessionPtr = std::shared_ptr<PlaybackSession>;
+    // What the page is given to play.
+    struct Inputs {
+        QString alias;
+        QString episodeId;
+        int serial = 0;
+    };
 
     // Start flow and endings (watch_screen_model.cpp).
     void start(WatchStartOptions options = {});
@@ -161,8 +189,19 @@ private:
     void onNetwork(const netquality::NetworkInfo& next);
     void onSubtitleStyle(const SubtitleStyle& next);
     void onTakeOverPush(const realtime::PlayTakenOverEvent& event);
+    QCoro::Task<> followEnd(SessionPtr session);
     void setPhase(Phase phase);
     void dispose();
+
+    // The in-page player (watch_shared_player.cpp).
+    void attachShared(ProviderScope& scope);
+    void setInput(QString Inputs::*field, const QString& value);
+    void inputsChanged();
+    void applyInputs();
+    // What the in-page player's frames are to show now.
+    SharedPlaybackView sharedView();
+    void publish();
+    void releaseShared(QCoro::Task<> disposal);
 
     // Playback actions (watch_playback_actions.cpp).
     VariantMenu variantMenu() const;
@@ -198,10 +237,15 @@ private:
     QPointer<router::Router> router_;
     QPointer<QQuickItem> view_;
     QPointer<WinPlayerScreenModel> player_;
-    std::unique_ptr<WindowFullscreen> fullscreen_;
+    std::unique_ptr<WindowFullscreen> windowFullscreen_;
     QString episodeId_;
     QString alias_;
     QString titleLocation_;
+    bool embedded_ = false;
+    bool fullscreen_ = false;
+    Inputs given_;            // what the properties hold
+    Inputs inputs_;           // what the page last acted on; the next inputs are compared with them
+    bool inputsPending_ = false;
 
     Phase phase_ = Loading{};
     SessionPtr session_;
@@ -237,6 +281,10 @@ private:
     ProviderSubscription takeOverSub_;
     ProviderSubscription paymentsSub_;
     QMetaObject::Connection statusConnection_;
+    QPointer<SharedPlayerController> sharedCtl_;
+    QPointer<SharedPlaybackViews> sharedViews_;
+    network::Latch release_;  // held from the start of the embedded page to its session's release
+    std::shared_ptr<const SharedPlaybackView> lastView_;
     LifeGuard life_;
 };
 
