@@ -76,6 +76,7 @@ void SharedPlayerHostModel::resizeMini(layout::DeviceKind kind, bool tablet) {
 }
 
 void SharedPlayerHostModel::followPlayback() {
+    if (active()) played_ = *state();
     emit playbackChanged();
     update();
 }

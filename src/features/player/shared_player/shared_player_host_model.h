@@ -43,6 +43,8 @@ class SharedPlayerHostModel : public QObject, public QQmlParserStatus {
     // False on hosts without the shared player: there is never a state, and the account is not followed.
     Q_PROPERTY(bool supported READ supported NOTIFY playbackChanged)
     Q_PROPERTY(bool active READ active NOTIFY playbackChanged)
+    // What the embedded watch page plays: the last playback's, kept while the page goes after a close (new
+    // inputs would make it start again on its way out).
     Q_PROPERTY(QString alias READ alias NOTIFY playbackChanged)
     Q_PROPERTY(QString episodeId READ episodeId NOTIFY playbackChanged)
     Q_PROPERTY(int serial READ serial NOTIFY playbackChanged)
@@ -67,9 +69,9 @@ public:
 
     bool supported() const { return supported_; }
     bool active() const { return state().has_value(); }
-    QString alias() const { return active() ? state()->alias : QString(); }
-    QString episodeId() const { return active() ? state()->episodeId : QString(); }
-    int serial() const { return active() ? state()->serial : 0; }
+    QString alias() const { return played_.alias; }
+    QString episodeId() const { return played_.episodeId; }
+    int serial() const { return played_.serial; }
     bool atTitlePage() const { return atTitlePage_; }
     void setAtTitlePage(bool atTitlePage);
     QSizeF area() const { return area_; }
@@ -127,6 +129,7 @@ private:
     QPointF miniOffset_;
     double pullDown_ = 0;
     SharedPlacement placement_ = SharedPlacement::hidden;
+    SharedPlayerState played_;
     bool checkScheduled_ = false;
 };
 

@@ -3,7 +3,6 @@
 #include "core/device/host_os.h"
 #include "core/layout/layout_providers.h"
 #include "features/player/windows/desktop_player_engine_provider.h"
-#include "toolkit/async/detached.h"
 
 namespace tavirelo::player {
 
@@ -16,12 +15,6 @@ const Provider<SharedPlaybackViews*> sharedPlaybackViewProvider(
     "sharedPlaybackViewProvider", [](Ref&) { return std::make_unique<SharedPlaybackViews>(); });
 
 const Provider<DesktopPlayerEngine*> sharedPlayerEngineProvider(
-    "sharedPlayerEngineProvider",
-    [](Ref& ref) -> std::unique_ptr<DesktopPlayerEngine> {
-        std::unique_ptr<DesktopPlayerEngine> engine = createDesktopPlayerEngine(ref.scope());
-        ref.onDispose([engine = engine.get()] { runDetached(engine->dispose()); });
-        return engine;
-    },
-    AutoDispose);
+    "sharedPlayerEngineProvider", [](Ref& ref) { return providedDesktopPlayerEngine(ref, true); }, AutoDispose);
 
 }  // namespace tavirelo::player

@@ -5,6 +5,7 @@
 #include "core/player/mpv_player_engine.h"
 #include "core/settings/app_settings_store.h"
 #include "features/player/desktop_hdr/native_window_video_output.h"
+#include "toolkit/async/detached.h"
 
 namespace tavirelo::player {
 
@@ -37,6 +38,12 @@ std::unique_ptr<DesktopPlayerEngine> createDesktopPlayerEngine(ProviderScope& sc
                 return std::make_unique<MpvPlayerEngine>(std::move(options));
             },
         .readEnvironment = [scope = &scope] { return readTrueHdrEnvironment(*scope); }});
+}
+
+std::unique_ptr<DesktopPlayerEngine> providedDesktopPlayerEngine(Ref& ref, bool textureOnly) {
+    std::unique_ptr<DesktopPlayerEngine> engine = createDesktopPlayerEngine(ref.scope(), textureOnly);
+    ref.onDispose([engine = engine.get()] { runDetached(engine->dispose()); });
+    return engine;
 }
 
 }  // namespace tavirelo::player

@@ -7,7 +7,6 @@
 //     DesktopPlayerEngine* engine = scope.read(desktopPlayerEngineProvider);
 
 #include "core/player/desktop_player_engine.h"
-#include "toolkit/async/detached.h"
 #include "toolkit/scope/scope.h"
 
 #include <QCoro/QCoroTask>
@@ -24,13 +23,10 @@ QCoro::Task<bool> readAudioPassthrough(ProviderScope& scope);
 // streams through them; otherwise a libmpv engine drawing into a texture. `scope` outlives the engine.
 std::unique_ptr<DesktopPlayerEngine> createDesktopPlayerEngine(ProviderScope& scope, bool textureOnly = false);
 
+// The body of an engine provider: a new engine that is disposed with the provider's element.
+std::unique_ptr<DesktopPlayerEngine> providedDesktopPlayerEngine(Ref& ref, bool textureOnly);
+
 inline const auto desktopPlayerEngineProvider = Provider<DesktopPlayerEngine*>(
-    "desktopPlayerEngineProvider",
-    [](Ref& ref) -> std::unique_ptr<DesktopPlayerEngine> {
-        std::unique_ptr<DesktopPlayerEngine> engine = createDesktopPlayerEngine(ref.scope());
-        ref.onDispose([engine = engine.get()] { runDetached(engine->dispose()); });
-        return engine;
-    },
-    AutoDispose);
+    "desktopPlayerEngineProvider", [](Ref& ref) { return providedDesktopPlayerEngine(ref, false); }, AutoDispose);
 
 }  // namespace tavirelo::player

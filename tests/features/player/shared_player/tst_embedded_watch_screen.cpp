@@ -9,7 +9,6 @@
 #include "task_wait.h"
 #include "../watch_screen_stand.h"
 
-#include <QtQml/QQmlComponent>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -22,34 +21,6 @@ const QString kSeries = u"dau-pha-thuong-khung"_s;  // HLS variants and the 4K f
 const QString kFilesOnly = u"dai-ngu-hai-duong"_s;   // files only: a viewer without VIP needs VIP
 const QString kStatsPath = u"/api/v1/stats/playback"_s;  // the last request of a session's end
 
-// Builds the watch page while the shared player holds a playback, with its inputs, as the host does; the
-// last inputs stay while the page goes.
-const QByteArray kHostQml = R"(
-import QtQuick
-import Tavirelo
-
-Item {
-    id: host
-    property var held: null
-    readonly property var current: shared.value
-    onCurrentChanged: if (current) held = current
-
-    Watch { id: shared; provider: "sharedPlayerControllerProvider" }
-
-    Loader {
-        anchors.fill: parent
-        active: !!host.current && host.held !== null
-        sourceComponent: WatchScreen {
-            embedded: true
-            fullscreen: host.held.fullscreen
-            serial: host.held.serial
-            episodeId: host.held.episodeId
-            titleAlias: host.held.alias
-        }
-    }
-}
-)";
-
 QQuickItem* findItem(QQuickItem* item, const QString& name) {
     if (!item) return nullptr;
     if (item->objectName() == name) return item;
@@ -60,19 +31,12 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
 
 struct EmbeddedStand : test::WatchScreenStand {
     QStringList published;  // the phases the frames were given, "none" when the view went
-    QQuickItem* host = nullptr;  // the window's, as the application's host is
 
     explicit EmbeddedStand(const QString& email = kVipEmail, const QString& password = kVipPassword)
         : WatchScreenStand(email, password) {
         extraOverrides.push_back(sharedPlayerEngineProvider.overrideWithValue(&engine));
+        // The application's shell holds the in-page player's host, which builds the page.
         open(u"/"_s, {1280, 720});
-        QQmlComponent component(view->engine());
-        component.setData(kHostQml, QUrl(u"qrc:/test/SharedHost.qml"_s));
-        host = qobject_cast<QQuickItem*>(component.create());
-        if (!host) qFatal("%s", qPrintable(component.errorString()));
-        host->setParent(view->contentItem());
-        host->setParentItem(view->contentItem());
-        host->setSize(view->contentItem()->size());
         QObject::connect(views(), &SharedPlaybackViews::changed, views(), [this] {
             published.append(views()->value() ? toString(views()->value()->phase) : u"none"_s);
         });
@@ -80,7 +44,8 @@ struct EmbeddedStand : test::WatchScreenStand {
 
     SharedPlayerController* controller() const { return scope->notifier(sharedPlayerControllerProvider); }
     SharedPlaybackViews* views() const { return scope->read(sharedPlaybackViewProvider); }
-    QQuickItem* page() const { return findItem(host, u"watch-screen"_s); }
+    // The host's embedded page (the watch route's page is another).
+    QQuickItem* page() const { return findItem(findItem(view->contentItem(), u"shared-watch"_s), u"watch-screen"_s); }
     WatchScreenModel* embedded() const {
         QQuickItem* item = page();
         return item ? item->findChild<WatchScreenModel*>(u"watch-screen-model"_s) : nullptr;
@@ -177,6 +142,8 @@ private slots:
         QFETCH(bool, restarts);
         EmbeddedStand stand(vip ? EmbeddedStand::kVipEmail : EmbeddedStand::kFreeEmail,
                             vip ? EmbeddedStand::kVipPassword : EmbeddedStand::kFreePassword);
+        // On the title's page the player is inline: a VIP refusal stays there (in the mini window it closes).
+        stand.appRouter->go(u"/phim/"_s + alias);
         stand.controller()->play(alias, episodeAt(stand, alias, 0));
         QVERIFY(stand.waitForPublished(vip ? u"playing"_s : u"vip"_s));
         const QStringList before = stand.published;
