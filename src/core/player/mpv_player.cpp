@@ -262,4 +262,20 @@ void MpvPlayer::handleProperty(const QString& name, const void* data, int format
         emit rateChanged(value);
 }
 
+void MpvPlayer::addView(QObject* view) {
+    views_.removeAll(view);
+    views_.append(view);
+    connect(view, &QObject::destroyed, this, [this] {
+        views_.removeAll(nullptr);
+        emit viewChanged();
+    });
+    emit viewChanged();
+}
+
+bool MpvPlayer::drawsInto(const QObject* view) const {
+    for (auto it = views_.crbegin(); it != views_.crend(); ++it)
+        if (*it) return it->data() == view;
+    return false;
+}
+
 }  // namespace tavirelo::player

@@ -9,6 +9,7 @@
 #include "toolkit/async/errors.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
 #include <atomic>
@@ -68,6 +69,11 @@ public:
     void command(const QStringList& arguments);
     QList<MpvTrack> tracks() const { return tracks_; }
 
+    // libmpv draws into one view at a time: the newest of the views that show this player and still exist
+    // (the page's player, then the mini window's, then the full-screen one; when that goes, the one before).
+    void addView(QObject* view);
+    bool drawsInto(const QObject* view) const;
+
 signals:
     void playingChanged(bool playing);
     void completedChanged(bool completed);
@@ -83,6 +89,8 @@ signals:
     void errorReported(const QString& text);
     // dispose() let the core go.
     void released();
+    // Another view is drawn into.
+    void viewChanged();
 
 private:
     void drain();
@@ -91,6 +99,7 @@ private:
 
     std::shared_ptr<MpvCore> core_;
     QList<MpvTrack> tracks_;
+    QList<QPointer<QObject>> views_;  // oldest first
     std::atomic<bool> drainQueued_{false};
 };
 

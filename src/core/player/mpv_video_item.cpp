@@ -1,6 +1,8 @@
 #include "core/player/mpv_video_item.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFramebufferObject>
@@ -19,7 +21,7 @@ void* procAddress(void*, const char* name) {
     return context ? reinterpret_cast<void*>(context->getProcAddress(QByteArray(name))) : nullptr;
 }
 
-// Lives on the render side; libmpv's thread emits through it, and the item receives queued.
+// Lives on the render side; libmpv's thread emits through it, and the views receive queued.
 class FrameRelay : public QObject {
     Q_OBJECT
 signals:
@@ -27,10 +29,69 @@ signals:
     void contextCreated();
 };
 
+// libmpv takes one render context a player. Every view of the player in a window draws through the same one
+// (the views share the window's OpenGL context), so a view that another one took over, or that takes the
+// picture back, never tears libmpv's video output down. It goes with the last view that holds it.
+class SharedRenderContext {
+public:
+    // The player's context, made (in the current OpenGL context, `made` set) when no view holds one; none
+    // when libmpv refuses it.
+    static std::shared_ptr<SharedRenderContext> of(const std::shared_ptr<MpvCore>& core, bool& made) {
+        const QMutexLocker lock(&mutex());
+        std::weak_ptr<SharedRenderContext>& slot = contexts()[core.get()];
+        made = false;
+        if (std::shared_ptr<SharedRenderContext> shared = slot.lock()) return shared;
+        auto fresh = std::shared_ptr<SharedRenderContext>(new SharedRenderContext(core));
+        if (!fresh->context_) return nullptr;
+        slot = fresh;
+        made = true;
+        return fresh;
+    }
+
+    ~SharedRenderContext() {
+        if (!context_) return;
+        mpv_render_context_set_update_callback(context_, nullptr, nullptr);
+        mpv_render_context_free(context_);
+        const QMutexLocker lock(&mutex());
+        if (contexts().value(core_.get()).expired()) contexts().remove(core_.get());
+    }
+
+    mpv_render_context* context() const { return context_; }
+    FrameRelay& relay() { return relay_; }
+
+private:
+    explicit SharedRenderContext(std::shared_ptr<MpvCore> core) : core_(std::move(core)) {
+        mpv_opengl_init_params gl{procAddress, nullptr};
+        char api[] = MPV_RENDER_API_TYPE_OPENGL;
+        mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, api},
+                                     {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
+                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
+        const int status = mpv_render_context_create(&context_, core_->handle(), params);
+        if (status < 0) {
+            qDebug().noquote() << "mpv: không tạo được ngữ cảnh vẽ:" << QString::fromUtf8(mpv_error_string(status));
+            context_ = nullptr;
+            return;
+        }
+        mpv_render_context_set_update_callback(
+            context_, [](void* relay) { emit static_cast<FrameRelay*>(relay)->frameReady(); }, &relay_);
+    }
+
+    static QMutex& mutex() {
+        static QMutex shared;
+        return shared;
+    }
+    static QHash<const MpvCore*, std::weak_ptr<SharedRenderContext>>& contexts() {
+        static QHash<const MpvCore*, std::weak_ptr<SharedRenderContext>> shared;
+        return shared;
+    }
+
+    std::shared_ptr<MpvCore> core_;  // the context goes before the core it belongs to
+    mpv_render_context* context_ = nullptr;
+    FrameRelay relay_;
+};
+
 class MpvRenderer final : public QQuickFramebufferObject::Renderer {
 public:
-    ~MpvRenderer() override { release(); }
-
     void synchronize(QQuickFramebufferObject* item) override {
         auto* view = static_cast<MpvVideoItem*>(item);
         if (!connected_) {
@@ -41,16 +102,17 @@ public:
         }
         MpvPlayer* player = view->player();
         std::shared_ptr<MpvCore> core = player ? player->core() : nullptr;
-        if (core != core_)
-            release();
-        core_ = std::move(core);
+        if (core != core_) {
+            shared_.reset();
+            core_ = std::move(core);
+        }
+        drawing_ = player && player->drawsInto(view);
     }
 
     void render() override {
         QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
-        if (core_ && !context_)
-            create();
-        if (!context_) {
+        if (core_ && !shared_) take();
+        if (!shared_ || !drawing_) {
             gl->glClearColor(0, 0, 0, 1);
             gl->glClear(GL_COLOR_BUFFER_BIT);
             return;
@@ -61,43 +123,27 @@ public:
         mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_render(context_, params);
+        mpv_render_context_render(shared_->context(), params);
     }
 
 private:
-    void create() {
-        mpv_opengl_init_params gl{procAddress, nullptr};
-        char api[] = MPV_RENDER_API_TYPE_OPENGL;
-        mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, api},
-                                     {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
-        const int status = mpv_render_context_create(&context_, core_->handle(), params);
-        if (status < 0) {
-            qDebug().noquote() << "mpv: không tạo được ngữ cảnh vẽ:"
-                               << QString::fromUtf8(mpv_error_string(status));
-            context_ = nullptr;
+    void take() {
+        bool made = false;
+        shared_ = SharedRenderContext::of(core_, made);
+        if (!shared_) {
             core_.reset();
             return;
         }
-        mpv_render_context_set_update_callback(
-            context_, [](void* relay) { emit static_cast<FrameRelay*>(relay)->frameReady(); }, &relay_);
-        emit relay_.contextCreated();
+        QObject::connect(&shared_->relay(), &FrameRelay::frameReady, &relay_, &FrameRelay::frameReady,
+                         Qt::DirectConnection);
+        if (made) emit relay_.contextCreated();
     }
 
-    // The context goes before the core it belongs to.
-    void release() {
-        if (context_) {
-            mpv_render_context_set_update_callback(context_, nullptr, nullptr);
-            mpv_render_context_free(context_);
-            context_ = nullptr;
-        }
-        core_.reset();
-    }
-
-    FrameRelay relay_;
+    FrameRelay relay_;  // before the context: its forwarding goes first
     bool connected_ = false;
     std::shared_ptr<MpvCore> core_;
-    mpv_render_context* context_ = nullptr;
+    std::shared_ptr<SharedRenderContext> shared_;
+    bool drawing_ = false;
 };
 
 }  // namespace
@@ -114,9 +160,13 @@ void MpvVideoItem::setPlayer(MpvPlayer* player) {
     if (player_)
         disconnect(player_, nullptr, this, nullptr);
     player_ = player;
-    // A released player's render context must go at the next frame.
-    if (player_)
+    // A released player's render context must go at the next frame, and so must that of a view another
+    // one took over; a view given back the player takes it up at its next frame.
+    if (player_) {
         connect(player_, &MpvPlayer::released, this, &QQuickItem::update);
+        connect(player_, &MpvPlayer::viewChanged, this, &QQuickItem::update);
+        player_->addView(this);
+    }
     update();
 }
 

@@ -3,7 +3,9 @@
 // The scene item that shows a player's picture: libmpv renders each frame through its OpenGL render API
 // into the item's framebuffer. Without a player, or before the render context exists, the item is black.
 // The window must use the OpenGL scene graph (QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL)).
-// When the application is suspended the player pauses and stays paused.
+// When the application is suspended the player pauses and stays paused. A player shown in several views of
+// one window (a page, the mini window, the full-screen player) draws in the newest that still exists; the
+// others are black.
 
 #include "core/player/mpv_player.h"
 

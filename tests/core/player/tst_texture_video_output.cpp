@@ -1,5 +1,6 @@
 // The texture output under a real OpenGL (Xvfb with Mesa): black before the engine attaches it, the picture
-// within seconds of playing, bars around a 16:9 picture in a 4:3 view; and the window's full screen.
+// within seconds of playing, bars around a 16:9 picture in a 4:3 view, one engine moving between two views;
+// and the window's full screen.
 
 #include "core/player/mpv_player_engine.h"
 #include "devserver.h"
@@ -85,6 +86,43 @@ private slots:
         QVERIFY(darkShare(frame, 430, 480) > 0.99);
         QVERIFY(!tavirelo::test::saveScreenshot(frame, QStringLiteral("texture_video_output")).isEmpty());
         view.reset();
+        waitForTask(engine.dispose());
+    }
+
+    // One engine shown in a page, then in a second view over it (the mini window, the full-screen player):
+    // the newest view draws, also when the picture is paused, and when it goes the first one draws again.
+    void aNewerViewTakesThePicture_data() {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("playing") << false;
+        QTest::newRow("paused") << true;
+    }
+    void aNewerViewTakesThePicture() {
+        QFETCH(bool, paused);
+        MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = QStringLiteral("null")});
+        std::unique_ptr<QQuickItem> first(engine.buildVideo(window->contentItem()));
+        first->setSize({320, 480});
+        PlaybackRequest request;
+        request.movieId = QStringLiteral("phim-thu");
+        request.episodeId = QStringLiteral("tap-1");
+        request.url = server->httpsBase().toString() + QStringLiteral("/media/hls/master.m3u8");
+        waitForTask(engine.open(request));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::playing, 20000);
+        QImage frame;
+        QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame.copy(0, 0, 320, 480), 0, 480) < 0.7), 5000);
+        if (paused) {
+            waitForTask(engine.pause());
+            QTRY_COMPARE(engine.status().state, PlayerState::paused);
+        }
+
+        std::unique_ptr<QQuickItem> second(engine.buildVideo(window->contentItem()));
+        second->setPosition({320, 0});
+        second->setSize({320, 480});
+        QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame.copy(320, 0, 320, 480), 0, 480) < 0.7), 5000);
+        QVERIFY(darkShare(frame.copy(0, 0, 320, 480), 0, 480) > 0.99);
+
+        second.reset();
+        QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame.copy(0, 0, 320, 480), 0, 480) < 0.7), 5000);
+        first.reset();
         waitForTask(engine.dispose());
     }
 
