@@ -12,6 +12,7 @@
 #include "screenshot.h"
 #include "snippet_view.h"
 #include "task_wait.h"
+#include "../stand_in_episode.h"
 #include "toolkit/async/virtual_clock.h"
 
 #include <QtQuickTest/QtQuickTest>
@@ -21,6 +22,7 @@ using namespace tavirelo;
 using namespace tavirelo::player;
 using namespace Qt::StringLiterals;
 using tavirelo::test::DevServer;
+using tavirelo::test::standEpisode;
 using tavirelo::test::waitForTask;
 
 namespace {
@@ -37,22 +39,6 @@ QList<PlayerEpisodeItem> thirtyEpisodes() {
     QList<PlayerEpisodeItem> episodes;
     for (int n = 1; n <= 30; ++n) episodes.append({u"tap-%1"_s.arg(n), u"Tập %1"_s.arg(n)});
     return episodes;
-}
-
-PlaybackRequest standEpisode(const DevServer& server) {
-    PlaybackRequest request;
-    request.movieId = u"tien-nghich"_s;
-    request.episodeId = u"tap-20"_s;
-    request.kind = SourceKind::hls;
-    request.url = server.httpsBase().toString() + u"/media/hls/master.m3u8"_s;
-    request.title = u"Tiên Nghịch"_s;
-    request.episodeTitle = u"Tập 20"_s;
-    request.variant = u"1080p"_s;
-    request.skipIntroSec = 90;
-    request.thumbnails = PlaybackThumbnails{server.httpsBase().toString() + u"/media/thumbs/sprite.jpg"_s,
-                                            server.httpsBase().toString() + u"/media/thumbs/thumbs.vtt"_s};
-    request.headers = {{u"User-Agent"_s, u"TAVIRELO-test"_s}};
-    return request;
 }
 
 }  // namespace
