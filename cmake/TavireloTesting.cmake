@@ -101,16 +101,33 @@ function(tavirelo_add_script_test)
 endfunction()
 
 # Pure Win32 files, built with mingw-w64 (warnings are errors) into a console program and run under wine
-# (label win).
-# tavirelo_add_win_test(NAME win_x SOURCES a.cpp tst_a.cpp [LIBS user32 ...] [RESOURCES a.rc ...])
+# (label win). With QT, the files join Qt to Win32 windows: the program links Qt for Windows (Core and Gui,
+# cross-built by scripts/setup), whose libraries wine finds through WINEPATH.
+# tavirelo_add_win_test(NAME win_x [QT] SOURCES a.cpp tst_a.cpp [LIBS user32 ...] [RESOURCES a.rc ...])
 find_program(TAVIRELO_MINGW_CXX x86_64-w64-mingw32-g++-posix)
 find_program(TAVIRELO_MINGW_WINDRES x86_64-w64-mingw32-windres)
 find_program(TAVIRELO_WINE wine)
+set(TAVIRELO_QT_WINDOWS_DIR "${CMAKE_SOURCE_DIR}/.deps/qt-windows" CACHE PATH "Qt for Windows, built by scripts/setup")
 function(tavirelo_add_win_test)
-  cmake_parse_arguments(arg "" "NAME" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(arg "QT" "NAME" "SOURCES;LIBS;RESOURCES" ${ARGN})
   if(NOT TAVIRELO_BUILD_WIN_TESTS OR NOT TAVIRELO_MINGW_CXX OR NOT TAVIRELO_WINE)
     message(STATUS "win test ${arg_NAME} skipped: mingw-w64 or wine missing")
     return()
+  endif()
+  set(toolchain_flags -static)
+  set(lib_dirs "")
+  set(environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+  if(arg_QT)
+    set(qt "${TAVIRELO_QT_WINDOWS_DIR}")
+    if(NOT EXISTS "${qt}/lib/libQt6Gui.a")
+      message(STATUS "win test ${arg_NAME} skipped: Qt for Windows missing (scripts/setup builds it)")
+      return()
+    endif()
+    set(toolchain_flags -isystem "${qt}/include" -isystem "${qt}/include/QtCore" -isystem "${qt}/include/QtGui")
+    set(lib_dirs "-L${qt}/lib")
+    list(APPEND arg_LIBS Qt6Gui Qt6Core)
+    string(REPLACE "/" "\\" qt_bin "Z:${qt}/bin")
+    string(APPEND environment ";WINEPATH=${qt_bin}")
   endif()
   set(exe "${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}.exe")
   set(srcs "")
@@ -131,12 +148,13 @@ function(tavirelo_add_win_test)
     list(APPEND libs "-l${l}")
   endforeach()
   add_custom_command(OUTPUT "${exe}"
-    COMMAND "${TAVIRELO_MINGW_CXX}" -std=c++20 -O1 -Wall -Wextra -Werror -static -municode -DUNICODE -D_UNICODE
-            -I "${CMAKE_SOURCE_DIR}/src" -I "${CMAKE_SOURCE_DIR}/tests/support" ${srcs} -o "${exe}" ${libs}
+    COMMAND "${TAVIRELO_MINGW_CXX}" -std=c++20 -O1 -Wall -Wextra -Werror ${toolchain_flags}
+            -municode -DUNICODE -D_UNICODE
+            -I "${CMAKE_SOURCE_DIR}/src" -I "${CMAKE_SOURCE_DIR}/tests/support" ${srcs} -o "${exe}" ${lib_dirs} ${libs}
     DEPENDS ${srcs} "${CMAKE_SOURCE_DIR}/tests/support/win_test.h"
     COMMENT "mingw-w64: ${arg_NAME}.exe" VERBATIM)
   add_custom_target(${arg_NAME} ALL DEPENDS "${exe}")
   add_test(NAME ${arg_NAME} COMMAND "${CMAKE_SOURCE_DIR}/cmake/run_under_wine.sh" "${exe}")
   set_tests_properties(${arg_NAME} PROPERTIES LABELS win RESOURCE_LOCK "wine;xvfb" TIMEOUT 300
-    ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+    ENVIRONMENT "${environment}")
 endfunction()
