@@ -25,6 +25,13 @@ bool Host::start(const QStringList& arguments) {
         const diagnostics::StartupStep step("engine and window");
         engine_ = std::make_unique<QQmlEngine>();
         window_ = std::make_unique<MainWindow>();
+        frame_ = platform::createWindowFrame(*window_);
+    }
+    if (!frame_) {
+        window_.reset();
+        engine_.reset();
+        qCritical().noquote() << "host: không tạo được cửa sổ chính";
+        return false;
     }
     {
         const diagnostics::StartupStep step("module load");
@@ -33,6 +40,7 @@ bool Host::start(const QStringList& arguments) {
     if (!module_->isLoaded()) {
         // Nothing was shown: the one line says it all.
         window_.reset();
+        frame_.reset();
         engine_.reset();
         qCritical().noquote() << "host: không tải được mô-đun ứng dụng:" << module_->errorString();
         return false;
@@ -45,7 +53,7 @@ bool Host::start(const QStringList& arguments) {
     });
     const auto show = [this] {
         shownAt_ = diagnostics::startupTimingNow();
-        window_->show();
+        frame_->show();
     };
     if (!module_->start({engine_.get(), window_.get(), arguments, &link_.moduleEnd(), show})) {
         qCritical().noquote() << "host: mô-đun ứng dụng không khởi động được";
@@ -62,6 +70,7 @@ void Host::stop() {
     }
     if (window_) {
         window_.reset();
+        frame_.reset();
         qInfo().noquote() << "host: đã đóng cửa sổ chính";
     }
     if (engine_) {
@@ -73,7 +82,7 @@ void Host::stop() {
 bool Host::bringToFront() {
     if (!window_ || !window_->hasShownFirstFrame()) return false;
     qInfo().noquote() << "host: đưa cửa sổ chính lên trước";
-    window_->bringToFront();
+    frame_->bringToFront();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/desktop_hdr_channel.h"
+#include "platform/window_frame.h"
 #include "toolkit/channel/messenger_link.h"
 
 #include <QtCore/QStringList>
@@ -28,7 +29,8 @@ public:
     // Creates the window, waits for the module and starts it in the window, which the module shows. False,
     // with one line on the console, when the module is missing or could not start.
     bool start(const QStringList& arguments);
-    // Tears down in the host's order: the channel (and every video surface), the window, the engine. Logged.
+    // Tears down in the host's order: the channel (and every video surface), the window with its frame, the
+    // engine. Logged.
     void stop();
 
     // Brings the main window forward once it has shown its first frame; false before.
@@ -43,6 +45,7 @@ private:
     std::unique_ptr<AppModule> module_;
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<platform::WindowFrame> frame_;
     std::unique_ptr<DesktopHdrChannel> hdrChannel_;
     qint64 shownAt_ = 0;  // on the start-up timing clock
 };

@@ -13,11 +13,4 @@ MainWindow::MainWindow() {
     });
 }
 
-void MainWindow::bringToFront() {
-    if (windowStates() & Qt::WindowMinimized) setWindowStates(windowStates() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    requestActivate();
-}
-
 }  // namespace tavirelo::host

@@ -4,14 +4,13 @@
 
 namespace tavirelo::host {
 
-// The main window: "TAVIRELO", 1280 x 720 at 10, 10 (logical pixels), dark background from the first frame.
+// The main window's view: "TAVIRELO", 1280 x 720 at 10, 10 (logical pixels), dark background from the first
+// frame. The host puts it in the platform's window frame, which shows it and brings it forward.
 class MainWindow : public QQuickWindow {
     Q_OBJECT
 public:
     MainWindow();
 
-    // Brings the window to the front, restoring it when minimised (a second start asked for it).
-    void bringToFront();
     bool hasShownFirstFrame() const { return firstFrameSeen_; }
 
 signals:
