@@ -30,12 +30,14 @@ std::optional<QString> realtimeUserIdOf(const AsyncValue<auth::SessionState>& se
 
 double clampedTextScale(double systemScale) { return std::min(systemScale, 1.3); }
 
-std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, device::DeviceIdentity identity) {
+std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, device::DeviceIdentity identity,
+                                               QWindow* mainWindow) {
     return {
         storage::secureStoreProvider.overrideWithValue(store),
         device::deviceIdentityProvider.overrideWithValue(std::move(identity)),
         layout::deviceKindProvider.overrideWithValue(layout::DeviceKind::desktop),
         layout::isTabletProvider.overrideWithValue(false),
+        layout::mainWindowProvider.overrideWithValue(mainWindow),
         netquality::platformNetProbeProvider.overrideWithValue(
             std::make_shared<netquality::WindowsNetProbe>(netquality::kWindowsNetProbePeriod)),
         offline::freeSpaceProvider.overrideWith([](Ref& ref) -> std::shared_ptr<const offline::FreeSpaceProvider> {

@@ -12,13 +12,16 @@
 
 #include <vector>
 
+class QWindow;
+
 namespace tavirelo {
 
-// The secure store and the identity as fixed values, the desktop device kind, no tablet, the connection-cost
-// probe re-read every 30 s, the system's free space, the desktop display's capabilities, the download folder
-// as the settings' location label, and the realtime settings and user id that follow the configuration and
-// the session.
-std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, device::DeviceIdentity identity);
+// The secure store, the identity and the main window as fixed values, the desktop device kind, no tablet, the
+// connection-cost probe re-read every 30 s, the system's free space, the desktop display's capabilities, the
+// download folder as the settings' location label, and the realtime settings and user id that follow the
+// configuration and the session.
+std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, device::DeviceIdentity identity,
+                                               QWindow* mainWindow);
 
 // The realtime settings of a configuration whose realtime switch is on; none otherwise.
 std::optional<realtime::PusherSettings> pusherSettingsOf(const AsyncValue<config::LoadedConfig>& config);

@@ -62,7 +62,7 @@ struct Run {
         env.apiOrigin = origins.value(0);
         env.bootstrapFallbackApiBases = origins.mid(1);
         env.staticConfigUrls = {};
-        std::vector<ProviderOverride> overrides = startupOverrides(nullptr, test::testDeviceIdentity());
+        std::vector<ProviderOverride> overrides = startupOverrides(nullptr, test::testDeviceIdentity(), nullptr);
         overrides.push_back(config::appEnvProvider.overrideWithValue(env));
         overrides.push_back(db::appDatabaseProvider.overrideWithValue(database.get()));
         overrides.push_back(clockProvider.overrideWithValue(&clock));

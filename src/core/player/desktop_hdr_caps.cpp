@@ -1,8 +1,11 @@
 #include "core/player/desktop_hdr_caps.h"
 
 #include "core/player/true_hdr_policy.h"
+#include "platform/display_refresh_rate.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QPointer>
+#include <QtGui/QWindow>
 
 namespace tavirelo::player {
 namespace {
@@ -20,6 +23,12 @@ QCoro::Task<DisplayCaps> chosenCaps(ProviderScope& scope) {
 }
 
 }  // namespace
+
+std::function<int()> refreshRateReaderOf(QWindow* window) {
+    return [window = QPointer<QWindow>(window)] {
+        return platform::windowsCurrentRefreshHz(window && window->handle() ? window->winId() : 0);
+    };
+}
 
 DesktopHdrCapsProvider::DesktopHdrCapsProvider(ProviderScope& scope, std::function<int()> refreshHz)
     : scope_(scope), refreshHz_(std::move(refreshHz)) {}

@@ -4,8 +4,8 @@
 // true-HDR setting is on and the host reads the main window's display in HDR mode, with the refresh rate of
 // the current display mode.
 
+#include "core/layout/layout_providers.h"
 #include "core/player/display_caps.h"
-#include "platform/display_refresh_rate.h"
 #include "toolkit/scope/scope.h"
 
 #include <functional>
@@ -33,10 +33,15 @@ private:
     std::function<int()> refreshHz_;
 };
 
+// The refresh rate of the monitor that holds window, read afresh on every call; the primary display's
+// without a window, or once it is gone.
+std::function<int()> refreshRateReaderOf(QWindow* window);
+
 // Kept for the run; start-up makes it the source of display capabilities.
 inline const auto desktopHdrCapsSourceProvider =
     Provider<DisplayCapsProvider*>("desktopHdrCapsSourceProvider", [](Ref& ref) {
-        return std::make_unique<DesktopHdrCapsProvider>(ref.scope(), platform::windowsCurrentRefreshHz);
+        return std::make_unique<DesktopHdrCapsProvider>(
+            ref.scope(), refreshRateReaderOf(ref.read(layout::mainWindowProvider)));
     });
 
 }  // namespace tavirelo::player

@@ -1,4 +1,4 @@
-// The refresh rate of the current display mode, as the display settings report it.
+// The refresh rate of the current display mode of a window's monitor, as the display settings report it.
 
 #include "platform/display_refresh_rate.h"
 
@@ -6,10 +6,18 @@
 
 namespace tavirelo::platform {
 
-int windowsCurrentRefreshHz() {
+int windowsCurrentRefreshHz(std::uintptr_t window) {
+    // No device name means the primary display.
+    MONITORINFOEXW monitor{};
+    monitor.cbSize = sizeof(monitor);
+    const wchar_t* device = nullptr;
+    HWND handle = reinterpret_cast<HWND>(window);
+    if (handle && IsWindow(handle) &&
+        GetMonitorInfoW(MonitorFromWindow(handle, MONITOR_DEFAULTTONEAREST), &monitor))
+        device = monitor.szDevice;
     DEVMODEW mode{};
     mode.dmSize = static_cast<WORD>(sizeof(mode));
-    if (!EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode)) return 0;
+    if (!EnumDisplaySettingsW(device, ENUM_CURRENT_SETTINGS, &mode)) return 0;
     return usableRefreshHz(mode.dmDisplayFrequency);
 }
 

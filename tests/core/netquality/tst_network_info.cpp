@@ -323,7 +323,7 @@ private slots:
     }
 
     void theProgramReprobesTheConnectionCostEvery30s() {
-        ProviderScope scope(startupOverrides(nullptr, test::testDeviceIdentity()));
+        ProviderScope scope(startupOverrides(nullptr, test::testDeviceIdentity(), nullptr));
         const auto probe = scope.read(platformNetProbeProvider);
         QVERIFY(dynamic_cast<WindowsNetProbe*>(probe.get()));
         QCOMPARE(probe->period(), std::optional<std::chrono::milliseconds>(30s));

@@ -7,6 +7,7 @@
 #include "core/player/desktop_hdr_caps.h"
 #include "core/player/true_hdr_policy.h"
 #include "core/settings/app_settings_store.h"
+#include "platform/display_refresh_rate.h"
 #include "refused_writes.h"
 #include "task_wait.h"
 #include "test_identity.h"
@@ -281,12 +282,12 @@ private slots:
 
     // The program's source of display capabilities is this one, over the display mode of this machine.
     void theProgramReadsTheDesktopsCapabilities() {
-        ProviderScope scope(startupOverrides(nullptr, test::testDeviceIdentity()));
+        ProviderScope scope(startupOverrides(nullptr, test::testDeviceIdentity(), nullptr));
         DisplayCapsProvider* source = scope.read(displayCapsSourceProvider);
         QVERIFY(dynamic_cast<DesktopHdrCapsProvider*>(source));
         QCOMPARE(source, scope.read(desktopHdrCapsSourceProvider));
         const DisplayCaps read = waitForTask(source->read());
-        QVERIFY(read == defaultDisplayCaps.withMaxRefreshHz(platform::windowsCurrentRefreshHz()));
+        QVERIFY(read == defaultDisplayCaps.withMaxRefreshHz(platform::windowsCurrentRefreshHz(0)));
     }
 };
 
