@@ -61,6 +61,13 @@ void Timer::start(std::chrono::milliseconds interval) {
     schedule();
 }
 
+Timer* TimerFactory::createSingleShot(QObject* owner, std::function<void()> onTimeout) {
+    Timer* timer = createTimer(owner);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &Timer::timeout, owner, std::move(onTimeout));
+    return timer;
+}
+
 Timer* TimerFactory::singleShot(std::chrono::milliseconds delay, QObject* context, std::function<void()> fn) {
     Timer* timer = createTimer(context);
     timer->setSingleShot(true);

@@ -44,6 +44,10 @@ public:
 
     virtual Timer* createTimer(QObject* parent = nullptr) = 0;
 
+    // A stopped single-shot timer, a child of owner, that calls onTimeout in owner's context on each expiry;
+    // the caller starts it, as often as it likes.
+    Timer* createSingleShot(QObject* owner, std::function<void()> onTimeout);
+
     // Calls fn once after `delay`, unless `context` is destroyed first (the timer is a child of context);
     // the returned timer may be stopped to cancel.
     Timer* singleShot(std::chrono::milliseconds delay, QObject* context, std::function<void()> fn);

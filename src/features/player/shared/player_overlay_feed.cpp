@@ -14,9 +14,7 @@ constexpr std::chrono::milliseconds kResumeNoticeTime{6000};
 }  // namespace
 
 PlayerOverlayFeed::PlayerOverlayFeed(SessionClock clock, QObject* parent) : QObject(parent), clock_(clock) {
-    resumeNoticeTimer_ = clock_.timers().createTimer(this);
-    resumeNoticeTimer_->setSingleShot(true);
-    connect(resumeNoticeTimer_, &Timer::timeout, this, [this] {
+    resumeNoticeTimer_ = clock_.timers().createSingleShot(this, [this] {
         if (life_.isDisposed()) return;
         resumeNotice_.reset();
         emit changed();

@@ -21,13 +21,6 @@ const DesktopPlayerStatus& neutralStatus() {
     return status;
 }
 
-Timer* singleShot(TimerFactory& timers, QObject* owner, std::function<void()> onTimeout) {
-    Timer* timer = timers.createTimer(owner);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &Timer::timeout, owner, std::move(onTimeout));
-    return timer;
-}
-
 }  // namespace
 
 InlinePlayerModel::InlinePlayerModel(QObject* parent) : QObject(parent) {
@@ -51,12 +44,12 @@ void InlinePlayerModel::start(SessionClock clock, std::shared_ptr<const Thumbnai
     feed_ = new PlayerOverlayFeed(clock, this);
     connect(feed_, &PlayerOverlayFeed::changed, this, &InlinePlayerModel::changed);
     TimerFactory& timers = clock.timers();
-    hideTimer_ = singleShot(timers, this, [this] { onHideTimer(); });
-    flashTimer_ = singleShot(timers, this, [this] {
+    hideTimer_ = timers.createSingleShot(this, [this] { onHideTimer(); });
+    flashTimer_ = timers.createSingleShot(this, [this] {
         flashText_.reset();
         emit changed();
     });
-    tapTimer_ = singleShot(timers, this, [this] {
+    tapTimer_ = timers.createSingleShot(this, [this] {
         if (controlsVisible_ && engineStatus().state == PlayerState::playing) {
             hideTimer_->stop();
             controlsVisible_ = false;

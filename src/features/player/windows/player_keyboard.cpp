@@ -14,17 +14,12 @@ PlayerKeyboard::PlayerKeyboard(PlayerKeyTarget& target, TimerFactory& timers, Pr
     : QObject(parent),
       target_(target),
       previousEpisodeOf_(std::move(previousEpisodeOf)),
-      flashTimer_(timers.createTimer(this)),
-      reapplyTimer_(timers.createTimer(this)) {
-    flashTimer_->setSingleShot(true);
-    reapplyTimer_->setSingleShot(true);
-    connect(flashTimer_, &Timer::timeout, this, [this] {
-        if (target_.isMounted()) target_.setSubtitleFlash(std::nullopt);
-    });
-    connect(reapplyTimer_, &Timer::timeout, this, [this] {
-        if (target_.isMounted()) target_.runSubtitlePanelClosed();
-    });
-}
+      flashTimer_(timers.createSingleShot(this, [this] {
+          if (target_.isMounted()) target_.setSubtitleFlash(std::nullopt);
+      })),
+      reapplyTimer_(timers.createSingleShot(this, [this] {
+          if (target_.isMounted()) target_.runSubtitlePanelClosed();
+      })) {}
 
 bool PlayerKeyboard::handle(const PlayerKeyEvent& event) {
     if (life_.isDisposed() || event.isRelease || !target_.isMounted() || !target_.isRouteCurrent()) return false;

@@ -40,13 +40,6 @@ QVariant optionalText(const std::optional<QString>& text) {
     return text ? QVariant(*text) : QVariant::fromValue(nullptr);
 }
 
-Timer* singleShotTimer(TimerFactory& timers, QObject* owner, std::function<void()> onTimeout) {
-    Timer* timer = timers.createTimer(owner);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &Timer::timeout, owner, std::move(onTimeout));
-    return timer;
-}
-
 }  // namespace
 
 WinPlayerScreenModel::WinPlayerScreenModel(QObject* parent) : QObject(parent) {
@@ -87,8 +80,8 @@ void WinPlayerScreenModel::setInputs(WinPlayerScreenInputs inputs) {
 void WinPlayerScreenModel::start() {
     started_ = true;
     TimerFactory& timers = inputs_.clock.timers();
-    hideTimer_ = singleShotTimer(timers, this, [this] { onHideTimer(); });
-    volumeFlashTimer_ = singleShotTimer(timers, this, [this] {
+    hideTimer_ = timers.createSingleShot(this, [this] { onHideTimer(); });
+    volumeFlashTimer_ = timers.createSingleShot(this, [this] {
         if (!mounted()) return;
         volumeFlash_.reset();
         emit changed();
