@@ -1,6 +1,7 @@
 #include "core/player/hdr_switching_engine.h"
 
 #include "core/player/black_video_item.h"
+#include "core/player/video_view.h"
 #include "toolkit/async/detached.h"
 
 #include <QtCore/QDebug>
@@ -56,12 +57,7 @@ protected:
 
 private:
     void rebuild() {
-        if (view_) {
-            view_->setParentItem(nullptr);
-            view_->deleteLater();
-        }
-        SwitchableDesktopPlayerEngine* active = engine_ ? engine_->activeEngine() : nullptr;
-        view_ = active ? active->buildVideo(this) : nullptr;
+        view_ = replaceVideoView(view_, engine_ ? engine_->activeEngine() : nullptr, this);
         fit();
     }
 

@@ -1,7 +1,7 @@
 #include "features/player/shared_player/inline_player_model.h"
 
+#include "core/player/video_view.h"
 #include "core/settings/app_settings_store.h"
-#include "features/player/shared/video_view.h"
 #include "features/player/shared_player/inline_player_rules.h"
 #include "features/player/watch_providers.h"
 #include "features/player/windows/player_status_view.h"

@@ -1,6 +1,6 @@
 #include "features/player/shared_player/mini_player_model.h"
 
-#include "features/player/shared/video_view.h"
+#include "core/player/video_view.h"
 #include "features/player/windows/player_status_view.h"
 #include "toolkit/async/detached.h"
 

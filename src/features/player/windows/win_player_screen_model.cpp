@@ -1,9 +1,9 @@
 #include "features/player/windows/win_player_screen_model.h"
 
+#include "core/player/video_view.h"
 #include "core/settings/app_settings_store.h"
 #include "features/netquality/net_quality_view.h"
 #include "features/player/shared/previous_episode.h"
-#include "features/player/shared/video_view.h"
 #include "features/player/windows/player_key_filter.h"
 #include "features/player/windows/player_keyboard.h"
 #include "features/player/windows/player_status_view.h"

@@ -1,4 +1,4 @@
-#include "features/player/shared/video_view.h"
+#include "core/player/video_view.h"
 
 #include <QtQml/QQmlEngine>
 
