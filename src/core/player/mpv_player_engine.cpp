@@ -123,14 +123,14 @@ MpvPlayerEngine::~MpvPlayerEngine() {
 }
 
 void MpvPlayerEngine::change(const std::function<void(DesktopPlayerStatus&)>& edit) {
-    if (disposed_)
+    if (life_.isDisposed())
         return;
     edit(status_);
     emit statusChanged();
 }
 
 void MpvPlayerEngine::emitEvent(const PlayerEvent& reported) {
-    if (!disposed_)
+    if (!life_.isDisposed())
         emit event(reported);
 }
 
@@ -239,7 +239,7 @@ std::optional<double> MpvPlayerEngine::numberProperty(const QString& name) const
 }
 
 QCoro::Task<> MpvPlayerEngine::open(PlaybackRequest request) {
-    if (disposed_)
+    if (life_.isDisposed())
         co_return;
     if (const std::optional<QString> problem = playbackRequestProblem(request, true))
         rejectArgs(*problem);
@@ -256,7 +256,7 @@ QCoro::Task<> MpvPlayerEngine::open(PlaybackRequest request) {
 }
 
 QCoro::Task<> MpvPlayerEngine::replaceUrl(QString url, double positionSec) {
-    if (disposed_ || !status_.request)
+    if (life_.isDisposed() || !status_.request)
         co_return;
     if (!isAllowedPlaybackUrl(url))
         rejectArgs(QStringLiteral("Link phát không hợp lệ."));
@@ -315,7 +315,7 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
 
 void MpvPlayerEngine::rejectArgs(const QString& message) {
     const PlayerError error{kBadArgs, message, false, false};
-    if (!disposed_) {
+    if (!life_.isDisposed()) {
         try {
             player_->command({QStringLiteral("stop")});
         } catch (const MpvFailure&) {
@@ -345,7 +345,7 @@ void MpvPlayerEngine::stopTimers() {
 }
 
 void MpvPlayerEngine::pollStats() {
-    if (disposed_)
+    if (life_.isDisposed())
         return;
     const QDateTime now = clock_.now();
     const std::optional<double> cacheSpeed = numberProperty(QStringLiteral("cache-speed"));
@@ -369,7 +369,7 @@ void MpvPlayerEngine::pollStats() {
 }
 
 void MpvPlayerEngine::onTracks(const QList<MpvTrack>& tracks) {
-    if (disposed_ || !status_.request)
+    if (life_.isDisposed() || !status_.request)
         return;
     const PlaybackRequest& request = *status_.request;
     QList<AudioTrackInfo> audio;
@@ -434,7 +434,7 @@ void MpvPlayerEngine::swapSubtitle(const QString& url) {
 }
 
 void MpvPlayerEngine::onLogLine(const QString& prefix, const QString& level, const QString& text) {
-    if (isVideoOutputFailure(prefix, level, text) && !outputFailureReported_ && !disposed_ &&
+    if (isVideoOutputFailure(prefix, level, text) && !outputFailureReported_ && !life_.isDisposed() &&
         output_->reportsFailures()) {
         outputFailureReported_ = true;
         const QString message = prefix + QStringLiteral(": ") + text;
@@ -446,25 +446,25 @@ void MpvPlayerEngine::onLogLine(const QString& prefix, const QString& level, con
 }
 
 QCoro::Task<> MpvPlayerEngine::pause() {
-    if (!disposed_)
+    if (!life_.isDisposed())
         setOption(QStringLiteral("pause"), QStringLiteral("yes"));
     co_return;
 }
 
 QCoro::Task<> MpvPlayerEngine::resume() {
-    if (!disposed_)
+    if (!life_.isDisposed())
         setOption(QStringLiteral("pause"), QStringLiteral("no"));
     co_return;
 }
 
 QCoro::Task<> MpvPlayerEngine::playOrPause() {
-    if (!disposed_)
+    if (!life_.isDisposed())
         runCommand({QStringLiteral("cycle"), QStringLiteral("pause")});
     co_return;
 }
 
 QCoro::Task<> MpvPlayerEngine::seekTo(double positionSec) {
-    if (disposed_)
+    if (life_.isDisposed())
         co_return;
     double target = std::max(positionSec, 0.0);
     if (mapper_->durationSec() > 0)
@@ -481,13 +481,13 @@ QCoro::Task<> MpvPlayerEngine::seekBy(double deltaSec) {
 }
 
 QCoro::Task<> MpvPlayerEngine::setRate(double rate) {
-    if (!disposed_)
+    if (!life_.isDisposed())
         setOption(QStringLiteral("speed"), QString::number(rate));
     co_return;
 }
 
 QCoro::Task<> MpvPlayerEngine::setVolume(double volume) {
-    if (disposed_)
+    if (life_.isDisposed())
         co_return;
     setOption(QStringLiteral("volume"), QString::number(std::clamp(volume, 0.0, 100.0)));
     if (status_.muted && volume > 0)
@@ -495,14 +495,14 @@ QCoro::Task<> MpvPlayerEngine::setVolume(double volume) {
 }
 
 QCoro::Task<> MpvPlayerEngine::setMuted(bool muted) {
-    if (disposed_)
+    if (life_.isDisposed())
         co_return;
     setOption(QStringLiteral("mute"), yesNo(muted));
     change([&](DesktopPlayerStatus& status) { status.muted = muted; });
 }
 
 QCoro::Task<> MpvPlayerEngine::selectAudioTrack(QString id) {
-    if (disposed_)
+    if (life_.isDisposed())
         co_return;
     const auto known = std::find_if(status_.audioTracks.cbegin(), status_.audioTracks.cend(),
                                     [&](const AudioTrackInfo& track) { return track.id == id; });
@@ -514,7 +514,7 @@ QCoro::Task<> MpvPlayerEngine::selectAudioTrack(QString id) {
 }
 
 QCoro::Task<> MpvPlayerEngine::setSubtitlesEnabled(bool enabled) {
-    if (disposed_)
+    if (life_.isDisposed())
         co_return;
     const std::optional<PlaybackRequest>& request = status_.request;
     const bool both = request && request->alwaysOnSubtitleUrl && !request->alwaysOnSubtitleUrl->isEmpty() &&
@@ -530,7 +530,7 @@ QCoro::Task<> MpvPlayerEngine::setSubtitlesEnabled(bool enabled) {
 }
 
 QCoro::Task<> MpvPlayerEngine::reloadSubtitle(QString url, bool generated, bool infoOnly) {
-    if (disposed_ || !status_.request)
+    if (life_.isDisposed() || !status_.request)
         co_return;
     const PlaybackRequest request = status_.request->copyWith(
         {.subtitleUrl = url, .subtitleInfoOnly = generated && infoOnly, .subtitleStyled = generated && !infoOnly});
@@ -544,7 +544,7 @@ QCoro::Task<> MpvPlayerEngine::reloadSubtitle(QString url, bool generated, bool 
 }
 
 QCoro::Task<> MpvPlayerEngine::skipIntro() {
-    if (!disposed_ && status_.request && status_.request->skipIntroSec > 0)
+    if (!life_.isDisposed() && status_.request && status_.request->skipIntroSec > 0)
         co_await seekTo(status_.request->skipIntroSec);
 }
 
@@ -553,16 +553,16 @@ QQuickItem* MpvPlayerEngine::buildVideo(QQuickItem* parent) {
 }
 
 QCoro::Task<> MpvPlayerEngine::close() {
-    if (disposed_)
+    if (life_.isDisposed())
         co_return;
     emitEvent(PlayerClosed{mapper_->positionSec(), mapper_->durationSec()});
     stopTimers();
-    if (!disposed_)
+    if (!life_.isDisposed())
         setOption(QStringLiteral("pause"), QStringLiteral("yes"));
 }
 
 QCoro::Task<> MpvPlayerEngine::stop(std::optional<QString> message) {
-    if (disposed_)
+    if (life_.isDisposed())
         co_return;
     stopTimers();
     runCommand({QStringLiteral("stop")});
@@ -570,9 +570,8 @@ QCoro::Task<> MpvPlayerEngine::stop(std::optional<QString> message) {
 }
 
 QCoro::Task<> MpvPlayerEngine::dispose() {
-    if (disposed_)
+    if (life_.isDisposed())
         co_return;
-    disposed_ = true;
     life_.dispose();
     stopTimers();
     disconnect(player_.get(), nullptr, this, nullptr);
@@ -581,7 +580,7 @@ QCoro::Task<> MpvPlayerEngine::dispose() {
 }
 
 void MpvPlayerEngine::adoptStatus(const DesktopPlayerStatus& adopted) {
-    if (disposed_)
+    if (life_.isDisposed())
         return;
     wantedAudio_ = adopted.currentAudioTrack();
     change([&](DesktopPlayerStatus& status) {
@@ -592,8 +591,8 @@ void MpvPlayerEngine::adoptStatus(const DesktopPlayerStatus& adopted) {
         status.sourceBitrateKbps = 0;
         status.outputLabel = output_->label();
     });
-    configured_.whenOpen([this, alive = QPointer<MpvPlayerEngine>(this), adopted] {
-        if (!alive || disposed_)
+    configured_.whenOpen([this, alive = life_.alive(), adopted] {
+        if (!alive)
             return;
         try {
             player_->setProperty(QStringLiteral("volume"), QString::number(std::clamp(adopted.volume, 0.0, 100.0)));

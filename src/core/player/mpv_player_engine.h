@@ -58,7 +58,7 @@ public:
 
     void adoptStatus(const DesktopPlayerStatus& previous) override;
     QCoro::Task<> configured() override;
-    bool isDisposed() const { return disposed_; }
+    bool isDisposed() const { return life_.isDisposed(); }
 
 private:
     void change(const std::function<void(DesktopPlayerStatus&)>& edit);
@@ -96,7 +96,6 @@ private:
     Timer* tickTimer_ = nullptr;
     Timer* statsTimer_ = nullptr;
 
-    bool disposed_ = false;
     // Coroutines that resume after the engine was deleted check it before they touch the engine.
     LifeGuard life_;
     bool outputFailureReported_ = false;

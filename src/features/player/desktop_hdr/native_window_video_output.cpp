@@ -29,10 +29,10 @@ NativeWindowVideoOutput::~NativeWindowVideoOutput() {
 }
 
 QCoro::Task<MpvOptions> NativeWindowVideoOutput::attach(MpvPlayer*) {
-    const std::shared_ptr<bool> disposed = disposed_;
+    const AliveToken alive = life_.alive();
     const TrueHdrPlan plan = plan_;
     std::unique_ptr<NativeVideoSurface> surface = co_await platform_.createSurface();
-    if (*disposed) {
+    if (!alive) {
         co_await destroySurface(std::move(surface));
         throw Exception(QStringLiteral("Đầu ra hình đã đóng."));
     }
@@ -50,8 +50,8 @@ QQuickItem* NativeWindowVideoOutput::build(QQuickItem* parent) {
 }
 
 void NativeWindowVideoOutput::dispose() {
-    if (*disposed_) return;
-    *disposed_ = true;
+    if (life_.isDisposed()) return;
+    life_.dispose();
     std::unique_ptr<NativeVideoSurface> surface = std::move(surface_);
     if (!surface) return;
     emit surfaceChanged();

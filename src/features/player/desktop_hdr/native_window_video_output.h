@@ -10,6 +10,7 @@
 #include "core/player/desktop_hdr_platform.h"
 #include "core/player/true_hdr_policy.h"
 #include "core/player/video_output.h"
+#include "toolkit/async/life_guard.h"
 
 #include <QtCore/QObject>
 
@@ -44,8 +45,8 @@ private:
     DesktopHdrPlatform& platform_;
     TrueHdrPlan plan_;
     std::unique_ptr<NativeVideoSurface> surface_;
-    // Shared with attach(), which may resume after the output is gone.
-    std::shared_ptr<bool> disposed_ = std::make_shared<bool>(false);
+    // attach() may resume after the output is gone.
+    LifeGuard life_;
 };
 
 }  // namespace tavirelo::player
