@@ -1,5 +1,7 @@
 #include "host/desktop_hdr_channel.h"
 
+#include "toolkit/channel/standard_message_codec.h"
+
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
@@ -10,18 +12,6 @@ namespace {
 
 // Rectangles come in physical pixels of the view window; anything beyond this is not a placement.
 constexpr qint64 kMaxCoordinate = 100000;
-
-// A 32- or 64-bit integer under the key; a double or anything else is no integer.
-std::optional<qint64> intArg(const QVariantMap& arguments, const QString& key) {
-    const QVariant value = arguments.value(key);
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return value.toLongLong();
-    default:
-        return std::nullopt;
-    }
-}
 
 // [left, top, right, bottom], each an integer within +-100000.
 std::optional<platform::SurfaceRect> rectArg(const QVariantMap& arguments, const QString& key) {
@@ -83,7 +73,8 @@ void DesktopHdrChannel::handleMethodCall(const channel::MethodCall& call, const 
         result.notImplemented();
         return;
     }
-    const std::optional<qint64> id = hasArguments ? intArg(arguments, QStringLiteral("id")) : std::nullopt;
+    const std::optional<qint64> id =
+        hasArguments ? channel::StandardMessageCodec::integerOf(arguments.value(QStringLiteral("id"))) : std::nullopt;
     if (!id) {
         result.error(QStringLiteral("BAD_ARGS"), QStringLiteral("Thiếu id."));
         return;

@@ -2,6 +2,7 @@
 
 #include "core/player/channel_call.h"
 #include "core/player/playback_guards.h"
+#include "toolkit/channel/standard_message_codec.h"
 
 #include <QtCore/QMetaMethod>
 
@@ -12,8 +13,6 @@ namespace tavirelo::player {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const QString kBadArgs = u"BAD_ARGS"_s;
 
 // The numbers of the standard codec: int32, int64 and float64.
 bool isNumber(const QVariant& value) {
@@ -40,9 +39,8 @@ std::optional<qint64> integerField(const QVariantMap& event, const QString& key)
     const std::optional<double> number = numberField(event, key);
     if (!number)
         return std::nullopt;
-    const QVariant value = event.value(key);
-    if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
-        return value.toLongLong();
+    if (const std::optional<qint64> integer = channel::StandardMessageCodec::integerOf(event.value(key)))
+        return integer;
     return std::isfinite(*number) && std::fabs(*number) < 9.2e18 ? qint64(std::trunc(*number)) : 0;
 }
 

@@ -13,8 +13,6 @@ namespace tavirelo::player {
 
 namespace {
 
-const QString kBadArgs = QStringLiteral("BAD_ARGS");
-
 void print(const QString& line) {
     qDebug().noquote() << line;
 }

@@ -2,6 +2,7 @@
 
 #include "core/player/channel_call.h"
 #include "core/player/player_contract.h"
+#include "toolkit/channel/standard_message_codec.h"
 
 #include <QtCore/QVariantMap>
 
@@ -17,13 +18,6 @@ using channel::MethodResponse;
 QVariant valueOf(const MethodResponse& response, const QString& method) {
     requireChannelSuccess(response, method);
     return response.value();
-}
-
-// The codec's 32- or 64-bit integer.
-std::optional<qint64> integerIn(const QVariantMap& map, const QString& key) {
-    const QVariant value = map.value(key);
-    if (value.typeId() != QMetaType::Int && value.typeId() != QMetaType::LongLong) return std::nullopt;
-    return value.toLongLong();
 }
 
 // left, top, right, bottom as a plain list: the host reads a list of integers, not a typed integer array.
@@ -66,8 +60,8 @@ QCoro::Task<std::unique_ptr<NativeVideoSurface>> MethodChannelDesktopHdrPlatform
     const channel::MethodChannel channel = channel_;
     const QVariant answer = valueOf(co_await channel.invokeMethod(u"createSurface"_s), u"createSurface"_s);
     const QVariantMap surface = answer.typeId() == QMetaType::QVariantMap ? answer.toMap() : QVariantMap();
-    const std::optional<qint64> id = integerIn(surface, u"id"_s);
-    const std::optional<qint64> hwnd = integerIn(surface, u"hwnd"_s);
+    const std::optional<qint64> id = channel::StandardMessageCodec::integerOf(surface.value(u"id"_s));
+    const std::optional<qint64> hwnd = channel::StandardMessageCodec::integerOf(surface.value(u"hwnd"_s));
     if (!id || !hwnd || *hwnd == 0)
         throw PlayerFailure(u"CREATE_FAILED"_s, u"Phản hồi tạo cửa sổ hình không hợp lệ."_s);
     co_return std::make_unique<ChannelSurface>(channel, *id, *hwnd);

@@ -19,9 +19,6 @@ inline constexpr char16_t kDesktopHdrChannel[] = u"vn.tavirelo.app/desktop_hdr";
 inline const auto hostMessengerProvider =
     Provider<channel::BinaryMessenger*>("hostMessengerProvider", [](Ref&) { return nullptr; });
 
-// A call on a channel that did not succeed: the other side's error code and message, or this side's
-// "NOT_IMPLEMENTED" (nothing handles the call) and "CHANNEL_FAILED" (the call or its answer did not encode).
-
 // One surface of the host, known by its id; after destroy() nothing more is sent for it.
 class ChannelSurface final : public NativeVideoSurface {
     Q_OBJECT

@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::chrono::seconds kTickPeriod{1};
 constexpr std::chrono::seconds kStatsPeriod{2};
-const QString kBadArgs = QStringLiteral("BAD_ARGS");
 
 // Remote streams need plain and secure HTTP, TCP under them, decryption of HLS keys and inline data.
 const QString kProtocols = QStringLiteral("protocol_whitelist=[http,https,tls,tcp,crypto,data]");

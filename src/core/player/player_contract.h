@@ -194,7 +194,10 @@ struct PlaybackRequestChanges {
 // files of the app pass only when the caller allows them.
 std::optional<QString> playbackRequestProblem(const PlaybackRequest& request, bool allowAppSubtitleFile = false);
 
-// The failure of an engine operation: refused by the engine ("BAD_ARGS") or answered with a code by the
+// The code of a request the engine refuses.
+inline const QString kBadArgs = QStringLiteral("BAD_ARGS");
+
+// The failure of an engine operation: refused by the engine (kBadArgs) or answered with a code by the
 // player behind it.
 class PlayerFailure : public Exception {
 public:

@@ -42,6 +42,13 @@ public:
     static CodecResult<QByteArray> encode(const QVariant& value);
     static CodecResult<QVariant> decode(QByteArrayView bytes);
 
+    // A decoded int32 or int64, widened; none for a float64 or any other value.
+    static std::optional<qint64> integerOf(const QVariant& value) {
+        const int type = value.typeId();
+        if (type != QMetaType::Int && type != QMetaType::LongLong) return std::nullopt;
+        return value.toLongLong();
+    }
+
     // Appends one value to a buffer that may already hold others (method calls and replies hold several).
     static std::optional<CodecError> writeValue(QByteArray& buffer, const QVariant& value);
 
