@@ -4,6 +4,7 @@
 #include "core/settings/app_settings_store.h"
 #include "features/player/shared_player/inline_player_rules.h"
 #include "features/player/watch_providers.h"
+#include "features/player/windows/player_bar_rules.h"
 #include "features/player/windows/player_status_view.h"
 #include "features/player/windows/win_player_screen_rules.h"
 #include "toolkit/async/detached.h"
@@ -16,15 +17,10 @@ namespace tavirelo::player {
 
 namespace {
 
-const DesktopPlayerStatus& neutralStatus() {
-    static const DesktopPlayerStatus status;
-    return status;
-}
-
 }  // namespace
 
 InlinePlayerModel::InlinePlayerModel(QObject* parent) : QObject(parent) {
-    status_ = playerStatusForView(neutralStatus(), {});
+    status_ = playerStatusForView(neutralPlayerStatus(), {});
 }
 
 InlinePlayerModel::~InlinePlayerModel() {
@@ -82,7 +78,7 @@ void InlinePlayerModel::setView(QQuickItem* view) {
 }
 
 const DesktopPlayerStatus& InlinePlayerModel::engineStatus() const {
-    return engine_ ? engine_->status() : neutralStatus();
+    return engine_ ? engine_->status() : neutralPlayerStatus();
 }
 
 void InlinePlayerModel::onStatus() {
@@ -218,8 +214,8 @@ void InlinePlayerModel::toggleSubtitles() {
 
 void InlinePlayerModel::tapSeekBar(double fraction) {
     if (!mounted()) return;
-    const double duration = engineStatus().durationSec;
-    if (engine_ && duration > 0) runDetached(engine_->seekTo(fraction * duration));
+    const std::optional<double> target = seekTargetSec(fraction, engineStatus().durationSec);
+    if (engine_ && target) runDetached(engine_->seekTo(*target));
     poke();
 }
 
@@ -239,8 +235,8 @@ void InlinePlayerModel::moveDrag(double fraction) {
 void InlinePlayerModel::endDrag() {
     if (!mounted()) return;
     const std::optional<double> last = std::exchange(dragFraction_, std::nullopt);
-    const double duration = engineStatus().durationSec;
-    if (engine_ && last && duration > 0) runDetached(engine_->seekTo(*last * duration));
+    const std::optional<double> target = last ? seekTargetSec(*last, engineStatus().durationSec) : std::nullopt;
+    if (engine_ && target) runDetached(engine_->seekTo(*target));
     scheduleHide();
     emit changed();
 }

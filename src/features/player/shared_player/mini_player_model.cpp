@@ -6,17 +6,23 @@
 
 namespace tavirelo::player {
 
+MiniPlayerModel::MiniPlayerModel(QObject* parent) : QObject(parent) {
+    status_ = playerStatusForView(neutralPlayerStatus(), {});
+}
+
 void MiniPlayerModel::setEngine(DesktopPlayerEngine* engine) {
     if (engine_ == engine) return;
     QObject::disconnect(statusConnection_);
     engine_ = engine;
-    if (engine_) statusConnection_ = connect(engine_, &DesktopPlayerEngine::statusChanged, this, &MiniPlayerModel::changed);
+    if (engine_)
+        statusConnection_ = connect(engine_, &DesktopPlayerEngine::statusChanged, this, &MiniPlayerModel::refreshStatus);
     emit engineSet();
-    emit changed();
+    refreshStatus();
 }
 
-QVariantMap MiniPlayerModel::status() const {
-    return playerStatusForView(engine_ ? engine_->status() : DesktopPlayerStatus{}, {});
+void MiniPlayerModel::refreshStatus() {
+    status_ = playerStatusForView(engine_ ? engine_->status() : neutralPlayerStatus(), {});
+    emit changed();
 }
 
 void MiniPlayerModel::playOrPause() {

@@ -24,11 +24,11 @@ class MiniPlayerModel : public QObject {
     Q_PROPERTY(QVariantMap status READ status NOTIFY changed)
 
 public:
-    using QObject::QObject;
+    explicit MiniPlayerModel(QObject* parent = nullptr);
 
     DesktopPlayerEngine* engine() const { return engine_; }
     void setEngine(DesktopPlayerEngine* engine);
-    QVariantMap status() const;
+    QVariantMap status() const { return status_; }
 
     Q_INVOKABLE void playOrPause();
     // The engine's video view as a child of `parent`, in place of the one built before.
@@ -39,7 +39,11 @@ signals:
     void engineSet();
 
 private:
+    // Built once a status change: the views read it many times over.
+    void refreshStatus();
+
     QPointer<DesktopPlayerEngine> engine_;
+    QVariantMap status_;
     QPointer<QQuickItem> video_;
     QMetaObject::Connection statusConnection_;
 };

@@ -1,6 +1,7 @@
 #include "features/player/shared_player/shared_playback_view_model.h"
 
 #include "features/player/shared_player/shared_player_providers.h"
+#include "features/player/windows/player_status_view.h"
 
 namespace tavirelo::player {
 
@@ -51,11 +52,7 @@ DesktopPlayerEngine* SharedPlaybackViewModel::engine() const { return view() ? v
 UpNextController* SharedPlaybackViewModel::upNext() const { return view() ? view()->upNext.data() : nullptr; }
 
 QVariantList SharedPlaybackViewModel::variants() const {
-    QVariantList list;
-    if (view())
-        for (const PlayerVariantOption& option : view()->variants)
-            list << QVariantMap{{QStringLiteral("id"), option.id}, {QStringLiteral("label"), option.label}};
-    return list;
+    return view() ? variantsForView(view()->variants) : QVariantList();
 }
 
 QString SharedPlaybackViewModel::variantId() const {
@@ -82,8 +79,7 @@ void SharedPlaybackViewModel::switchAfterError() {
 void SharedPlaybackViewModel::selectVariant(const QString& id) {
     if (!view() || !view()->onSelectVariant) return;
     const auto select = view()->onSelectVariant;
-    for (const PlayerVariantOption& option : view()->variants)
-        if (option.id == id) return select(option);
+    if (const PlayerVariantOption* option = variantById(view()->variants, id)) select(*option);
 }
 
 }  // namespace tavirelo::player

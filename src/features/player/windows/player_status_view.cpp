@@ -70,4 +70,22 @@ QVariantMap playerStatusForView(const DesktopPlayerStatus& status, const Playbac
     };
 }
 
+const DesktopPlayerStatus& neutralPlayerStatus() {
+    static const DesktopPlayerStatus status;
+    return status;
+}
+
+QVariantList variantsForView(const QList<PlayerVariantOption>& variants) {
+    QVariantList list;
+    for (const PlayerVariantOption& option : variants)
+        list.append(QVariantMap{{u"id"_s, option.id}, {u"label"_s, option.label}});
+    return list;
+}
+
+const PlayerVariantOption* variantById(const QList<PlayerVariantOption>& variants, const QString& id) {
+    for (const PlayerVariantOption& option : variants)
+        if (option.id == id) return &option;
+    return nullptr;
+}
+
 }  // namespace tavirelo::player

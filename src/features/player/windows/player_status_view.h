@@ -5,6 +5,7 @@
 //     PlayerBottomBar { status: screen.status }   // status.state === "playing", status.request.title, ...
 
 #include "core/player/engine_events.h"
+#include "core/player/player_contract.h"
 
 #include <QtCore/QVariantMap>
 
@@ -20,5 +21,14 @@ QString playerStateName(PlayerState state);
 //            episodeId, thumbnailsUrl}}.
 // The request is the status's own, else the fallback (what the screen was given before the engine reports one).
 QVariantMap playerStatusForView(const DesktopPlayerStatus& status, const PlaybackRequest& fallbackRequest);
+
+// What a player view shows while it has no engine.
+const DesktopPlayerStatus& neutralPlayerStatus();
+
+// The variant choices as the views list them: [{id, label}].
+QVariantList variantsForView(const QList<PlayerVariantOption>& variants);
+
+// The choice with that id; null when there is none.
+const PlayerVariantOption* variantById(const QList<PlayerVariantOption>& variants, const QString& id);
 
 }  // namespace tavirelo::player

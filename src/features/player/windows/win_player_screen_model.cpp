@@ -11,8 +11,6 @@
 #include "toolkit/async/detached.h"
 #include "ui/dialogs/open_modal.h"
 
-#include <algorithm>
-
 namespace tavirelo::player {
 
 using namespace Qt::StringLiterals;
@@ -20,11 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr std::chrono::milliseconds kVolumeFlashTime{1200};
-
-const DesktopPlayerStatus& neutralStatus() {
-    static const DesktopPlayerStatus status;
-    return status;
-}
 
 // Distinct samples differ in some figure (bytes and waits only grow), so equal figures are the sample fed last.
 bool sameStats(const PlayerStats& a, const PlayerStats& b) {
@@ -139,7 +132,7 @@ void WinPlayerScreenModel::refreshStatus() {
 }
 
 const DesktopPlayerStatus& WinPlayerScreenModel::engineStatus() const {
-    return inputs_.engine ? inputs_.engine->status() : neutralStatus();
+    return inputs_.engine ? inputs_.engine->status() : neutralPlayerStatus();
 }
 
 PlaybackRequest WinPlayerScreenModel::currentRequest() const {
@@ -214,14 +207,11 @@ QVariant WinPlayerScreenModel::volumeFlash() const {
 }
 
 QVariantMap WinPlayerScreenModel::host() const {
-    QVariantList variants;
-    for (const PlayerVariantOption& option : inputs_.variants)
-        variants.append(QVariantMap{{u"id"_s, option.id}, {u"label"_s, option.label}});
     QVariantList episodes;
     for (const PlayerEpisodeItem& episode : inputs_.episodes)
         episodes.append(QVariantMap{{u"id"_s, episode.id}, {u"title"_s, episode.title}});
     return {
-        {u"variants"_s, variants},
+        {u"variants"_s, variantsForView(inputs_.variants)},
         {u"variantId"_s, optionalText(inputs_.variantId)},
         {u"canStyleSubtitles"_s,
          inputs_.canStyleSubtitles ? QVariant(*inputs_.canStyleSubtitles) : QVariant::fromValue(nullptr)},
@@ -447,9 +437,8 @@ void WinPlayerScreenModel::setSubtitlesEnabled(bool enabled) {
 }
 
 void WinPlayerScreenModel::selectVariant(const QString& id) {
-    const auto found = std::find_if(inputs_.variants.cbegin(), inputs_.variants.cend(),
-                                    [&](const PlayerVariantOption& option) { return option.id == id; });
-    if (found == inputs_.variants.cend()) return;
+    const PlayerVariantOption* found = variantById(inputs_.variants, id);
+    if (!found) return;
     if (const std::function<void(const PlayerVariantOption&)> onSelect = inputs_.onSelectVariant) onSelect(*found);
 }
 
