@@ -80,12 +80,7 @@ QString Routes::freeHdWatch(const QString& slug) { return freeHdDetail(slug) + u
 
 QString Routes::search(const QString& text) { return u"/tim-kiem?q="_s + router::encodeQueryValue(text); }
 
-QString Routes::pathOf(const QString& location) {
-    static const QRegularExpression queryOrFragment(u"[?#]"_s);
-    const qsizetype end = location.indexOf(queryOrFragment);
-    const QString path = end >= 0 ? location.first(end) : location;
-    return path.isEmpty() ? u"/"_s : path;
-}
+QString Routes::pathOf(const QString& location) { return router::splitLocation(location).path; }
 
 bool Routes::isMovieDetail(const QString& path) {
     static const QRegularExpression pattern(u"^/phim/[^/]+/?$"_s);

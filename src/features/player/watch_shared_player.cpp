@@ -15,9 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTakenOverMessage = u"Tài khoản đang xem phim trên thiết bị khác nên phim đã dừng."_s;
-const QString kVipNeededMessage = u"Cần gói VIP để xem phim"_s;
-
 QString joinedTitle(const QStringList& parts) {
     QStringList shown;
     for (const QString& part : parts)
@@ -109,7 +106,7 @@ SharedPlaybackView WatchScreenModel::sharedView() {
         view.upNext = upNext_;
     } else if (std::holds_alternative<Stopped>(phase_)) {
         view.phase = SharedPhase::stopped;
-        view.message = kTakenOverMessage;
+        view.message = sharedFallbackMessage(SharedPhase::stopped);
         view.canRetry = true;
     } else if (const auto* failed = std::get_if<Failed>(&phase_)) {
         view.phase = SharedPhase::failed;
@@ -117,7 +114,7 @@ SharedPlaybackView WatchScreenModel::sharedView() {
         view.canRetry = failed->retryable;
     } else if (const auto* vip = std::get_if<Vip>(&phase_)) {
         view.phase = SharedPhase::vip;
-        view.message = vip->message.isEmpty() ? kVipNeededMessage : vip->message;
+        view.message = vip->message.isEmpty() ? sharedFallbackMessage(SharedPhase::vip) : vip->message;
         view.canRetry = true;
         if (paymentsEnabled_) {
             view.onBuyVip = [self] {
