@@ -2,6 +2,7 @@
 // main window found by its class name.
 
 #include "platform/single_instance.h"
+#include "platform/win/win32_window.h"
 
 #include <windows.h>
 
@@ -32,12 +33,7 @@ public:
     void activateRunningInstance() override {
         for (int lookup = 0; lookup < kWindowLookups; ++lookup) {
             if (HWND window = FindWindowW(kMainWindowClassName, nullptr)) {
-                if (IsIconic(window)) {
-                    ShowWindow(window, SW_RESTORE);
-                } else if (IsWindowVisible(window)) {
-                    ShowWindow(window, SW_SHOW);
-                }
-                SetForegroundWindow(window);
+                BringForward(window);
                 return;
             }
             Sleep(kLookupPauseMs);

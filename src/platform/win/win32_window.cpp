@@ -183,4 +183,13 @@ void UpdateTheme(HWND window) {
     DwmSetWindowAttribute(window, kUseImmersiveDarkMode, &useDarkMode, sizeof(useDarkMode));
 }
 
+void BringForward(HWND window) {
+    if (IsIconic(window)) {
+        ShowWindow(window, SW_RESTORE);
+    } else if (IsWindowVisible(window)) {
+        ShowWindow(window, SW_SHOW);
+    }
+    SetForegroundWindow(window);
+}
+
 }  // namespace tavirelo::platform

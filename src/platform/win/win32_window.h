@@ -61,4 +61,7 @@ std::optional<bool> AppsUseDarkTheme();
 // The title bar follows the Windows app theme; it keeps the system default when the theme cannot be read.
 void UpdateTheme(HWND window);
 
+// Restores the window when minimised, shows it when visible, and makes it the foreground window.
+void BringForward(HWND window);
+
 }  // namespace tavirelo::platform

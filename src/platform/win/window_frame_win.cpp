@@ -44,9 +44,7 @@ public:
     }
 
     void bringToFront() override {
-        HWND frame = GetHandle();
-        ShowWindow(frame, IsIconic(frame) ? SW_RESTORE : SW_SHOW);
-        SetForegroundWindow(frame);
+        BringForward(GetHandle());
     }
 
 protected:
