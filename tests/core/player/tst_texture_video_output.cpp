@@ -48,6 +48,16 @@ class TestTextureVideoOutput : public QObject {
         return view;
     }
 
+    // Opens the stand-in's HLS stream and waits until it plays.
+    bool playStream(MpvPlayerEngine& engine) {
+        PlaybackRequest request;
+        request.movieId = QStringLiteral("phim-thu");
+        request.episodeId = QStringLiteral("tap-1");
+        request.url = server->httpsBase().toString() + QStringLiteral("/media/hls/master.m3u8");
+        waitForTask(engine.open(request));
+        return QTest::qWaitFor([&] { return engine.status().state == PlayerState::playing; }, 20000);
+    }
+
 private slots:
     void initTestCase() {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
@@ -71,12 +81,7 @@ private slots:
     void showsThePictureWithBars() {
         MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = QStringLiteral("null")});
         std::unique_ptr<QQuickItem> view(place(engine.buildVideo(window->contentItem())));
-        PlaybackRequest request;
-        request.movieId = QStringLiteral("phim-thu");
-        request.episodeId = QStringLiteral("tap-1");
-        request.url = server->httpsBase().toString() + QStringLiteral("/media/hls/master.m3u8");
-        waitForTask(engine.open(request));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::playing, 20000);
+        QVERIFY(playStream(engine));
 
         // Within 5 s of playing the picture shows in the middle band; the 16:9 picture leaves bars above
         // and below in the 4:3 view (640 × 360 of 480 rows: 60 rows each).
@@ -101,12 +106,7 @@ private slots:
         MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = QStringLiteral("null")});
         std::unique_ptr<QQuickItem> first(engine.buildVideo(window->contentItem()));
         first->setSize({320, 480});
-        PlaybackRequest request;
-        request.movieId = QStringLiteral("phim-thu");
-        request.episodeId = QStringLiteral("tap-1");
-        request.url = server->httpsBase().toString() + QStringLiteral("/media/hls/master.m3u8");
-        waitForTask(engine.open(request));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::playing, 20000);
+        QVERIFY(playStream(engine));
         QImage frame;
         QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame.copy(0, 0, 320, 480), 0, 480) < 0.7), 5000);
         if (paused) {
