@@ -455,14 +455,36 @@ private slots:
         QVERIFY(screen.shown(u"volume-flash"_s));
     }
 
-    // What floats over the video reports its box to the screen's scope (a video in a native window keeps out
-    // of its way); the episode panel hides such a video.
+    // What floats over the video reports its box to the screen's scope, so that a video in a native window keeps
+    // out of its way; what reads against the picture (a status card or spinner, the subtitle panel with its
+    // preview) hides such a video instead. The episode panel marks only its list, not the barrier beside it.
+    void theLayersOverTheVideoAreOverlayRegions_data() {
+        QTest::addColumn<PlayerState>("state");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("paused") << PlayerState::paused << false << QString() << false;
+        QTest::newRow("opening spinner") << PlayerState::opening << false << QString() << true;
+        QTest::newRow("buffering spinner") << PlayerState::buffering << false << QString() << true;
+        QTest::newRow("error card") << PlayerState::paused << true << QString() << true;
+        QTest::newRow("subtitle panel") << PlayerState::paused << false << u"subtitles"_s << true;
+        QTest::newRow("episode panel") << PlayerState::paused << false << u"episodes"_s << false;
+        QTest::newRow("network panel") << PlayerState::paused << false << u"network"_s << false;
+    }
     void theLayersOverTheVideoAreOverlayRegions() {
-        Screen screen(statusOf(PlayerState::paused), [](WinPlayerScreenInputs& inputs) {
+        QFETCH(PlayerState, state);
+        QFETCH(bool, failed);
+        QFETCH(QString, open);
+        QFETCH(bool, hides);
+        DesktopPlayerStatus status = statusOf(state);
+        if (failed) status.error = PlayerError{u"HTTP_404"_s, u"Không tìm thấy tập phim (404)"_s};
+        Screen screen(status, [](WinPlayerScreenInputs& inputs) {
             inputs.episodes = {{u"e1"_s, u"Tập 1"_s}, {u"e2"_s, u"Tập 2"_s}};
             inputs.onSelectEpisode = [](const QString&) {};
+            inputs.canStyleSubtitles = true;
         });
-        VideoOverlayRegistry* registry = screen.view.root()->findChild<VideoOverlayScope*>()->registry();
+        VideoOverlayRegistry* registry = screen.view.root()->findChildren<VideoOverlayScope*>().value(0)->registry();
+        const auto blocks = [registry](const QRectF& rect) { return registry->blocks().contains(rect); };
         const auto blocksAcross = [registry](double top, double bottom) {
             const QList<QRectF> blocks = registry->blocks();
             return std::any_of(blocks.cbegin(), blocks.cend(), [&](const QRectF& block) {
@@ -470,12 +492,19 @@ private slots:
             });
         };
         QVERIFY(QTest::qWaitFor([&] { return blocksAcross(0, 40) && blocksAcross(680, 720); }));
-        QVERIFY(!registry->hidesVideo());
 
-        screen.model->openEpisodePanel();
-        QVERIFY(QTest::qWaitFor([&] { return registry->hidesVideo(); }));
-        screen.model->closeEpisodePanel();
-        QVERIFY(QTest::qWaitFor([&] { return !registry->hidesVideo(); }));
+        if (open == u"subtitles") screen.model->toggleSubPanel();
+        if (open == u"episodes") screen.model->openEpisodePanel();
+        if (open == u"network") screen.model->toggleNetworkPanel();
+        screen.settle();
+        QTest::qWait(50);  // a few frames: the regions report after each
+        QCOMPARE(registry->hidesVideo(), hides);
+        if (open == u"episodes") {
+            QQuickItem* panel = screen.shown(u"episode-panel"_s);
+            QVERIFY(panel);
+            QVERIFY(QTest::qWaitFor([&] { return blocks(panel->mapRectToScene(panel->boundingRect())); }));
+            QVERIFY(!blocksAcross(100, 600));  // the barrier beside the list leaves the video be
+        }
     }
 
     // A resumed episode is announced for 6 s, once per episode on the engine; "Xem từ đầu" seeks to the start.
