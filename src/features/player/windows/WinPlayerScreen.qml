@@ -93,6 +93,7 @@ Rectangle {
             // 3. What covers the video: the stop or error card, or a spinner with its text.
             VideoOverlayRegion {
                 anchors.centerIn: parent
+                visible: screenModel.overlay.kind !== "none"  // an emptied loader keeps its last size
                 hidesVideo: true
 
                 Loader {
