@@ -24,7 +24,9 @@ Rectangle {
         id: screenModel
         objectName: "win-player-screen-model"
         view: root
+        listOpen: bottomBar.listOpen
         onEngineSet: video.rebuild()
+        onCloseListRequested: bottomBar.closeLists()
         onPopRequested: {
             if (root.router && root.router.canPop)
                 root.router.pop()
@@ -259,6 +261,7 @@ Rectangle {
                     width: parent.width
 
                     PlayerBottomBar {
+                        id: bottomBar
                         width: parent.width
                         status: root.status
                         variants: root.host.variants
