@@ -3,6 +3,7 @@
 // and the window's full screen.
 
 #include "core/player/mpv_player_engine.h"
+#include "dark_pixels.h"
 #include "devserver.h"
 #include "screenshot.h"
 #include "task_wait.h"
@@ -13,29 +14,9 @@
 
 using namespace tavirelo;
 using namespace tavirelo::player;
+using tavirelo::test::darkShare;
 using tavirelo::test::DevServer;
 using tavirelo::test::waitForTask;
-
-namespace {
-
-bool isDark(QRgb pixel) {
-    return qRed(pixel) < 24 && qGreen(pixel) < 24 && qBlue(pixel) < 24;
-}
-
-// The share of dark pixels in the rows [top, bottom) of the image, sampled.
-double darkShare(const QImage& image, int top, int bottom) {
-    int dark = 0;
-    int all = 0;
-    for (int y = top; y < bottom; y += 3) {
-        for (int x = 0; x < image.width(); x += 3) {
-            dark += isDark(image.pixel(x, y)) ? 1 : 0;
-            ++all;
-        }
-    }
-    return all ? double(dark) / all : 1;
-}
-
-}  // namespace
 
 class TestTextureVideoOutput : public QObject {
     Q_OBJECT
@@ -123,6 +104,28 @@ private slots:
         second.reset();
         QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame.copy(0, 0, 320, 480), 0, 480) < 0.7), 5000);
         first.reset();
+        waitForTask(engine.dispose());
+    }
+
+    // The page's view goes before the next frame, in which the mini window's view draws for the first time:
+    // the mini view shows the playing picture (the render context they share must not go between them).
+    void aViewThatHasNotDrawnYetTakesThePictureOfOneThatGoes() {
+        MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = QStringLiteral("null")});
+        std::unique_ptr<QQuickItem> page(engine.buildVideo(window->contentItem()));
+        page->setSize({320, 480});
+        QVERIFY(playStream(engine));
+        QImage frame;
+        QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame.copy(0, 0, 320, 480), 0, 480) < 0.7), 5000);
+
+        std::unique_ptr<QQuickItem> mini(engine.buildVideo(window->contentItem()));
+        mini->setPosition({320, 0});
+        mini->setSize({320, 480});
+        page.reset();
+        const auto miniPicture = [&] { return window->grabWindow().copy(320, 0, 320, 480); };
+        QImage first;
+        QTRY_VERIFY_WITH_TIMEOUT((first = miniPicture(), darkShare(first, 0, 480) < 0.7), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(miniPicture() != first, 5000);  // it moves
+        mini.reset();
         waitForTask(engine.dispose());
     }
 
