@@ -1,6 +1,6 @@
 // The texture output under a real OpenGL (Xvfb with Mesa): black before the engine attaches it, the picture
-// within seconds of playing, bars around a 16:9 picture in a 4:3 view, one engine moving between two views;
-// and the window's full screen.
+// within seconds of playing, bars around a 16:9 picture in a 4:3 view, one engine moving between two views
+// (also to one that has not drawn yet when the other goes); and the window's full screen.
 
 #include "core/player/mpv_player_engine.h"
 #include "dark_pixels.h"
