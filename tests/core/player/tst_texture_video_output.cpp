@@ -29,6 +29,16 @@ class TestTextureVideoOutput : public QObject {
         return view;
     }
 
+    // A view of the engine in the left (0) or the right (1) half of the window, and what that half shows.
+    std::unique_ptr<QQuickItem> halfView(MpvPlayerEngine& engine, int half) {
+        std::unique_ptr<QQuickItem> view(engine.buildVideo(window->contentItem()));
+        view->setPosition({320.0 * half, 0});
+        view->setSize({320, 480});
+        return view;
+    }
+    QImage halfPicture(int half) { return window->grabWindow().copy(320 * half, 0, 320, 480); }
+    bool showsPicture(int half) { return darkShare(halfPicture(half), 0, 480) < 0.7; }
+
     // Opens the stand-in's HLS stream and waits until it plays.
     bool playStream(MpvPlayerEngine& engine) {
         PlaybackRequest request;
@@ -85,24 +95,20 @@ private slots:
     void aNewerViewTakesThePicture() {
         QFETCH(bool, paused);
         MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = QStringLiteral("null")});
-        std::unique_ptr<QQuickItem> first(engine.buildVideo(window->contentItem()));
-        first->setSize({320, 480});
+        std::unique_ptr<QQuickItem> first = halfView(engine, 0);
         QVERIFY(playStream(engine));
-        QImage frame;
-        QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame.copy(0, 0, 320, 480), 0, 480) < 0.7), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(0), 5000);
         if (paused) {
             waitForTask(engine.pause());
             QTRY_COMPARE(engine.status().state, PlayerState::paused);
         }
 
-        std::unique_ptr<QQuickItem> second(engine.buildVideo(window->contentItem()));
-        second->setPosition({320, 0});
-        second->setSize({320, 480});
-        QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame.copy(320, 0, 320, 480), 0, 480) < 0.7), 5000);
-        QVERIFY(darkShare(frame.copy(0, 0, 320, 480), 0, 480) > 0.99);
+        std::unique_ptr<QQuickItem> second = halfView(engine, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(1), 5000);
+        QVERIFY(darkShare(halfPicture(0), 0, 480) > 0.99);
 
         second.reset();
-        QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame.copy(0, 0, 320, 480), 0, 480) < 0.7), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(0), 5000);
         first.reset();
         waitForTask(engine.dispose());
     }
@@ -111,20 +117,15 @@ private slots:
     // the mini view shows the playing picture (the render context they share must not go between them).
     void aViewThatHasNotDrawnYetTakesThePictureOfOneThatGoes() {
         MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = QStringLiteral("null")});
-        std::unique_ptr<QQuickItem> page(engine.buildVideo(window->contentItem()));
-        page->setSize({320, 480});
+        std::unique_ptr<QQuickItem> page = halfView(engine, 0);
         QVERIFY(playStream(engine));
-        QImage frame;
-        QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame.copy(0, 0, 320, 480), 0, 480) < 0.7), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(0), 5000);
 
-        std::unique_ptr<QQuickItem> mini(engine.buildVideo(window->contentItem()));
-        mini->setPosition({320, 0});
-        mini->setSize({320, 480});
+        std::unique_ptr<QQuickItem> mini = halfView(engine, 1);
         page.reset();
-        const auto miniPicture = [&] { return window->grabWindow().copy(320, 0, 320, 480); };
-        QImage first;
-        QTRY_VERIFY_WITH_TIMEOUT((first = miniPicture(), darkShare(first, 0, 480) < 0.7), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(miniPicture() != first, 5000);  // it moves
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(1), 5000);
+        const QImage first = halfPicture(1);
+        QTRY_VERIFY_WITH_TIMEOUT(halfPicture(1) != first, 5000);  // it moves
         mini.reset();
         waitForTask(engine.dispose());
     }
