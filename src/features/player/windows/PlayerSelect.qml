@@ -4,7 +4,7 @@ import Tavirelo
 
 // A compact drop-down of the player's bars: 36 high, spoken with its label; the list opens above the field
 // (the bar lies at the bottom). Choosing an item emits `chosen` with its value; closing without a choice does
-// nothing. It takes no keyboard focus, so it draws no focus highlight.
+// nothing. It takes no keyboard focus, so it draws no focus highlight; the screen's Esc closes it (closeList).
 Rectangle {
     id: root
 
@@ -85,6 +85,7 @@ Rectangle {
         padding: 6
 
         readonly property real widestRow: Math.max(0, ...root.items.map(item => rowMetrics.advanceWidth(item.text)))
+
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
 
         background: Rectangle {
