@@ -55,7 +55,8 @@ public:
     // The senders still waiting get an error from the event loop: the messages queued for delivery and the
     // replies not yet given or not yet delivered die with the link.
     ~Core() {
-        if (waiting_.empty()) return;
+        // Without an application left, no event loop runs that a sender could be waiting in.
+        if (waiting_.empty() || !QCoreApplication::instance()) return;
         qCWarning(channelLog) << "liên kết kênh đóng khi" << waiting_.size() << "lời gọi còn chờ trả lời";
         const QByteArray closed = linkClosedReply();
         for (auto& [id, onReply] : waiting_) {
