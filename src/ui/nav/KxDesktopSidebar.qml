@@ -18,6 +18,9 @@ Rectangle {
     color: "#ff0e1510"
     onSelectedIndexChanged: list.revealSelected()
 
+    // Room around the rows inside the scrolling area for the focus ring, which a row draws outside its box.
+    readonly property real ringRoom: 3
+
     component SidebarItem: KxTvFocusable {
         id: item
 
@@ -30,7 +33,7 @@ Rectangle {
         radius: 10
         focusScale: 1
         ringWidth: 2
-        ringGap: 1
+        ringGap: root.ringRoom - ringWidth
         padding: 0
         semanticLabel: destination.tooltip || destination.label
         Accessible.selected: selected
@@ -119,19 +122,24 @@ Rectangle {
     Flickable {
         id: list
         objectName: "kx-sidebar-items"
-        anchors { left: parent.left; right: parent.right; top: top.bottom; bottom: foot.top; leftMargin: 16; rightMargin: 16 }
+        anchors {
+            left: parent.left; right: parent.right; top: top.bottom; bottom: foot.top
+            leftMargin: 16 - root.ringRoom; rightMargin: 16 - root.ringRoom
+        }
         clip: true
-        contentHeight: itemColumn.implicitHeight
+        contentHeight: itemColumn.implicitHeight + 2 * root.ringRoom
         boundsBehavior: Flickable.StopAtBounds
 
-        // Scrolls just enough to show the row whole.
+        // Scrolls just enough to show the row whole with its ring.
         function reveal(row) {
             if (!row || height <= 0)
                 return
-            if (row.y < contentY)
-                contentY = row.y
-            else if (row.y + row.height > contentY + height)
-                contentY = Math.min(row.y + row.height, contentHeight) - height
+            const top = row.y
+            const bottom = row.y + row.height + 2 * root.ringRoom
+            if (top < contentY)
+                contentY = top
+            else if (bottom > contentY + height)
+                contentY = Math.min(bottom, contentHeight) - height
         }
         // Also after a resize, which may leave the rows scrolled past their end.
         function revealSelected() {
@@ -143,7 +151,9 @@ Rectangle {
 
         Column {
             id: itemColumn
-            width: parent.width
+            x: root.ringRoom
+            y: root.ringRoom
+            width: list.width - 2 * root.ringRoom
             spacing: 6
             onPositioningComplete: list.revealSelected()
 
