@@ -1,8 +1,10 @@
-// Start-up time and memory of the program beside a bare Qt Quick window, both started as fresh processes
-// on the offscreen platform in the same run. The program runs against the local stand-in with its
-// configuration already stored (a first start stores it), so the first frame is the routed page. The
-// program's own start-up steps (logging category "tavirelo.startup.timing") are lined up with the moment the
-// process was started and printed as a table: when each step began and how long it took.
+// Start-up time and memory of the program beside a bare Qt Quick window without libmpv, both started as
+// fresh processes on the offscreen platform in the same run. The program runs against the local stand-in
+// with its configuration already stored (a first start stores it), so the first frame is the routed page.
+// The program's own start-up steps (logging category "tavirelo.startup.timing") are lined up with the moment
+// the process was started: the phases from process start to the first frame, then every step, when it began
+// and how long it took. The program opens libmpv with its first player; whether it was mapped at the first
+// frame is printed too.
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -14,8 +16,6 @@
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-
-#include <mpv/client.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,11 +40,9 @@ void reportBareStep(const char* name, qint64 begin) {
                  static_cast<long long>(steadyNanoseconds()));
 }
 
-// The reference: one window with a coloured item, saying when its first frame is out. It loads libmpv (and
-// the media libraries under it) as the program's module does, so both pay for them.
+// The reference: one window with a coloured item, saying when its first frame is out.
 int runBareWindow(int argc, char** argv) {
     const qint64 applicationBegin = steadyNanoseconds();
-    if (mpv_client_api_version() == 0) return 1;
     QGuiApplication app(argc, argv);
     reportBareStep("application object", applicationBegin);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
@@ -68,6 +66,11 @@ qint64 residentKiB(qint64 pid) {
     return -1;
 }
 
+bool mapsLibmpv(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libmpv.");
+}
+
 struct Step {
     double beginMs = 0;  // after the process was started
     double durationMs = 0;
@@ -76,6 +79,7 @@ struct Step {
 struct Sample {
     double ms = -1;
     qint64 rssKiB = -1;
+    bool libmpv = false;  // mapped at the first frame
     std::map<QByteArray, Step> steps;  // the first time each step ran
 };
 
@@ -109,7 +113,7 @@ Sample firstFrame(const QString& program, const QStringList& arguments, const QP
         process.waitForReadyRead(50);
         seen += process.readAllStandardError();
         if (seen.contains(kFirstFrameLine)) {
-            sample = {timer.nsecsElapsed() / 1e6, residentKiB(process.processId()), {}};
+            sample = {timer.nsecsElapsed() / 1e6, residentKiB(process.processId()), mapsLibmpv(process.processId()), {}};
             break;
         }
     }
@@ -131,6 +135,41 @@ double medianOf(std::vector<double> values) {
 
 void report(const char* name, const Sample& sample) {
     std::printf("%-32s first frame %8.1f ms   resident %7.1f MiB\n", name, sample.ms, sample.rssKiB / 1024.0);
+}
+
+// A phase of start-up ends when its last step ends; the next one begins there.
+struct Phase {
+    const char* name;
+    const char* lastStep;
+};
+
+const Phase kProgramPhases[] = {{"process start to module loaded", "module load"},
+                                {"module entry (UI kit, QML types, fonts)", "fonts"},
+                                {"scope built (device identity, root view types)", "scope"},
+                                {"QML loaded (root view)", "root view"},
+                                {"first frame", "first layout and frame"}};
+const Phase kBarePhases[] = {{"process start to application object", "application object"},
+                             {"first frame", "first layout and frame"}};
+
+// Each phase's median length over the runs in which all its steps ran.
+template <std::size_t N>
+void reportPhases(const char* title, const Phase (&phases)[N], const std::vector<Sample>& samples) {
+    std::vector<double> lengths[N];
+    for (const Sample& sample : samples) {
+        double begin = 0;
+        for (std::size_t i = 0; i < N; ++i) {
+            const auto step = sample.steps.find(phases[i].lastStep);
+            if (step == sample.steps.end()) break;
+            const double end = step->second.beginMs + step->second.durationMs;
+            lengths[i].push_back(end - begin);
+            begin = end;
+        }
+    }
+    std::printf("  %-48s %10s\n", title, "takes");
+    for (std::size_t i = 0; i < N; ++i) {
+        if (lengths[i].empty()) continue;
+        std::printf("  %-48s %7.1f ms\n", phases[i].name, medianOf(lengths[i]));
+    }
 }
 
 // Each step's median start and duration over the runs, in the order the steps begin.
@@ -198,9 +237,14 @@ int main(int argc, char** argv) {
     const Sample programMedian = median(program);
     const Sample bareMedian = median(bare);
     report("program, stored configuration", programMedian);
-    report("bare Qt Quick window with libmpv", bareMedian);
-    std::printf("program / bare window: %.1f× the first frame, %.1f× the resident memory\n",
+    report("bare Qt Quick window, no libmpv", bareMedian);
+    std::printf("program / bare window: %.1f× the first frame (goal: at most 3×), %.1f× the resident memory\n",
                 programMedian.ms / bareMedian.ms, double(programMedian.rssKiB) / bareMedian.rssKiB);
+    const auto withLibmpv =
+        std::count_if(program.begin(), program.end(), [](const Sample& sample) { return sample.libmpv; });
+    std::printf("libmpv mapped at the program's first frame: in %d of %d starts\n", int(withLibmpv), kRuns);
+    reportPhases("program phase", kProgramPhases, program);
+    reportPhases("bare window phase", kBarePhases, bare);
     reportSteps("program step", program);
     reportSteps("bare window step", bare);
     standIn.kill();

@@ -62,10 +62,13 @@ QCoro::Task<bool> Startup::start() {
         co_await std::move(loaded);
     }
     if (!self) co_return false;
-    std::vector<ProviderOverride> overrides = startupOverrides(store_.get(), *identity, window_);
-    overrides.insert(overrides.end(), extraOverrides_.begin(), extraOverrides_.end());
-    scope_ = std::make_unique<ProviderScope>(std::move(overrides));
-    scope_->attachTo(engine_);
+    {
+        const diagnostics::StartupStep step("scope");
+        std::vector<ProviderOverride> overrides = startupOverrides(store_.get(), *identity, window_);
+        overrides.insert(overrides.end(), extraOverrides_.begin(), extraOverrides_.end());
+        scope_ = std::make_unique<ProviderScope>(std::move(overrides));
+        scope_->attachTo(engine_);
+    }
     const diagnostics::StartupStep step("root view");
     co_return show(*rootView_, {});
 }

@@ -1,6 +1,7 @@
 #include "core/player/mpv_player.h"
 
 #include "core/player/engine_events.h"
+#include "core/player/mpv_library.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QMetaObject>
@@ -94,6 +95,7 @@ MpvCore::~MpvCore() {
 }
 
 MpvPlayer::MpvPlayer(const QList<QPair<QString, QString>>& creationOptions, QObject* parent) : QObject(parent) {
+    loadMpvLibrary();
     // libmpv parses numbers with the C locale's decimal point.
     std::setlocale(LC_NUMERIC, "C");
     mpv_handle* handle = mpv_create();
