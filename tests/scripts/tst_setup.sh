@@ -27,7 +27,7 @@ DPKG
   cat > "$work/bin/npm" <<'NPM'
 #!/bin/sh
 echo "npm ERR! code ENOTFOUND" >&2
-echo "npm ERR! network request to https://registry.npmjs.org/@expo-google-fonts%2fbe-vietnam-pro failed, reason: getaddrinfo ENOTFOUND registry.npmjs.org" >&2
+echo "npm ERR! network request to https://registry.example/@expo-google-fonts%2fbe-vietnam-pro failed, reason: getaddrinfo ENOTFOUND registry.example" >&2
 exit 1
 NPM
   # The source fetch's update records the entries it was given; its source step does what
@@ -64,7 +64,7 @@ expected
 
 fresh_tree "install ok installed"
 expect "npm cannot reach the registry" 1 \
-  "setup: lỗi khi tải phông Be Vietnam Pro 0.2.3 bằng npm pack (mã 1): npm ERR! network request to https://registry.npmjs.org/@expo-google-fonts%2fbe-vietnam-pro failed, reason: getaddrinfo ENOTFOUND registry.npmjs.org"
+  "setup: lỗi khi tải phông Be Vietnam Pro 0.2.3 bằng npm pack (mã 1): npm ERR! network request to https://registry.example/@expo-google-fonts%2fbe-vietnam-pro failed, reason: getaddrinfo ENOTFOUND registry.example"
 [ -e "$work/root/.deps/fonts/BeVietnamPro/OFL.txt" ] && fail "fonts marked present after a failed download"
 
 fresh_tree "not-installed"
