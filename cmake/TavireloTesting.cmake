@@ -31,6 +31,13 @@ endfunction()
 # Test executables are all created in tests/ (at the end of its CMakeLists.txt) so that they share one
 # source and binary folder, hence identical flags, hence one precompiled header.
 
+# Qt's test library compiles the test's source and build folders into every test, for test data lookups
+# that no test here makes. Those absolute paths would tie the compiler cache to the checkout's location, so
+# that CI's fresh clone elsewhere would compile every test anew.
+get_target_property(tavirelo_qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER tavirelo_qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${tavirelo_qt_test_definitions}")
+
 # tavirelo_add_test(NAME tst_x LABEL unit|integration|gui SOURCES a.cpp [LIBS ...] [ARGS ...] [DEPENDS target...]
 #                   [LOCK resource...])   LOCK: tests holding one resource run one at a time (libmpv)
 function(tavirelo_add_test)
