@@ -31,6 +31,13 @@ endfunction()
 # Test executables are all created in tests/ (at the end of its CMakeLists.txt) so that they share one
 # source and binary folder, hence identical flags, hence one precompiled header.
 
+# Qt's test library compiles the test's source and build folders into every test, for test data lookups
+# that no test here makes. Those absolute paths would tie the compiler cache to the checkout's location, so
+# that CI's fresh clone elsewhere would compile every test anew.
+get_target_property(tavirelo_qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER tavirelo_qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${tavirelo_qt_test_definitions}")
+
 # tavirelo_add_test(NAME tst_x LABEL unit|integration|gui SOURCES a.cpp [LIBS ...] [ARGS ...] [DEPENDS target...]
 #                   [LOCK resource...])   LOCK: tests holding one resource run one at a time (libmpv)
 function(tavirelo_add_test)
@@ -107,7 +114,14 @@ endfunction()
 find_program(TAVIRELO_MINGW_CXX x86_64-w64-mingw32-g++-posix)
 find_program(TAVIRELO_MINGW_WINDRES x86_64-w64-mingw32-windres)
 find_program(TAVIRELO_WINE wine)
-set(TAVIRELO_QT_WINDOWS_DIR "${CMAKE_SOURCE_DIR}/.deps/qt-windows" CACHE PATH "Qt for Windows, built by scripts/setup")
+# scripts/setup builds it once per machine into the user's cache, for every checkout.
+if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(tavirelo_user_cache "$ENV{XDG_CACHE_HOME}")
+else()
+  set(tavirelo_user_cache "$ENV{HOME}/.cache")
+endif()
+set(TAVIRELO_QT_WINDOWS_DIR "${tavirelo_user_cache}/tavirelo/qt-windows-${Qt6_VERSION}" CACHE PATH
+    "Qt for Windows, built by scripts/setup")
 function(tavirelo_add_win_test)
   cmake_parse_arguments(arg "QT" "NAME" "SOURCES;LIBS;RESOURCES" ${ARGN})
   if(NOT TAVIRELO_BUILD_WIN_TESTS OR NOT TAVIRELO_MINGW_CXX OR NOT TAVIRELO_WINE)
