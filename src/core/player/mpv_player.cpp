@@ -2,15 +2,14 @@
 
 #include "core/player/engine_events.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
-#include <QtCore/QThread>
 
 #include <mpv/client.h>
 
 #include <clocale>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -93,12 +92,6 @@ QString reason(int status) {
     return QString::fromUtf8(mpv_error_string(status));
 }
 
-// Owns a core on its way to being destroyed.
-struct CoreCloser {
-    mpv_handle* handle;
-    ~CoreCloser() { mpv_terminate_destroy(handle); }
-};
-
 // The arguments as libmpv takes them: UTF-8 texts and a null at the end. `texts` keeps them alive.
 std::vector<const char*> commandArguments(const QStringList& arguments, QList<QByteArray>& texts) {
     for (const QString& argument : arguments)
@@ -113,14 +106,9 @@ std::vector<const char*> commandArguments(const QStringList& arguments, QList<QB
 }  // namespace
 
 MpvCore::~MpvCore() {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
-        mpv_terminate_destroy(handle_);
-        return;
-    }
-    // The closer goes with the posted call: run on the application's thread, or dropped there with the queue.
-    auto closer = std::make_shared<CoreCloser>(CoreCloser{handle_});
-    QMetaObject::invokeMethod(app, [closer = std::move(closer)] {}, Qt::QueuedConnection);
+    // Shutting libmpv down waits for its threads, which may need the render thread or the UI thread (either may
+    // be the one letting the core go, with the other waiting on it): a thread of its own does it.
+    std::thread([handle = handle_] { mpv_terminate_destroy(handle); }).detach();
 }
 
 MpvPlayer::MpvPlayer(const QList<QPair<QString, QString>>& creationOptions, QObject* parent) : QObject(parent) {

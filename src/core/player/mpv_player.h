@@ -28,9 +28,9 @@ public:
     using Exception::Exception;
 };
 
-// The libmpv core; destroyed when its last holder (the player, a render context) lets it go. Destroying it
-// waits for libmpv to shut down, so a holder on another thread (the scene's render thread, with the UI thread
-// waiting on it) hands that to the application's thread.
+// The libmpv core; destroyed when its last holder (the player, a render context) lets it go, on a thread of
+// its own: shutting libmpv down waits, and the holder may be the scene's render thread with the UI thread
+// waiting on it.
 class MpvCore {
 public:
     explicit MpvCore(mpv_handle* handle) : handle_(handle) {}
