@@ -1,5 +1,6 @@
 #include "media_files.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 namespace tavirelo::devserver {
@@ -23,12 +24,85 @@ HttpResponse notFound() {
     return apiError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Không tìm thấy tệp."));
 }
 
+constexpr qint64 kTruncatedBytes = 4096;
+
+// Playlists that name what a player must never open from the network: a local file, a generator, an edit list
+// of a local file, and an HLS stream whose segment is a local file.
+QByteArray unsafePlaylistBody(const QString& name) {
+    if (name == u"file.m3u") return "#EXTM3U\nfile:///etc/hostname\n";
+    if (name == u"lavfi.m3u") return "#EXTM3U\nlavfi://sine=frequency=440\n";
+    if (name == u"edl.m3u") return "#EXTM3U\nedl://file:///etc/hostname\n";
+    if (name == u"hls-file.m3u8")
+        return "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-PLAYLIST-TYPE:VOD\n"
+               "#EXTINF:2.0,\nfile:///etc/hostname\n#EXT-X-ENDLIST\n";
+    return {};
+}
+
+HttpResponse playlist(const QByteArray& body, const QByteArray& type = "application/vnd.apple.mpegurl") {
+    HttpResponse response = HttpResponse::bytes(body, type);
+    response.setHeader("Access-Control-Allow-Origin", "*");
+    return response;
+}
+
 }  // namespace
 
-MediaFiles::MediaFiles(const QString& root) : root_(QFileInfo(root).canonicalFilePath()) {}
+MediaFiles::MediaFiles(const QString& root, const Endpoints& endpoints)
+    : endpoints_(endpoints), root_(QFileInfo(root).canonicalFilePath()) {}
 
 void MediaFiles::registerRoutes(Router& api) {
+    api.get(QStringLiteral("/media/cleartext/redirect/{*file}"),
+            [this](const HttpRequest& request) { return cleartextRedirect(request); });
+    api.get(QStringLiteral("/media/cleartext/master.m3u8"),
+            [this](const HttpRequest& request) { return cleartextPlaylist(request, false); });
+    api.get(QStringLiteral("/media/cleartext/segments.m3u8"),
+            [this](const HttpRequest& request) { return cleartextPlaylist(request, true); });
+    api.get(QStringLiteral("/media/unsafe/{name}"),
+            [this](const HttpRequest& request) { return unsafePlaylist(request); });
+    api.get(QStringLiteral("/media/truncated/episode.mkv"),
+            [this](const HttpRequest& request) { return truncated(request); });
     api.get(QStringLiteral("/media/{*file}"), [this](const HttpRequest& request) { return serve(request); });
+}
+
+QString MediaFiles::cleartextAddress(const QString& relative) const {
+    return QStringLiteral("http://%1:%2/media/").arg(QLatin1String(mirrorHost)).arg(endpoints_.httpPort) + relative;
+}
+
+HttpResponse MediaFiles::cleartextRedirect(const HttpRequest& request) const {
+    HttpResponse response = HttpResponse::bytes({}, "text/plain");
+    response.status = 302;
+    response.setHeader("Location", cleartextAddress(request.params[0]).toUtf8());
+    return response;
+}
+
+HttpResponse MediaFiles::cleartextPlaylist(const HttpRequest&, bool segments) const {
+    if (!segments)
+        return playlist("#EXTM3U\n#EXT-X-VERSION:3\n"
+                        "#EXT-X-STREAM-INF:BANDWIDTH=1130800,RESOLUTION=854x480,CODECS=\"avc1.4d401e,mp4a.40.2\"\n" +
+                        cleartextAddress(QStringLiteral("hls/480p/index.m3u8")).toUtf8() + "\n");
+    QFile variant(root_ + QStringLiteral("/hls/720p/index.m3u8"));
+    if (root_.isEmpty() || !variant.open(QIODevice::ReadOnly))
+        return notFound();
+    QByteArrayList lines = variant.readAll().split('\n');
+    for (QByteArray& line : lines)
+        if (line.endsWith(".ts"))
+            line = cleartextAddress(QStringLiteral("hls/720p/") + QString::fromUtf8(line)).toUtf8();
+    return playlist(lines.join('\n'));
+}
+
+HttpResponse MediaFiles::unsafePlaylist(const HttpRequest& request) const {
+    const QString name = request.params[0];
+    const QByteArray body = unsafePlaylistBody(name);
+    if (body.isEmpty())
+        return notFound();
+    return playlist(body, name.endsWith(u".m3u8") ? "application/vnd.apple.mpegurl" : "audio/x-mpegurl");
+}
+
+HttpResponse MediaFiles::truncated(const HttpRequest& request) const {
+    HttpRequest whole = request;
+    whole.params = {QStringLiteral("episode.mkv")};
+    HttpResponse response = serve(whole);
+    response.fileLength = std::min(response.fileLength, kTruncatedBytes);
+    return response;
 }
 
 HttpResponse MediaFiles::serve(const HttpRequest& request) const {

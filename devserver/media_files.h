@@ -1,14 +1,21 @@
 // The media hosts: GET /media/<file> serves the files that scripts/setup.d/devserver-media.sh generated
 // (HLS variants, an MKV file, ASS subtitles, seek thumbnails) with byte ranges, on both mirror hosts.
+// Beside them, the media a careless or hostile server gives, made from those files at each request:
+//   /media/cleartext/redirect/<file>  302 to <file> over plain http on the mirror host
+//   /media/cleartext/master.m3u8      a master playlist whose one variant is a plain http address
+//   /media/cleartext/segments.m3u8    the 720p variant with every segment a plain http address
+//   /media/unsafe/<name>              playlists naming local files and generators (see unsafePlaylists)
+//   /media/truncated/episode.mkv      the first 4 KB of episode.mkv, as a file cut short
 #pragma once
 
+#include "endpoints.h"
 #include "router.h"
 
 namespace tavirelo::devserver {
 
 class MediaFiles {
 public:
-    explicit MediaFiles(const QString& root);
+    MediaFiles(const QString& root, const Endpoints& endpoints);
     void registerRoutes(Router& api);
     bool available() const { return !root_.isEmpty(); }
     // The file named by the route's first placeholder (request.params[0]), under the root; other areas
@@ -16,6 +23,14 @@ public:
     HttpResponse serve(const HttpRequest& request) const;
 
 private:
+    HttpResponse cleartextRedirect(const HttpRequest& request) const;
+    HttpResponse cleartextPlaylist(const HttpRequest& request, bool segments) const;
+    HttpResponse unsafePlaylist(const HttpRequest& request) const;
+    HttpResponse truncated(const HttpRequest& request) const;
+    // http://127.0.0.2:port/media/<relative>
+    QString cleartextAddress(const QString& relative) const;
+
+    const Endpoints& endpoints_;
     QString root_;  // canonical, empty when the folder does not exist
 };
 

@@ -4,7 +4,8 @@ namespace tavirelo::devserver {
 
 void RequestLog::record(const HttpRequest& request) {
     const QString method = QString::fromLatin1(request.method);
-    ++counts_[method + QLatin1Char(' ') + request.host() + QLatin1Char(' ') + request.path];
+    const QString scheme = request.secure ? QStringLiteral("https") : QStringLiteral("http");
+    ++counts_[method + QLatin1Char(' ') + scheme + QLatin1Char(' ') + request.host() + QLatin1Char(' ') + request.path];
     QJsonObject headers;
     for (const auto& [name, value] : request.headers)
         headers.insert(QString::fromLatin1(name), QString::fromUtf8(value));
@@ -29,8 +30,9 @@ QJsonArray RequestLog::counts() const {
     for (auto it = counts_.cbegin(); it != counts_.cend(); ++it) {
         const QStringList parts = it.key().split(QLatin1Char(' '));
         list.append(QJsonObject{{QStringLiteral("method"), parts[0]},
-                                {QStringLiteral("host"), parts[1]},
-                                {QStringLiteral("path"), parts.mid(2).join(QLatin1Char(' '))},
+                                {QStringLiteral("scheme"), parts[1]},
+                                {QStringLiteral("host"), parts[2]},
+                                {QStringLiteral("path"), parts.mid(3).join(QLatin1Char(' '))},
                                 {QStringLiteral("count"), it.value()}});
     }
     return list;

@@ -15,7 +15,7 @@ class RequestLog {
 public:
     void record(const HttpRequest& request);
     void clear();
-    // [{"method", "host", "path", "count"}...]
+    // [{"method", "scheme", "host", "path", "count"}...]
     QJsonArray counts() const;
     // The last request to the path (of that method when one is given):
     // {"method", "host", "path", "query", "headers": {lower-case name: value}, "body"}.
@@ -26,7 +26,7 @@ private:
         quint64 sequence = 0;
         QJsonObject request;
     };
-    QHash<QString, int> counts_;  // "METHOD host path"
+    QHash<QString, int> counts_;  // "METHOD scheme host path"
     QHash<QString, Last> last_;   // "METHOD path"
     quint64 sequence_ = 0;
 };

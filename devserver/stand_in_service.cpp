@@ -46,7 +46,7 @@ StandInService::StandInService(const Options& options)
       donations_(accounts_, bankOrders_),
       releases_(accounts_),
       catalogue_(art_, accounts_, library_),
-      media_(options.mediaDir),
+      media_(options.mediaDir, endpoints_),
       stories_(options.mediaDir, endpoints_),
       playback_(accounts_, titles_, library_, endpoints_),
       server_([this](HttpConnection* connection, HttpRequest request) { handle(connection, std::move(request)); }) {

@@ -83,7 +83,7 @@ QJsonArray narratedVoices(const QJsonObject& story, int n) {
 }  // namespace
 
 Stories::Stories(const QString& mediaDir, const Endpoints& endpoints)
-    : endpoints_(endpoints), audio_(mediaDir + QStringLiteral("/story")) {
+    : endpoints_(endpoints), audio_(mediaDir + QStringLiteral("/story"), endpoints) {
     const QJsonObject fixture = loadFixture(QStringLiteral("stories.json")).object();
     for (const QJsonValue& value : fixture.value(QStringLiteral("stories")).toArray())
         stories_.append(value.toObject());

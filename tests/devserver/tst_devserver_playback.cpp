@@ -128,6 +128,37 @@ private slots:
         QVERIFY(get(server.httpsBase().toString() + "/media/vi.vtt").body.startsWith("WEBVTT"));
     }
 
+    // The media of a careless or hostile server, made from the real files: a redirect and playlists that leave
+    // https for plain http, a playlist naming a local file, a file cut short; and the request log tells the
+    // plain requests from the secure ones.
+    void hostileMediaComeFromTheRealFiles() {
+        const QString base = server.httpsBase().toString();
+        const QString cleartext = server.httpBase(DevServer::mirrorHost).toString() + "/media/";
+        QNetworkRequest redirect = server.request("/media/cleartext/redirect/hls/master.m3u8");
+        redirect.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        const HttpResult moved = sendAndWait(net, redirect);
+        QCOMPARE(moved.status, 302);
+        QCOMPARE(moved.header("Location"), (cleartext + "hls/master.m3u8").toUtf8());
+        QVERIFY(get(base + "/media/cleartext/master.m3u8").body.contains((cleartext + "hls/480p/index.m3u8").toUtf8()));
+        const QByteArray segments = get(base + "/media/cleartext/segments.m3u8").body;
+        QVERIFY(segments.contains((cleartext + "hls/720p/seg000.ts\n").toUtf8()));
+        QVERIFY(!segments.contains("\nseg0"));
+        QVERIFY(get(base + "/media/unsafe/file.m3u").body.contains("\nfile:///"));
+        QCOMPARE(get(base + "/media/unsafe/nothing.m3u").status, 404);
+
+        const HttpResult cut = get(base + "/media/truncated/episode.mkv");
+        QCOMPARE(cut.status, 200);
+        QCOMPARE(cut.body.size(), 4096);
+        QCOMPARE(cut.body, get(base + "/media/episode.mkv", "bytes=0-4095").body);
+
+        server.resetRequests();
+        QCOMPARE(sendAndWait(net, QNetworkRequest(QUrl(cleartext + "vi.ass"))).status, 200);
+        const QJsonArray requests = server.admin("GET", "/__admin/requests").json()["requests"].toArray();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0]["scheme"].toString(), QStringLiteral("http"));
+        QCOMPARE(requests[0]["host"].toString(), QLatin1String(DevServer::mirrorHost));
+    }
+
     void vipRequiredComesWithItsErrorBody() {
         const QString token = tokenFor(DevServer::freeUserId);
         const HttpResult file = play(token, {{"sourceId", fileSourceId}});

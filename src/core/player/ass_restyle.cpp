@@ -44,7 +44,13 @@ struct ScriptSize {
     double height = 288;
 };
 
-// The last PlayResX/PlayResY that reads as a finite number; one given alone gives the other at 16:9.
+// A downloaded script may claim any size; the geometry computed from it (and turned into integers) stays sane.
+constexpr double kLargestScriptSide = 100000;
+
+double boundedSide(double side) { return std::clamp(side, 1.0, kLargestScriptSide); }
+
+// The last PlayResX/PlayResY that reads as a finite number, within 1..100000; one given alone gives the other
+// at 16:9.
 ScriptSize scriptSizeOf(const QStringList& lines) {
     ScriptSize size;
     std::optional<double> width, height;
@@ -63,8 +69,10 @@ ScriptSize scriptSizeOf(const QStringList& lines) {
             read(trimmed, 9, height);
         }
     }
-    if (height && !width) width = *height * 16 / 9;
-    if (width && !height) height = *width * 9 / 16;
+    if (width) width = boundedSide(*width);
+    if (height) height = boundedSide(*height);
+    if (height && !width) width = boundedSide(*height * 16 / 9);
+    if (width && !height) height = boundedSide(*width * 9 / 16);
     size.width = width.value_or(size.width);
     size.height = height.value_or(size.height);
     return size;

@@ -147,6 +147,19 @@ std::optional<AudioTrackInfo> matchAudioTrack(const QList<AudioTrackInfo>& track
     return pickPreferredAudioTrack(sameKind);
 }
 
+QList<AudioTrackInfo> oneTrackPerSound(const QList<AudioTrackInfo>& tracks, const std::optional<QString>& playingId) {
+    QList<AudioTrackInfo> kept;
+    for (const AudioTrackInfo& track : tracks) {
+        const auto same = std::find_if(kept.begin(), kept.end(),
+                                       [&](const AudioTrackInfo& other) { return isSameAudio(other, track); });
+        if (same == kept.end())
+            kept.append(track);
+        else if (track.id == playingId)
+            *same = track;
+    }
+    return kept;
+}
+
 QList<AudioTrackInfo> dropEmbeddedDuplicateTracks(const QList<AudioTrackInfo>& tracks) {
     const bool declared = std::any_of(tracks.cbegin(), tracks.cend(), [](const AudioTrackInfo& track) {
         return normalised(track.language).size() == 2;

@@ -38,6 +38,9 @@ bool isSameAudio(const AudioTrackInfo& a, const AudioTrackInfo& b);
 // The track that stands for `wanted` among `tracks`: the same format and language, else one of the same kind
 // (voice-over or original) by id or by preference.
 std::optional<AudioTrackInfo> matchAudioTrack(const QList<AudioTrackInfo>& tracks, const AudioTrackInfo& wanted);
+// One track a sound: the copies of one sound (an HLS stream carries one in each variant) become the one that
+// plays, else the first, in the place of the first.
+QList<AudioTrackInfo> oneTrackPerSound(const QList<AudioTrackInfo>& tracks, const std::optional<QString>& playingId);
 // Hides the untitled three-letter streams of an MKV when the service declared its tracks with two-letter tags.
 QList<AudioTrackInfo> dropEmbeddedDuplicateTracks(const QList<AudioTrackInfo>& tracks);
 // "Thuyết minh · DDP 5.1", "Tiếng Anh · AAC 2.0", "Luồng 2 · AC3 5.1"; n is the 1-based position.

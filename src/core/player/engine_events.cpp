@@ -82,6 +82,16 @@ void MpvEventMapper::onError(const QString& text) {
     }
 }
 
+void MpvEventMapper::onOpenFailed(const QString& reason) {
+    // Whatever was read of the file, nothing of it played.
+    started_ = playing_ = buffering_ = completed_ = false;
+    update();
+    if (errorSent_)
+        return;
+    errorSent_ = true;
+    report_(classifyMpvMessage(reason).value_or(cannotOpenError()));
+}
+
 void MpvEventMapper::onLog(const QString& level, const QString& text) {
     if (level == u"error" || level == u"warn" || level == u"fatal")
         onError(text);
@@ -188,9 +198,13 @@ std::optional<PlayerError> classifyMpvMessage(const QString& text) {
         return std::nullopt;
     }
     if (text.startsWith(u"Failed to open") || text.contains(u"Failed to recognize file format"))
-        return playerError(QStringLiteral("OPEN_FAILED"),
-                           QStringLiteral("Không mở được video. Bạn bấm \"Thử lại\", hoặc đổi sang bản phát khác."));
+        return cannotOpenError();
     return std::nullopt;
+}
+
+PlayerError cannotOpenError() {
+    return playerError(QStringLiteral("OPEN_FAILED"),
+                       QStringLiteral("Không mở được video. Bạn bấm \"Thử lại\", hoặc đổi sang bản phát khác."));
 }
 
 bool isVideoOutputFailure(const QString& prefix, const QString& level, const QString& text) {

@@ -53,6 +53,8 @@ public:
     void onPosition(double seconds);
     void onDuration(double seconds);
     void onError(const QString& text);
+    // The load ended without playing (libmpv's reason): the open failed, whatever the reason says.
+    void onOpenFailed(const QString& reason);
     // Levels "error", "warn" and "fatal" are errors; the rest is ignored.
     void onLog(const QString& level, const QString& text);
     // The periodic position report, once playback has started.
@@ -104,6 +106,8 @@ private:
 std::optional<double> parseMpvNumber(const std::optional<QString>& text);
 // The viewer's error for a libmpv error text; none for texts that name no failure worth telling.
 std::optional<PlayerError> classifyMpvMessage(const QString& text);
+// "Không mở được video...": a source that could not be opened or played.
+PlayerError cannotOpenError();
 // A video output failure: an error or fatal line of the "vo" module, or one that names video_out.
 bool isVideoOutputFailure(const QString& prefix, const QString& level, const QString& text);
 // The text with the query and fragment of every address cut off: signed addresses carry tokens, and

@@ -30,6 +30,7 @@ namespace {
     X(mpv_unobserve_property)                                                                                     \
     X(mpv_set_wakeup_callback)                                                                                    \
     X(mpv_command)                                                                                                \
+    X(mpv_command_async)                                                                                          \
     X(mpv_set_property)                                                                                           \
     X(mpv_set_property_string)                                                                                    \
     X(mpv_get_property_string)                                                                                    \
@@ -159,6 +160,10 @@ void mpv_set_wakeup_callback(mpv_handle* ctx, void (*cb)(void* d), void* d) {
 
 int mpv_command(mpv_handle* ctx, const char** args) {
     return library().mpv_command(ctx, args);
+}
+
+int mpv_command_async(mpv_handle* ctx, uint64_t reply_userdata, const char** args) {
+    return library().mpv_command_async(ctx, reply_userdata, args);
 }
 
 int mpv_set_property(mpv_handle* ctx, const char* name, mpv_format format, void* data) {

@@ -10,6 +10,8 @@
 #include <mpv/client.h>
 
 #include <clocale>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace tavirelo::player {
@@ -29,7 +31,10 @@ constexpr Observed kObserved[] = {{"pause", MPV_FORMAT_FLAG},
                                   {"volume", MPV_FORMAT_DOUBLE},
                                   {"speed", MPV_FORMAT_DOUBLE},
                                   {"track-list", MPV_FORMAT_NODE},
-                                  {"aid", MPV_FORMAT_STRING}};
+                                  {"aid", MPV_FORMAT_STRING},
+                                  // Set once a picture reached the output, or a sound was decoded, in each file.
+                                  {"video-out-params/w", MPV_FORMAT_INT64},
+                                  {"audio-params/samplerate", MPV_FORMAT_INT64}};
 
 const mpv_node* field(const mpv_node& map, const char* key) {
     if (map.format != MPV_FORMAT_NODE_MAP)
@@ -88,10 +93,23 @@ QString reason(int status) {
     return QString::fromUtf8(mpv_error_string(status));
 }
 
+// The arguments as libmpv takes them: UTF-8 texts and a null at the end. `texts` keeps them alive.
+std::vector<const char*> commandArguments(const QStringList& arguments, QList<QByteArray>& texts) {
+    for (const QString& argument : arguments)
+        texts.append(argument.toUtf8());
+    std::vector<const char*> pointers;
+    for (const QByteArray& text : texts)
+        pointers.push_back(text.constData());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 }  // namespace
 
 MpvCore::~MpvCore() {
-    mpv_terminate_destroy(handle_);
+    // Shutting libmpv down waits for its threads, which may need the render thread or the UI thread (either may
+    // be the one letting the core go, with the other waiting on it): a thread of its own does it.
+    std::thread([handle = handle_] { mpv_terminate_destroy(handle); }).detach();
 }
 
 MpvPlayer::MpvPlayer(const QList<QPair<QString, QString>>& creationOptions, QObject* parent) : QObject(parent) {
@@ -138,6 +156,7 @@ void MpvPlayer::dispose() {
     mpv_unobserve_property(handle, 0);
     const char* stop[] = {"stop", nullptr};
     mpv_command(handle, stop);
+    pendingCommands_.clear();
     core_.reset();
     emit released();
 }
@@ -185,15 +204,31 @@ std::optional<QString> MpvPlayer::property(const QString& name) const {
 
 void MpvPlayer::command(const QStringList& arguments) {
     QList<QByteArray> texts;
-    for (const QString& argument : arguments)
-        texts.append(argument.toUtf8());
-    std::vector<const char*> pointers;
-    for (const QByteArray& text : texts)
-        pointers.push_back(text.constData());
-    pointers.push_back(nullptr);
-    const int status = mpv_command(handle(), pointers.data());
+    const int status = mpv_command(handle(), commandArguments(arguments, texts).data());
     if (status < 0)
         throw MpvFailure(reason(status));
+}
+
+void MpvPlayer::commandAsync(const QStringList& arguments,
+                             std::function<void(const std::optional<QString>& failure)> done) {
+    QList<QByteArray> texts;
+    const quint64 id = ++lastCommandId_;
+    const int status = mpv_command_async(handle(), id, commandArguments(arguments, texts).data());
+    if (status < 0)
+        throw MpvFailure(reason(status));
+    pendingCommands_.insert(id, std::move(done));
+}
+
+void MpvPlayer::load(const QString& url) {
+    command({QStringLiteral("loadfile"), url, QStringLiteral("replace")});
+    // The playlist holds only this entry now; entries before it belong to earlier loads.
+    bool ok = false;
+    loadEntry_ = property(QStringLiteral("playlist/0/id")).value_or(QString()).toLongLong(&ok);
+    if (!ok)
+        loadEntry_ = 1;
+    loadStarted_ = false;
+    played_ = false;
+    openFailure_.reset();
 }
 
 void MpvPlayer::drain() {
@@ -202,8 +237,10 @@ void MpvPlayer::drain() {
     const QPointer<MpvPlayer> self(this);
     while (self && core_) {
         mpv_event* event = mpv_wait_event(core_->handle(), 0);
-        if (event->event_id == MPV_EVENT_NONE)
+        if (event->event_id == MPV_EVENT_NONE) {
+            settle();
             return;
+        }
         switch (event->event_id) {
         case MPV_EVENT_PROPERTY_CHANGE: {
             const auto* change = static_cast<const mpv_event_property*>(event->data);
@@ -216,16 +253,42 @@ void MpvPlayer::drain() {
                          QString::fromUtf8(message->text).trimmed());
             break;
         }
+        case MPV_EVENT_START_FILE:
+            loadStarted_ = loadStarted_ || ofThisLoad(static_cast<const mpv_event_start_file*>(event->data)->playlist_entry_id);
+            break;
         case MPV_EVENT_END_FILE: {
             const auto* end = static_cast<const mpv_event_end_file*>(event->data);
-            if (end->reason == MPV_END_FILE_REASON_ERROR)
-                emit errorReported(QString::fromUtf8(mpv_error_string(end->error)));
+            handleEndOfFile(end->playlist_entry_id, end->reason, end->error);
+            break;
+        }
+        case MPV_EVENT_COMMAND_REPLY: {
+            const auto done = pendingCommands_.take(event->reply_userdata);
+            if (done)
+                done(event->error < 0 ? std::optional(reason(event->error)) : std::nullopt);
             break;
         }
         default:
             break;
         }
     }
+}
+
+void MpvPlayer::settle() {
+    const std::optional<QString> failure = std::exchange(openFailure_, std::nullopt);
+    const QPointer<MpvPlayer> self(this);
+    if (failure)
+        emit openFailed(*failure);
+    if (self)
+        emit settled();
+}
+
+void MpvPlayer::handleEndOfFile(qint64 entry, int endReason, int error) {
+    if (!ofThisLoad(entry))
+        return;
+    if (endReason == MPV_END_FILE_REASON_ERROR)
+        openFailure_ = reason(error);
+    else if (endReason == MPV_END_FILE_REASON_EOF && !played_)
+        openFailure_ = reason(MPV_ERROR_NOTHING_TO_PLAY);
 }
 
 void MpvPlayer::handleProperty(const QString& name, const void* data, int format) {
@@ -239,12 +302,16 @@ void MpvPlayer::handleProperty(const QString& name, const void* data, int format
             emit audioTrackChanged(QString::fromUtf8(*static_cast<char* const*>(data)));
         return;
     }
+    if (format == MPV_FORMAT_INT64) {
+        played_ = played_ || loadStarted_;  // a picture or a sound of this load
+        return;
+    }
     if (format == MPV_FORMAT_FLAG) {
         const bool flag = *static_cast<const int*>(data) != 0;
         if (name == u"pause")
             emit playingChanged(!flag);
         else if (name == u"eof-reached")
-            emit completedChanged(flag);
+            endReached(flag);
         else if (name == u"paused-for-cache")
             emit bufferingChanged(flag);
         return;
@@ -252,7 +319,8 @@ void MpvPlayer::handleProperty(const QString& name, const void* data, int format
     if (format != MPV_FORMAT_DOUBLE)
         return;  // unavailable (no file loaded): the last value stands
     const double value = *static_cast<const double*>(data);
-    if (name == u"time-pos")
+    // Before anything played the position is where libmpv means to start, or where a file cut short ends.
+    if (name == u"time-pos" && played_)
         emit positionChanged(secondsAtMillis(value));
     else if (name == u"duration")
         emit durationChanged(secondsAtMillis(value));
@@ -262,6 +330,15 @@ void MpvPlayer::handleProperty(const QString& name, const void* data, int format
         emit volumeChanged(value);
     else if (name == u"speed")
         emit rateChanged(value);
+}
+
+void MpvPlayer::endReached(bool reached) {
+    if (!reached)
+        emit completedChanged(false);
+    else if (played_)
+        emit completedChanged(true);
+    else if (loadStarted_)
+        openFailure_ = reason(MPV_ERROR_NOTHING_TO_PLAY);  // the end of a file that played nothing
 }
 
 void MpvPlayer::addView(QObject* view) {

@@ -8,11 +8,13 @@
 
 #include "toolkit/async/errors.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,7 +28,9 @@ public:
     using Exception::Exception;
 };
 
-// The libmpv core; destroyed when its last holder (the player, a render context) lets it go.
+// The libmpv core; destroyed when its last holder (the player, a render context) lets it go, on a thread of
+// its own: shutting libmpv down waits, and the holder may be the scene's render thread with the UI thread
+// waiting on it.
 class MpvCore {
 public:
     explicit MpvCore(mpv_handle* handle) : handle_(handle) {}
@@ -67,6 +71,12 @@ public:
     void setStringList(const QString& name, const QStringList& values);
     std::optional<QString> property(const QString& name) const;
     void command(const QStringList& arguments);
+    // Runs the command on libmpv's thread; `done` gets libmpv's reason when it failed. It is not called once
+    // the player is disposed.
+    void commandAsync(const QStringList& arguments, std::function<void(const std::optional<QString>& failure)> done);
+    // Replaces what plays by the address. A load that ends with an error, or without a picture or a sound
+    // played, is reported by openFailed; its end is reported as completed only after something played.
+    void load(const QString& url);
     QList<MpvTrack> tracks() const { return tracks_; }
 
     // libmpv draws into one view at a time: the newest of the views that show this player and still exist
@@ -86,7 +96,11 @@ signals:
     void tracksChanged(const QList<tavirelo::player::MpvTrack>& tracks);
     void audioTrackChanged(const QString& id);
     void logLine(const QString& prefix, const QString& level, const QString& text);
-    void errorReported(const QString& text);
+    // The load ended without playing: libmpv's reason. Sent once the lines libmpv logged before are out.
+    void openFailed(const QString& reason);
+    // Everything libmpv had to tell has been told. libmpv hands out its log lines only once no other event
+    // waits, so the lines that led to an event (a command's reply, a file's end) come after it, before this.
+    void settled();
     // dispose() let the core go.
     void released();
     // Another view is drawn into.
@@ -95,10 +109,22 @@ signals:
 private:
     void drain();
     void handleProperty(const QString& name, const void* data, int format);
+    void settle();
+    void handleEndOfFile(qint64 entry, int reason, int error);
+    void endReached(bool reached);
+    bool ofThisLoad(qint64 entry) const { return loadEntry_ > 0 && entry >= loadEntry_; }
     mpv_handle* handle() const;
 
     std::shared_ptr<MpvCore> core_;
     QList<MpvTrack> tracks_;
+    QHash<quint64, std::function<void(const std::optional<QString>&)>> pendingCommands_;
+    quint64 lastCommandId_ = 0;
+    // The playlist entry of the last load (the entries a playlist expands to come after it), whether one of
+    // them has started, and whether a picture or a sound of it was played.
+    qint64 loadEntry_ = 0;
+    bool loadStarted_ = false;
+    bool played_ = false;
+    std::optional<QString> openFailure_;  // reported when the pass over libmpv's events ends
     QList<QPointer<QObject>> views_;  // oldest first
     std::atomic<bool> drainQueued_{false};
 };

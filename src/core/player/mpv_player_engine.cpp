@@ -7,6 +7,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QUrl>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tavirelo::player {
 
@@ -22,8 +24,17 @@ namespace {
 constexpr std::chrono::seconds kTickPeriod{1};
 constexpr std::chrono::seconds kStatsPeriod{2};
 
-// Remote streams need plain and secure HTTP, TCP under them, decryption of HLS keys and inline data.
-const QString kProtocols = QStringLiteral("protocol_whitelist=[http,https,tls,tcp,crypto,data]");
+// Remote streams need secure HTTP, TCP under it, decryption of HLS keys and inline data; plain HTTP only for a
+// stream of this machine's loopback server (the only plain address a request may name), so that neither a
+// playlist nor anything it names reads from the network in the clear.
+const QString kSecureProtocols = QStringLiteral("https,tls,tcp,crypto,data");
+const QString kStreamReconnect = QStringLiteral("reconnect=1,reconnect_streamed=1,reconnect_delay_max=5");
+
+QString protocolWhitelist(const QString& firstUrl) {
+    const bool loopbackHttp = QUrl(firstUrl).scheme().compare(u"http", Qt::CaseInsensitive) == 0;
+    return QStringLiteral("protocol_whitelist=[") + (loopbackHttp ? QStringLiteral("http,") : QString()) +
+           kSecureProtocols + QLatin1Char(']');
+}
 
 const MpvOptions kBaseOptions{
     {QStringLiteral("target-colorspace-hint"), QStringLiteral("no")},
@@ -39,7 +50,7 @@ const MpvOptions kBaseOptions{
     {QStringLiteral("demuxer-readahead-secs"), QStringLiteral("120")},
     {QStringLiteral("demuxer-max-back-bytes"), QStringLiteral("64MiB")},
     {QStringLiteral("network-timeout"), QStringLiteral("30")},
-    {QStringLiteral("stream-lavf-o"), QStringLiteral("reconnect=1,reconnect_streamed=1,reconnect_delay_max=5")},
+    {QStringLiteral("stream-lavf-o"), kStreamReconnect},
 };
 
 bool isRealTrackId(const QString& id) {
@@ -69,6 +80,29 @@ void print(const QString& line) {
 
 }  // namespace
 
+QString subtitleFontsFolder() {
+    static const QString path = [] {
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/subtitle-fonts");
+        if (!QDir().mkpath(folder))
+            return QString();
+        for (const QFileInfo& font : QDir(QStringLiteral(":/fonts")).entryInfoList({QStringLiteral("*.ttf")})) {
+            const QString target = folder + QLatin1Char('/') + font.fileName();
+            if (QFileInfo(target).size() == font.size())
+                continue;  // written by an earlier run
+            QFile source(font.filePath());
+            QSaveFile file(target);
+            if (!source.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly) ||
+                file.write(source.readAll()) != font.size() || !file.commit()) {
+                print(QStringLiteral("mpv: không ghi được phông phụ đề: ") + file.errorString());
+                return QString();
+            }
+        }
+        return folder;
+    }();
+    return path;
+}
+
 QString mediaTlsRootsFile() {
     static const QString path = [] {
         QByteArray pem;
@@ -97,7 +131,10 @@ MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent)
       onVideoOutputFailed_(std::move(options.onVideoOutputFailed)),
       audioPassthrough_(std::move(options.audioPassthrough)) {
     const QString roots = options.tlsRootsFile.isEmpty() ? mediaTlsRootsFile() : options.tlsRootsFile;
-    MpvOptions creation{{QStringLiteral("vo"), QStringLiteral("null")},
+    MpvOptions creation{{QStringLiteral("config"), QStringLiteral("no")},
+                        {QStringLiteral("load-scripts"), QStringLiteral("no")},
+                        {QStringLiteral("ytdl"), QStringLiteral("no")},
+                        {QStringLiteral("vo"), QStringLiteral("null")},
                         {QStringLiteral("title"), QStringLiteral("TAVIRELO")},
                         {QStringLiteral("sub-ass"), QStringLiteral("yes")},
                         {QStringLiteral("sub-visibility"), QStringLiteral("yes")},
@@ -107,7 +144,7 @@ MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent)
                         {QStringLiteral("keep-open"), QStringLiteral("yes")},
                         {QStringLiteral("tls-verify"), QStringLiteral("yes")},
                         {QStringLiteral("tls-ca-file"), roots},
-                        {QStringLiteral("demuxer-lavf-o"), kProtocols}};
+                        {QStringLiteral("demuxer-lavf-o"), protocolWhitelist(QString())}};
     if (!options.audioOutput.isEmpty())
         creation.append({QStringLiteral("ao"), options.audioOutput});
     player_ = std::make_unique<MpvPlayer>(creation);
@@ -176,7 +213,8 @@ void MpvPlayerEngine::connectPlayer() {
             change([&](DesktopPlayerStatus& status) { status.audioTrackId = id; });
     });
     connect(player, &MpvPlayer::logLine, this, &MpvPlayerEngine::onLogLine);
-    connect(player, &MpvPlayer::errorReported, this, [this](const QString& text) { mapper_->onError(text); });
+    connect(player, &MpvPlayer::openFailed, this, &MpvPlayerEngine::onOpenFailed);
+    connect(player, &MpvPlayer::settled, this, &MpvPlayerEngine::releaseSubtitleLines);
 }
 
 QCoro::Task<> MpvPlayerEngine::configure() {
@@ -207,23 +245,30 @@ QCoro::Task<> MpvPlayerEngine::configure() {
     }
     for (const auto& [name, value] : options)
         setOption(name, value);
+    const QString fonts = subtitleFontsFolder();
+    if (!fonts.isEmpty())
+        attempt(QStringLiteral("mpv: không đặt được thư mục phông phụ đề: "),
+                [&] { player_->setProperty(QStringLiteral("sub-fonts-dir"), fonts); });
+}
+
+bool MpvPlayerEngine::attempt(const QString& failurePrefix, const std::function<void()>& call) {
+    try {
+        call();
+        return true;
+    } catch (const MpvFailure& failure) {
+        print(failurePrefix + failure.message());
+        return false;
+    }
 }
 
 void MpvPlayerEngine::setOption(const QString& name, const QString& value) {
-    try {
-        player_->setProperty(name, value);
-    } catch (const MpvFailure& failure) {
-        print(QStringLiteral("mpv: không đặt được ") + name + QStringLiteral(": ") + failure.message());
-    }
+    attempt(QStringLiteral("mpv: không đặt được ") + name + QStringLiteral(": "),
+            [&] { player_->setProperty(name, value); });
 }
 
 void MpvPlayerEngine::runCommand(const QStringList& arguments) {
-    try {
-        player_->command(arguments);
-    } catch (const MpvFailure& failure) {
-        print(QStringLiteral("mpv: không chạy được lệnh ") + arguments.value(0) + QStringLiteral(": ") +
-              failure.message());
-    }
+    attempt(QStringLiteral("mpv: không chạy được lệnh ") + arguments.value(0) + QStringLiteral(": "),
+            [&] { player_->command(arguments); });
 }
 
 QCoro::Task<> MpvPlayerEngine::configured() {
@@ -299,17 +344,32 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
     const auto [userAgent, headers] = splitUserAgent(request.headers);
     if (userAgent)
         setOption(QStringLiteral("user-agent"), *userAgent);
-    player_->setStringList(QStringLiteral("http-header-fields"), headers);
-    player_->setProperty(QStringLiteral("start"), startSec > 0 ? QString::number(std::round(startSec * 1000) / 1000, 'f', 3)
-                                                               : QStringLiteral("none"));
+    attempt(QStringLiteral("mpv: không đặt được http-header-fields: "),
+            [&] { player_->setStringList(QStringLiteral("http-header-fields"), headers); });
+    const QString whitelist = protocolWhitelist(request.url);
+    setOption(QStringLiteral("demuxer-lavf-o"), whitelist);
+    setOption(QStringLiteral("stream-lavf-o"), kStreamReconnect + QLatin1Char(',') + whitelist);
+    setOption(QStringLiteral("start"), startSec > 0 ? QString::number(std::round(startSec * 1000) / 1000, 'f', 3)
+                                                    : QStringLiteral("none"));
     // libmpv picks a track of its own in every file, which the audio choice keeps or replaces (the id chosen in
     // the last file may name none here).
-    player_->setProperty(QStringLiteral("aid"), QStringLiteral("auto"));
+    setOption(QStringLiteral("aid"), QStringLiteral("auto"));
     // A load plays at once, also after a pause; libmpv reports no change when it was playing already.
-    player_->setProperty(QStringLiteral("pause"), QStringLiteral("no"));
+    setOption(QStringLiteral("pause"), QStringLiteral("no"));
     mapper_->onPlaying(true);
-    player_->command({QStringLiteral("loadfile"), request.url, QStringLiteral("replace")});
+    heldLines_.clear();  // lines of the last load's subtitles
+    if (!attempt(QStringLiteral("mpv: không mở được nguồn phát: "), [&] { player_->load(request.url); })) {
+        mapper_->onOpenFailed(QString());
+        co_return;
+    }
     startTimers();
+}
+
+void MpvPlayerEngine::onOpenFailed(const QString& reason) {
+    print(QStringLiteral("mpv: không phát được nguồn: ") + reason);
+    stopTimers();
+    runCommand({QStringLiteral("stop")});  // a playlist goes no further
+    mapper_->onOpenFailed(reason);
 }
 
 void MpvPlayerEngine::rejectArgs(const QString& message) {
@@ -388,7 +448,8 @@ void MpvPlayerEngine::onTracks(const QList<MpvTrack>& tracks) {
             hasVideo = true;
         }
     }
-    audio = dropEmbeddedDuplicateTracks(audio);
+    audio = oneTrackPerSound(dropEmbeddedDuplicateTracks(audio),
+                             playingAudio ? std::optional(playingAudio->id) : std::nullopt);
     const bool loadExternal = request.subtitleUrl && !request.subtitleUrl->isEmpty();
     change([&](DesktopPlayerStatus& status) {
         status.audioTracks = audio;
@@ -420,7 +481,36 @@ void MpvPlayerEngine::onTracks(const QList<MpvTrack>& tracks) {
 }
 
 void MpvPlayerEngine::addSubtitle(const QString& url, const QString& title, const QString& language) {
-    runCommand({QStringLiteral("sub-add"), url, QStringLiteral("select"), title, language});
+    // libmpv reads the file on its own thread: a slow or large subtitle never holds the UI thread.
+    ++subtitleLoads_;
+    const bool issued = attempt(QStringLiteral("mpv: không thêm được phụ đề: "), [&] {
+        player_->commandAsync({QStringLiteral("sub-add"), url, QStringLiteral("select"), title, language},
+                              [this](const std::optional<QString>& failure) { subtitleLoaded(failure); });
+    });
+    if (!issued)
+        --subtitleLoads_;
+}
+
+void MpvPlayerEngine::subtitleLoaded(const std::optional<QString>& failure) {
+    --subtitleLoads_;
+    if (failure) {
+        subtitleLoadFailed_ = true;
+        print(QStringLiteral("mpv: không thêm được phụ đề: ") + *failure);
+    }
+    // The lines the load logged come after its reply: the decision waits until libmpv has told everything.
+    subtitleSettling_ = subtitleLoads_ == 0;
+}
+
+void MpvPlayerEngine::releaseSubtitleLines() {
+    if (!subtitleSettling_)
+        return;
+    subtitleSettling_ = false;
+    // The lines logged while a subtitle failed to load are that subtitle's (its 404 is not the film's); when
+    // every subtitle loaded they were the film's.
+    const QList<QPair<QString, QString>> held = std::exchange(heldLines_, {});
+    if (!std::exchange(subtitleLoadFailed_, false))
+        for (const auto& [level, text] : held)
+            mapper_->onLog(level, text);
 }
 
 void MpvPlayerEngine::swapSubtitle(const QString& url) {
@@ -441,7 +531,10 @@ void MpvPlayerEngine::onLogLine(const QString& prefix, const QString& level, con
         if (onVideoOutputFailed_)
             onVideoOutputFailed_(message);
     }
-    mapper_->onLog(level, text);
+    if (subtitleLoads_ > 0 || subtitleSettling_)
+        heldLines_.append({level, text});
+    else
+        mapper_->onLog(level, text);
 }
 
 QCoro::Task<> MpvPlayerEngine::pause() {

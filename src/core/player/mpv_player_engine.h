@@ -29,6 +29,9 @@ struct MpvEngineOptions {
 
 // A PEM file of the system's roots and the build's pinned roots, written once per run.
 QString mediaTlsRootsFile();
+// A private folder holding the app's own fonts (Be Vietnam Pro covers Vietnamese) for the subtitle renderer,
+// written once per run; empty when that failed.
+QString subtitleFontsFolder();
 
 class MpvPlayerEngine final : public SwitchableDesktopPlayerEngine {
     Q_OBJECT
@@ -66,6 +69,8 @@ private:
     void handleMapped(const PlayerEvent& event);
     void connectPlayer();
     QCoro::Task<> configure();
+    // Runs a libmpv call; a failure is printed after the prefix and goes no further. Whether it went through.
+    bool attempt(const QString& failurePrefix, const std::function<void()>& call);
     // Sets an option; a failure is printed and goes no further.
     void setOption(const QString& name, const QString& value);
     // Runs a command; a failure is printed and goes no further.
@@ -76,7 +81,10 @@ private:
     void stopTimers();
     void pollStats();
     void onTracks(const QList<MpvTrack>& tracks);
+    void onOpenFailed(const QString& reason);
     void addSubtitle(const QString& url, const QString& title, const QString& language);
+    void subtitleLoaded(const std::optional<QString>& failure);
+    void releaseSubtitleLines();
     void swapSubtitle(const QString& url);
     void onLogLine(const QString& prefix, const QString& level, const QString& text);
     std::optional<double> numberProperty(const QString& name) const;
@@ -103,6 +111,13 @@ private:
     bool subtitleApplied_ = false;
     std::optional<AudioTrackInfo> wantedAudio_;
     double lastPositionSent_ = -1;
+    // Subtitles libmpv is still loading, whether one of them failed, and the (level, text) log lines held
+    // back meanwhile, until libmpv has told everything after the last answer: a subtitle's failures are not
+    // the film's.
+    int subtitleLoads_ = 0;
+    bool subtitleSettling_ = false;  // all answered; their lines are still coming
+    bool subtitleLoadFailed_ = false;
+    QList<QPair<QString, QString>> heldLines_;
 };
 
 }  // namespace tavirelo::player

@@ -32,6 +32,8 @@ signals:
 // libmpv takes one render context a player. Every view of the player in a window draws through the same one
 // (the views share the window's OpenGL context), so a view that another one took over, or that takes the
 // picture back, never tears libmpv's video output down. It goes with the last view that holds it.
+// libmpv announces frames from its own thread: the views' relays are called under a lock that their removal
+// takes too, so a renderer that goes is never called while it goes.
 class SharedRenderContext {
 public:
     // The player's context, made (in the current OpenGL context, `made` set) when no view holds one; none
@@ -58,7 +60,16 @@ public:
 
     mpv_render_context* context() const { return context_; }
     const MpvCore* core() const { return core_.get(); }
-    FrameRelay& relay() { return relay_; }
+
+    void addListener(FrameRelay* relay) {
+        const QMutexLocker lock(&listenersMutex_);
+        listeners_.append(relay);
+    }
+    // Once this returns, libmpv's thread no longer reaches the relay.
+    void removeListener(FrameRelay* relay) {
+        const QMutexLocker lock(&listenersMutex_);
+        listeners_.removeAll(relay);
+    }
 
 private:
     explicit SharedRenderContext(std::shared_ptr<MpvCore> core) : core_(std::move(core)) {
@@ -74,7 +85,14 @@ private:
             return;
         }
         mpv_render_context_set_update_callback(
-            context_, [](void* relay) { emit static_cast<FrameRelay*>(relay)->frameReady(); }, &relay_);
+            context_,
+            [](void* self) {
+                auto* shared = static_cast<SharedRenderContext*>(self);
+                const QMutexLocker lock(&shared->listenersMutex_);
+                for (FrameRelay* relay : shared->listeners_)
+                    emit relay->frameReady();
+            },
+            this);
     }
 
     static QMutex& mutex() {
@@ -88,7 +106,8 @@ private:
 
     std::shared_ptr<MpvCore> core_;  // the context goes before the core it belongs to
     mpv_render_context* context_ = nullptr;
-    FrameRelay relay_;
+    QMutex listenersMutex_;
+    QList<FrameRelay*> listeners_;
 };
 
 // libmpv drops a playing video for good when its render context goes, so a context whose last renderer goes
@@ -132,9 +151,10 @@ void keepForNextView(std::shared_ptr<SharedRenderContext> context, MpvPlayer* pl
 class MpvRenderer final : public QQuickFramebufferObject::Renderer {
 public:
     ~MpvRenderer() override {
-        if (!shared_ || shared_.use_count() > 1 || !player_ || !window_ || player_->core() != core_) return;
-        QObject::disconnect(&shared_->relay(), nullptr, &relay_, nullptr);
-        keepForNextView(std::move(shared_), player_, window_);
+        if (!shared_) return;
+        shared_->removeListener(&relay_);
+        if (shared_.use_count() == 1 && player_ && window_ && player_->core() == core_)
+            keepForNextView(std::move(shared_), player_, window_);
     }
 
     void synchronize(QQuickFramebufferObject* item) override {
@@ -150,7 +170,7 @@ public:
         window_ = view->window();
         std::shared_ptr<MpvCore> core = player ? player->core() : nullptr;
         if (core != core_) {
-            shared_.reset();
+            release();
             core_ = std::move(core);
         }
         drawing_ = player && player->drawsInto(view);
@@ -181,12 +201,16 @@ private:
             core_.reset();
             return;
         }
-        QObject::connect(&shared_->relay(), &FrameRelay::frameReady, &relay_, &FrameRelay::frameReady,
-                         Qt::DirectConnection);
+        shared_->addListener(&relay_);
         if (made) emit relay_.contextCreated();
     }
 
-    FrameRelay relay_;  // before the context: its forwarding goes first
+    void release() {
+        if (shared_) shared_->removeListener(&relay_);
+        shared_.reset();
+    }
+
+    FrameRelay relay_;
     bool connected_ = false;
     std::shared_ptr<MpvCore> core_;
     std::shared_ptr<SharedRenderContext> shared_;

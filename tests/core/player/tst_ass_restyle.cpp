@@ -121,6 +121,33 @@ private slots:
         QCOMPARE(picked, values);
     }
 
+    // A downloaded script may name any size: the geometry stays within bounds whatever it says.
+    void hostileScriptSizesStayBounded_data() {
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<QStringList>("layout");  // LayoutRes lines
+        QTest::newRow("a height of 1e300") << "PlayResY: 1e300\n" << QStringList{"LayoutResX: 100000", "LayoutResY: 100000"};
+        QTest::newRow("a width of 1e300") << "PlayResX: 1e300\n" << QStringList{"LayoutResX: 100000", "LayoutResY: 56250"};
+        QTest::newRow("both beyond 64 bits") << "PlayResX: 4e19\nPlayResY: 4e19\n"
+                                              << QStringList{"LayoutResX: 100000", "LayoutResY: 100000"};
+        QTest::newRow("negative") << "PlayResX: -1e300\nPlayResY: -5\n" << QStringList{"LayoutResX: 1", "LayoutResY: 1"};
+        QTest::newRow("zero") << "PlayResX: 0\nPlayResY: 0\n" << QStringList{"LayoutResX: 1", "LayoutResY: 1"};
+        QTest::newRow("not numbers") << "PlayResX: nan\nPlayResY: inf\n" << QStringList{"LayoutResX: 384", "LayoutResY: 288"};
+    }
+    void hostileScriptSizesStayBounded() {
+        QFETCH(QString, info);
+        SubtitleStyle style;
+        style.positionX = 10;
+        const QString rewritten = rewriteAss(QStringLiteral("[Script Info]\n") + info + QStringLiteral("\n") + events, style);
+        QTEST(linesStartingWith(rewritten, QStringLiteral("LayoutRes")), "layout");
+        const QStringList fields = appStyleFields(rewritten);
+        QCOMPARE(fields.size(), 23);
+        for (const int column : {2, 19, 20, 21}) {  // font size and margins
+            bool ok = false;
+            const qint64 value = fields[column].toLongLong(&ok);
+            QVERIFY2(ok && value >= 0 && value <= 1000000, qPrintable(fields.join(u',')));
+        }
+    }
+
     void colours() {
         QCOMPARE(assColor(QStringLiteral("#FF8000")), QStringLiteral("&H000080FF"));
         QCOMPARE(assColor(QStringLiteral("0f0"), 300), QStringLiteral("&HFF00FF00"));

@@ -80,6 +80,27 @@ private slots:
         QTEST(ids(dropEmbeddedDuplicateTracks(tracks)), "kept");
     }
 
+    // An HLS stream lists its sound once per variant: one row a sound, the copy that plays standing for it.
+    void oneTrackPerSound_data() {
+        QTest::addColumn<QList<AudioTrackInfo>>("tracks");
+        QTest::addColumn<QString>("playing");
+        QTest::addColumn<QStringList>("kept");
+        const QList variantCopies{track("1", {}, {}, "aac", 2), track("2", {}, {}, "aac", 2), track("3", {}, {}, "aac", 2)};
+        QTest::newRow("three variant copies, the last plays") << variantCopies << "3" << QStringList{"3"};
+        QTest::newRow("none plays yet") << variantCopies << "" << QStringList{"1"};
+        QTest::newRow("two sounds, two copies each")
+            << QList{track("1", "Lồng tiếng", "vi", "aac", 2), track("2", "Tiếng gốc", "zh", "aac", 2),
+                     track("3", "Lồng tiếng", "vi", "aac", 2), track("4", "Tiếng gốc", "zh", "aac", 2)}
+            << "4" << QStringList{"1", "4"};
+        QTest::newRow("channels tell sounds apart")
+            << QList{track("1", {}, "ja", "aac", 2), track("2", {}, "ja", "aac", 6)} << "" << QStringList{"1", "2"};
+    }
+    void oneTrackPerSound() {
+        QFETCH(QList<AudioTrackInfo>, tracks);
+        QFETCH(QString, playing);
+        QTEST(ids(tavirelo::player::oneTrackPerSound(tracks, playing.isEmpty() ? std::nullopt : std::optional(playing))), "kept");
+    }
+
     void labels_data() {
         QTest::addColumn<AudioTrackInfo>("track");
         QTest::addColumn<int>("n");

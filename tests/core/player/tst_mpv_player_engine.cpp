@@ -1,13 +1,16 @@
 // The libmpv engine against the stand-in's media over real sockets, with libmpv's sound and picture outputs
 // off: reaching playing, the periodic positions and statistics on the engine's virtual clock, rejected
-// addresses and untrusted servers, the headers the media server sees, resuming, the audio choice across an
-// in-place reopen, the sound of the HLS variant that plays, the transport limits and dispose.
+// addresses and untrusted servers, plain http after an https address, unsafe playlists and a file cut short,
+// the options libmpv holds, the headers the media server sees, resuming, the audio choice across an in-place
+// reopen, the sound of the HLS variant that plays, subtitles that load slowly or fail, a libmpv that refuses
+// every call, the transport limits and dispose.
 
 #include "core/player/mpv_player_engine.h"
 #include "devserver.h"
 #include "task_wait.h"
 #include "toolkit/async/virtual_clock.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -18,16 +21,37 @@ using tavirelo::test::waitForTask;
 namespace {
 
 constexpr int kPlayTimeoutMs = 20000;
+const QString kCannotOpen = QStringLiteral("Không mở được video. Bạn bấm \"Thử lại\", hoặc đổi sang bản phát khác.");
+
+// An output without a picture that lets the test reach the libmpv player it was attached to.
+class PlayerOutput final : public DesktopVideoOutput {
+public:
+    QCoro::Task<MpvOptions> attach(MpvPlayer* player) override {
+        player_ = player;
+        co_return MpvOptions{};
+    }
+    QQuickItem* build(QQuickItem*) override { return nullptr; }
+    void dispose() override {}
+    QString label() const override { return {}; }
+    bool reportsFailures() const override { return false; }
+    MpvPlayer* player() const { return player_; }
+
+private:
+    QPointer<MpvPlayer> player_;
+};
 
 // An engine on a virtual clock and every event it reports.
 struct EngineProbe {
     VirtualClock clock{QDateTime::currentDateTimeUtc()};
+    PlayerOutput* output = new PlayerOutput;
     MpvPlayerEngine engine;
     QList<PlayerEvent> events;
 
     // roots: the PEM file media servers are checked against; the engine's default without one.
     explicit EngineProbe(const QString& roots = {})
-        : engine(MpvEngineOptions{.clock = SessionClock(clock, clock), .audioOutput = QStringLiteral("null"),
+        : engine(MpvEngineOptions{.clock = SessionClock(clock, clock),
+                                  .output = std::unique_ptr<DesktopVideoOutput>(output),
+                                  .audioOutput = QStringLiteral("null"),
                                   .tlsRootsFile = roots}) {
         QObject::connect(&engine, &PlayerEngine::event, &engine,
                          [this](const PlayerEvent& event) { events.append(event); });
@@ -46,7 +70,32 @@ struct EngineProbe {
     }
     const DesktopPlayerStatus& status() const { return engine.status(); }
     bool playing() const { return status().state == PlayerState::playing; }
+    bool reachedState(PlayerState state) const {
+        return std::any_of(events.cbegin(), events.cend(), [&](const PlayerEvent& event) {
+            const auto* changed = std::get_if<PlayerStateChanged>(&event);
+            return changed && changed->state == state;
+        });
+    }
+    // The option's value as libmpv holds it.
+    QString option(const char* name) const {
+        return output->player()->property(QStringLiteral("options/") + QLatin1String(name)).value_or(QStringLiteral("?"));
+    }
+    bool hasExternalSubtitle() const {
+        const QList<MpvTrack> tracks = output->player()->tracks();
+        return std::any_of(tracks.cbegin(), tracks.cend(),
+                           [](const MpvTrack& track) { return track.type == u"sub" && track.external; });
+    }
 };
+
+// Requests that reached the stand-in over plain http for the path prefix.
+int cleartextRequests(DevServer& server, const QString& pathPrefix) {
+    int count = 0;
+    const QJsonArray requests = server.admin("GET", QStringLiteral("/__admin/requests")).json()[u"requests"].toArray();
+    for (const QJsonValue& entry : requests)
+        if (entry[u"scheme"].toString() == u"http" && entry[u"path"].toString().startsWith(pathPrefix))
+            count += entry[u"count"].toInt();
+    return count;
+}
 
 }  // namespace
 
@@ -114,6 +163,166 @@ private slots:
         QCOMPARE(probe.status().state, PlayerState::opening);
     }
 
+    // Past an https address every step stays on https: a redirect to plain http, a variant or a segment named
+    // with a plain http address is refused before any cleartext request for the film's data.
+    void staysOnHttpsAfterTheFirstAddress_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a redirect to plain http") << QStringLiteral("cleartext/redirect/hls/master.m3u8");
+        QTest::newRow("a plain http variant") << QStringLiteral("cleartext/master.m3u8");
+        QTest::newRow("plain http segments") << QStringLiteral("cleartext/segments.m3u8");
+    }
+    void staysOnHttpsAfterTheFirstAddress() {
+        QFETCH(QString, path);
+        server->resetRequests();
+        EngineProbe probe;
+        waitForTask(probe.engine.open(request(path)));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.status().error, kPlayTimeoutMs);
+        QCOMPARE(probe.status().error->code, QStringLiteral("OPEN_FAILED"));
+        QCOMPARE(probe.last<PlayerError>()->message, kCannotOpen);
+        QVERIFY(!probe.reachedState(PlayerState::playing));
+        QCOMPARE(cleartextRequests(*server, QStringLiteral("/media/hls/480p/")), 0);
+        QCOMPARE(cleartextRequests(*server, QStringLiteral("/media/hls/720p/")), 0);
+        QCOMPARE(cleartextRequests(*server, QStringLiteral("/media/hls/1080p/")), 0);
+    }
+
+    // What libmpv was given: TLS checked against our roots, no configuration, scripts or downloader of its own,
+    // the app's subtitle fonts, and plain http only for a stream of this machine's loopback server.
+    void holdsTheOptionsItWasGiven_data() {
+        QTest::addColumn<bool>("loopbackHttp");
+        QTest::addColumn<QString>("protocols");
+        QTest::newRow("https") << false << QStringLiteral("https,tls,tcp,crypto,data");
+        QTest::newRow("loopback http") << true << QStringLiteral("http,https,tls,tcp,crypto,data");
+    }
+    void holdsTheOptionsItWasGiven() {
+        QFETCH(bool, loopbackHttp);
+        QFETCH(QString, protocols);
+        const QString roots = server->caCertificatePath();
+        EngineProbe probe(roots);
+        PlaybackRequest stream = request(QStringLiteral("hls/master.m3u8"));
+        if (loopbackHttp)
+            stream.url = server->httpBase().toString() + QStringLiteral("/media/hls/master.m3u8");
+        waitForTask(probe.engine.open(stream));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.playing(), kPlayTimeoutMs);
+        QCOMPARE(probe.option("tls-verify"), QStringLiteral("yes"));
+        QCOMPARE(probe.option("tls-ca-file"), roots);
+        QCOMPARE(probe.option("config"), QStringLiteral("no"));
+        QCOMPARE(probe.option("ytdl"), QStringLiteral("no"));
+        QCOMPARE(probe.option("load-scripts"), QStringLiteral("no"));
+        QCOMPARE(probe.option("demuxer-lavf-o"), QStringLiteral("protocol_whitelist=") + protocols);
+        QVERIFY2(probe.option("stream-lavf-o").endsWith(QStringLiteral(",protocol_whitelist=") + protocols),
+                 qPrintable(probe.option("stream-lavf-o")));
+        const QString fontsFolder = subtitleFontsFolder();
+        QVERIFY(QFileInfo::exists(fontsFolder + QStringLiteral("/BeVietnamPro_400Regular.ttf")));
+        // libmpv before 0.36 has no such option: it refuses it (the engine prints that) and renders with the
+        // system's fonts.
+        const std::optional<QString> fonts =
+            probe.output->player()->property(QStringLiteral("options/sub-fonts-dir"));
+        if (fonts) {
+            QCOMPARE(*fonts, fontsFolder);
+        } else {
+            const QString version = probe.output->player()->property(QStringLiteral("mpv-version")).value_or(QString());
+            const QStringList number = version.section(u' ', 1).split(u'.');  // "mpv 0.35.1"
+            QVERIFY2(number.value(0) == u"0" && number.value(1).toInt() < 36, qPrintable(version));
+        }
+    }
+
+    // A playlist naming a local file, a generator or an edit list of a local file ends the open as a failure.
+    void anUnsafePlaylistFailsTheOpen_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a local file in a list") << QStringLiteral("file.m3u");
+        QTest::newRow("a generator in a list") << QStringLiteral("lavfi.m3u");
+        QTest::newRow("an edit list of a local file") << QStringLiteral("edl.m3u");
+        QTest::newRow("a local file as an HLS segment") << QStringLiteral("hls-file.m3u8");
+    }
+    void anUnsafePlaylistFailsTheOpen() {
+        QFETCH(QString, name);
+        EngineProbe probe;
+        waitForTask(probe.engine.open(request(QStringLiteral("unsafe/") + name)));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.status().error, kPlayTimeoutMs);
+        QCOMPARE(probe.status().error->code, QStringLiteral("OPEN_FAILED"));
+        QCOMPARE(probe.status().error->message, kCannotOpen);
+        QCOMPARE(probe.count<PlayerError>(), 1);
+    }
+
+    // A file cut short after its header plays nothing: a failed open, neither ended nor ever past its start.
+    void aFileCutShortFailsInsteadOfEnding() {
+        EngineProbe probe;
+        PlaybackRequest cut = request(QStringLiteral("truncated/episode.mkv"));
+        cut.kind = SourceKind::mkv;
+        waitForTask(probe.engine.open(cut));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.status().error, kPlayTimeoutMs);
+        QCOMPARE(probe.status().error->code, QStringLiteral("OPEN_FAILED"));
+        probe.clock.advance(std::chrono::seconds(5));
+        QTest::qWait(300);
+        QVERIFY(!probe.reachedState(PlayerState::ended));
+        QCOMPARE(probe.status().positionSec, 0.0);
+        for (const PlayerEvent& event : probe.events)
+            if (const auto* position = std::get_if<PlayerPosition>(&event))
+                QCOMPARE(position->positionSec, 0.0);
+    }
+
+    // A subtitle server that holds its answer holds nothing else: the loop turns and the film plays meanwhile.
+    void aSlowSubtitleLeavesTheLoopTurning() {
+        server->clearFaults();
+        server->addFault({{"path", "/media/vi.ass"}, {"kind", "delay"}, {"delayMs", 4000}});
+        EngineProbe probe;
+        PlaybackRequest withSubtitle = request(QStringLiteral("hls/master.m3u8"));
+        withSubtitle.subtitleUrl = server->httpsBase().toString() + QStringLiteral("/media/vi.ass");
+        qint64 longestStallMs = 0;
+        QElapsedTimer sinceTurn;
+        sinceTurn.start();
+        QTimer turns;
+        QObject::connect(&turns, &QTimer::timeout, [&] { longestStallMs = std::max(longestStallMs, sinceTurn.restart()); });
+        turns.start(5);
+        waitForTask(probe.engine.open(withSubtitle));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.playing(), kPlayTimeoutMs);
+        bool posted = false;
+        QMetaObject::invokeMethod(&turns, [&] { posted = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(posted);
+        QVERIFY2(!probe.hasExternalSubtitle(), "the loop waited for the subtitle server");
+        QTRY_VERIFY_WITH_TIMEOUT(probe.hasExternalSubtitle(), kPlayTimeoutMs);
+        qInfo("longest stall of the loop while the subtitle loaded: %lld ms", longestStallMs);
+        server->clearFaults();
+    }
+
+    // A subtitle the server refuses is the subtitle's own trouble: the film plays on with no error.
+    void aSubtitleErrorIsNotTheFilms_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("not found") << 404;
+        QTest::newRow("forbidden") << 403;
+    }
+    void aSubtitleErrorIsNotTheFilms() {
+        QFETCH(int, status);
+        server->clearFaults();
+        server->resetRequests();
+        server->addFault({{"path", "/media/en.ass"}, {"kind", "status"}, {"status", status}});
+        EngineProbe probe;
+        PlaybackRequest withSubtitle = request(QStringLiteral("hls/master.m3u8"));
+        withSubtitle.subtitleUrl = server->httpsBase().toString() + QStringLiteral("/media/en.ass");
+        waitForTask(probe.engine.open(withSubtitle));
+        QTRY_VERIFY_WITH_TIMEOUT(server->requestCount(QStringLiteral("/media/en.ass")) >= 1, kPlayTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.status().positionSec >= 3, kPlayTimeoutMs);
+        QCOMPARE(probe.count<PlayerError>(), 0);
+        QVERIFY(!probe.status().error);
+        QVERIFY(!probe.hasExternalSubtitle());
+        server->clearFaults();
+    }
+
+    // A libmpv that refuses every call while opening: each refusal is printed, and the open ends as a failure.
+    void aRefusingPlayerFailsTheOpenWithoutThrowing() {
+        EngineProbe probe;
+        waitForTask(probe.engine.configured());
+        probe.output->player()->dispose();
+        PlaybackRequest withHeaders = request(QStringLiteral("hls/master.m3u8"));
+        withHeaders.headers = {{QStringLiteral("User-Agent"), QStringLiteral("TAVIRELO/thử")},
+                               {QStringLiteral("Referer"), QStringLiteral("https://tavirelo.example/")}};
+        withHeaders.resumeSec = 30;
+        waitForTask(probe.engine.open(withHeaders));
+        QVERIFY(probe.status().error);
+        QCOMPARE(probe.status().error->code, QStringLiteral("OPEN_FAILED"));
+        QCOMPARE(probe.last<PlayerError>()->message, kCannotOpen);
+    }
+
     void userAgentIsAnOptionAndOtherHeadersAreSent() {
         server->resetRequests();
         EngineProbe probe;
@@ -172,10 +381,10 @@ private slots:
     void anHlsStreamKeepsTheSoundOfTheVariantItPlays() {
         EngineProbe probe;
         waitForTask(probe.engine.open(request(QStringLiteral("hls/master.m3u8"))));
-        // Every variant carries the same sound; libmpv plays the richest variant (the last one) with its copy.
-        QTRY_COMPARE_WITH_TIMEOUT(probe.status().audioTracks.size(), 3, kPlayTimeoutMs);
+        // Every variant carries the same sound: one row for it, the copy of the variant libmpv plays (the richest).
         QTRY_VERIFY_WITH_TIMEOUT(probe.status().positionSec >= 1, kPlayTimeoutMs);
-        QCOMPARE(probe.status().audioTrackId, probe.status().audioTracks.last().id);
+        QCOMPARE(probe.status().audioTracks.size(), 1);
+        QCOMPARE(probe.status().audioTrackId, probe.status().audioTracks.first().id);
     }
 
     void transportLimits() {

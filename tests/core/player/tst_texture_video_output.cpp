@@ -130,6 +130,29 @@ private slots:
         waitForTask(engine.dispose());
     }
 
+    // The engine goes while two views draw it: the views turn black and go one after the other, the core is shut
+    // down away from the render thread, and no frame announced by libmpv reaches a renderer that is gone.
+    void disposingWhileTwoViewsDraw() {
+        auto engine = std::make_unique<MpvPlayerEngine>(MpvEngineOptions{.audioOutput = QStringLiteral("null")});
+        std::unique_ptr<QQuickItem> first(engine->buildVideo(window->contentItem()));
+        first->setSize({320, 480});
+        std::unique_ptr<QQuickItem> second(engine->buildVideo(window->contentItem()));
+        second->setPosition({320, 0});
+        second->setSize({320, 480});
+        QVERIFY(playStream(*engine));
+        QImage frame;
+        QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame.copy(320, 0, 320, 480), 0, 480) < 0.7), 5000);
+
+        waitForTask(engine->dispose());
+        engine.reset();
+        QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame, 0, 480) > 0.99), 5000);
+        second.reset();
+        frame = window->grabWindow();
+        first.reset();
+        frame = window->grabWindow();
+        QVERIFY(darkShare(frame, 0, 480) < 0.01);  // the white window, no view left
+    }
+
     void fullScreenEntersAndLeaves() {
         NativeWindowFullscreen fullscreen(window.get());
         waitForTask(fullscreen.enter());
