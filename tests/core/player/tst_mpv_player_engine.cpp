@@ -401,14 +401,16 @@ private slots:
         QVERIFY(!probe.status().muted);
         QTRY_COMPARE_WITH_TIMEOUT(probe.status().volume, 30.0, kPlayTimeoutMs);
 
+        // Closing pauses. It comes before the seek to the end: a stream that reaches its end before the pause
+        // (libmpv needs well under a second for that, a moment on a loaded machine) reads "ended" for good.
+        waitForTask(probe.engine.close());
+        QVERIFY(probe.last<PlayerClosed>());
+        QTRY_COMPARE_WITH_TIMEOUT(probe.status().state, PlayerState::paused, kPlayTimeoutMs);
+
         waitForTask(probe.engine.seekTo(-5));
         QCOMPARE(probe.status().positionSec, 0.0);
         waitForTask(probe.engine.seekTo(5000));
         QCOMPARE(probe.status().positionSec, probe.status().durationSec);
-
-        waitForTask(probe.engine.close());
-        QVERIFY(probe.last<PlayerClosed>());
-        QTRY_COMPARE_WITH_TIMEOUT(probe.status().state, PlayerState::paused, kPlayTimeoutMs);
     }
 
     void disposeIsFinalAndRunsOnce() {
