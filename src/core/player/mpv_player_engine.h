@@ -27,9 +27,6 @@ struct MpvEngineOptions {
     QString tlsRootsFile;  // PEM roots media servers are checked against; empty: mediaTlsRootsFile()
 };
 
-// A PEM file of the system's roots and the build's pinned roots, written once per run.
-QString mediaTlsRootsFile();
-
 class MpvPlayerEngine final : public SwitchableDesktopPlayerEngine {
     Q_OBJECT
 public:
