@@ -1,5 +1,5 @@
 // The update download against the local stand-in, beside curl fetching the same 500 MB file over the same
-// TLS in the same run: the throughput of each and their ratio, and how far this process's resident memory
+// TLS in the same run, in rounds that take turns: the median throughput of each and their ratio, and how far this process's resident memory
 // grows while it downloads (the body is streamed to the disk and hashed on the way, never held).
 
 #include "devserver.h"
@@ -15,7 +15,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace tavirelo;
 using namespace tavirelo::update;
@@ -24,6 +26,7 @@ using tavirelo::test::DevServer;
 namespace {
 
 constexpr qint64 kFileBytes = 500LL * 1024 * 1024;
+constexpr int kRounds = 5;
 
 // This process's resident memory in KiB.
 qint64 residentKiB() {
@@ -76,34 +79,48 @@ int main(int argc, char** argv) {
     qint64 peak = before;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] { peak = qMax(peak, residentKiB()); });
-    sampler.start(20);
-    QElapsedTimer timer;
-    timer.start();
-    try {
-        test::waitForTask(downloader.download(release, out.filePath(QStringLiteral("ours.bin")), {}, {}));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "download failed: %s\n", error.what());
-        return 1;
-    }
-    const double oursSec = timer.elapsed() / 1000.0;
-    sampler.stop();
-    QFile::remove(out.filePath(QStringLiteral("ours.bin")));
+    const QString ours = out.filePath(QStringLiteral("ours.bin"));
+    const QString curled = out.filePath(QStringLiteral("curl.bin"));
+    // Rounds that take turns, so that a busy moment of the machine weighs on both alike; the medians count.
+    std::vector<double> oursTimes;
+    std::vector<double> curlTimes;
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer timer;
+        sampler.start(20);
+        timer.start();
+        try {
+            test::waitForTask(downloader.download(release, ours, {}, {}));
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "download failed: %s\n", error.what());
+            return 1;
+        }
+        oursTimes.push_back(timer.elapsed() / 1000.0);
+        sampler.stop();
+        QFile::remove(ours);
 
-    QProcess curl;
-    timer.restart();
-    curl.start(QStringLiteral("curl"), {QStringLiteral("-sS"), QStringLiteral("--cacert"), server.caCertificatePath(),
-                                        QStringLiteral("-o"), out.filePath(QStringLiteral("curl.bin")), url});
-    if (!curl.waitForFinished(600000) || curl.exitCode() != 0) {
-        std::fprintf(stderr, "curl failed: %s\n", curl.readAllStandardError().constData());
-        return 1;
+        QProcess curl;
+        timer.restart();
+        curl.start(QStringLiteral("curl"), {QStringLiteral("-sS"), QStringLiteral("--cacert"), server.caCertificatePath(),
+                                            QStringLiteral("-o"), curled, url});
+        if (!curl.waitForFinished(600000) || curl.exitCode() != 0) {
+            std::fprintf(stderr, "curl failed: %s\n", curl.readAllStandardError().constData());
+            return 1;
+        }
+        curlTimes.push_back(timer.elapsed() / 1000.0);
+        QFile::remove(curled);
     }
-    const double curlSec = timer.elapsed() / 1000.0;
-    QFile::remove(out.filePath(QStringLiteral("curl.bin")));
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const double oursSec = median(oursTimes);
+    const double curlSec = median(curlTimes);
 
     const double mb = kFileBytes / 1e6;
     std::printf("%-34s %8.1f MB/s   %6.2f s\n", "update download (stream + SHA-256)", mb / oursSec, oursSec);
     std::printf("%-34s %8.1f MB/s   %6.2f s\n", "curl, same file", mb / curlSec, curlSec);
-    std::printf("%-34s %8.2f\n", "throughput ratio (ours / curl)", curlSec / oursSec);
+    std::printf("%-34s %8.2f   (medians of %d rounds taking turns)\n", "throughput ratio (ours / curl)",
+                curlSec / oursSec, kRounds);
     std::printf("%-34s %8.1f MiB (from %.1f to %.1f MiB)\n", "resident memory growth", (peak - before) / 1024.0,
                 before / 1024.0, peak / 1024.0);
     return 0;

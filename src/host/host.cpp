@@ -102,8 +102,10 @@ int run(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("TAVIRELO"));
     QGuiApplication::setOrganizationDomain(QStringLiteral("vn.tavirelo.app"));
 
-    Host host(defaultModulePath());
-    auto lock = platform::createSingleInstanceLock([&host] { return host.bringToFront(); });
+    // The lock comes first: a second start only brings the first forward and never loads the module. A request
+    // that arrives before the host exists finds no window yet and is tried again.
+    std::unique_ptr<Host> running;
+    auto lock = platform::createSingleInstanceLock([&running] { return running && running->bringToFront(); });
     const qint64 lockBegin = diagnostics::startupTimingNow();
     const bool acquired = lock->acquire();
     diagnostics::reportStartupStep("single instance", lockBegin);
@@ -111,6 +113,8 @@ int run(int argc, char** argv) {
         lock->activateRunningInstance();
         return 0;
     }
+    running = std::make_unique<Host>(defaultModulePath());
+    Host& host = *running;
     platform::attachConsole();
     platform::enterComApartment();
 

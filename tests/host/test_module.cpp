@@ -1,7 +1,8 @@
 // A stand-in application module for host tests. It reports what the host handed it, asks the desktop HDR channel
 // for the display, and after its first frame either closes the main window or stays (TAVIRELO_TEST_MODULE=stay).
-// TAVIRELO_TEST_MODULE_DELAY_MS makes its start slow, as a module still loading. Its quit handler reports its
-// start and, a turn of the event loop later (as an answer of the service would come), its end.
+// TAVIRELO_TEST_MODULE_DELAY_MS makes its start slow, as a module still loading. It reports its own loading too.
+// Its quit handler reports its start and, a turn of the event loop later (as an answer of the service would
+// come), its end.
 
 #include "app/app_entry.h"
 #include "toolkit/channel/method_channel.h"
@@ -30,6 +31,12 @@ QCoro::Task<> askDisplay(tavirelo::channel::BinaryMessenger* messenger, QQuickWi
                .arg(map.value(QStringLiteral("error")).toString()));
     if (!stay) window->close();
 }
+
+// Says so as the host loads it, before anything of it runs.
+const bool loadedReported = [] {
+    report(QStringLiteral("loaded"));
+    return true;
+}();
 
 }  // namespace
 

@@ -13,6 +13,7 @@ namespace {
 
 const QByteArray kFirstFrame = "host: đã vẽ khung hình đầu tiên";
 const QByteArray kActivated = "host: đưa cửa sổ chính lên trước";
+const QByteArray kModuleLoaded = "test_module: loaded";
 const QStringList kStay{QStringLiteral("TAVIRELO_TEST_MODULE=stay")};
 
 // Collects a running process's output as it comes.
@@ -77,6 +78,7 @@ private slots:
         installed.start(first, {}, kStay);
         Output firstOutput(first);
         QTRY_VERIFY_WITH_TIMEOUT(firstOutput.text().contains(kFirstFrame), 20000);
+        QCOMPARE(firstOutput.count(kModuleLoaded), 1);
 
         QProcess second;
         QElapsedTimer elapsed;
@@ -85,6 +87,8 @@ private slots:
         QVERIFY(second.waitForFinished(5000));
         QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QString::number(elapsed.elapsed())));
         QCOMPARE(second.exitCode(), 0);
+        // It takes the lock before anything else: the module, and the views in it, are never loaded.
+        QVERIFY(!second.readAll().contains(kModuleLoaded));
         QTRY_COMPARE(firstOutput.count(kActivated), 1);
         stop(first);
     }

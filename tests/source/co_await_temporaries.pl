@@ -1,6 +1,6 @@
 #!/usr/bin/perl
 # Lists every co_await expression under the given folders that builds a braced temporary: GCC 12 may destroy
-# such a temporary twice (see "Asynchronous code" in docs/architecture.md). Build it in a named local first.
+# such a temporary twice (see "Asynchronous code" in docs/toolkit.md). Build it in a named local first.
 # Lambda bodies are not temporaries of that kind, and an awaiter braced right after co_await holds plain
 # pointers by rule, so both pass. Exits 1 when it finds one.
 use strict;

@@ -134,7 +134,7 @@ int DevServer::requestCount(const QString& path, const QByteArray& method, const
         admin("GET", QStringLiteral("/__admin/requests")).json().value(QStringLiteral("requests")).toArray();
     for (const QJsonValue& value : requests) {
         const QJsonObject entry = value.toObject();
-        if (entry.value(QStringLiteral("path")).toString() == path &&
+        if ((path.isEmpty() || entry.value(QStringLiteral("path")).toString() == path) &&
             (method.isEmpty() || entry.value(QStringLiteral("method")).toString().toLatin1() == method) &&
             (host.isEmpty() || entry.value(QStringLiteral("host")).toString() == host)) {
             count += entry.value(QStringLiteral("count")).toInt();

@@ -25,7 +25,9 @@ private:
 };
 
 HttpClientSettings apiSettings(const QString& userAgent) {
+    // Tokens and refresh tokens stay with the service: a redirect to another origin is a network failure.
     return {.timeouts = {std::chrono::seconds(15), std::chrono::seconds(30), std::chrono::seconds(30)},
+            .redirectScope = RedirectScope::SameOrigin,
             .defaultHeaders = {{"User-Agent", userAgent.toUtf8()}, {"Accept", "application/json"}}};
 }
 

@@ -40,6 +40,8 @@ using ApiBody = std::variant<QJsonObject, MultipartForm>;
 // The one client of the service's JSON API. Paths are given after "/api/v1" and begin with a slash; every
 // call gives the decoded JSON object of the answer or fails with ApiException (errors of other kinds, which
 // are programming errors, pass unchanged). Time-outs are 15 s to connect, 30 s to send and 30 s to receive.
+// Redirects are followed within the service's origin only; one to another origin fails as NETWORK, so a token
+// never reaches another host.
 // The base address is asked of the resolver before every request. Requests want a token unless told
 // otherwise; the authentication step attaches, refreshes and drops tokens (see AuthInterceptor). A second
 // HTTP client, without that step, carries refreshes, the one replay after an expired token and

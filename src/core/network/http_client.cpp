@@ -28,6 +28,7 @@ HttpRequest HttpClient::prepared(HttpRequest request) const {
     if (request.baseUrl.isEmpty()) request.baseUrl = settings_.baseUrl;
     if (!request.timeouts) request.timeouts = settings_.timeouts;
     if (!request.maxRedirects) request.maxRedirects = settings_.maxRedirects;
+    if (!request.redirectScope) request.redirectScope = settings_.redirectScope;
     HttpHeaders headers = settings_.defaultHeaders;
     headers.merge(request.headers);
     if (!headers.contains("Content-Type")) {

@@ -19,6 +19,7 @@ struct HttpClientSettings {
     QString baseUrl;
     HttpTimeouts timeouts;
     int maxRedirects = 5;
+    RedirectScope redirectScope = RedirectScope::AnyOrigin;
     HttpHeaders defaultHeaders;
     // The content type of JSON and raw bodies that name none; a multipart form always sends its own.
     QByteArray contentType = "application/json";

@@ -69,6 +69,14 @@ struct HttpTimeouts {
 
 using HttpQuery = QList<QPair<QString, QString>>;
 
+// Where a redirect may lead; never from https to plain http in either case.
+enum class RedirectScope {
+    AnyOrigin,
+    // Only to the same scheme, host and port: a request that carries credentials never sends them elsewhere,
+    // and a redirect anywhere else fails without an answer.
+    SameOrigin,
+};
+
 // Everything about one request. The client fills what the caller leaves unset (time-outs, redirects, the
 // default headers) before the interceptors see it; `extra` carries flags between interceptors and is never
 // sent.
@@ -85,6 +93,7 @@ struct HttpRequest {
     std::optional<CancelToken> cancelToken;
     std::optional<HttpTimeouts> timeouts;
     std::optional<int> maxRedirects;
+    std::optional<RedirectScope> redirectScope;
     // The answer is UTF-8 text of at most this many UTF-16 units: reading stops as soon as it is longer
     // (HttpFailure::Kind::TooLarge), so an endless answer never fills the memory.
     std::optional<qsizetype> maxTextLength;

@@ -247,9 +247,11 @@ QCoro::Task<HttpResponse> NetworkTransport::send(HttpRequest request) {
     }
 
     QNetworkRequest networkRequest(request.url());
-    networkRequest.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute,
-        maxRedirects > 0 ? QNetworkRequest::NoLessSafeRedirectPolicy : QNetworkRequest::ManualRedirectPolicy);
+    const bool sameOrigin = request.redirectScope == RedirectScope::SameOrigin;
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                maxRedirects <= 0 ? QNetworkRequest::ManualRedirectPolicy
+                                : sameOrigin      ? QNetworkRequest::SameOriginRedirectPolicy
+                                                  : QNetworkRequest::NoLessSafeRedirectPolicy);
     networkRequest.setMaximumRedirectsAllowed(maxRedirects);
     networkRequest.setSslConfiguration(tls_);
     for (const auto& [name, value] : request.headers.lines()) {

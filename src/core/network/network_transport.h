@@ -14,8 +14,8 @@ class QNetworkAccessManager;
 namespace tavirelo::network {
 
 // The transport over QNetworkAccessManager: one manager (so one connection pool) and one TLS configuration
-// per transport. Redirects are followed up to the request's limit and never from https to http; the
-// time-outs of the request are emulated as HttpTimeouts describes.
+// per transport. Redirects are followed up to the request's limit, within the request's RedirectScope and
+// never from https to http; the time-outs of the request are emulated as HttpTimeouts describes.
 class NetworkTransport : public HttpTransport {
 public:
     // Asked once the TLS handshake is done with the server's certificate chain and host; false aborts the

@@ -57,6 +57,7 @@ public:
     }
 
     mpv_render_context* context() const { return context_; }
+    const MpvCore* core() const { return core_.get(); }
     FrameRelay& relay() { return relay_; }
 
 private:
@@ -90,8 +91,52 @@ private:
     FrameRelay relay_;
 };
 
+// libmpv drops a playing video for good when its render context goes, so a context whose last renderer goes
+// while its player plays on waits, on the window's render thread, for the player's next view to draw: the
+// mini window's view may first draw in the frame in which the page's goes, or later. It goes at the first
+// synchronisation of the window that finds another renderer holding it, or the player gone or released, or
+// with the window's scene graph.
+void keepForNextView(std::shared_ptr<SharedRenderContext> context, MpvPlayer* player, QQuickWindow* window) {
+    struct Kept {
+        std::shared_ptr<SharedRenderContext> context;
+        QPointer<MpvPlayer> player;
+        QMetaObject::Connection synced;
+        QMetaObject::Connection invalidated;
+        QMetaObject::Connection released;
+
+        void release() {
+            QObject::disconnect(synced);
+            QObject::disconnect(invalidated);
+            QObject::disconnect(released);
+            context.reset();
+        }
+    };
+    auto kept = std::make_shared<Kept>();
+    kept->context = std::move(context);
+    kept->player = player;
+    // The GUI thread waits while the window synchronises: the player is read safely.
+    kept->synced = QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, window,
+        [kept] {
+            if (kept->context.use_count() > 1 || !kept->player ||
+                kept->player->core().get() != kept->context->core())
+                kept->release();
+        },
+        Qt::DirectConnection);
+    kept->invalidated = QObject::connect(
+        window, &QQuickWindow::sceneGraphInvalidated, window, [kept] { kept->release(); }, Qt::DirectConnection);
+    // A released player asks for the frame that lets the context go.
+    kept->released = QObject::connect(player, &MpvPlayer::released, window, &QQuickWindow::update);
+}
+
 class MpvRenderer final : public QQuickFramebufferObject::Renderer {
 public:
+    ~MpvRenderer() override {
+        if (!shared_ || shared_.use_count() > 1 || !player_ || !window_ || player_->core() != core_) return;
+        QObject::disconnect(&shared_->relay(), nullptr, &relay_, nullptr);
+        keepForNextView(std::move(shared_), player_, window_);
+    }
+
     void synchronize(QQuickFramebufferObject* item) override {
         auto* view = static_cast<MpvVideoItem*>(item);
         if (!connected_) {
@@ -101,6 +146,8 @@ public:
             connected_ = true;
         }
         MpvPlayer* player = view->player();
+        player_ = player;
+        window_ = view->window();
         std::shared_ptr<MpvCore> core = player ? player->core() : nullptr;
         if (core != core_) {
             shared_.reset();
@@ -144,6 +191,8 @@ private:
     std::shared_ptr<MpvCore> core_;
     std::shared_ptr<SharedRenderContext> shared_;
     bool drawing_ = false;
+    QPointer<MpvPlayer> player_;  // as of the last synchronisation
+    QPointer<QQuickWindow> window_;
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 // The window must use the OpenGL scene graph (QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL)).
 // When the application is suspended the player pauses and stays paused. A player shown in several views of
 // one window (a page, the mini window, the full-screen player) draws in the newest that still exists; the
-// others are black.
+// others are black. A view that goes hands the picture on to the next view that draws, however late.
 
 #include "core/player/mpv_player.h"
 

@@ -174,6 +174,9 @@ std::optional<SignedIn> SessionController::currentSignedIn() const {
 
 void SessionController::publish(SessionState next) {
     if (isDisposed()) return;
+    // Whatever road led to it, a signed-out state drops the password kept for the security question: the
+    // next user to sign in must never send it.
+    if (std::holds_alternative<SignedOut>(next)) keptPassword_.reset();
     setState(AsyncValue<SessionState>::data(std::move(next)));
 }
 
@@ -185,7 +188,7 @@ void SessionController::onForcedSignOut(SignOutReason reason) {
 
 QCoro::Task<> SessionController::signOutTransition(SignOutReason reason) {
     const AliveToken alive = this->alive();
-    keptPassword_.reset();
+    keptPassword_.reset();  // at once: the wipe below takes a while
     stopReconnectWatch();
     co_await clearUserData();
     if (alive) publish(SignedOut::of(reason));

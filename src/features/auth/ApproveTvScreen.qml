@@ -67,7 +67,7 @@ Item {
         const generation = ++lookupGeneration
         lookup = null
         lookupBusy = true
-        TvApproval.lookup(root, normal).then(found => {
+        TvApproval.lookup(root, normal, found => {
             if (!root.shown || generation !== root.lookupGeneration || root.phase !== "confirm")
                 return
             root.lookupBusy = false

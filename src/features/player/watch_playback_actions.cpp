@@ -241,12 +241,13 @@ QCoro::Task<> WatchScreenModel::meteredSwitch() {
                                  .resumeSec = position};
     const std::optional<netquality::MeteredDecision> decision =
         co_await scope_->read(watchMeteredPromptProvider)(view_, std::move(request));
-    if (!alive) co_return;
+    // A session that ended meanwhile (taken over, say) has its own ending to show: no answer acts on it.
+    if (!alive || !session->isActive()) co_return;
     if (!decision) {
         co_await leave();
         co_return;
     }
-    if (!session->isActive() || !engine) co_return;
+    if (!engine) co_return;
     switch (decision->choice) {
     case netquality::MeteredChoice::watch:
         if (decision->restart) co_await engine->seekTo(0);

@@ -6,6 +6,9 @@
 #include "data/account/tv_code.h"
 #include "data/account/tv_repository.h"
 
+#include "toolkit/async/detached.h"
+
+#include <QtCore/QPointer>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 
@@ -75,23 +78,27 @@ QString confirmTitle(const std::optional<TvLookup>& lookup) {
     return name.isEmpty() ? u"Đăng nhập trên TV này?"_s : u"Duyệt đăng nhập cho "_s + name;
 }
 
-QCoro::QmlTask TvApproval::lookup(QQuickItem* view, const QString& code) {
-    auto run = [](ProviderScope* scope, QString code) -> QCoro::Task<QVariantMap> {
+void TvApproval::lookup(QQuickItem* view, const QString& code, const QJSValue& onFound) {
+    auto run = [](ProviderScope* scope, QString code, QPointer<QQuickItem> view, QJSValue onFound) -> QCoro::Task<> {
+        QVariantMap found;
         std::exception_ptr failure;
         try {
-            if (!scope) co_return QVariantMap();
-            const std::optional<TvLookup> found = co_await scope->read(tvLookupProvider)->lookup(code);
-            if (!found) co_return QVariantMap();
-            co_return QVariantMap{{u"name"_s, found->name},
-                                  {u"currentTv"_s, found->currentTv ? found->currentTv->label() : QString()}};
+            if (scope) {
+                if (const std::optional<TvLookup> lookup = co_await scope->read(tvLookupProvider)->lookup(code)) {
+                    found = {{u"name"_s, lookup->name},
+                             {u"currentTv"_s, lookup->currentTv ? lookup->currentTv->label() : QString()}};
+                }
+            }
         } catch (...) {
             failure = std::current_exception();
         }
         const std::optional<network::ApiException> refusal = network::ApiException::of(failure);
-        if (refusal && refusal->code() == u"CODE_NOT_FOUND") co_return notFoundAnswer(failure);
-        co_return QVariantMap();
+        if (refusal && refusal->code() == u"CODE_NOT_FOUND") found = notFoundAnswer(failure);
+        // The page may have gone meanwhile, and its engine with it: then the answer goes to nobody.
+        QJSEngine* const engine = view ? qjsEngine(view) : nullptr;
+        if (engine && onFound.isCallable()) onFound.call({engine->toScriptValue(found)});
     };
-    return run(ProviderScope::ofQmlObject(view), code);
+    runDetached(run(ProviderScope::ofQmlObject(view), code, view, onFound));
 }
 
 QCoro::QmlTask TvApproval::approve(QQuickItem* view, const QString& code, bool replaceDevice) {

@@ -9,6 +9,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtQml/QJSValue>
 #include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
@@ -70,9 +71,10 @@ QString approveErrorMessage(const std::exception_ptr& error);
 // The confirmation's title: with the asking TV's name when the look-up gave one.
 QString confirmTitle(const std::optional<TvLookup>& lookup);
 
-// The approval page's calls. Both resolve, never reject, with a plain object:
+// The approval page's calls. Both answer, never fail, with a plain object; a look-up whose page has gone
+// by the time the service answers calls nothing:
 //
-//     TvApproval.lookup(page, code).then(found => {
+//     TvApproval.lookup(page, code, found => {
 //         // {} without details; {name, currentTv} where currentTv is the current TV's label or "";
 //         // {notFound: true, error} when the service does not know the code
 //     })
@@ -88,7 +90,7 @@ class TvApproval : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE QCoro::QmlTask lookup(QQuickItem* view, const QString& code);
+    Q_INVOKABLE void lookup(QQuickItem* view, const QString& code, const QJSValue& onFound);
     Q_INVOKABLE QCoro::QmlTask approve(QQuickItem* view, const QString& code, bool replaceDevice);
     // confirmTitle for a look-up answer as `lookup` gives it (anything without a name counts as none).
     Q_INVOKABLE QString confirmTitle(const QVariantMap& lookup) const;

@@ -1,6 +1,7 @@
 #include "features/update/update_download.h"
 
 #include "core/network/certificate_pinning.h"
+#include "platform/private_folder.h"
 #include "toolkit/async/clock_providers.h"
 
 #include <QCoro/QCoroFuture>
@@ -8,6 +9,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPromise>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
 #include <QtNetwork/QNetworkAccessManager>
@@ -17,6 +19,7 @@
 
 #include <chrono>
 #include <coroutine>
+#include <filesystem>
 #include <utility>
 
 namespace tavirelo::update {
@@ -77,6 +80,14 @@ QFuture<std::shared_ptr<Sha256>> hashFileAsync(const QString& path) {
         promise->finish();
     });
     return future;
+}
+
+// "CON.exe", "nul.tar.gz", "COM1.exe": Windows opens the device of that name, whatever the folder and the
+// extension, in place of a file.
+bool isWindowsDeviceName(const QString& fileName) {
+    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return device.match(fileName.section(u'.', 0, 0)).hasMatch();
 }
 
 void removeIfExists(const QString& path) {
@@ -226,7 +237,7 @@ QString updateFileName(const ReleaseInfo& release) {
     const QUrl url(release.url.trimmed(), QUrl::StrictMode);
     QString last;
     if (url.isValid()) last = sanitized(url.path().section(u'/', -1));
-    if (!last.isEmpty() && !last.startsWith(u'.') && last.contains(u'.')) return last;
+    if (!last.isEmpty() && !last.startsWith(u'.') && last.contains(u'.') && !isWindowsDeviceName(last)) return last;
     const auto isPlatform = [&](QLatin1String name) { return release.releasePlatform == name || release.platform == name; };
     const QString extension = isPlatform(QLatin1String("windows")) ? QStringLiteral("exe")
                               : isPlatform(QLatin1String("macos")) ? QStringLiteral("dmg")
@@ -247,8 +258,12 @@ QCoro::Task<QString> UpdateDownloader::download(ReleaseInfo release, QString tar
     if (const std::optional<QString> problem = release.downloadProblem()) throw UpdateDownloadException(*problem);
     const QString part = target + kPartSuffix;
     const qint64 size = release.sizeBytes > 0 ? release.sizeBytes : 0;
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-        throw Exception(QStringLiteral("Không tạo được thư mục ") + QDir::toNativeSeparators(QFileInfo(target).absolutePath()) + u'.');
+    // The folder may sit in the shared temporary folder: only a folder of this user's own, closed to others and
+    // not a link, may receive the program that is run next.
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!platform::ensurePrivateFolder(std::filesystem::path(folder.toStdU16String())))
+        throw Exception(QStringLiteral("Không dùng được thư mục ") + QDir::toNativeSeparators(folder) +
+                        QStringLiteral(": thư mục không riêng của bạn."));
 
     const auto finish = [&]() {
         removeIfExists(target);
@@ -311,9 +326,16 @@ QCoro::Task<QString> UpdateDownloader::download(ReleaseInfo release, QString tar
     // A resumed part's bytes go into the hash first.
     std::shared_ptr<Sha256> hash = std::make_shared<Sha256>();
     if (offset > 0) hash = co_await hashFileAsync(part);
-    QFile file(part);
-    if (!file.open(offset > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Exception(QStringLiteral("Không ghi được file ") + QDir::toNativeSeparators(part) + u'.');
+    const auto unwritable = [&part] {
+        return Exception(QStringLiteral("Không ghi được file ") + QDir::toNativeSeparators(part) + u'.');
+    };
+    QFile file;
+    const int descriptor = platform::openPrivateFileForWriting(std::filesystem::path(part.toStdU16String()), offset > 0);
+    if (descriptor < 0) throw unwritable();
+    // Emptied or placed at its end already; QFile refuses a descriptor only when it cannot seek in it.
+    if (!file.open(descriptor, QIODevice::WriteOnly | (offset > 0 ? QIODevice::Append : QIODevice::NotOpen),
+                   QFileDevice::AutoCloseHandle))
+        throw unwritable();
     qint64 total = size;
     if (total == 0) {
         bool numeric = false;
@@ -325,13 +347,19 @@ QCoro::Task<QString> UpdateDownloader::download(ReleaseInfo release, QString tar
     for (;;) {
         const QByteArray chunk = co_await stream->next();  // a broken transfer closes the file on the way out
         if (chunk.isEmpty()) break;
-        if (file.write(chunk) != chunk.size())
-            throw Exception(QStringLiteral("Không ghi được file ") + QDir::toNativeSeparators(part) + u'.');
+        if (size > 0 && count + chunk.size() > size) {
+            // A body longer than the release is not the release: it stops at the first byte too many rather
+            // than fill the disk.
+            file.close();
+            removeIfExists(part);
+            throw UpdateDownloadException(QStringLiteral("File trên máy chủ dài hơn %1 byte").arg(size));
+        }
+        if (file.write(chunk) != chunk.size()) throw unwritable();
         hash->addData(chunk);
         count += chunk.size();
         if (onProgress) onProgress({count, total});
     }
-    if (!file.flush()) throw Exception(QStringLiteral("Không ghi được file ") + QDir::toNativeSeparators(part) + u'.');
+    if (!file.flush()) throw unwritable();
     file.close();
 
     if (size > 0 && count != size)

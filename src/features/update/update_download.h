@@ -60,7 +60,8 @@ private:
 QCoro::Task<QString> sha256OfFile(QString path);
 
 // The installer's file name: the address's last segment with every character outside A-Z, a-z, 0-9, ".",
-// "_" and "-" made "_", or "tavirelo-<version>.<exe|dmg|apk>" when that is empty, hidden or has no dot.
+// "_" and "-" made "_", or "tavirelo-<version>.<exe|dmg|apk>" when that is empty, hidden, has no dot or names
+// a Windows device ("CON.exe", "com1.tar.gz").
 QString updateFileName(const ReleaseInfo& release);
 
 // "<temporary folder>/tavirelo-update": never the user's own Downloads folder, so no file of theirs with
@@ -78,7 +79,8 @@ public:
     ~UpdateDownloader();
 
     // Gives the verified target file; fails with UpdateDownloadCancelled, UpdateDownloadException,
-    // UpdateChecksumException or a file error. The ".part" file stays after a cancellation, a lost
+    // UpdateChecksumException or a file error. The target's folder is made private (this user's own, closed
+    // to others, not a link; refused otherwise) and the ".part" file is never written through a link. The ".part" file stays after a cancellation, a lost
     // connection or a short body, for the next attempt to resume.
     QCoro::Task<QString> download(ReleaseInfo release, QString target, network::CancelToken cancel,
                                   ProgressCallback onProgress);

@@ -24,4 +24,8 @@ bool ensurePrivateFolder(const std::filesystem::path& folder) {
     return ok;
 }
 
+int openPrivateFileForWriting(const std::filesystem::path& file, bool append) {
+    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0600);
+}
+
 }  // namespace tavirelo::platform

@@ -12,7 +12,9 @@ namespace tavirelo::channel {
 // The host serves its channels on hostEnd() and hands moduleEnd() to the application module; tests use both.
 // Create it on the UI thread and use it there; both ends live as long as the link. A handler that drops its
 // reply without answering answers empty bytes ("not implemented") so that no sender waits forever; a second
-// answer is ignored. Messages still queued when the link goes are dropped unanswered.
+// answer is ignored. A sender still waiting when the link goes is answered, from the event loop, with the
+// standard method codec's error envelope "CHANNEL_CLOSED"; the handlers of the link's messages are not called
+// any more.
 class TAVIRELO_CHANNEL_EXPORT MessengerLink {
 public:
     MessengerLink();

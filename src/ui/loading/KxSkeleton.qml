@@ -2,7 +2,7 @@ import QtQuick
 import Tavirelo
 
 // A block that pulses between the surface colours while something loads. Each block pulses on its
-// own clock; with reduced motion requested it stands still where it is.
+// own clock; with reduced motion requested, or while hidden, it stands still where it is.
 Rectangle {
     id: root
 
@@ -17,7 +17,7 @@ Rectangle {
                    KxTheme.surface.b + (KxTheme.surfaceHigh.b - KxTheme.surface.b) * phase, 1)
 
     SequentialAnimation on phase {
-        running: !KxAccessibility.reduceMotion
+        running: root.visible && !KxAccessibility.reduceMotion
         loops: Animation.Infinite
         NumberAnimation { to: 1; duration: 1100; easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }
         NumberAnimation { to: 0; duration: 1100; easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }

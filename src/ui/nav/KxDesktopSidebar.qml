@@ -16,6 +16,7 @@ Rectangle {
 
     width: 220
     color: "#ff0e1510"
+    onSelectedIndexChanged: list.revealSelected()
 
     component SidebarItem: KxTvFocusable {
         id: item
@@ -35,6 +36,8 @@ Rectangle {
         Accessible.selected: selected
 
         HoverHandler { id: hover }
+
+        onFocusedChanged: if (focused) list.reveal(item)
 
         background: Rectangle {
             objectName: "kx-sidebar-item-background"
@@ -111,19 +114,41 @@ Rectangle {
         Item { width: 1; height: 16 }
     }
 
+    // The rows scroll when the window is too short for them all (at 720 high a few rows lie below the
+    // footer); the selected row and a row that takes the keyboard focus are scrolled into view.
     Flickable {
+        id: list
         objectName: "kx-sidebar-items"
         anchors { left: parent.left; right: parent.right; top: top.bottom; bottom: foot.top; leftMargin: 16; rightMargin: 16 }
         clip: true
         contentHeight: itemColumn.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
 
+        // Scrolls just enough to show the row whole.
+        function reveal(row) {
+            if (!row || height <= 0)
+                return
+            if (row.y < contentY)
+                contentY = row.y
+            else if (row.y + row.height > contentY + height)
+                contentY = Math.min(row.y + row.height, contentHeight) - height
+        }
+        // Also after a resize, which may leave the rows scrolled past their end.
+        function revealSelected() {
+            contentY = Math.max(0, Math.min(contentY, contentHeight - height))
+            reveal(rows.itemAt(root.selectedIndex))
+        }
+
+        onHeightChanged: revealSelected()
+
         Column {
             id: itemColumn
             width: parent.width
             spacing: 6
+            onPositioningComplete: list.revealSelected()
 
             Repeater {
+                id: rows
                 model: root.destinations
 
                 SidebarItem {

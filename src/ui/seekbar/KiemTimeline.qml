@@ -16,9 +16,9 @@ Item {
     property string hiltLabel
     property KxTextStyle hiltLabelStyle: null
 
-    // The beat runs exactly while playing, unless the platform asks to reduce animations; a stopped beat
-    // keeps its phase, so the sheen and spark stop where they are.
-    readonly property bool animating: playing && !KxAccessibility.reduceMotion
+    // The beat runs exactly while playing and shown, unless the platform asks to reduce animations; a stopped
+    // beat keeps its phase, so the sheen and spark stop where they are.
+    readonly property bool animating: playing && visible && !KxAccessibility.reduceMotion
     readonly property real phase: beat.phase
 
     implicitHeight: 22

@@ -187,6 +187,47 @@ private slots:
         QTRY_COMPARE(signedOut.size(), 1);
     }
 
+    // A redirect to another host (the stand-in's second listener, which logs what reaches it) would carry
+    // the bearer token or the refresh token there and take that host's answer as the service's.
+    void aRedirectToAnotherOriginIsANetworkFailure_data() {
+        QTest::addColumn<QString>("redirected");
+        QTest::addColumn<int>("status");
+        QTest::newRow("302 of an authenticated call") << kMe << 302;
+        QTest::newRow("307 of an authenticated call") << kMe << 307;
+        QTest::newRow("307 of the refresh") << QStringLiteral("/api/v1/auth/refresh") << 307;
+        QTest::newRow("308 of the refresh") << QStringLiteral("/api/v1/auth/refresh") << 308;
+    }
+    void aRedirectToAnotherOriginIsANetworkFailure() {
+        QFETCH(QString, redirected);
+        QFETCH(int, status);
+        Stand stand;
+        stand.loadConfig();
+        const TokenPair signedIn = stand.signIn();
+        stand.server.expireTokens(signedIn.accessToken);  // the call goes through a refresh
+        const QString elsewhere = stand.server.httpsBase(DevServer::mirrorHost).toString() + redirected;
+        QVERIFY(stand.server.addFault({{"path", redirected}, {"host", DevServer::mainHost}, {"kind", "status"},
+                                       {"status", status}, {"location", elsewhere}}) > 0);
+        QCOMPARE(stand.server.requestCount(redirected, {}, DevServer::mainHost), 0);
+
+        const ApiException error = failureOf(stand.api().get(QStringLiteral("/auth/me")));
+        QCOMPARE(error.code(), QStringLiteral("NETWORK"));
+        QCOMPARE(error.message(), QStringLiteral("Không kết nối được máy chủ. Kiểm tra mạng rồi thử lại."));
+        QCOMPARE(stand.server.requestCount(redirected, {}, DevServer::mainHost), 1);
+        QCOMPARE(stand.server.requestCount({}, {}, DevServer::mirrorHost), 0);
+        QCOMPARE(stand.tokens().current()->refreshToken, signedIn.refreshToken);  // a failure without an answer
+    }
+
+    void aRedirectWithinTheServiceIsFollowed() {
+        Stand stand;
+        stand.loadConfig();
+        stand.signIn();
+        const QString moved = QStringLiteral("/api/v1/auth/me-moved");
+        const QString here = stand.server.httpsBase(DevServer::mainHost).toString() + kMe;
+        QVERIFY(stand.server.addFault({{"path", moved}, {"kind", "status"}, {"status", 307}, {"location", here}}) > 0);
+        QVERIFY(waitForTask(stand.api().get(QStringLiteral("/auth/me-moved"))).contains("user"));
+        QVERIFY(stand.server.lastRequest(kMe, "GET").value("headers").toObject().value("authorization").toString().startsWith("Bearer "));
+    }
+
     void postExclusiveWithoutTokensSendsNothing() {
         Stand stand;
         const QString path = QStringLiteral("/auth/change-password");

@@ -1,8 +1,9 @@
 // The texture output under a real OpenGL (Xvfb with Mesa): black before the engine attaches it, the picture
-// within seconds of playing, bars around a 16:9 picture in a 4:3 view, one engine moving between two views;
-// and the window's full screen.
+// within seconds of playing, bars around a 16:9 picture in a 4:3 view, one engine moving between two views
+// (also to one that has not drawn yet when the other goes); and the window's full screen.
 
 #include "core/player/mpv_player_engine.h"
+#include "dark_pixels.h"
 #include "devserver.h"
 #include "screenshot.h"
 #include "task_wait.h"
@@ -13,29 +14,9 @@
 
 using namespace tavirelo;
 using namespace tavirelo::player;
+using tavirelo::test::darkShare;
 using tavirelo::test::DevServer;
 using tavirelo::test::waitForTask;
-
-namespace {
-
-bool isDark(QRgb pixel) {
-    return qRed(pixel) < 24 && qGreen(pixel) < 24 && qBlue(pixel) < 24;
-}
-
-// The share of dark pixels in the rows [top, bottom) of the image, sampled.
-double darkShare(const QImage& image, int top, int bottom) {
-    int dark = 0;
-    int all = 0;
-    for (int y = top; y < bottom; y += 3) {
-        for (int x = 0; x < image.width(); x += 3) {
-            dark += isDark(image.pixel(x, y)) ? 1 : 0;
-            ++all;
-        }
-    }
-    return all ? double(dark) / all : 1;
-}
-
-}  // namespace
 
 class TestTextureVideoOutput : public QObject {
     Q_OBJECT
@@ -47,6 +28,16 @@ class TestTextureVideoOutput : public QObject {
         view->setSize(window->contentItem()->size());
         return view;
     }
+
+    // A view of the engine in the left (0) or the right (1) half of the window, and what that half shows.
+    std::unique_ptr<QQuickItem> halfView(MpvPlayerEngine& engine, int half) {
+        std::unique_ptr<QQuickItem> view(engine.buildVideo(window->contentItem()));
+        view->setPosition({320.0 * half, 0});
+        view->setSize({320, 480});
+        return view;
+    }
+    QImage halfPicture(int half) { return window->grabWindow().copy(320 * half, 0, 320, 480); }
+    bool showsPicture(int half) { return darkShare(halfPicture(half), 0, 480) < 0.7; }
 
     // Opens the stand-in's HLS stream and waits until it plays.
     bool playStream(MpvPlayerEngine& engine) {
@@ -104,25 +95,38 @@ private slots:
     void aNewerViewTakesThePicture() {
         QFETCH(bool, paused);
         MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = QStringLiteral("null")});
-        std::unique_ptr<QQuickItem> first(engine.buildVideo(window->contentItem()));
-        first->setSize({320, 480});
+        std::unique_ptr<QQuickItem> first = halfView(engine, 0);
         QVERIFY(playStream(engine));
-        QImage frame;
-        QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame.copy(0, 0, 320, 480), 0, 480) < 0.7), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(0), 5000);
         if (paused) {
             waitForTask(engine.pause());
             QTRY_COMPARE(engine.status().state, PlayerState::paused);
         }
 
-        std::unique_ptr<QQuickItem> second(engine.buildVideo(window->contentItem()));
-        second->setPosition({320, 0});
-        second->setSize({320, 480});
-        QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame.copy(320, 0, 320, 480), 0, 480) < 0.7), 5000);
-        QVERIFY(darkShare(frame.copy(0, 0, 320, 480), 0, 480) > 0.99);
+        std::unique_ptr<QQuickItem> second = halfView(engine, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(1), 5000);
+        QVERIFY(darkShare(halfPicture(0), 0, 480) > 0.99);
 
         second.reset();
-        QTRY_VERIFY_WITH_TIMEOUT((frame = window->grabWindow(), darkShare(frame.copy(0, 0, 320, 480), 0, 480) < 0.7), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(0), 5000);
         first.reset();
+        waitForTask(engine.dispose());
+    }
+
+    // The page's view goes before the next frame, in which the mini window's view draws for the first time:
+    // the mini view shows the playing picture (the render context they share must not go between them).
+    void aViewThatHasNotDrawnYetTakesThePictureOfOneThatGoes() {
+        MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = QStringLiteral("null")});
+        std::unique_ptr<QQuickItem> page = halfView(engine, 0);
+        QVERIFY(playStream(engine));
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(0), 5000);
+
+        std::unique_ptr<QQuickItem> mini = halfView(engine, 1);
+        page.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(1), 5000);
+        const QImage first = halfPicture(1);
+        QTRY_VERIFY_WITH_TIMEOUT(halfPicture(1) != first, 5000);  // it moves
+        mini.reset();
         waitForTask(engine.dispose());
     }
 

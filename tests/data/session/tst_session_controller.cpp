@@ -192,6 +192,23 @@ private slots:
         QVERIFY(!stand.get(SessionCache::kKey));
     }
 
+    // A revalidation that the service answers with a 401 of its own code clears the tokens without an
+    // announcement: the signed-out state is published straight away, and the kept password must go with it.
+    void theKeptPasswordGoesWithAnySignOut() {
+        SessionStand stand;
+        stand.signedInEarlier(stand.s.newAccount({{"mustChangePassword", true}, {"needsSecurityQuestion", true}}));
+        stand.open();
+        QVERIFY(signedIn(stand.settled()).mustChangePassword);
+        waitForTask(stand.controller()->changePassword(AuthStand::kPassword, QStringLiteral("mật khẩu mới 2026")));
+        QVERIFY(!signedIn(stand.now()).mustChangePassword);
+
+        stand.s.server.addFault({{"path", kMePath}, {"kind", "status"}, {"status", 401},
+                                 {"body", QJsonObject{{"error", QJsonObject{{"code", "TOKEN_INVALID"}}}}}});
+        waitForTask(stand.controller()->revalidate());
+        QCOMPARE(signedOut(stand.now()), SignedOut::of(SignOutReason::revoked));
+        QCOMPARE(stand.controller()->takePasswordForQuestion(), std::nullopt);
+    }
+
     void signingInAsAnotherUserWipesThePreviousUsersData() {
         SessionStand stand;
         const QString first = stand.s.newAccount();

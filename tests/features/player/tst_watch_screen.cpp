@@ -234,6 +234,27 @@ private slots:
         QCOMPARE(stand.phase(), u"playing"_s);
     }
 
+    // Another device takes the stream over while the metered question is open: dismissing it then does not
+    // leave the page, which shows the take-over once the player closes.
+    void aMeteredQuestionDismissedAfterATakeOverStays() {
+        WatchScreenStand stand(WatchScreenStand::kVipEmail, WatchScreenStand::kVipPassword);
+        stand.openWatch(kSeries, episodeIdOf(stand, kSeries));
+        QVERIFY(waitForPlaying(stand));
+        const std::optional<QString> mine = stand.scope->read(auth::signedInProvider)->deviceRowId;
+        QVERIFY(mine && stand.takeOverPushes);
+        stand.holdAnswer = true;
+        stand.session.network.report({netquality::NetKind::cellular, true});
+        QTRY_COMPARE(stand.prompts.size(), 2);
+        stand.takeOverPushes->add(realtime::PlayTakenOverEvent{*mine, u"row-of-another-device"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(!stand.model()->session()->isActive(), 15000);
+        stand.release(std::nullopt);
+        QTest::qWait(50);
+        QVERIFY(stand.appRouter->location().startsWith(u"/xem"));
+        QCOMPARE(stand.engine.count(u"resume"_s), 0);
+        stand.player()->exit();
+        QTRY_COMPARE_WITH_TIMEOUT(stand.phase(), u"stopped"_s, 15000);
+    }
+
     // A decoder failure on the 2160-row file switches to the 1080p file and stores "decodeUhdFailed"; the next
     // watch starts with the limited capabilities: without a remembered pick it starts on the 1080p file, where
     // the HDR display alone would take the 4K file.

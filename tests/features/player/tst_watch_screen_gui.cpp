@@ -58,6 +58,31 @@ private slots:
             QVERIFY(stand.player()->controlsShown());
             shoot(u"watch_playing"_s);
 
+            // The quality list opens above its field, inside the window, with its rows inside it.
+            QQuickItem* quality = stand.find(u"quality-select"_s);
+            QVERIFY(quality);
+            QTest::mouseClick(stand.view.get(), Qt::LeftButton, {},
+                              quality->mapToScene(quality->boundingRect().center()).toPoint());
+            QObject* list = quality->findChild<QObject*>(u"quality-select-list"_s);
+            QTRY_VERIFY(list->property("opened").toBool());
+            auto* frame = list->property("background").value<QQuickItem*>();
+            const QRectF box = frame->mapRectToScene(frame->boundingRect());
+            QVERIFY(QRectF(0, 0, 1280, 720).contains(box));
+            QVERIFY(box.bottom() <= quality->mapToScene({0, 0}).y());
+            // Sizes in the rows carry the decimal comma.
+            QStringList rows;
+            for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+                if (!row->objectName().startsWith(u"select-option-"_s)) continue;
+                QVERIFY(box.contains(row->mapRectToScene(row->boundingRect())));
+                rows.append(row->objectName());
+            }
+            const QString all = rows.join(u'\n');
+            QVERIFY2(all.contains(QRegularExpression(u"\\d,\\d+ GB"_s)) && !all.contains(QRegularExpression(u"\\d\\.\\d"_s)),
+                     qPrintable(all));
+            shoot(u"watch_quality_list"_s);
+            QTest::keyClick(stand.view.get(), Qt::Key_Escape);
+            QTRY_VERIFY(!list->property("opened").toBool());
+
             const double duration = engine.status().durationSec;
             QVERIFY(duration > 2);
             waitForTask(engine.seekTo(duration - 1));

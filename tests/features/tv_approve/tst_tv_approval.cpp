@@ -4,6 +4,8 @@
 
 #include "data/account/tv_repository.h"
 #include "features/tv_approve/tv_approval.h"
+#include "core/network/api_providers.h"
+#include "snippet_view.h"
 #include "stand_in_api.h"
 
 #include <QtTest/QtTest>
@@ -85,6 +87,42 @@ private slots:
         t.stand.server.addFault({{"path", QStringLiteral("/api/v1/tv/approve")}, {"kind", "status"}, {"status", 503}});
         QCOMPARE(waitForTask(t.lookups.lookup(code)), std::nullopt);
         QCOMPARE(confirmTitle(std::nullopt), QStringLiteral("Đăng nhập trên TV này?"));
+    }
+
+    // The approval page goes (its view, engine and scope, with the scope's client) while the look-up waits
+    // for the service: the look-up ends on its own and touches none of them.
+    void aLookUpOutlivesItsPageAndClient() {
+        ApproveStand t;
+        t.stand.signIn(DevServer::freeUserId);
+        const QString code = t.tvCode(QStringLiteral("TV phòng khách"));
+        const QString path = QStringLiteral("/api/v1/tv/approve");
+        auto client = std::make_unique<network::ApiClient>(
+            [&t] { return t.stand.server.httpsBase().toString(); }, QStringLiteral("Zq4uTn8RbWc2Hk7P"), t.stand.tokens,
+            QStringLiteral("TAVIRELO/1.0.59 (windows; Windows 10.0.22631)"),
+            network::ApiClientOptions{std::make_shared<network::NetworkTransport>(t.stand.server.sslConfiguration())});
+        const QByteArray page = QStringLiteral(R"(
+import QtQuick
+import Tavirelo
+Item {
+    property var found: null
+    Component.onCompleted: TvApproval.lookup(this, "%1", answer => { found = answer })
+}
+)").arg(code).toUtf8();
+        const auto open = [&] {
+            return std::make_unique<test::SnippetView>(
+                page, test::SnippetOptions{.overrides = std::vector<ProviderOverride>{
+                                               network::apiClientProvider.overrideWithValue(client.get())}});
+        };
+        auto view = open();
+        QTRY_COMPARE(view->root()->property("found").toMap().value("name").toString(), QStringLiteral("TV phòng khách"));
+
+        t.stand.server.resetRequests();
+        t.stand.server.addFault({{"path", path}, {"kind", "delay"}, {"delayMs", 400}, {"times", 1}});
+        view = open();
+        QTRY_COMPARE(t.stand.server.requestCount(path), 1);
+        view.reset();
+        client.reset();
+        QTest::qWait(800);  // the service answers meanwhile
     }
 
     void words_data() {

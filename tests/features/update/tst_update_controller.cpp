@@ -259,9 +259,11 @@ private slots:
         QCOMPARE(state().phase, phase);
         QCOMPARE(*state().message, message);
         QCOMPARE(state().file.has_value(), fileKept);
+        // Nothing ran: a refused file is never started, and the start the system refused is the only one tried.
+        QCOMPARE(started_.size(), refuseWith ? 1 : 0);
+        QCOMPARE(exits_, 0);
         if (file.isEmpty() || relative) return;
         QCOMPARE(QFileInfo::exists(path), fileKept);
-        QCOMPARE(exits_, 0);
     }
 
     void theInstallMethods() {

@@ -10,6 +10,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tavirelo;
 using namespace tavirelo::update;
 using test::failureOf;
@@ -185,6 +188,59 @@ private slots:
         verifyTheFileArrived();
     }
 
+    // A body longer than the release's size stops at its first byte too many, and nothing of it is kept.
+    void aLongerBodyStopsAtTheKnownSize() {
+        const ReleaseInfo original = release_;
+        release_.sizeBytes = 1000;
+        const UpdateDownloadException tooLong = failureOf<UpdateDownloadException>(download());
+        release_ = original;
+        QCOMPARE(tooLong.message(), QStringLiteral("File trên máy chủ dài hơn 1000 byte"));
+        QVERIFY(!QFileInfo::exists(part()));
+        QVERIFY(!QFileInfo::exists(target()));
+        QVERIFY(progress_.last().received <= 1000);
+    }
+
+    // The folder may stand in the shared temporary folder, where another user can make it first or put a
+    // link in its place or in the place of the ".part" file.
+    void onlyAPrivateFolderReceivesTheFile_data() {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("downloads");
+        QTest::newRow("a folder open to all") << "open folder" << true;
+        QTest::newRow("a folder of another user") << "foreign folder" << false;
+        QTest::newRow("a link in place of the folder") << "folder link" << false;
+        QTest::newRow("a link in place of the part") << "part link" << false;
+    }
+    void onlyAPrivateFolderReceivesTheFile() {
+        QFETCH(QString, planted);
+        QFETCH(bool, downloads);
+        if (planted == u"foreign folder" && ::geteuid() != 0) QSKIP("giving a folder away needs root");
+        const QString folder = QFileInfo(target()).absolutePath();
+        const QString elsewhere = folder_->filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QString victim = elsewhere + QStringLiteral("/victim");
+        writeFile(victim, "another user's file");
+        if (planted == u"folder link") {
+            QVERIFY(QFile::link(elsewhere, folder));
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            if (planted == u"open folder") QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+            if (planted == u"foreign folder") QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+            if (planted == u"part link") QVERIFY(QFile::link(victim, part()));
+        }
+
+        if (downloads) {
+            waitForTask(download());
+            verifyTheFileArrived();
+            QCOMPARE(QFileInfo(folder).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     QFile::Permissions());
+        } else {
+            QVERIFY(failureOf<Exception>(download()).message().startsWith(QStringLiteral("Không")));
+        }
+        QCOMPARE(readAll(victim), QByteArray("another user's file"));
+        QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("victim")});
+    }
+
     void anUnexpectedStatusChangesNothing() {
         startWithPart(bytes_.left(1000));
         stand_->server.addFault({{"path", kFilePath}, {"kind", "status"}, {"status", 404}, {"times", 1}});
@@ -227,6 +283,10 @@ private slots:
         QTest::newRow("a hidden name") << "https://cdn.tavirelo.vn/.setup" << "macos" << "tavirelo-2.3.1.dmg";
         QTest::newRow("no dot") << "https://cdn.tavirelo.vn/setup" << "android" << "tavirelo-2.3.1.apk";
         QTest::newRow("no address") << "" << "windows" << "tavirelo-2.3.1.exe";
+        QTest::newRow("a device name") << "https://cdn.tavirelo.vn/v/CON.exe" << "windows" << "tavirelo-2.3.1.exe";
+        QTest::newRow("a device name in lower case") << "https://cdn.tavirelo.vn/nul.EXE" << "windows" << "tavirelo-2.3.1.exe";
+        QTest::newRow("a port with two extensions") << "https://cdn.tavirelo.vn/Com1.tar.gz" << "windows" << "tavirelo-2.3.1.exe";
+        QTest::newRow("a longer name") << "https://cdn.tavirelo.vn/CONSOLE.exe" << "windows" << "CONSOLE.exe";
     }
     void fileNames() {
         QFETCH(QString, url);

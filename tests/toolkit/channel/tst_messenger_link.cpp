@@ -1,6 +1,7 @@
 // The in-process messenger: delivery between the two ends, from the event loop, in order, answered once.
 
 #include "toolkit/channel/messenger_link.h"
+#include "toolkit/channel/standard_method_codec.h"
 
 #include <QtTest/QtTest>
 
@@ -157,19 +158,29 @@ private slots:
         QCOMPARE(QCoro::waitFor(request), QByteArray("done"));
     }
 
-    void destroyingTheLinkDropsQueuedMessages() {
+    // Whether its message is still queued, held by a handler, or answered with the answer not yet delivered:
+    // no sender waits for ever, and a late answer of a handler reaches nobody.
+    void destroyingTheLinkAnswersEveryWaitingSender() {
         auto link = std::make_unique<MessengerLink>();
-        BinaryReply kept;
-        link->hostEnd().setMessageHandler(channelName, [&](const QByteArray&, const BinaryReply& reply) { kept = reply; });
-        bool replied = false;
-        link->moduleEnd().send(channelName, "answered after the link", [&](const QByteArray&) { replied = true; });
-        QTRY_VERIFY(kept);
-        link->moduleEnd().send(channelName, "still queued", [&](const QByteArray&) { replied = true; });
+        QList<BinaryReply> kept;
+        link->hostEnd().setMessageHandler(channelName, [&](const QByteArray&, const BinaryReply& reply) { kept << reply; });
+        Sent held;
+        Sent answered;
+        Sent queued;
+        link->moduleEnd().send(channelName, "held", held.callback());
+        link->moduleEnd().send(channelName, "answered", answered.callback());
+        QTRY_COMPARE(kept.size(), 2);
+        kept[1]("answered");  // its delivery back is queued
+        link->moduleEnd().send(channelName, "queued", queued.callback());
         link.reset();
-        kept("too late");
-        kept = nullptr;
-        QCoreApplication::processEvents();
-        QVERIFY(!replied);
+        kept[0]("too late");
+        kept.clear();
+        for (Sent* sent : {&held, &answered, &queued}) {
+            QTRY_VERIFY(sent->reply.has_value());
+            const CodecResult<MethodResponse> response = StandardMethodCodec::instance().decodeEnvelope(*sent->reply);
+            QVERIFY(response && response->isError());
+            QCOMPARE(response->error().code, QStringLiteral("CHANNEL_CLOSED"));
+        }
     }
 };
 

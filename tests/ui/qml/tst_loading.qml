@@ -68,6 +68,18 @@ TestCase {
         verify(Qt.colorEqual(block.color, frozen))
     }
 
+    // Hidden, neither moves (the window would draw a frame on every step); shown again, both go on.
+    function test_hidden_pieces_stand_still() {
+        const block = createTemporaryObject(skeleton, testCase, { visible: false })
+        const turning = createTemporaryObject(spinner, testCase, { visible: false })
+        wait(200)
+        compare(block.phase, 0)
+        compare(turning.rotation, 0)
+        block.visible = true
+        turning.visible = true
+        tryVerify(() => block.phase > 0 && turning.rotation > 0, 2000)
+    }
+
     function test_poster_skeleton_is_a_two_by_three_block_over_a_title_bar() {
         const item = createTemporaryObject(poster, testCase)
         const block = item.children[0]

@@ -3,7 +3,7 @@ import Tavirelo
 
 // The meditating figure of the cultivation badge, `size` square, in one colour: it glows brighter as
 // `progress` (0 to 1) fills and flares with `glow` (0 to 1). Its beat of 3600 ms breathes and turns it while
-// `playing`, unless the platform asks to reduce animations; a stopped beat keeps its phase. Decorative: the
+// `playing` and shown, unless the platform asks to reduce animations; a stopped beat keeps its phase. Decorative: the
 // badge speaks for it.
 Item {
     id: root
@@ -14,7 +14,7 @@ Item {
     property real size: 76
     property color color: KxTheme.gold
 
-    readonly property bool animating: playing && !KxAccessibility.reduceMotion
+    readonly property bool animating: playing && visible && !KxAccessibility.reduceMotion
     readonly property real phase: beat.phase
 
     implicitWidth: size

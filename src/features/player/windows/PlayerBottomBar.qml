@@ -40,6 +40,14 @@ Rectangle {
 
     readonly property bool playingOrBuffering: status.state === "playing" || status.state === "buffering"
     readonly property var audioTracks: status.audioTracks || []
+    // One of the quality, audio and speed lists is open.
+    readonly property bool listOpen: qualitySelect.opened || audioSelect.opened || speedSelect.opened
+
+    function closeLists() {
+        qualitySelect.closeList()
+        audioSelect.closeList()
+        speedSelect.closeList()
+    }
 
     function present(value) {
         return value !== undefined && value !== null
@@ -133,6 +141,7 @@ Rectangle {
                     label: "Chất lượng"
                     visible: root.variants.length > 0
                     PlayerSelect {
+                        id: qualitySelect
                         objectName: "quality-select"
                         label: "Chất lượng"
                         value: root.present(root.variantId) ? root.variantId
@@ -149,6 +158,7 @@ Rectangle {
                     label: "Âm thanh"
                     visible: root.audioTracks.length > 0
                     PlayerSelect {
+                        id: audioSelect
                         objectName: "audio-select"
                         label: "Âm thanh"
                         value: root.status.audioTrackId
@@ -176,6 +186,7 @@ Rectangle {
                 PlayerLabeled {
                     label: "Tốc độ"
                     PlayerSelect {
+                        id: speedSelect
                         objectName: "speed-select"
                         label: "Tốc độ"
                         value: PlayerBarRules.speedValue(root.status.rate === undefined ? 1 : root.status.rate)

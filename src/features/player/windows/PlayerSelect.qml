@@ -4,7 +4,7 @@ import Tavirelo
 
 // A compact drop-down of the player's bars: 36 high, spoken with its label; the list opens above the field
 // (the bar lies at the bottom). Choosing an item emits `chosen` with its value; closing without a choice does
-// nothing. It takes no keyboard focus, so it draws no focus highlight.
+// nothing. It takes no keyboard focus, so it draws no focus highlight; the screen's Esc closes it (closeList).
 Rectangle {
     id: root
 
@@ -15,10 +15,14 @@ Rectangle {
 
     readonly property int selectedIndex: items.findIndex(item => item.value === value)
     readonly property string text: selectedIndex >= 0 ? items[selectedIndex].text : ""
+    readonly property alias opened: list.opened
 
     function choose(index) {
         list.close()
         root.chosen(items[index].value)
+    }
+    function closeList() {
+        list.close()
     }
 
     implicitWidth: Math.max(72, shown.implicitWidth + 40)
@@ -60,12 +64,28 @@ Rectangle {
         onClicked: list.opened ? list.close() : list.open()
     }
 
+    // The rows' text as the list draws a chosen one, to size the list.
+    FontMetrics {
+        id: rowMetrics
+        font.family: KxTextStyles.body.family
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
+    }
+
     T.Popup {
         id: list
         objectName: root.objectName === "" ? "" : root.objectName + "-list"
+        // Above the field, its right edge on the field's (the selects sit at the right of the bottom bar), as
+        // wide as its longest row and as tall as its rows; kept inside the window.
+        x: root.width - width
         y: -height - 6
-        width: Math.max(root.width, 120)
+        implicitWidth: Math.max(root.width, 120, widestRow + 24 + leftPadding + rightPadding)
+        implicitHeight: options.implicitHeight + topPadding + bottomPadding
+        margins: 8
         padding: 6
+
+        readonly property real widestRow: Math.max(0, ...root.items.map(item => rowMetrics.advanceWidth(item.text)))
+
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
 
         background: Rectangle {

@@ -4,7 +4,8 @@ import Tavirelo
 // The desktop player: the engine's video fills the screen, and the controls, panels, notices and status
 // cards float over it. The host hands `model` its inputs (WinPlayerScreenModel::setInputs); the screen
 // follows the engine's status from then on. Layers, bottom to top, as listed below. Each layer over the video
-// is a VideoOverlayRegion of the screen's scope, so that a video in a native window keeps out of its way.
+// but the episode panel's barrier is a VideoOverlayRegion of the screen's scope, so that a video in a native
+// window keeps out of its way.
 Rectangle {
     id: root
 
@@ -23,7 +24,9 @@ Rectangle {
         id: screenModel
         objectName: "win-player-screen-model"
         view: root
+        listOpen: bottomBar.listOpen
         onEngineSet: video.rebuild()
+        onCloseListRequested: bottomBar.closeLists()
         onPopRequested: {
             if (root.router && root.router.canPop)
                 root.router.pop()
@@ -70,12 +73,15 @@ Rectangle {
                 }
             }
 
-            // 2. The sample subtitle line while the subtitle panel is open, left of the panel.
+            // 2. The sample subtitle line while the subtitle panel is open, left of the panel. It, the status
+            // overlays and the subtitle panel hide a native video: they read against the picture.
             Loader {
                 active: screenModel.subPanelOpen
                 width: parent.width - 460
                 height: parent.height
                 sourceComponent: VideoOverlayRegion {
+                    hidesVideo: true
+
                     SubtitlePreviewOverlay {
                         width: parent.width
                         height: parent.height
@@ -89,6 +95,8 @@ Rectangle {
             // 3. What covers the video: the stop or error card, or a spinner with its text.
             VideoOverlayRegion {
                 anchors.centerIn: parent
+                visible: screenModel.overlay.kind !== "none"  // an emptied loader keeps its last size
+                hidesVideo: true
 
                 Loader {
                     sourceComponent: {
@@ -253,6 +261,7 @@ Rectangle {
                     width: parent.width
 
                     PlayerBottomBar {
+                        id: bottomBar
                         width: parent.width
                         status: root.status
                         variants: root.host.variants
@@ -366,6 +375,8 @@ Rectangle {
                 anchors { right: parent.right; rightMargin: 24; bottom: parent.bottom; bottomMargin: 112 }
                 width: 420
                 sourceComponent: VideoOverlayRegion {
+                    hidesVideo: true
+
                     SubtitleSettingsPanel {
                         width: parent.width
                         canStyle: root.host.canStyleSubtitles === true
@@ -379,20 +390,15 @@ Rectangle {
                 }
             }
 
-            // 14. The episode panel over its barrier, made anew at each opening; it hides a native video.
+            // 14. The episode panel over its barrier, made anew at each opening; its list marks its own box.
             Loader {
                 anchors.fill: parent
                 active: screenModel.episodePanelOpen
-                sourceComponent: VideoOverlayRegion {
-                    hidesVideo: true
-
-                    PlayerEpisodePanel {
-                        anchors.fill: parent
-                        episodes: root.host.episodes
-                        currentEpisodeId: root.host.currentEpisodeId
-                        onCloseRequested: screenModel.closeEpisodePanel()
-                        onEpisodeChosen: id => screenModel.chooseEpisode(id)
-                    }
+                sourceComponent: PlayerEpisodePanel {
+                    episodes: root.host.episodes
+                    currentEpisodeId: root.host.currentEpisodeId
+                    onCloseRequested: screenModel.closeEpisodePanel()
+                    onEpisodeChosen: id => screenModel.chooseEpisode(id)
                 }
             }
         }

@@ -46,7 +46,10 @@ public:
     // Shows the controls and restarts their hide timer.
     virtual void poke() = 0;
 
-    // What Esc closes or leaves, in its order.
+    // A drop-down list of the bars is open: Esc closes it and does nothing else.
+    virtual bool isListOpen() const = 0;
+    virtual void closeList() = 0;
+    // What Esc closes or leaves after that, in its order.
     virtual bool isEpisodePanelOpen() const = 0;
     virtual void closeEpisodePanel() = 0;
     virtual bool isSubtitlePanelOpen() const = 0;

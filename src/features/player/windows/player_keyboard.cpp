@@ -23,6 +23,10 @@ PlayerKeyboard::PlayerKeyboard(PlayerKeyTarget& target, TimerFactory& timers, Pr
 
 bool PlayerKeyboard::handle(const PlayerKeyEvent& event) {
     if (life_.isDisposed() || event.isRelease || !target_.isMounted() || !target_.isRouteCurrent()) return false;
+    if (event.key == Qt::Key_Escape && target_.isListOpen()) {
+        if (!event.isRepeat) target_.closeList();
+        return true;
+    }
     if (!event.isRepeat && target_.isUpNextPending()) {
         if (event.key == Qt::Key_Return || event.key == Qt::Key_Enter) {
             target_.upNextPlayNow();

@@ -407,6 +407,12 @@ void WinPlayerScreenModel::closeEpisodePanel() {
     scheduleHide();
 }
 
+void WinPlayerScreenModel::setListOpen(bool open) {
+    if (listOpen_ == open) return;
+    listOpen_ = open;
+    emit listOpenChanged();
+}
+
 void WinPlayerScreenModel::back() {
     if (inputs_.onMinimize) minimize();
     else exit();

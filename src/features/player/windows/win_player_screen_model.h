@@ -121,6 +121,8 @@ class WinPlayerScreenModel : public QObject, public PlayerKeyTarget {
     Q_PROPERTY(bool hasThumbnails READ hasThumbnails NOTIFY changed)
     // The current request's headers, with which the preview fetches its sprite.
     Q_PROPERTY(QVariantMap mediaHeaders READ mediaHeaders NOTIFY changed)
+    // The screen tells whether a drop-down list of its bars is open; closeListRequested asks it to close it.
+    Q_PROPERTY(bool listOpen READ isListOpen WRITE setListOpen NOTIFY listOpenChanged)
 
 public:
     explicit WinPlayerScreenModel(QObject* parent = nullptr);
@@ -181,6 +183,9 @@ public:
     QList<PlayerEpisodeItem> episodes() const override { return inputs_.episodes; }
     std::optional<QString> currentEpisodeId() const override { return inputs_.currentEpisodeId; }
     void selectEpisode(const QString& episodeId) override;
+    bool isListOpen() const override { return listOpen_; }
+    void setListOpen(bool open);
+    void closeList() override { emit closeListRequested(); }
     bool isEpisodePanelOpen() const override { return episodePanelOpen_; }
     bool isSubtitlePanelOpen() const override { return subPanelOpen_; }
     void closeSubtitlePanel() override { closeSubPanel(); }
@@ -255,6 +260,8 @@ signals:
     void engineSet();
     // Leaving without onClose: the screen's page should go.
     void popRequested();
+    void listOpenChanged();
+    void closeListRequested();
 
 private:
     void start();
@@ -281,6 +288,7 @@ private:
     bool networkPanelOpen_ = false;
     bool subPanelOpen_ = false;
     bool episodePanelOpen_ = false;
+    bool listOpen_ = false;
     bool fullscreen_ = false;
     bool leaving_ = false;
     std::optional<QPointF> lastHover_;

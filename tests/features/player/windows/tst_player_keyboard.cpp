@@ -38,6 +38,7 @@ public:
     bool selectsEpisodes = false;
     QList<PlayerEpisodeItem> episodeList;
     std::optional<QString> currentId;
+    bool listOpen = false;
     bool episodePanel = false;
     bool subtitlePanel = false;
     bool minimizable = false;
@@ -64,6 +65,8 @@ public:
     void stepVolume(int steps) override { calls << u"stepVolume %1"_s.arg(steps); }
     void toggleFullscreen() override { calls << u"toggleFullscreen"_s; }
     void poke() override { calls << u"poke"_s; }
+    bool isListOpen() const override { return listOpen; }
+    void closeList() override { calls << u"closeList"_s; }
     bool isEpisodePanelOpen() const override { return episodePanel; }
     void closeEpisodePanel() override { calls << u"closeEpisodePanel"_s; }
     bool isSubtitlePanelOpen() const override { return subtitlePanel; }
@@ -206,6 +209,9 @@ private slots:
                            << int(Qt::Key_S) << true << QStringList{u"setSubtitlesEnabled false"_s} << poke;
         QTest::newRow("S, no subtitles") << none << int(Qt::Key_S) << true << QStringList() << poke;
         QTest::newRow("Esc, nothing to close") << none << int(Qt::Key_Escape) << false << QStringList() << QStringList();
+        QTest::newRow("Esc, an open list only")
+            << Setup([](auto& t) { t.listOpen = t.episodePanel = t.minimizable = t.fullscreen = t.upNextPending = true; })
+            << int(Qt::Key_Escape) << true << QStringList() << QStringList{u"closeList"_s};
         QTest::newRow("Esc, the episode panel first")
             << Setup([](auto& t) { t.episodePanel = t.subtitlePanel = t.minimizable = true; }) << int(Qt::Key_Escape)
             << true << QStringList() << QStringList{u"closeEpisodePanel"_s, u"poke"_s};

@@ -455,14 +455,36 @@ private slots:
         QVERIFY(screen.shown(u"volume-flash"_s));
     }
 
-    // What floats over the video reports its box to the screen's scope (a video in a native window keeps out
-    // of its way); the episode panel hides such a video.
+    // What floats over the video reports its box to the screen's scope, so that a video in a native window keeps
+    // out of its way; what reads against the picture (a status card or spinner, the subtitle panel with its
+    // preview) hides such a video instead. The episode panel marks only its list, not the barrier beside it.
+    void theLayersOverTheVideoAreOverlayRegions_data() {
+        QTest::addColumn<PlayerState>("state");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("paused") << PlayerState::paused << false << QString() << false;
+        QTest::newRow("opening spinner") << PlayerState::opening << false << QString() << true;
+        QTest::newRow("buffering spinner") << PlayerState::buffering << false << QString() << true;
+        QTest::newRow("error card") << PlayerState::paused << true << QString() << true;
+        QTest::newRow("subtitle panel") << PlayerState::paused << false << u"subtitles"_s << true;
+        QTest::newRow("episode panel") << PlayerState::paused << false << u"episodes"_s << false;
+        QTest::newRow("network panel") << PlayerState::paused << false << u"network"_s << false;
+    }
     void theLayersOverTheVideoAreOverlayRegions() {
-        Screen screen(statusOf(PlayerState::paused), [](WinPlayerScreenInputs& inputs) {
+        QFETCH(PlayerState, state);
+        QFETCH(bool, failed);
+        QFETCH(QString, open);
+        QFETCH(bool, hides);
+        DesktopPlayerStatus status = statusOf(state);
+        if (failed) status.error = PlayerError{u"HTTP_404"_s, u"Không tìm thấy tập phim (404)"_s};
+        Screen screen(status, [](WinPlayerScreenInputs& inputs) {
             inputs.episodes = {{u"e1"_s, u"Tập 1"_s}, {u"e2"_s, u"Tập 2"_s}};
             inputs.onSelectEpisode = [](const QString&) {};
+            inputs.canStyleSubtitles = true;
         });
-        VideoOverlayRegistry* registry = screen.view.root()->findChild<VideoOverlayScope*>()->registry();
+        VideoOverlayRegistry* registry = screen.view.root()->findChildren<VideoOverlayScope*>().value(0)->registry();
+        const auto blocks = [registry](const QRectF& rect) { return registry->blocks().contains(rect); };
         const auto blocksAcross = [registry](double top, double bottom) {
             const QList<QRectF> blocks = registry->blocks();
             return std::any_of(blocks.cbegin(), blocks.cend(), [&](const QRectF& block) {
@@ -470,12 +492,77 @@ private slots:
             });
         };
         QVERIFY(QTest::qWaitFor([&] { return blocksAcross(0, 40) && blocksAcross(680, 720); }));
-        QVERIFY(!registry->hidesVideo());
 
-        screen.model->openEpisodePanel();
-        QVERIFY(QTest::qWaitFor([&] { return registry->hidesVideo(); }));
-        screen.model->closeEpisodePanel();
-        QVERIFY(QTest::qWaitFor([&] { return !registry->hidesVideo(); }));
+        if (open == u"subtitles") screen.model->toggleSubPanel();
+        if (open == u"episodes") screen.model->openEpisodePanel();
+        if (open == u"network") screen.model->toggleNetworkPanel();
+        screen.settle();
+        QTest::qWait(50);  // a few frames: the regions report after each
+        QCOMPARE(registry->hidesVideo(), hides);
+        if (open == u"episodes") {
+            QQuickItem* panel = screen.shown(u"episode-panel"_s);
+            QVERIFY(panel);
+            QVERIFY(QTest::qWaitFor([&] { return blocks(panel->mapRectToScene(panel->boundingRect())); }));
+            QVERIFY(!blocksAcross(100, 600));  // the barrier beside the list leaves the video be
+        }
+    }
+
+    // The quality, audio and speed lists open upward inside the window, above their select, with the decimal
+    // comma in their rows; Esc closes an open list and nothing else, full screen goes only with the next Esc.
+    void listsOpenUpwardAndEscClosesOnlyThem_data() {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("quality") << u"quality-select"_s
+                                 << QStringList{u"Tự động · HLS · 1080p · phụ đề chỉnh được"_s,
+                                                u"4K · 4K · 24fps · 11,04 GB"_s, u"1080p · 1080p · 24fps · 2,64 GB"_s,
+                                                u"HLS · 1080p · phụ đề chỉnh được"_s};
+        QTest::newRow("audio") << u"audio-select"_s << QStringList{u"Thuyết minh · AAC 2.0"_s, u"Tiếng Nhật · AAC 2.0"_s};
+        QTest::newRow("speed") << u"speed-select"_s << QStringList{u"1x"_s, u"1,25x"_s, u"1,5x"_s, u"2x"_s};
+    }
+    void listsOpenUpwardAndEscClosesOnlyThem() {
+        QFETCH(QString, select);
+        QFETCH(QStringList, rows);
+        DesktopPlayerStatus status = statusOf(PlayerState::paused);
+        status.audioTracks = {{.id = u"1"_s, .title = u"Lồng tiếng"_s, .language = u"vi"_s, .codec = u"aac"_s, .channels = 2},
+                              {.id = u"2"_s, .language = u"ja"_s, .codec = u"aac"_s, .channels = 2}};
+        status.audioTrackId = u"1"_s;
+        Screen screen(status, [](WinPlayerScreenInputs& inputs) {
+            inputs.startFullscreen = true;
+            inputs.onSelectVariant = [](const PlayerVariantOption&) {};
+            inputs.variants = {{u"auto"_s, u"Tự động · HLS · 1080p · phụ đề chỉnh được"_s},
+                               {u"s4k"_s, u"4K · 4K · 24fps · 11,04 GB"_s},
+                               {u"s1080"_s, u"1080p · 1080p · 24fps · 2,64 GB"_s},
+                               {u"hls"_s, u"HLS · 1080p · phụ đề chỉnh được"_s}};
+        });
+        QQuickItem* field = screen.shown(select);
+        QVERIFY(field);
+        auto* list = field->findChild<QObject*>(select + u"-list"_s);
+        QVERIFY(list);
+        screen.click(field);
+        QTRY_VERIFY(list->property("opened").toBool());
+        screen.settle();
+
+        auto* frame = list->property("background").value<QQuickItem*>();
+        const QRectF box = frame->mapRectToScene(frame->boundingRect());
+        const QRectF fieldBox = field->mapRectToScene(field->boundingRect());
+        QVERIFY2(QRectF(0, 0, 1280, 720).contains(box), qPrintable(u"the list at %1, %2 %3 × %4"_s.arg(box.x())
+                                                                        .arg(box.y()).arg(box.width()).arg(box.height())));
+        QVERIFY(box.bottom() <= fieldBox.top());
+        QList<QQuickItem*> options = list->property("contentItem").value<QQuickItem*>()->childItems();
+        options.removeIf([](QQuickItem* item) { return !item->objectName().startsWith(u"select-option-"_s); });
+        QStringList texts;
+        for (QQuickItem* option : options) {
+            QVERIFY(box.contains(option->mapRectToScene(option->boundingRect())));
+            texts.append(option->objectName().mid(QStringLiteral("select-option-").size()));
+        }
+        QCOMPARE(texts, rows);
+
+        QTest::keyClick(&screen.view.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!list->property("opened").toBool());
+        QVERIFY(screen.model->fullscreen());
+        QCOMPARE(screen.fullscreen.calls, QStringList{u"enter"_s});
+        QTest::keyClick(&screen.view.window(), Qt::Key_Escape);
+        QCOMPARE(screen.fullscreen.calls, (QStringList{u"enter"_s, u"exit"_s}));
     }
 
     // A resumed episode is announced for 6 s, once per episode on the engine; "Xem từ đầu" seeks to the start.

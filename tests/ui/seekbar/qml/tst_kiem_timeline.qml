@@ -32,6 +32,18 @@ TestCase {
         compare(sword.buffered, data.shown)
     }
 
+    // The sheen moves while playing and shown: a hidden bar holds its phase until it shows again.
+    function test_beat_holds_while_hidden() {
+        const item = createTemporaryObject(bar, testCase, { playing: true })
+        tryVerify(() => item.phase > 0, 2000)
+        item.visible = false
+        const held = item.phase
+        wait(200)
+        compare(item.phase, held)
+        item.visible = true
+        tryVerify(() => item.phase !== held, 2000)
+    }
+
     function test_empty_hilt_label_shows_nothing() {
         const item = createTemporaryObject(bar, testCase)
         verify(!label(item).parent.parent.visible)
