@@ -30,6 +30,10 @@ constexpr Variant fileOnlyVariants[] = {
     {"mkv", "hdr", 3840, 2160, 24, 24000, "hevc", "HDR10"},
     {"mkv", "sdr", 1920, 1080, 24, 8000, "h264", "SDR"},
 };
+// Titles marked "media": "long" play the 25-minute test file (scripts/setup.d/long-episode.sh), for resume and
+// seek: one small file an episode.
+constexpr Variant longFile = {"mkv", "sdr", 320, 180, 10, 137, "h264", "SDR"};
+constexpr double longFileSec = 1500;
 
 QJsonObject audioTrack(const char* lang, const char* codec, int channels, bool atmos, const QString& title) {
     return {{QStringLiteral("lang"), QLatin1String(lang)},
@@ -92,6 +96,7 @@ QJsonArray titleEpisodes(const QJsonObject& title, const HttpRequest& request) {
     const bool uhd = title.value(QStringLiteral("views")).toInteger() >= 20000000 || singleFilm;
     const bool dolbyVision = stableHash(alias) % 3 == 0;
     const bool filesOnly = title.value(QStringLiteral("filesOnly")).toBool();
+    const bool longMedia = title.value(QStringLiteral("media")).toString() == u"long";
     const QString thumb = PosterArt::address(request, PosterArt::Shape::Banner, alias);
 
     QJsonArray episodes;
@@ -103,10 +108,13 @@ QJsonArray titleEpisodes(const QJsonObject& title, const HttpRequest& request) {
         for (int i = 0; i < count; ++i) {
             ++number;
             const QString episodeId = titleId + QStringLiteral("-e") + QString::number(number);
-            const double durationSec =
-                singleFilm ? 6240.0 + stableHash(alias) % 900 : 1260.0 + stableHash(episodeId) % 300 + 0.5;
+            const double durationSec = longMedia    ? longFileSec
+                                       : singleFilm ? 6240.0 + stableHash(alias) % 900
+                                                    : 1260.0 + stableHash(episodeId) % 300 + 0.5;
             QJsonArray sources;
-            if (filesOnly) {
+            if (longMedia) {
+                sources.append(source(episodeId, longFile, durationSec, originalLang, false));
+            } else if (filesOnly) {
                 for (const Variant& variant : fileOnlyVariants)
                     sources.append(source(episodeId, variant, durationSec, originalLang, false));
             } else {

@@ -32,11 +32,29 @@ bool isVip(const User& user) {
     return Accounts::vipJson(user).value(QStringLiteral("isVip")).toBool();
 }
 
+int configuredSessionAliveSec() {
+    return loadFixture(QStringLiteral("config.json"))[QStringLiteral("limits")][QStringLiteral("sessionAliveSec")].toInt(90);
+}
+
+// The media file a source of the episode plays: the title's long episode, or the short test files.
+QString mediaFileOf(const EpisodeRef& episode, const QJsonObject& source) {
+    if (source.value(QStringLiteral("kind")).toString() != u"mkv")
+        return QStringLiteral("/hls/master.m3u8");
+    if (episode.title->value(QStringLiteral("media")).toString() == u"long")
+        return QStringLiteral("/long/episode.mkv");
+    return QStringLiteral("/episode-tracks.mkv");
+}
+
 }  // namespace
 
 PlaybackSessions::PlaybackSessions(const Accounts& accounts, const TitleRefs& titles, const ViewerLibrary& library,
-                                   const Endpoints& endpoints)
-    : accounts_(accounts), titles_(titles), library_(library), endpoints_(endpoints) {}
+                                   const Endpoints& endpoints, const ServiceClock& clock)
+    : accounts_(accounts),
+      titles_(titles),
+      library_(library),
+      endpoints_(endpoints),
+      clock_(clock),
+      sessionAliveSec_(configuredSessionAliveSec()) {}
 
 void PlaybackSessions::registerRoutes(Router& api, Router& admin) {
     const auto route = [this](HttpResponse (PlaybackSessions::*handler)(const HttpRequest&, const Accounts::Caller&)) {
@@ -53,6 +71,7 @@ void PlaybackSessions::registerRoutes(Router& api, Router& admin) {
                [this](const HttpRequest& request) { return addRefusal(request); });
     admin.del(QStringLiteral("/__admin/playback/refusals"), [this](const HttpRequest&) {
         refusals_.clear();
+        refusalHolders_.clear();
         return HttpResponse::json({{QStringLiteral("ok"), true}});
     });
     admin.get(QStringLiteral("/__admin/playback/streams"), [this](const HttpRequest&) { return listStreams(); });
@@ -68,7 +87,7 @@ HttpResponse PlaybackSessions::play(const HttpRequest& request, const Accounts::
     const std::optional<EpisodeRef> episode = titles_.episode(episodeId, request);
     if (!episode)
         return apiError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Không tìm thấy tập phim."));
-    if (std::optional<HttpResponse> refusal = takeRefusal(caller.user->id()))
+    if (std::optional<HttpResponse> refusal = takeRefusal(caller))
         return *refusal;
 
     const QJsonArray sources = episode->episode.value(QStringLiteral("sources")).toArray();
@@ -96,6 +115,7 @@ HttpResponse PlaybackSessions::play(const HttpRequest& request, const Accounts::
     }
 
     const QString deviceRowId = caller.session->deviceRowId;
+    dropDeadStreams(caller.user->id());
     const QList<const Stream*> others = otherStreams(caller.user->id(), deviceRowId);
     const int limit = streamLimit_.value_or(isVip(*caller.user) ? 2 : 1);
     if (others.size() >= limit) {
@@ -106,13 +126,16 @@ HttpResponse PlaybackSessions::play(const HttpRequest& request, const Accounts::
     }
 
     Stream& stream = streams_[streamKey(caller.user->id(), deviceRowId)];
+    const QDateTime now = clock_.now();
     stream = Stream{caller.user->id(), deviceRowId, caller.session->deviceType, episodeId,
-                    source.value(QStringLiteral("id")).toString(), 0, QDateTime::currentDateTimeUtc(), {}, {}};
+                    source.value(QStringLiteral("id")).toString(), 0, now, now, {}, {}};
     const qint64 resume = library_.resumeSec(caller.user->id(), episodeId);
-    return HttpResponse::json(grant(source, body.value(QStringLiteral("prefer")).toString(), resume));
+    return HttpResponse::json(
+        grant(source, mediaFileOf(*episode, source), body.value(QStringLiteral("prefer")).toString(), resume));
 }
 
-QJsonObject PlaybackSessions::grant(const QJsonObject& source, const QString& preferredMirror, qint64 resumeSec) const {
+QJsonObject PlaybackSessions::grant(const QJsonObject& source, const QString& mediaFile, const QString& preferredMirror,
+                                    qint64 resumeSec) const {
     QJsonArray mirrorList;
     for (qsizetype i = 0; i < qsizetype(std::size(mirrors)); ++i) {
         const Mirror& mirror = mirrors[i];
@@ -125,10 +148,9 @@ QJsonObject PlaybackSessions::grant(const QJsonObject& source, const QString& pr
             mirrorList.append(entry);
     }
     const QString base = mirrorList.first()[QStringLiteral("base")].toString();
-    const bool file = source.value(QStringLiteral("kind")).toString() == u"mkv";
-    const qint64 expiresAt = QDateTime::currentSecsSinceEpoch() + linkTtlSec_;
+    const qint64 expiresAt = clock_.now().toSecsSinceEpoch() + linkTtlSec_;
     return {{QStringLiteral("source"), source},
-            {QStringLiteral("url"), base + (file ? QStringLiteral("/episode-tracks.mkv") : QStringLiteral("/hls/master.m3u8"))},
+            {QStringLiteral("url"), base + mediaFile},
             {QStringLiteral("subtitleUrl"), base + QStringLiteral("/vi.ass")},
             {QStringLiteral("thumbnails"),
              QJsonObject{{QStringLiteral("sprite"), base + QStringLiteral("/thumbs/sprite.jpg")},
@@ -157,6 +179,7 @@ HttpResponse PlaybackSessions::heartbeat(const HttpRequest& request, const Accou
     if (!played.isDouble() || played.toDouble() < 0 || played.toDouble() > 86400)
         return badRequest(QStringLiteral("Số giây đã xem không hợp lệ."));
     stream->playedSec += qint64(played.toDouble());
+    stream->lastBeatAt = clock_.now();
     return HttpResponse::json({{QStringLiteral("ok"), true}, {QStringLiteral("playedSec"), stream->playedSec}});
 }
 
@@ -168,11 +191,19 @@ HttpResponse PlaybackSessions::takeOver(const HttpRequest& request, const Accoun
     const QString named = body.value(QStringLiteral("deviceRowId")).toString();
     if (!named.isEmpty() && named == self)
         return apiError(409, QStringLiteral("SAME_DEVICE"), QStringLiteral("Đây là thiết bị bạn đang dùng."));
+    dropDeadStreams(caller.user->id());
     QJsonArray stopped;
     for (const Stream* other : otherStreams(caller.user->id(), self)) {
         if (named.isEmpty() || other->deviceRowId == named) {
             streams_[streamKey(other->userId, other->deviceRowId)].takenOverBy = self;
             stopped.append(other->deviceRowId);
+        }
+    }
+    // The devices that injected refusals named hold the stream as well, until taken over.
+    for (const QString& holder : refusalHolders_.values(caller.user->id())) {
+        if (named.isEmpty() || holder == named) {
+            refusalHolders_.remove(caller.user->id(), holder);
+            stopped.append(holder);
         }
     }
     if (!named.isEmpty() && stopped.isEmpty())
@@ -189,11 +220,16 @@ HttpResponse PlaybackSessions::stats(const HttpRequest& request, const Accounts:
     return HttpResponse::json({{QStringLiteral("ok"), true}});
 }
 
-std::optional<HttpResponse> PlaybackSessions::takeRefusal(const QString& userId) {
+std::optional<HttpResponse> PlaybackSessions::takeRefusal(const Accounts::Caller& caller) {
+    const QString userId = caller.user->id();
     const auto refusal = refusals_.find(userId);
     if (refusal == refusals_.end())
         return std::nullopt;
     const HttpResponse answer = apiError(refusal->status, refusal->code, refusal->message, refusal->error);
+    const QString holder = refusal->error[QStringLiteral("otherDevice")][QStringLiteral("id")].toString();
+    if (refusal->code == u"TOO_MANY_STREAMS" && !refusal->holderStopped && !holder.isEmpty() &&
+        holder != caller.session->deviceRowId && !refusalHolders_.contains(userId, holder))
+        refusalHolders_.insert(userId, holder);
     if (refusal->times > 0 && --refusal->times == 0)
         refusals_.erase(refusal);
     return answer;
@@ -208,11 +244,22 @@ PlaybackSessions::Stream* PlaybackSessions::streamOf(const Accounts::Caller& cal
     return stream == streams_.end() ? nullptr : &*stream;
 }
 
+bool PlaybackSessions::isAlive(const Stream& stream) const {
+    return stream.lastBeatAt.msecsTo(clock_.now()) < qint64(sessionAliveSec_) * 1000;
+}
+
+void PlaybackSessions::dropDeadStreams(const QString& userId) {
+    streams_.removeIf([&](const QHash<QString, Stream>::iterator stream) {
+        return stream->userId == userId && !isAlive(*stream);
+    });
+}
+
 QList<const PlaybackSessions::Stream*> PlaybackSessions::otherStreams(const QString& userId,
                                                                      const QString& deviceRowId) const {
     QList<const Stream*> others;
     for (const Stream& stream : streams_)
-        if (stream.userId == userId && stream.deviceRowId != deviceRowId && stream.takenOverBy.isEmpty())
+        if (stream.userId == userId && stream.deviceRowId != deviceRowId && stream.takenOverBy.isEmpty() &&
+            isAlive(stream))
             others.append(&stream);
     std::sort(others.begin(), others.end(), [](const Stream* a, const Stream* b) { return a->startedAt < b->startedAt; });
     return others;
@@ -233,7 +280,8 @@ HttpResponse PlaybackSessions::addRefusal(const HttpRequest& request) {
         return badRequest(QStringLiteral("Cần userId và code."));
     Refusal refusal{body.value(QStringLiteral("status")).toInt(500), code,
                     body.value(QStringLiteral("message")).toString(QStringLiteral("Không phát được tập này.")),
-                    body.value(QStringLiteral("error")).toObject(), body.value(QStringLiteral("times")).toInt(-1)};
+                    body.value(QStringLiteral("error")).toObject(), body.value(QStringLiteral("times")).toInt(-1),
+                    body.value(QStringLiteral("holderStopped")).toBool()};
     if (code == u"VIP_REQUIRED") {
         const QJsonObject vip = Accounts::vipJson(*user);
         refusal.status = body.value(QStringLiteral("status")).toInt(403);
@@ -273,6 +321,7 @@ HttpResponse PlaybackSessions::changeSettings(const HttpRequest& request) {
     const QJsonObject body = request.jsonBody();
     heartbeatSec_ = body.value(QStringLiteral("heartbeatSec")).toInt(heartbeatSec_);
     linkTtlSec_ = body.value(QStringLiteral("linkTtlSec")).toInt(linkTtlSec_);
+    sessionAliveSec_ = body.value(QStringLiteral("sessionAliveSec")).toInt(sessionAliveSec_);
     signedLinks_ = body.value(QStringLiteral("signedLinks")).toBool(signedLinks_);
     const QJsonArray ids = body.value(QStringLiteral("mirrorIds")).toArray();
     if (ids.size() == qsizetype(std::size(mirrors)) &&

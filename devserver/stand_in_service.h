@@ -18,6 +18,7 @@
 #include "profile.h"
 #include "releases.h"
 #include "request_log.h"
+#include "service_clock.h"
 #include "shop.h"
 #include "signed_config.h"
 #include "stories.h"
@@ -57,6 +58,7 @@ private:
     bool signingKeyLoaded_ = false;
     QByteArray adminSecret_;
     Endpoints endpoints_;
+    ServiceClock clock_;
     Router api_;
     Router admin_;
     FaultTable faults_;

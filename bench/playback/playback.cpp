@@ -4,6 +4,7 @@
 // of several runs each, in one run of the benchmark. Then the resident memory of this process while the
 // engine plays.
 
+#include "core/player/media_tls_roots.h"
 #include "core/player/mpv_player_engine.h"
 
 #include "../support/under_xvfb.h"

@@ -4,8 +4,10 @@
 #include "app/app_router.h"
 #include "app/startup.h"
 #include "core/player/method_channel_desktop_hdr_platform.h"
+#include "core/shutdown/orderly_shutdown.h"
 #include "core/storage/platform_secure_store.h"
 #include "data/catalog/catalog_providers.h"
+#include "toolkit/async/detached.h"
 #include "toolkit/diagnostics/startup_timing.h"
 #include "ui/ui_kit.h"
 
@@ -20,6 +22,12 @@
 namespace tavirelo {
 
 namespace {
+
+QCoro::Task<> endInOrder(QPointer<Startup> startup, std::function<void()> done) {
+    if (startup && startup->scope())
+        co_await startup->scope()->read(orderlyShutdownProvider)->runSteps();
+    done();
+}
 
 QCoro::Task<> settle(Startup& startup, const std::function<void()>& showWindow, bool& shown, bool& done,
                      QEventLoop& loop) {
@@ -53,6 +61,12 @@ bool appMain(const AppEntryContext& context) {
         [](storage::SecureStore& store) { return device::DeviceIdentity::load(store); },
         {player::hostMessengerProvider.overrideWithValue(context.messenger)});
     startup->setParent(context.engine);
+
+    if (context.setQuitHandler) {
+        context.setQuitHandler([startup = QPointer<Startup>(startup)](std::function<void()> done) {
+            runDetached(endInOrder(startup, std::move(done)));
+        });
+    }
 
     // The root view's types load in the background meanwhile; no view exists before them and the fonts.
     {

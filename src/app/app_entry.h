@@ -20,6 +20,9 @@ namespace channel {
 class BinaryMessenger;
 }
 
+// The module's orderly end: calls `done` once finished.
+using QuitHandler = std::function<void(std::function<void()> done)>;
+
 // What the host hands the application module when it starts it.
 struct AppEntryContext {
     QQmlEngine* engine = nullptr;
@@ -29,6 +32,10 @@ struct AppEntryContext {
     // Shows the window; the module calls it as soon as its first view is in the window, so the first frame
     // does not wait for the work that start-up queued behind that view.
     std::function<void()> showWindow;
+    // Hands the host the module's orderly end: when the window closes or the system ends the program, the host
+    // runs the handler before the event loop ends (the last progress of a playing episode must still reach the
+    // service), and ends the loop once the handler calls `done`, or after a few seconds.
+    std::function<void(QuitHandler handler)> setQuitHandler;
 };
 
 // The module's one entry routine: prepares the module, puts its root view into the window and shows it.

@@ -12,6 +12,11 @@
 
 namespace tavirelo::host {
 
+namespace {
+// How long the module may take to end in order: within what Windows allows at the end of a session.
+constexpr std::chrono::seconds kQuitLimit{3};
+}  // namespace
+
 Host::Host(const QString& modulePath)
     : loading_(std::async(std::launch::async, [modulePath] { return std::make_unique<AppModule>(modulePath); })) {}
 
@@ -55,7 +60,10 @@ bool Host::start(const QStringList& arguments) {
         shownAt_ = diagnostics::startupTimingNow();
         frame_->show();
     };
-    if (!module_->start({engine_.get(), window_.get(), arguments, &link_.moduleEnd(), show})) {
+    quitHold_ = std::make_unique<QuitHold>(kQuitLimit);
+    systemEnd_ = platform::watchSystemEnd([this] { quitHold_->quitAndWait(); });
+    const auto setQuitHandler = [this](QuitHandler handler) { quitHold_->setHandler(std::move(handler)); };
+    if (!module_->start({engine_.get(), window_.get(), arguments, &link_.moduleEnd(), show, setQuitHandler})) {
         qCritical().noquote() << "host: mô-đun ứng dụng không khởi động được";
         return false;
     }

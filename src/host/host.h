@@ -1,6 +1,8 @@
 #pragma once
 
 #include "host/desktop_hdr_channel.h"
+#include "host/quit_hold.h"
+#include "platform/system_end.h"
 #include "platform/window_frame.h"
 #include "toolkit/channel/messenger_link.h"
 
@@ -27,7 +29,9 @@ public:
     Host& operator=(const Host&) = delete;
 
     // Creates the window, waits for the module and starts it in the window, which the module shows. False,
-    // with one line on the console, when the module is missing or could not start.
+    // with one line on the console, when the module is missing or could not start. From then on, quitting
+    // (the window closed, SIGTERM, the end of the Windows session) first lets the module end in order, for a
+    // few seconds at most.
     bool start(const QStringList& arguments);
     // Tears down in the host's order: the channel (and every video surface), the window with its frame, the
     // engine. Logged.
@@ -47,6 +51,8 @@ private:
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<platform::WindowFrame> frame_;
     std::unique_ptr<DesktopHdrChannel> hdrChannel_;
+    std::unique_ptr<QuitHold> quitHold_;
+    std::unique_ptr<platform::SystemEndWatch> systemEnd_;
     qint64 shownAt_ = 0;  // on the start-up timing clock
 };
 

@@ -52,6 +52,10 @@ class TestDevserverPlayback : public QObject {
         return sendAndWait(net, request);
     }
 
+    void advanceClock(int seconds) {
+        QCOMPARE(server.admin("POST", "/__admin/clock", {{"advanceSec", seconds}}).status, 200);
+    }
+
     static PlayStartResult refusalOf(const HttpResult& answer) {
         const std::optional<ApiException> refusal = ApiException::fromBody(answer.json(), answer.status);
         return refusal ? playStartRefusal(*refusal) : PlayStartResult(PlayStartCancelled{});
@@ -254,6 +258,43 @@ private slots:
         QNetworkAccessManager systemRootsOnly;
         QNetworkRequest untrusted(server.httpsBase().resolved(QUrl("/media/vi.ass")));
         QCOMPARE(sendAndWait(systemRootsOnly, untrusted).error, QNetworkReply::SslHandshakeFailedError);
+    }
+
+    // One title plays the 25-minute file, so that resume and seek have room: its episodes last 1500 s and
+    // their one file is served whole and in ranges.
+    void theLongTitlePlaysTheLongFile() {
+        const QJsonObject page = sendAndWait(net, server.request("/api/v1/movies/than-mo")).json();
+        const QJsonArray sources = page["episodes"][0]["sources"].toArray();
+        QCOMPARE(sources.size(), 1);
+        QCOMPARE(sources[0]["kind"].toString(), QStringLiteral("mkv"));
+        QCOMPARE(sources[0]["durationSec"].toDouble(), 1500.0);
+        const QString token = tokenFor(DevServer::vipUserId);
+        const QJsonObject body{{"episodeId", page["episodes"][0]["id"]}, {"caps", QJsonObject{{"dolbyVision", false}, {"hdr", false}}}};
+        const std::optional<PlayGrant> grant = PlayGrant::fromJson(post(token, "/api/v1/play", body).json());
+        QVERIFY(grant);
+        QVERIFY(grant->url.endsWith("/long/episode.mkv"));
+        const HttpResult head = get(grant->url, "bytes=0-3");
+        QCOMPARE(head.status, 206);
+        QCOMPARE(head.body, QByteArray::fromHex("1a45dfa3"));
+        QVERIFY(head.header("Content-Range").split('/').last().toLongLong() > 20'000'000);
+        post(token, "/api/v1/play/heartbeat", {{"stop", true}});
+    }
+
+    // A device that died mid-episode holds the account's one stream only until it has had no beat for the
+    // configuration's "sessionAliveSec" (90 s) on the service's clock; then another device plays, and the dead
+    // device learns at its next beat that its stream is gone.
+    void aStreamWithoutBeatsIsLetGo() {
+        const QString tv = tokenFor(DevServer::freeUserId, "tv");
+        const QString desktop = tokenFor(DevServer::freeUserId);
+        QCOMPARE(play(tv).status, 200);
+        advanceClock(60);
+        QCOMPARE(post(tv, "/api/v1/play/heartbeat", {{"playedSec", 30}}).json()["ok"], QJsonValue(true));
+        advanceClock(89);
+        QCOMPARE(play(desktop).errorCode(), QStringLiteral("TOO_MANY_STREAMS"));
+        advanceClock(1);
+        QCOMPARE(play(desktop).status, 200);
+        QCOMPARE(post(tv, "/api/v1/play/heartbeat", {{"playedSec", 30}}).json()["ok"], QJsonValue(false));
+        QCOMPARE(post(desktop, "/api/v1/play/heartbeat", {{"stop", true}}).json()["ok"], QJsonValue(true));
     }
 };
 

@@ -1,6 +1,8 @@
 // A stand-in application module for host tests. It reports what the host handed it, asks the desktop HDR channel
 // for the display, and after its first frame either closes the main window or stays (TAVIRELO_TEST_MODULE=stay).
 // TAVIRELO_TEST_MODULE_DELAY_MS makes its start slow, as a module still loading. It reports its own loading too.
+// Its quit handler reports its start and, a turn of the event loop later (as an answer of the service would
+// come), its end.
 
 #include "app/app_entry.h"
 #include "toolkit/channel/method_channel.h"
@@ -8,6 +10,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtQuick/QQuickWindow>
 
 #include <cstdio>
@@ -54,6 +57,13 @@ bool tavireloAppMain(const tavirelo::AppEntryContext* context) {
                    .arg(pixels.width()).arg(pixels.height()));
         askDisplay(messenger, window, stay);
     }, Qt::QueuedConnection);
+    context->setQuitHandler([](std::function<void()> done) {
+        report(QStringLiteral("quit handler started"));
+        QTimer::singleShot(0, [done] {
+            report(QStringLiteral("quit handler done"));
+            done();
+        });
+    });
     context->showWindow();
     return true;
 }

@@ -5,10 +5,21 @@
 
 #include <QtTest/QtTest>
 
+#include <csignal>
+
 using tavirelo::test::InstalledHost;
 
 class TestHostProcess : public QObject {
     Q_OBJECT
+
+    static void verifyInOrder(const QString& output, const QStringList& lines) {
+        qsizetype at = 0;
+        for (const QString& line : lines) {
+            at = output.indexOf(line, at);
+            QVERIFY2(at >= 0, qPrintable(line + QStringLiteral(" missing or out of order in:\n") + output));
+        }
+    }
+
 private slots:
     void runsTheModuleWithItsArgumentsAndShutsDownInOrder() {
         const tavirelo::test::IsolatedHome home;
@@ -24,13 +35,35 @@ private slots:
         // The module reached the host's channel; this platform has no display information.
         QVERIFY2(output.contains(QStringLiteral("test_module: displayInfo found=false error=not found")), qPrintable(output));
 
-        const QStringList order{QStringLiteral("host: đã vẽ khung hình đầu tiên"), QStringLiteral("host: đã đóng kênh desktop_hdr"),
-                                QStringLiteral("host: đã đóng cửa sổ chính"), QStringLiteral("host: đã đóng engine")};
-        qsizetype at = 0;
-        for (const QString& line : order) {
-            at = output.indexOf(line, at);
-            QVERIFY2(at >= 0, qPrintable(line + QStringLiteral(" missing or out of order in:\n") + output));
-        }
+        // The closed window lets the module end in order before the loop ends.
+        verifyInOrder(output, {QStringLiteral("host: đã vẽ khung hình đầu tiên"), QStringLiteral("test_module: quit handler started"),
+                               QStringLiteral("test_module: quit handler done"), QStringLiteral("host: thoát (xong)"),
+                               QStringLiteral("host: đã đóng kênh desktop_hdr"), QStringLiteral("host: đã đóng cửa sổ chính"),
+                               QStringLiteral("host: đã đóng engine")});
+    }
+
+    // SIGTERM (a service manager, a log-out) ends the program as a closed window does: the module ends in
+    // order first, and the program exits with 0.
+    void terminateSignalLetsTheModuleEndFirst() {
+        const tavirelo::test::IsolatedHome home;
+        const InstalledHost installed(InstalledHost::Module::StandIn);
+        QVERIFY(installed.ok());
+        QProcess host;
+        installed.start(host, {}, {QStringLiteral("TAVIRELO_TEST_MODULE=stay")});
+        QString output;
+        QVERIFY(QTest::qWaitFor([&] {
+            host.waitForReadyRead(100);
+            output += QString::fromUtf8(host.readAll());
+            return output.contains(QStringLiteral("test_module: displayInfo"));
+        }, 30000));
+        QCOMPARE(::kill(pid_t(host.processId()), SIGTERM), 0);
+        QVERIFY(host.waitForFinished(30000));
+        output += QString::fromUtf8(host.readAll());
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(host.exitCode() == 0, qPrintable(output));
+        verifyInOrder(output, {QStringLiteral("test_module: quit handler started"), QStringLiteral("test_module: quit handler done"),
+                               QStringLiteral("host: thoát (xong)"), QStringLiteral("host: đã đóng engine")});
+        QCOMPARE(output.count(QStringLiteral("quit handler started")), 1);
     }
 
     void missingModuleEndsWithOneAndOneLine() {

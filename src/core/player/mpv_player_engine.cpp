@@ -1,17 +1,15 @@
 #include "core/player/mpv_player_engine.h"
 
-#include "core/network/certificate_pinning.h"
+#include "core/player/media_tls_roots.h"
 #include "core/player/playback_guards.h"
 #include "toolkit/async/detached.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QUrl>
-#include <QtNetwork/QSslConfiguration>
 
 #include <algorithm>
 #include <cmath>
@@ -99,27 +97,6 @@ QString subtitleFontsFolder() {
             }
         }
         return folder;
-    }();
-    return path;
-}
-
-QString mediaTlsRootsFile() {
-    static const QString path = [] {
-        QByteArray pem;
-        for (const QSslCertificate& root : QSslConfiguration::systemCaCertificates() + network::builtInPinnedRoots())
-            pem += root.toPem();
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-        QDir().mkpath(folder);
-        // Named by its contents: a program with other pinned roots (another build, its tests) writes a file of its
-        // own instead of replacing this one while libmpv reads it at every connection.
-        const QString digest =
-            QString::fromLatin1(QCryptographicHash::hash(pem, QCryptographicHash::Sha256).toHex().left(16));
-        QSaveFile file(folder + QStringLiteral("/media-roots-") + digest + QStringLiteral(".pem"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size() || !file.commit()) {
-            print(QStringLiteral("mpv: không ghi được chứng chỉ gốc: ") + file.errorString());
-            return QString();
-        }
-        return file.fileName();
     }();
     return path;
 }

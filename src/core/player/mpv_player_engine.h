@@ -27,8 +27,6 @@ struct MpvEngineOptions {
     QString tlsRootsFile;  // PEM roots media servers are checked against; empty: mediaTlsRootsFile()
 };
 
-// A PEM file of the system's roots and the build's pinned roots, written once per run.
-QString mediaTlsRootsFile();
 // A private folder holding the app's own fonts (Be Vietnam Pro covers Vietnamese) for the subtitle renderer,
 // written once per run; empty when that failed.
 QString subtitleFontsFolder();

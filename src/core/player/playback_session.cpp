@@ -16,12 +16,18 @@ void PlaybackSession::End::complete(SessionEndReason why) {
 }
 
 PlaybackSession::PlaybackSession(PlaybackSessionSetup setup, QObject* parent)
-    : QObject(parent), api_(*setup.api), setup_(std::move(setup)), engine_(setup_.engine) {}
+    : QObject(parent), api_(*setup.api), setup_(std::move(setup)), engine_(setup_.engine) {
+    if (setup_.openSessions)
+        setup_.openSessions->add(this);
+}
 
 PlaybackSession::~PlaybackSession() {
     // Whoever waits for the end of a session destroyed without closing learns it at the next turn of the
-    // event loop; a finishing sequence under way completes it on its own.
+    // event loop; a finishing sequence under way completes it on its own. An opened stream stops at the
+    // service all the same, or it would keep the account's stream for another device until it times out.
     if (!finishing_) {
+        if (opened_)
+            detach(sendStop(api_), "stop heartbeat");
         end_->reason = SessionEndReason::closed;
         QTimer::singleShot(0, [end = end_] { end->latch.open(); });
     }

@@ -18,6 +18,7 @@
 #include "core/network/latch.h"
 #include "core/player/display_caps.h"
 #include "core/player/mirror_switcher.h"
+#include "core/player/open_playback_sessions.h"
 #include "core/player/play_grant.h"
 #include "core/player/session_clock.h"
 #include "toolkit/async/detached.h"
@@ -61,6 +62,8 @@ struct PlaybackSessionSetup {
     std::function<QCoro::Task<std::optional<PlayMirror>>(PlayGrant)> pickStartMirror;
     std::function<QCoro::Task<std::optional<QString>>()> preferMirror;
     std::function<void(const PlayMirror& mirror, MirrorSwitchReason reason)> onMirrorSwitched;
+    // Where the session lists itself for the end of the program (owned by the caller); none: not listed.
+    OpenPlaybackSessions* openSessions = nullptr;
 };
 
 // Misuse of a session: "Phiên xem đã bắt đầu", "Chưa phát".

@@ -4,6 +4,7 @@
 #include "core/netquality/data_meter_providers.h"
 #include "core/netquality/network_info_providers.h"
 #include "core/network/api_providers.h"
+#include "core/player/open_playback_sessions.h"
 #include "core/player/subtitle_style_store.h"
 #include "core/player/variant_choice_store.h"
 #include "core/realtime/realtime_providers.h"
@@ -313,6 +314,7 @@ WatchScreenModel::SessionPtr WatchScreenModel::createSession(const PlaybackTarge
     };
     setup.pickStartMirror = scope.read(watchMirrorStartProvider);
     setup.preferMirror = scope.read(watchPreferMirrorProvider);
+    setup.openSessions = scope.read(openPlaybackSessionsProvider);
     return SessionPtr(new PlaybackSession(std::move(setup)), [](PlaybackSession* session) { session->deleteLater(); });
 }
 

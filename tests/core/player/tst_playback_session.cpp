@@ -7,6 +7,7 @@
 
 using namespace tavirelo;
 using namespace tavirelo::player;
+using namespace Qt::StringLiterals;
 using test::PlaybackStand;
 using test::waitForTask;
 
@@ -137,21 +138,25 @@ private slots:
         QCOMPARE(stand.count(PlaybackStand::kStatsPath), 0);
     }
 
-    // The device named by TOO_MANY_STREAMS stopped meanwhile, or is this very device: the session takes
-    // over anyway and starts again with the arguments of its first start.
+    // The device named by TOO_MANY_STREAMS still plays (one take-over), stopped meanwhile (the take-over is
+    // sent again without it) or is this very device: the session takes over and starts again with the
+    // arguments of its first start.
     void takeOverContinuesWithTheSavedStart_data() {
-        QTest::addColumn<bool>("holderIsThisDevice");
+        QTest::addColumn<QString>("holder");  // "other", "gone" or "self"
         QTest::addColumn<int>("takeOverRequests");
-        QTest::newRow("device gone") << false << 2;
-        QTest::newRow("same device") << true << 1;
+        QTest::addColumn<bool>("lastNamesTheDevice");
+        QTest::newRow("device plays") << u"other"_s << 1 << true;
+        QTest::newRow("device gone") << u"gone"_s << 2 << false;
+        QTest::newRow("same device") << u"self"_s << 1 << true;
     }
     void takeOverContinuesWithTheSavedStart() {
-        QFETCH(bool, holderIsThisDevice);
+        QFETCH(QString, holder);
         QFETCH(int, takeOverRequests);
+        QFETCH(bool, lastNamesTheDevice);
         PlaybackStand stand(*service);
-        const QString holder = holderIsThisDevice ? stand.deviceRowId() : QStringLiteral("thiet-bi-da-tat");
-        stand.refusePlay({{"code", "TOO_MANY_STREAMS"}, {"times", 1},
-                          {"error", QJsonObject{{"otherDevice", QJsonObject{{"id", holder}, {"type", "tv"}}}}}});
+        const QString holderId = holder == u"self" ? stand.deviceRowId() : QStringLiteral("thiet-bi-phong-khach");
+        stand.refusePlay({{"code", "TOO_MANY_STREAMS"}, {"times", 1}, {"holderStopped", holder == u"gone"},
+                          {"error", QJsonObject{{"otherDevice", QJsonObject{{"id", holderId}, {"type", "tv"}}}}}});
         auto session = stand.session();
         int asked = 0;
         const auto confirm = [&asked](PlayGrant grant) -> QCoro::Task<std::optional<PlayGrant>> {
@@ -161,7 +166,7 @@ private slots:
         const QString sourceId = stand.streamSourceIds.last();
         const PlayStartResult refused = waitForTask(session->start(confirm, SourceKind::hls, sourceId));
         const OtherDevice other = std::get<PlayStartTooManyStreams>(refused).otherDevice;
-        QCOMPARE(other.id, std::optional(holder));
+        QCOMPARE(other.id, std::optional(holderId));
         QCOMPARE(asked, 0);
 
         const PlayStartResult result = waitForTask(session->takeOverAndPlay(other));
@@ -169,7 +174,7 @@ private slots:
         QCOMPARE(stand.count(PlaybackStand::kTakeOverPath), takeOverRequests);
         const QJsonObject takeOver = stand.lastBody(PlaybackStand::kTakeOverPath);
         QCOMPARE(takeOver[u"episodeId"].toString(), stand.episodeId);
-        QCOMPARE(takeOver.contains(u"deviceRowId"), holderIsThisDevice);
+        QCOMPARE(takeOver.contains(u"deviceRowId"), lastNamesTheDevice);
         QCOMPARE(stand.lastBody(PlaybackStand::kPlayPath)[u"sourceId"].toString(), sourceId);
         QCOMPARE(stand.lastBody(PlaybackStand::kPlayPath)[u"preferKind"].toString(), QStringLiteral("hls"));
         QCOMPARE(asked, 1);
@@ -272,18 +277,35 @@ private slots:
         QCOMPARE(session.positionSec(), 200.0);
     }
 
-    // A session that goes away while its start waits for the service still stops the stream it was granted.
-    void destroyingDuringStartStopsTheStream() {
+    // A session that goes away without being closed, while its start waits for the service or while it plays,
+    // still stops its stream at the service, with one stop heartbeat.
+    void destroyingStopsTheStream_data() {
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("while starting") << false;
+        QTest::newRow("while playing") << true;
+    }
+    void destroyingStopsTheStream() {
+        QFETCH(bool, playing);
         PlaybackStand stand(*service);
-        stand.server.addFault({{"path", PlaybackStand::kPlayPath}, {"kind", "delay"}, {"delayMs", 300}});
-        auto session = stand.session();
+        std::unique_ptr<PlaybackSession> session;
+        std::optional<QCoro::Task<PlayStartResult>> starting;
+        if (playing) {
+            session = stand.playing();
+            QCOMPARE(stand.streams().size(), 1);
+        } else {
+            stand.server.addFault({{"path", PlaybackStand::kPlayPath}, {"kind", "delay"}, {"delayMs", 300}});
+            session = stand.session();
+            starting = session->start();
+        }
         QCoro::Task<SessionEndReason> ended = session->ended();
-        QCoro::Task<PlayStartResult> starting = session->start();
         session.reset();
-        QVERIFY(std::holds_alternative<PlayStartCancelled>(waitForTask(std::move(starting))));
+        if (starting)
+            QVERIFY(std::holds_alternative<PlayStartCancelled>(waitForTask(std::move(*starting))));
         QCOMPARE(waitForTask(std::move(ended)), SessionEndReason::closed);
         QVERIFY(stand.awaitRequests(PlaybackStand::kHeartbeatPath, 1));
         QVERIFY(stand.settle());
+        QCOMPARE(stand.count(PlaybackStand::kHeartbeatPath), 1);
+        QCOMPARE(stand.lastBody(PlaybackStand::kHeartbeatPath), QJsonObject({{"stop", true}}));
         QVERIFY(stand.streams().isEmpty());
     }
 };

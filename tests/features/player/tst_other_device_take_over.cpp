@@ -41,7 +41,7 @@ private slots:
         const std::optional<PlayStartResult> result = otherDeviceResultOf(waitForTask(std::move(closed)));
         QVERIFY(result && std::holds_alternative<PlayStartOk>(*result));
         QVERIFY(!std::get<PlayStartOk>(*result).grant.url.isEmpty());
-        QVERIFY(playback.count(PlaybackStand::kTakeOverPath) >= 1);
+        QCOMPARE(playback.count(PlaybackStand::kTakeOverPath), 1);
         QCOMPARE(playback.lastBody(PlaybackStand::kTakeOverPath)[u"episodeId"].toString(), playback.episodeId);
         QCOMPARE(stand.router.location(), u"/"_s);
         QVERIFY(session->isActive());

@@ -1,16 +1,19 @@
 // The watch page against the stand-in over real sockets, signed in, over a recording engine: the start
 // (a missing episode, the sources a viewer without VIP may ask for, a stale start, the metered question),
-// the endings (a take-over, by the service or by a push, shown once the player is closed), and what it does
-// while playing (the metered switch, decoder fallbacks, the mirror notice, the preferred audio track, the
-// subtitle panel's re-application).
+// the endings (a take-over, by the service or by a push, shown once the player is closed; quitting the program),
+// and what it does while playing (the metered switch, decoder fallbacks, the mirror notice and memory, the
+// network hint, the preferred audio track, the subtitle panel's re-application).
 
+#include "core/network/api_providers.h"
 #include "core/player/playback_guards.h"
 #include "core/player/player_contract.h"
 #include "core/player/subtitle_style_store.h"
 #include "core/player/variant_choice_store.h"
+#include "core/shutdown/orderly_shutdown.h"
 #include "data/session/signed_in_provider.h"
 #include "features/player/other_device_request.h"
 #include "features/player/watch_rules.h"
+#include "features/player/windows/player_panel_rules.h"
 #include "task_wait.h"
 #include "watch_screen_stand.h"
 
@@ -25,6 +28,7 @@ namespace {
 
 const QString kSeries = u"dau-pha-thuong-khung"_s;    // HLS variants and the 4K file
 const QString kFilesOnly = u"dai-ngu-hai-duong"_s;     // a 2160-row HDR file and a 1080p SDR file, no stream
+const QString kLong = u"than-mo"_s;                    // 25-minute episodes, one file each
 
 QString episodeIdOf(WatchScreenStand& stand, const QString& alias) { return stand.firstEpisode(alias)[u"id"].toString(); }
 
@@ -155,7 +159,7 @@ private slots:
             QVERIFY(std::holds_alternative<PlayStartOk>(result));
             stand.appRouter->pop(otherDeviceResultVariant(result));
             QVERIFY(waitForPlaying(stand));
-            QVERIFY(stand.session.s.server.requestCount(u"/api/v1/play/take-over"_s) >= 1);
+            QCOMPARE(stand.session.s.server.requestCount(u"/api/v1/play/take-over"_s), 1);
         } else {
             stand.appRouter->pop();
             QTRY_COMPARE_WITH_TIMEOUT(stand.appRouter->location(), u"/"_s, 15000);
@@ -324,6 +328,89 @@ private slots:
         QCOMPARE(stand.player()->inputs().mirrorLabel, next);
         QVERIFY(!stand.player()->inputs().onDownload);  // a stream: nothing to download from the player
         QCOMPARE(stand.player()->inputs().canStyleSubtitles, std::optional(true));
+    }
+
+    // The run's one switcher and start probe (the real probe here): the mirror the viewer switched to is
+    // remembered and the next episode starts on it. The player judges the network afresh for each episode, and
+    // a red reading offers the hint's actions: wait for the buffer, a lighter variant, a speed test (a stream
+    // has no download).
+    void theNextEpisodeStartsOnTheRememberedMirror() {
+        WatchScreenStand stand(WatchScreenStand::kFreeEmail, WatchScreenStand::kFreePassword);
+        const auto probe = watchMirrorStartProvider.overrideWithValue({}).key;
+        std::erase_if(stand.extraOverrides, [&](const ProviderOverride& given) { return given.key == probe; });
+        QNetworkAccessManager net;
+        const QJsonArray episodes =
+            test::sendAndWait(net, stand.session.s.server.request(u"/api/v1/movies/"_s + kSeries)).json()[u"episodes"].toArray();
+        const QString first = episodes[0][u"id"].toString();
+        const QString second = episodes[1][u"id"].toString();
+        stand.openWatch(kSeries, first);
+        QVERIFY(waitForPlaying(stand));
+        const auto badNetwork = [&stand](int waitMs) {
+            stand.engine.edit([waitMs](DesktopPlayerStatus& status) {
+                status.stats = PlayerStats{.kbps = 300, .bufferedSec = 2, .stallCount = 0, .waitMs = waitMs};
+            });
+        };
+        badNetwork(0);
+        QVERIFY(stand.player()->reading());
+        QCOMPARE(stand.player()->reading()->level, netquality::NetLevel::red);
+
+        stand.player()->switchMirror();
+        QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"kx-snack-bar"_s), 15000);
+        const std::optional<PlayMirror> switched = stand.model()->session()->activeMirror();
+        QVERIFY(switched);
+        QTRY_COMPARE(test::waitForTask(stand.scope->read(watchPreferMirrorProvider)()), std::optional(switched->id));
+
+        stand.player()->inputs().onSelectEpisode(second);
+        QTRY_VERIFY_WITH_TIMEOUT(!stand.engine.opened.isEmpty() && stand.engine.opened.last().episodeId == second, 15000);
+        QCOMPARE(stand.lastPlay()[u"prefer"].toString(), switched->id);
+        QVERIFY(stand.engine.opened.last().url.startsWith(switched->base + u'/'));
+        QCOMPARE(stand.model()->session()->activeMirror(), switched);
+        QCOMPARE(stand.scope->read(watchMirrorSwitcherProvider)->current(), switched);
+
+        // A new episode, a new judgement: nothing until its own statistics.
+        QTRY_VERIFY(stand.player() && stand.player()->currentRequest().episodeId == second);
+        QVERIFY(!stand.player()->reading());
+        badNetwork(0);
+        QCOMPARE(stand.player()->reading()->level, netquality::NetLevel::red);
+        const QVariantMap host = stand.player()->host();
+        const netquality::NetAdvice advice =
+            playerNetAdvice(netquality::NetLevel::red, {}, netquality::NetKind::wifi,
+                            {host[u"canLighter"_s].toBool(), host[u"canDownload"_s].toBool(), host[u"canSpeedTest"_s].toBool()});
+        QList<netquality::NetHintKind> offered;
+        for (const netquality::NetHint& hint : advice.hints) offered.append(hint.kind);
+        QCOMPARE(offered, (QList<netquality::NetHintKind>{netquality::NetHintKind::pauseToBuffer,
+                                                          netquality::NetHintKind::lighterVariant,
+                                                          netquality::NetHintKind::speedTest}));
+        QVERIFY(stand.player()->inputs().onLighterVariant && stand.player()->inputs().onSpeedTest);
+    }
+
+    // Quitting while an episode plays (the host runs the module's orderly end before the event loop ends): the
+    // last progress, the stop heartbeat and the statistics reach the service, and the episode resumes within a
+    // second of where it was.
+    void quittingSavesWhereTheEpisodeWas() {
+        WatchScreenStand stand(WatchScreenStand::kVipEmail, WatchScreenStand::kVipPassword);
+        const QString episodeId = episodeIdOf(stand, kLong);
+        stand.openWatch(kLong, episodeId);
+        QVERIFY(waitForPlaying(stand));
+        QVERIFY(stand.engine.opened.first().url.endsWith(u"/long/episode.mkv"));
+        emit stand.engine.event(PlayerStateChanged{PlayerState::playing});
+        emit stand.engine.event(PlayerPosition{754.6, 1500});
+        test::DevServer& server = stand.session.s.server;
+        server.resetRequests();
+
+        test::waitForTask(stand.scope->read(orderlyShutdownProvider)->runSteps());
+        QCOMPARE(server.requestCount(u"/api/v1/progress"_s, "PUT"), 1);
+        QCOMPARE(server.lastRequestBody(u"/api/v1/progress"_s)[u"positionSec"].toInt(), 754);
+        QCOMPARE(server.requestCount(u"/api/v1/play/heartbeat"_s), 1);
+        QCOMPARE(server.lastRequestBody(u"/api/v1/play/heartbeat"_s), QJsonObject({{"stop", true}}));
+        QCOMPARE(server.requestCount(u"/api/v1/stats/playback"_s), 1);
+        QVERIFY(!stand.model()->session()->isActive());
+
+        network::ApiClient* api = stand.scope->read(network::apiClientProvider);
+        const QJsonObject resumed = test::waitForTask(
+            api->post(u"/play"_s, QJsonObject{{"episodeId", episodeId}, {"caps", defaultDisplayCaps.toApiJson()}}));
+        QVERIFY(qAbs(resumed[u"resumeSec"].toDouble() - 754.6) < 1);
+        test::waitForTask(api->post(u"/play/heartbeat"_s, QJsonObject{{"stop", true}}));
     }
 
     // A stream's subtitle opens restyled; closing the subtitle panel without a change does nothing, and a new

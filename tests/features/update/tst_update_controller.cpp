@@ -297,8 +297,8 @@ private slots:
         QCOMPARE(updateDownloadPageFor(std::nullopt, QStringLiteral("http://api.tavirelo.vn"), false), std::nullopt);
     }
 
-    // The meters flushed, the settings written, then the database closed, then the exit with 0: later
-    // statements fail.
+    // The playing episodes closed, the meters flushed, the settings written, then the database closed, then the
+    // exit with 0: later statements fail.
     void theOrderlyShutdown() {
         db::AppDatabase database([this] { return folder_->filePath(QStringLiteral("tavirelo.sqlite")); });
         QCoro::Task<> write = database.setValue(QStringLiteral("settings.autoplayNext.v1"), QStringLiteral("false"));
@@ -315,7 +315,7 @@ private slots:
                                  return std::make_unique<OrderlyShutdown>(steps, [&](int code) { exitCode = code; });
                              })});
         waitForTask(scope.read(orderlyShutdownProvider)->run());
-        QCOMPARE(done, (QStringList{"meters flushed", "settings written", "database closed"}));
+        QCOMPARE(done, (QStringList{"playback finished", "meters flushed", "settings written", "database closed"}));
         QCOMPARE(exitCode, std::optional(0));
         QVERIFY(write.isReady());
         QVERIFY_THROWS_EXCEPTION(Exception, waitForTask(database.getValue(QStringLiteral("settings.autoplayNext.v1"))));

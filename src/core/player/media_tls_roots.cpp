@@ -1,0 +1,54 @@
+#include "core/player/media_tls_roots.h"
+
+#include "core/network/certificate_pinning.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
+#include <QtNetwork/QSslConfiguration>
+
+#include <algorithm>
+
+namespace tavirelo::player {
+
+namespace {
+const QString kPrefix = QStringLiteral("media-roots-");
+const QString kSuffix = QStringLiteral(".pem");
+}  // namespace
+
+QString writeMediaTlsRoots(const QString& folder, const QList<QSslCertificate>& roots) {
+    // The system lists its roots in no promised order: sorted, the same set gives the same bytes and name.
+    QList<QByteArray> blocks;
+    for (const QSslCertificate& root : roots)
+        blocks.append(root.toPem());
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    const QByteArray pem = blocks.join();
+    const QString name =
+        kPrefix + QString::fromLatin1(QCryptographicHash::hash(pem, QCryptographicHash::Sha256).toHex().left(16)) + kSuffix;
+
+    QDir dir(folder);
+    dir.mkpath(QStringLiteral("."));
+    QSaveFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size() || !file.commit()) {
+        qDebug().noquote() << "mpv: không ghi được chứng chỉ gốc:" << file.errorString();
+        return QString();
+    }
+    // Files of earlier runs whose roots have changed since are of no use to anyone.
+    for (const QString& stale : dir.entryList({kPrefix + u'*' + kSuffix}, QDir::Files | QDir::Hidden)) {
+        if (stale != name)
+            dir.remove(stale);
+    }
+    return file.fileName();
+}
+
+QString mediaTlsRootsFile() {
+    static const QString path =
+        writeMediaTlsRoots(QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
+                           QSslConfiguration::systemCaCertificates() + network::builtInPinnedRoots());
+    return path;
+}
+
+}  // namespace tavirelo::player

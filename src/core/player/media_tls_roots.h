@@ -1,0 +1,21 @@
+#pragma once
+
+// The PEM file of roots that libmpv checks media servers against ("tls-ca-file"): the system's roots and the
+// build's pinned roots. The file is named by the set of roots, whatever order they come in, so every run with
+// the same roots writes the same file; files of other sets are removed.
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtNetwork/QSslCertificate>
+
+namespace tavirelo::player {
+
+// The file of this run's roots in the cache folder, written once per run; empty when it cannot be written.
+QString mediaTlsRootsFile();
+
+// Writes the roots, without repeats and in a fixed order, into "media-roots-<digest>.pem" in the folder and
+// removes the folder's other "media-roots-*.pem" files. Gives the file's path, empty when it cannot be written
+// (with one console line).
+QString writeMediaTlsRoots(const QString& folder, const QList<QSslCertificate>& roots);
+
+}  // namespace tavirelo::player
