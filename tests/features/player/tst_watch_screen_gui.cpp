@@ -66,6 +66,8 @@ private slots:
             QObject* list = quality->findChild<QObject*>(u"quality-select-list"_s);
             QTRY_VERIFY(list->property("opened").toBool());
             auto* frame = list->property("background").value<QQuickItem*>();
+            // Its rows are laid out at the first polish after it opens; the frame takes their height then.
+            QTRY_VERIFY(frame->height() > 32);
             const QRectF box = frame->mapRectToScene(frame->boundingRect());
             QVERIFY(QRectF(0, 0, 1280, 720).contains(box));
             QVERIFY(box.bottom() <= quality->mapToScene({0, 0}).y());
