@@ -1,7 +1,7 @@
 #include "core/offline/episode_writer.h"
 
 #include "core/offline/offline_api.h"
-#include "platform/write_file.h"
+#include "platform/output_file.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtCore/QFile>
@@ -43,7 +43,7 @@ qint64 LocalKxvWriter::openNow(const QString& path, qint64 offset, bool wantSha)
     const QFileInfo existing(path);
     const qint64 resume = offset > 0 && existing.exists() ? std::min(offset, existing.size()) : 0;
     try {
-        file_ = std::make_unique<platform::WriteFile>(fileSystemPath(path), resume > 0);
+        file_ = std::make_unique<platform::OutputFile>(fileSystemPath(path), resume > 0);
         path_ = path;
         if (wantSha) {
             hash_.reset(EVP_MD_CTX_new());
@@ -114,7 +114,7 @@ std::optional<QString> LocalKxvWriter::finishNow() {
 
 void LocalKxvWriter::closeNow() {
     hash_.reset();
-    std::unique_ptr<platform::WriteFile> file = std::move(file_);
+    std::unique_ptr<platform::OutputFile> file = std::move(file_);
     file.reset();  // closing errors are ignored
 }
 

@@ -28,7 +28,7 @@ struct evp_md_ctx_st;
 class QThread;
 
 namespace tavirelo::platform {
-class WriteFile;
+class OutputFile;
 }
 
 namespace tavirelo::offline {
@@ -99,7 +99,7 @@ private:
     struct HashFree {
         void operator()(evp_md_ctx_st* context) const;
     };
-    std::unique_ptr<platform::WriteFile> file_;
+    std::unique_ptr<platform::OutputFile> file_;
     std::unique_ptr<evp_md_ctx_st, HashFree> hash_;
     QString path_;
     qint64 position_ = 0;

@@ -149,7 +149,7 @@ private slots:
     }
 
     void refusals() {
-        QCOMPARE(refusal(kEpisode + u'9', kSource), u"NOT_FOUND Không tìm thấy tập phim."_qs);
+        QCOMPARE(refusal(kEpisode + u"999"_qs, kSource), u"NOT_FOUND Không tìm thấy tập phim."_qs);
         QVERIFY(refusal(kEpisode, kSource + u'x').startsWith(u"NOT_FOUND "_qs));
         stand_.signIn(QString::fromLatin1(DevServer::freeUserId));
         QCOMPARE(refusal(), u"VIP_REQUIRED Tải về xem ngoại tuyến dành cho thành viên VIP."_qs);

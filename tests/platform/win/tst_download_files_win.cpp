@@ -1,5 +1,5 @@
 #include "platform/disk_space.h"
-#include "platform/write_file.h"
+#include "platform/output_file.h"
 #include "win_test.h"
 
 #include <windows.h>
@@ -53,19 +53,19 @@ WIN_TEST(a_file_is_written_cut_resumed_and_emptied) {
     const std::filesystem::path folder = freshTempFolder(L"tavirelo-write-file-test");
     const std::filesystem::path file = folder / L"Tập 1.mkv.part";
     {
-        WriteFile out(file, false);
+        OutputFile out(file, false);
         out.write("0123456789", 10);
         out.flush();
     }
     WIN_CHECK(contentOf(file) == "0123456789");
     {
-        WriteFile out(file, true);
+        OutputFile out(file, true);
         out.truncate(4);
         out.seek(4);
         out.write("ab", 2);
     }
     WIN_CHECK(contentOf(file) == "0123ab");
-    { WriteFile emptied(file, false); }
+    { OutputFile emptied(file, false); }
     WIN_CHECK(contentOf(file).empty());
     std::filesystem::remove_all(folder);
 }
@@ -75,7 +75,7 @@ WIN_TEST(a_folder_under_the_name_fails_with_the_system_code) {
     int code = 0;
     std::string message;
     try {
-        WriteFile out(folder, false);
+        OutputFile out(folder, false);
     } catch (const FileError& error) {
         code = error.code();
         message = error.what();
@@ -84,3 +84,5 @@ WIN_TEST(a_folder_under_the_name_fails_with_the_system_code) {
     WIN_CHECK(!message.empty());
     std::filesystem::remove_all(folder);
 }
+
+WIN_TEST_MAIN()

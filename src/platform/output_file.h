@@ -21,14 +21,14 @@ private:
     int code_;
 };
 
-class WriteFile {
+class OutputFile {
 public:
     // Opens the file for writing, creating it when missing; emptied unless keepContent. Throws FileError.
-    WriteFile(const std::filesystem::path& path, bool keepContent);
+    OutputFile(const std::filesystem::path& path, bool keepContent);
     // Closes the file; a failure to close is ignored.
-    ~WriteFile();
-    WriteFile(const WriteFile&) = delete;
-    WriteFile& operator=(const WriteFile&) = delete;
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
 
     // Each throws FileError.
     void truncate(std::uint64_t size);

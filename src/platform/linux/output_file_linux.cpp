@@ -1,4 +1,4 @@
-#include "platform/write_file.h"
+#include "platform/output_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,22 +16,22 @@ namespace {
 
 }  // namespace
 
-WriteFile::WriteFile(const std::filesystem::path& path, bool keepContent)
+OutputFile::OutputFile(const std::filesystem::path& path, bool keepContent)
     : handle_(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (keepContent ? 0 : O_TRUNC), 0666)) {
     if (handle_ < 0) fail();
 }
 
-WriteFile::~WriteFile() { ::close(int(handle_)); }
+OutputFile::~OutputFile() { ::close(int(handle_)); }
 
-void WriteFile::truncate(std::uint64_t size) {
+void OutputFile::truncate(std::uint64_t size) {
     if (::ftruncate(int(handle_), off_t(size)) != 0) fail();
 }
 
-void WriteFile::seek(std::uint64_t position) {
+void OutputFile::seek(std::uint64_t position) {
     if (::lseek(int(handle_), off_t(position), SEEK_SET) < 0) fail();
 }
 
-void WriteFile::write(const char* data, std::size_t size) {
+void OutputFile::write(const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(int(handle_), data, size);
         if (written < 0) {
@@ -43,7 +43,7 @@ void WriteFile::write(const char* data, std::size_t size) {
     }
 }
 
-void WriteFile::flush() {
+void OutputFile::flush() {
     if (::fsync(int(handle_)) != 0 && errno != EINVAL) fail();  // EINVAL: a device that keeps nothing
 }
 

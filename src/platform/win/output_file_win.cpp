@@ -1,4 +1,4 @@
-#include "platform/write_file.h"
+#include "platform/output_file.h"
 
 #include <windows.h>
 
@@ -31,27 +31,27 @@ HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 
 }  // namespace
 
-WriteFile::WriteFile(const std::filesystem::path& path, bool keepContent)
+OutputFile::OutputFile(const std::filesystem::path& path, bool keepContent)
     : handle_(reinterpret_cast<std::intptr_t>(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                                             keepContent ? OPEN_ALWAYS : CREATE_ALWAYS,
                                                             FILE_ATTRIBUTE_NORMAL, nullptr))) {
     if (handleOf(handle_) == INVALID_HANDLE_VALUE) fail();
 }
 
-WriteFile::~WriteFile() { ::CloseHandle(handleOf(handle_)); }
+OutputFile::~OutputFile() { ::CloseHandle(handleOf(handle_)); }
 
-void WriteFile::truncate(std::uint64_t size) {
+void OutputFile::truncate(std::uint64_t size) {
     seek(size);
     if (!::SetEndOfFile(handleOf(handle_))) fail();
 }
 
-void WriteFile::seek(std::uint64_t position) {
+void OutputFile::seek(std::uint64_t position) {
     LARGE_INTEGER to{};
     to.QuadPart = LONGLONG(position);
     if (!::SetFilePointerEx(handleOf(handle_), to, nullptr, FILE_BEGIN)) fail();
 }
 
-void WriteFile::write(const char* data, std::size_t size) {
+void OutputFile::write(const char* data, std::size_t size) {
     while (size > 0) {
         const DWORD chunk = size > 0x40000000 ? 0x40000000 : DWORD(size);
         DWORD written = 0;
@@ -65,7 +65,7 @@ void WriteFile::write(const char* data, std::size_t size) {
     }
 }
 
-void WriteFile::flush() {
+void OutputFile::flush() {
     if (!::FlushFileBuffers(handleOf(handle_))) fail();
 }
 
