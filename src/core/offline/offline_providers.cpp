@@ -24,7 +24,9 @@ size_t qHash(const DiskSpace& space, size_t seed) { return qHashMulti(seed, spac
 
 QCoro::Task<std::optional<DiskSpace>> WindowsDiskSpace::query(QString path) const {
     try {
-        co_return co_await runOnWorkerThread<std::optional<DiskSpace>>([path] { return queryDiskSpaceSync(path); });
+        std::function<std::optional<DiskSpace>()> measure = [path] { return queryDiskSpaceSync(path); };
+        QCoro::Task<std::optional<DiskSpace>> measured = runOnWorkerThread<std::optional<DiskSpace>>(std::move(measure));
+        co_return co_await std::move(measured);
     } catch (...) {
         co_return std::nullopt;  // free space is best effort
     }

@@ -1,5 +1,6 @@
 #include "platform/disk_space.h"
 #include "platform/output_file.h"
+#include "win_temp_folder.h"
 #include "win_test.h"
 
 #include <windows.h>
@@ -13,12 +14,9 @@ using namespace tavirelo::platform;
 
 namespace {
 
-std::filesystem::path freshTempFolder(const wchar_t* name) {
-    wchar_t temp[MAX_PATH + 1] = {};
-    ::GetTempPathW(MAX_PATH + 1, temp);
-    const std::filesystem::path folder = std::filesystem::path(temp) / name;
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+// An empty folder of that name under the temporary folder.
+std::filesystem::path emptyTempFolder(const wchar_t* name) {
+    const std::filesystem::path folder = wintest::freshTempFolder(name);
     std::filesystem::create_directories(folder);
     return folder;
 }
@@ -39,7 +37,7 @@ std::wstring missingDrive() {
 }  // namespace
 
 WIN_TEST(the_volume_of_a_temporary_folder_has_space_and_a_missing_drive_has_none) {
-    const std::filesystem::path folder = freshTempFolder(L"tavirelo-disk-space-test");
+    const std::filesystem::path folder = emptyTempFolder(L"tavirelo-disk-space-test");
     const std::optional<VolumeSpace> space = volumeSpace(folder.wstring() + L"\\");
     WIN_CHECK(space.has_value());
     WIN_CHECK(space->total > 0 && space->available <= space->total);
@@ -50,7 +48,7 @@ WIN_TEST(the_volume_of_a_temporary_folder_has_space_and_a_missing_drive_has_none
 }
 
 WIN_TEST(a_file_is_written_cut_resumed_and_emptied) {
-    const std::filesystem::path folder = freshTempFolder(L"tavirelo-write-file-test");
+    const std::filesystem::path folder = emptyTempFolder(L"tavirelo-write-file-test");
     const std::filesystem::path file = folder / L"Tập 1.mkv.part";
     {
         OutputFile out(file, false);
@@ -71,7 +69,7 @@ WIN_TEST(a_file_is_written_cut_resumed_and_emptied) {
 }
 
 WIN_TEST(a_folder_under_the_name_fails_with_the_system_code) {
-    const std::filesystem::path folder = freshTempFolder(L"tavirelo-write-refused-test");
+    const std::filesystem::path folder = emptyTempFolder(L"tavirelo-write-refused-test");
     int code = 0;
     std::string message;
     try {
