@@ -27,6 +27,10 @@ constexpr const char* kUpsertWithRowId =
     "INSERT INTO \"kv_entries\" (\"key\", \"value\", \"updated_at\", \"rowid\") VALUES (?1, ?2, ?3, ?4) "
     "ON CONFLICT(\"key\") DO UPDATE SET \"value\" = excluded.\"value\", \"updated_at\" = excluded.\"updated_at\"";
 
+// The keys that begin with ?2 (bound to likePrefixPattern of it as ?1): LIKE ignores the case of ASCII letters,
+// the second condition keeps the match exact.
+#define TAVIRELO_KEY_HAS_PREFIX "\"key\" LIKE ?1 ESCAPE '\\' AND substr(\"key\", 1, length(?2)) = ?2"
+
 // Creates the table on a new file (user_version still 0).
 void prepareSchema(sqlite3* db) {
     SqliteStatement version(db, "PRAGMA user_version");
@@ -88,9 +92,6 @@ QCoro::Task<> AppDatabase::removeValue(QString key) {
     });
     co_await removed;
 }
-
-// LIKE ignores the case of ASCII letters; the second condition keeps the match exact.
-#define TAVIRELO_KEY_HAS_PREFIX "\"key\" LIKE ?1 ESCAPE '\\' AND substr(\"key\", 1, length(?2)) = ?2"
 
 QCoro::Task<int> AppDatabase::removeValuesWithPrefix(QString prefix) {
     QFuture<int> removed = worker().submit<int>([prefix](sqlite3* db) {
