@@ -1,8 +1,7 @@
 #include "core/offline/offline_api.h"
 
 #include "core/network/api_exception.h"
-
-#include <cmath>
+#include "core/offline/offline_item.h"
 
 namespace tavirelo::offline {
 namespace {
@@ -18,14 +17,6 @@ std::optional<QUrl> secureAddress(const QJsonValue& value) {
     if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty() || !url.userInfo().isEmpty())
         return std::nullopt;
     return url;
-}
-
-// A number cut to a whole count that a 64-bit integer holds; none for anything else.
-std::optional<qint64> wholeNumber(const QJsonValue& value) {
-    if (!value.isDouble()) return std::nullopt;
-    const double number = std::trunc(value.toDouble());
-    if (!(std::abs(number) < 9.0e18)) return std::nullopt;
-    return qint64(number);
 }
 
 bool isFilledText(const QJsonValue& value) { return value.isString() && !value.toString().isEmpty(); }

@@ -29,9 +29,9 @@ std::optional<QString> optionalText(const QJsonObject& object, QStringView key) 
 qint64 byteCount(const QJsonObject& object, QStringView key) {
     const QJsonValue value = object.value(key);
     if (value.isUndefined() || value.isNull()) return 0;
-    if (!value.isDouble()) throw Unreadable{};
-    const double number = std::trunc(value.toDouble());
-    return std::isfinite(number) ? qint64(number) : 0;
+    const std::optional<qint64> number = wholeNumber(value);
+    if (!number) throw Unreadable{};
+    return *number;
 }
 
 std::optional<QDateTime> time(const QJsonObject& object, QStringView key) {
@@ -64,6 +64,13 @@ void putText(QJsonObject& object, const char* key, const std::optional<QString>&
 }
 
 }  // namespace
+
+std::optional<qint64> wholeNumber(const QJsonValue& value) {
+    if (!value.isDouble()) return std::nullopt;
+    const double number = std::trunc(value.toDouble());
+    if (!(std::abs(number) < 9.0e18)) return std::nullopt;
+    return qint64(number);
+}
 
 QString offlineStatusName(OfflineStatus status) { return QLatin1String(kStatusNames[std::size_t(status)]); }
 

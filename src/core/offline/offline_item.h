@@ -6,6 +6,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
+#include <QtCore/QJsonValue>
 #include <QtCore/QString>
 
 #include <optional>
@@ -21,6 +22,9 @@ OfflineStatus offlineStatusFromName(const QString& name);
 // The folder joined with a file name: a backslash when the folder has backslashes and no slash, else a slash;
 // nothing between them when the folder already ends in either.
 QString joinFolder(const QString& folder, const QString& name);
+
+// A JSON number cut to its whole part; none for anything else or a number no 64-bit integer holds.
+std::optional<qint64> wholeNumber(const QJsonValue& value);
 
 // What copyWith changes: a field left empty keeps the record's value.
 struct OfflineItemChanges {

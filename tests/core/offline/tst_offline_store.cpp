@@ -94,6 +94,8 @@ private slots:
                                           << qint64(0);
         QTest::newRow("text sizeBytes") << QJsonObject{{QStringLiteral("sizeBytes"), QStringLiteral("12")}} << false
                                         << "" << "" << qint64(0);
+        QTest::newRow("size no integer holds") << QJsonObject{{QStringLiteral("sizeBytes"), 1e30}} << false << "" << ""
+                                               << qint64(0);
         QTest::newRow("unknown status") << QJsonObject{{QStringLiteral("status"), QStringLiteral("seeding")}} << true
                                         << "failed" << created << qint64(0);
         QTest::newRow("no createdAt") << QJsonObject{{QStringLiteral("createdAt"), kAbsent}} << true
