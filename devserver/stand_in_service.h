@@ -15,6 +15,7 @@
 #include "media_files.h"
 #include "notifications.h"
 #include "playback_sessions.h"
+#include "offline_downloads.h"
 #include "profile.h"
 #include "releases.h"
 #include "request_log.h"
@@ -82,6 +83,7 @@ private:
     MediaFiles media_;
     Stories stories_;
     PlaybackSessions playback_;
+    OfflineDownloads offline_;
     HttpServer server_;
 };
 
