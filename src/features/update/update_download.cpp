@@ -1,6 +1,7 @@
 #include "features/update/update_download.h"
 
 #include "core/network/certificate_pinning.h"
+#include "core/transfer/block_pipe.h"
 #include "core/transfer/ranged_transfer.h"
 #include "platform/private_folder.h"
 #include "toolkit/async/clock_providers.h"
@@ -15,6 +16,8 @@
 #include <QtCore/QUrl>
 
 #include <openssl/evp.h>
+
+#include <vector>
 
 #include <filesystem>
 #include <utility>
@@ -81,18 +84,6 @@ bool isWindowsDeviceName(const QString& fileName) {
                                            QRegularExpression::CaseInsensitiveOption);
     return device.match(fileName.section(u'.', 0, 0)).hasMatch();
 }
-
-// The ".part" file and the hash of what it holds, fed on the transfer's thread.
-struct PartWriter {
-    QFile file;
-    std::shared_ptr<Sha256> hash = std::make_shared<Sha256>();
-
-    bool write(const char* data, qint64 size) {
-        if (file.write(data, size) != size) return false;
-        hash->addData(data, size);
-        return true;
-    }
-};
 
 // A failed transfer in the update's words; the sink's and the size limit's failures are left to the caller.
 template <typename T>
@@ -216,19 +207,26 @@ QCoro::Task<QString> UpdateDownloader::download(ReleaseInfo release, QString tar
         offset = 0;
     }
 
-    // The file is written and hashed on the transfer's thread; a resumed part's bytes go into the hash first.
-    const auto writer = std::make_shared<PartWriter>();
-    if (offset > 0) writer->hash = co_await hashFileAsync(part);
+    // A resumed part's bytes go into the hash first.
+    std::shared_ptr<Sha256> hash = std::make_shared<Sha256>();
+    if (offset > 0) hash = co_await hashFileAsync(part);
     const auto unwritable = [&part] {
         return Exception(QStringLiteral("Không ghi được file ") + QDir::toNativeSeparators(part) + u'.');
     };
     const int descriptor = platform::openPrivateFileForWriting(std::filesystem::path(part.toStdU16String()), offset > 0);
     if (descriptor < 0) throw unwritable();
+    const auto file = std::make_shared<QFile>();
     // Emptied or placed at its end already; QFile refuses a descriptor only when it cannot seek in it.
-    if (!writer->file.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered |
-                                           (offset > 0 ? QIODevice::Append : QIODevice::NotOpen),
-                           QFileDevice::AutoCloseHandle))
+    if (!file->open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered | (offset > 0 ? QIODevice::Append : QIODevice::NotOpen),
+                    QFileDevice::AutoCloseHandle))
         throw unwritable();
+    // The file is written and hashed beside the receiving, each on a thread of its own.
+    const auto pipe = std::make_shared<transfer::BlockPipe>(std::vector<transfer::BlockPipe::Consumer>{
+        [file](const char* data, qint64 length) { return file->write(data, length) == length; },
+        [hash](const char* data, qint64 length) {
+            hash->addData(data, length);
+            return true;
+        }});
     qint64 total = size;
     if (total == 0) {
         if (const std::optional<qint64> length = head.contentLength(); length && *length > 0)
@@ -236,31 +234,38 @@ QCoro::Task<QString> UpdateDownloader::download(ReleaseInfo release, QString tar
     }
     if (onProgress) onProgress({offset, total});
     qint64 count = offset;
+    std::exception_ptr failure;
     try {
         // A body longer than the release is not the release: it stops at the first byte too many rather than
         // fill the disk.
         const std::optional<qint64> limit = size > 0 ? std::optional(size - offset) : std::nullopt;
         // Named here: GCC 12 mishandles temporaries built inside a co_await.
-        transfer::RangedTransfer::Sink sink = [writer](const char* data, qint64 length) { return writer->write(data, length); };
+        transfer::RangedTransfer::Sink sink = [pipe](const char* data, qint64 length) { return pipe->write(data, length); };
         transfer::RangedTransfer::ProgressCallback progress = [&](qint64 received) {
             if (onProgress) onProgress({offset + received, total});
         };
         QCoro::Task<qint64> body = transfer->receive(std::move(sink), limit, std::move(progress));
         count += co_await failuresExplained(std::move(body));
-    } catch (const transfer::TransferFailure& failure) {
-        writer->file.close();
-        if (failure.kind() == transfer::TransferFailure::Kind::TooLong) {
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // What arrived is in the file before anything else happens to it, the kept part of a failure included.
+    const bool written = co_await pipe->close() && file->flush();
+    file->close();
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const transfer::TransferFailure& stopped) {
+            if (stopped.kind() != transfer::TransferFailure::Kind::TooLong) throw unwritable();
             removeIfExists(part);
             throw UpdateDownloadException(QStringLiteral("File trên máy chủ dài hơn %1 byte").arg(size));
         }
-        throw unwritable();
     }
-    if (!writer->file.flush()) throw unwritable();
-    writer->file.close();
+    if (!written) throw unwritable();
 
     if (size > 0 && count != size)
         throw UpdateDownloadException(QStringLiteral("Tải chưa đủ (%1/%2 byte)").arg(count).arg(size));
-    const QString actual = writer->hash->hex();
+    const QString actual = hash->hex();
     if (actual != expected) {
         removeIfExists(part);
         throw UpdateChecksumException(expected, actual);
