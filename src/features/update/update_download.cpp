@@ -17,10 +17,9 @@
 
 #include <openssl/evp.h>
 
-#include <vector>
-
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 namespace tavirelo::update {
 
