@@ -104,11 +104,14 @@ void Catalogue::registerRoutes(Router& api, Router& admin) {
     api.get(QStringLiteral("/api/v1/schedule"), [this](const HttpRequest& request) { return schedule(request); });
     api.get(QStringLiteral("/api/v1/schedule/mine"),
             [this](const HttpRequest& request) { return scheduleMine(request); });
-    // {"movieFilters": false}: the filtered lists of an older service, which ignore "country" and do not
-    // say which filters they applied.
+    // The filtered lists of older services: {"countryFilter": false} ignores "country" and leaves it out of
+    // "filters"; {"movieFilters": false} also names no filters at all.
     admin.post(QStringLiteral("/__admin/catalogue"), [this](const HttpRequest& request) {
-        movieFilters_ = request.jsonBody().value(QStringLiteral("movieFilters")).toBool(movieFilters_);
-        return HttpResponse::json({{QStringLiteral("movieFilters"), movieFilters_}});
+        const QJsonObject body = request.jsonBody();
+        movieFilters_ = body.value(QStringLiteral("movieFilters")).toBool(movieFilters_);
+        countryFilter_ = body.value(QStringLiteral("countryFilter")).toBool(countryFilter_);
+        return HttpResponse::json(
+            {{QStringLiteral("movieFilters"), movieFilters_}, {QStringLiteral("countryFilter"), countryFilter_}});
     });
     const auto titlePicture = [this](PosterArt::Shape shape) {
         return [this, shape](const HttpRequest& request) {
@@ -255,7 +258,7 @@ HttpResponse Catalogue::search(const HttpRequest& request) const {
 
 HttpResponse Catalogue::movies(const HttpRequest& request) const {
     const QString category = queryText(request, "category");
-    const QString country = movieFilters_ ? queryText(request, "country") : QString();
+    const QString country = movieFilters_ && countryFilter_ ? queryText(request, "country") : QString();
     const QString countryName = countryNamed(country);
     const QString sort = queryText(request, "sort").isEmpty() ? QStringLiteral("latest") : queryText(request, "sort");
     bool hasStatus = false;
