@@ -1,5 +1,7 @@
 #include "features/genres/genre_page_state.h"
 
+#include "features/home/home_rules.h"
+
 namespace tavirelo::genres {
 
 namespace {
@@ -84,6 +86,12 @@ QVariantList GenreRules::statusOptions() const { return toVariants(genreStatusOp
 
 QVariantList GenreRules::sortOptionsFor(const QVariant& supported) const {
     return toVariants(genreSortOptionsFor(flagOrNone(supported)));
+}
+
+QVariant GenreRules::posterBadge(const MovieCard& card) const { return variantOrNull(home::posterEpisodeBadge(card)); }
+
+QVariant GenreRules::posterSubtitle(const MovieCard& card) const {
+    return variantOrNull(home::posterEpisodeSubtitle(card));
 }
 
 }  // namespace tavirelo::genres

@@ -69,7 +69,7 @@ private:
     std::optional<QString> lastAddressKey_;  // none until an address was applied
 };
 
-// QML: GenreRules.countryOptions, GenreRules.countText(label, count, compact) ...
+// QML: GenreRules.countryOptions, GenreRules.countText(label, count, compact), GenreRules.posterBadge(card) ...
 class GenreRules : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -89,6 +89,9 @@ public:
     Q_INVOKABLE QString countText(const QString& label, double count, bool compact) const {
         return genreCountText(label, qint64(count), compact);
     }
+    // The poster's corner badge and caption (null when it has none), as the home feed writes them.
+    Q_INVOKABLE QVariant posterBadge(const tavirelo::MovieCard& card) const;
+    Q_INVOKABLE QVariant posterSubtitle(const tavirelo::MovieCard& card) const;
 };
 
 }  // namespace tavirelo::genres
