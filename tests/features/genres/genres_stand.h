@@ -5,8 +5,6 @@
 #include "data/catalog/catalog_providers.h"
 #include "features/genres/genre_query.h"
 
-#include <QtCore/QUrlQuery>
-
 #include <algorithm>
 
 namespace tavirelo::test {
@@ -26,12 +24,7 @@ struct GenresStand : LoginScreenStand {
     }
     int movieRequests() { return server().requestCount(kMovies); }
     // The decoded query of the last GET /movies, as "name=value" items in the order sent.
-    QStringList lastQuery() {
-        const QUrlQuery query(server().lastRequest(kMovies).value(QStringLiteral("query")).toString());
-        QStringList items;
-        for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) items.append(name + u'=' + value);
-        return items;
-    }
+    QStringList lastQuery() { return server().lastQueryItems(kMovies); }
 
     QObject* list() const { return view->rootObject()->findChild<QObject*>(QStringLiteral("genre-list")); }
     int count() const { return list() ? list()->property("count").toInt() : -1; }

@@ -8,7 +8,6 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QUrlQuery>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -43,13 +42,7 @@ struct Stand {
     }
     GenreListNotifier* list(const GenreQuery& query) { return scope.notifier(genreListProvider(query)); }
     std::optional<bool> support() { return scope.read(genreFiltersSupportedProvider); }
-    // The decoded query of the last GET /movies, as "name=value" items in the order sent.
-    QStringList lastQuery() {
-        const QUrlQuery query(server().lastRequest(kMovies).value(u"query"_s).toString());
-        QStringList items;
-        for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) items.append(name + u'=' + value);
-        return items;
-    }
+    QStringList lastQuery() { return server().lastQueryItems(kMovies); }
     void serveWithoutFilters() {
         QCOMPARE(server().admin("POST", u"/__admin/catalogue"_s, {{u"movieFilters"_s, false}}).status, 200);
     }
