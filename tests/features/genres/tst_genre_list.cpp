@@ -104,8 +104,10 @@ private slots:
     void withoutFiltersTheCountryIsKeptHere() {
         Stand stand;
         QVERIFY(!stand.support());
-        stand.watch(GenreQuery());
+        const PagedState<MovieCard> applied = stand.watch(GenreQuery{.country = u"jp"_s, .sort = u"views"_s});
         QCOMPARE(stand.support(), std::optional(true));
+        QCOMPARE(countriesOf(applied.items), QStringList({u"Nhật Bản"_s}));
+        QCOMPARE(applied.total, qint64(12));
 
         stand.serveWithoutFilters();
         const PagedState<MovieCard> japanese = stand.watch(GenreQuery{.country = u"jp"_s});
