@@ -4,7 +4,8 @@
 // back to a combination of filters shows its list and page again without a request, and the one flag that
 // says whether the service applies the filters itself (the answer of the last page that arrived decides).
 //
-//     Watch { id: list; provider: "genreListProvider"; arg: GenreRules.query(genre, country, sort, status) }
+//     GenrePageState { id: filters }
+//     Watch { id: list; provider: "genreListProvider"; arg: filters.listQuery }
 //     PagedListModel { notifier: list.notifier }
 //     Watch { id: support; provider: "genreFiltersSupportedProvider" }      // null, true or false
 
