@@ -65,6 +65,16 @@ QString folded(const QString& text) {
     return bare;
 }
 
+// The country text of the cards for a list's "country" parameter: the codes "cn" and "jp" name China and
+// Japan; any other text is compared as it is.
+QString countryNamed(const QString& asked) {
+    if (asked == u"cn")
+        return QStringLiteral("Trung Quốc");
+    if (asked == u"jp")
+        return QStringLiteral("Nhật Bản");
+    return asked;
+}
+
 bool matchesQuery(const QJsonObject& title, const QString& foldedQuery) {
     for (const char* key : {"title", "titleEn", "titleCn"}) {
         if (folded(title.value(QLatin1String(key)).toString()).contains(foldedQuery))
@@ -84,7 +94,7 @@ Catalogue::Catalogue(PosterArt& art, const Accounts& accounts, const ViewerLibra
     followedSchedules_ = loadFixture(QStringLiteral("followed_schedules.json")).object();
 }
 
-void Catalogue::registerRoutes(Router& api) {
+void Catalogue::registerRoutes(Router& api, Router& admin) {
     api.get(QStringLiteral("/api/v1/home"), [this](const HttpRequest& request) { return home(request); });
     api.get(QStringLiteral("/api/v1/categories"), [this](const HttpRequest& request) { return categories(request); });
     api.get(QStringLiteral("/api/v1/movies/{alias}"), [this](const HttpRequest& request) { return titlePage(request); });
@@ -94,6 +104,15 @@ void Catalogue::registerRoutes(Router& api) {
     api.get(QStringLiteral("/api/v1/schedule"), [this](const HttpRequest& request) { return schedule(request); });
     api.get(QStringLiteral("/api/v1/schedule/mine"),
             [this](const HttpRequest& request) { return scheduleMine(request); });
+    // The filtered lists of older services: {"countryFilter": false} ignores "country" and leaves it out of
+    // "filters"; {"movieFilters": false} also names no filters at all.
+    admin.post(QStringLiteral("/__admin/catalogue"), [this](const HttpRequest& request) {
+        const QJsonObject body = request.jsonBody();
+        movieFilters_ = body.value(QStringLiteral("movieFilters")).toBool(movieFilters_);
+        countryFilter_ = body.value(QStringLiteral("countryFilter")).toBool(countryFilter_);
+        return HttpResponse::json(
+            {{QStringLiteral("movieFilters"), movieFilters_}, {QStringLiteral("countryFilter"), countryFilter_}});
+    });
     const auto titlePicture = [this](PosterArt::Shape shape) {
         return [this, shape](const HttpRequest& request) {
             const QJsonObject* found = title(request.params[0]);
@@ -239,7 +258,8 @@ HttpResponse Catalogue::search(const HttpRequest& request) const {
 
 HttpResponse Catalogue::movies(const HttpRequest& request) const {
     const QString category = queryText(request, "category");
-    const QString country = queryText(request, "country");
+    const QString country = movieFilters_ && countryFilter_ ? queryText(request, "country") : QString();
+    const QString countryName = countryNamed(country);
     const QString sort = queryText(request, "sort").isEmpty() ? QStringLiteral("latest") : queryText(request, "sort");
     bool hasStatus = false;
     const int status = queryText(request, "status").toInt(&hasStatus);
@@ -247,7 +267,7 @@ HttpResponse Catalogue::movies(const HttpRequest& request) const {
     for (const QJsonObject& title : titles_) {
         if (!category.isEmpty() && !title.value(QStringLiteral("categories")).toArray().contains(category))
             continue;
-        if (!country.isEmpty() && title.value(QStringLiteral("country")).toString() != country)
+        if (!country.isEmpty() && title.value(QStringLiteral("country")).toString() != countryName)
             continue;
         if (hasStatus && title.value(QStringLiteral("status")).toInt() != status)
             continue;
@@ -262,7 +282,8 @@ HttpResponse Catalogue::movies(const HttpRequest& request) const {
         filters.insert(QStringLiteral("country"), country);
     if (hasStatus)
         filters.insert(QStringLiteral("status"), status);
-    answer.insert(QStringLiteral("filters"), filters);
+    if (movieFilters_)
+        answer.insert(QStringLiteral("filters"), filters);
     return HttpResponse::json(answer);
 }
 

@@ -2,7 +2,9 @@
 // GET /api/v1/home and /api/v1/categories, title pages (/api/v1/movies/{alias}), search and filtered lists
 // (/api/v1/search, /api/v1/movies), rankings (/api/v1/ranking), the airing schedule (/api/v1/schedule) and
 // each viewer's followed schedule (/api/v1/schedule/mine, fixtures/followed_schedules.json), with the
-// posters, banners and category tiles they point at.
+// posters, banners and category tiles they point at. Admin: POST /__admin/catalogue {"countryFilter": false}
+// makes GET /api/v1/movies answer as an older service that ignores "country", {"movieFilters": false} as one
+// that also names no "filters".
 #pragma once
 
 #include "accounts.h"
@@ -17,7 +19,7 @@ namespace tavirelo::devserver {
 class Catalogue {
 public:
     Catalogue(PosterArt& art, const Accounts& accounts, const ViewerLibrary& library);
-    void registerRoutes(Router& api);
+    void registerRoutes(Router& api, Router& admin);
 
 private:
     // The title card as every list carries it; image addresses on the origin the request reached.
@@ -41,6 +43,8 @@ private:
     QList<QJsonObject> titles_;
     QList<QJsonObject> categories_;
     QJsonObject followedSchedules_;  // user id → {enabled, aliases}
+    bool movieFilters_ = true;        // GET /api/v1/movies names the filters it applied
+    bool countryFilter_ = true;       // and applies "country" (only while it names its filters)
 };
 
 }  // namespace tavirelo::devserver

@@ -71,7 +71,7 @@ StandInService::StandInService(const Options& options)
     shop_.registerRoutes(api_);
     donations_.registerRoutes(api_);
     releases_.registerRoutes(api_, admin_);
-    catalogue_.registerRoutes(api_);
+    catalogue_.registerRoutes(api_, admin_);
     media_.registerRoutes(api_);
     stories_.registerRoutes(api_);
     playback_.registerRoutes(api_, admin_);

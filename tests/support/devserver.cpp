@@ -151,6 +151,13 @@ QJsonObject DevServer::lastRequest(const QString& path, const QByteArray& method
     return admin("GET", QStringLiteral("/__admin/requests/last?") + query.toString(QUrl::FullyEncoded)).json();
 }
 
+QStringList DevServer::lastQueryItems(const QString& path) {
+    const QUrlQuery query(lastRequest(path).value(QStringLiteral("query")).toString());
+    QStringList items;
+    for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) items.append(name + u'=' + value);
+    return items;
+}
+
 QJsonObject DevServer::lastRequestBody(const QString& path, const QByteArray& method) {
     return QJsonDocument::fromJson(lastRequest(path, method).value(QStringLiteral("body")).toString().toUtf8()).object();
 }

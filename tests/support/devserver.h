@@ -73,6 +73,8 @@ public:
     // Requests of a path (any path when empty), optionally of one method and to one host.
     int requestCount(const QString& path, const QByteArray& method = {}, const QString& host = {});
     QJsonObject lastRequest(const QString& path, const QByteArray& method = {});
+    // The decoded query of the last request to path, as "name=value" items in the order sent.
+    QStringList lastQueryItems(const QString& path);
     // The JSON object the last such request sent as its body (empty when it sent none).
     QJsonObject lastRequestBody(const QString& path, const QByteArray& method = {});
     void resetRequests();

@@ -56,6 +56,15 @@ QString formatDecimal(double value, int digits, bool keepTrailingZeros) {
     return text;
 }
 
+QString formatPercentNumber(double percent) {
+    if (!std::isfinite(percent)) return QStringLiteral("0");
+    if (percent == std::trunc(percent)) return QString::number(roundHalfAwayFromZero(percent));
+    const qint64 tenths = roundHalfAwayFromZero(percent, 1);
+    QString text = QString::number(std::abs(tenths / 10)) + QLatin1Char('.') + QString::number(std::abs(tenths % 10));
+    if (tenths < 0) text.prepend(QLatin1Char('-'));
+    return text;
+}
+
 qint64 roundHalfAwayFromZero(double value, int digits) {
     Q_ASSERT(digits >= 0 && digits <= 18);
     if (std::isnan(value) || value == 0) return 0;

@@ -17,6 +17,9 @@ qint64 roundHalfAwayFromZero(double value, int digits = 0);
 // trailing zeros are dropped (with the comma when nothing is left of it) unless kept. A value that rounds
 // to zero has no sign: −0.25 → "-0,25", −0.001 → "0", (1.5, 2, keep) → "1,50".
 QString formatDecimal(double value, int digits, bool keepTrailingZeros = false);
+// A percentage as the fund cards write it before "%": a whole number without decimals, anything else with
+// one decimal after a point, halves away from zero (40 → "40", 37.25 → "37.3").
+QString formatPercentNumber(double percent);
 
 QString formatThousands(qint64 n);         // 1234567 → "1.234.567"
 QString formatVnd(qint64 amount);          // 199000 → "199.000 đ"

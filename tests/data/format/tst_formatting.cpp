@@ -55,6 +55,22 @@ private slots:
         QCOMPARE(formatDecimal(value, digits, keepZeros), text);
     }
 
+    void percentNumbers_data() {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 40.0 << "40";
+        QTest::newRow("one decimal") << 12.5 << "12.5";
+        QTest::newRow("half rounds up") << 37.25 << "37.3";
+        QTest::newRow("a fraction that rounds to whole keeps its decimal") << 12.04 << "12.0";
+        QTest::newRow("above the goal") << 130.0 << "130";
+        QTest::newRow("not a number") << std::nan("") << "0";
+    }
+    void percentNumbers() {
+        QFETCH(double, percent);
+        QFETCH(QString, text);
+        QCOMPARE(formatPercentNumber(percent), text);
+    }
+
     void thousandsAndMoney_data() {
         QTest::addColumn<qint64>("n");
         QTest::addColumn<QString>("thousands");
