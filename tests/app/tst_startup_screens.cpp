@@ -110,20 +110,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&program.window));
         QTest::qWait(50);  // one frame for the opened detail
         QVERIFY(!test::saveScreenshot(&program.window, "startup_error_detail").isEmpty());
-    }
 
-    // The error page loads apart from the root view; its "Thử lại" still reaches the gate.
-    void retryOnTheErrorPageLoadsThePage() {
-        DevServer server;
-        QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
-        server.addFault({{"path", configPath}, {"kind", "status"}, {"status", 503}, {"times", 100}});
-        Program program(server);
-        QVERIFY(test::waitForTask(program.startup->start()));
-        QTRY_COMPARE(program.gate()->phase(), ConfigGateModel::Phase::ErrorPage);
-        QQuickItem* retry = nullptr;
-        QTRY_VERIFY((retry = program.item("kx-retry")));
+        // The page loads apart from the root view; its "Thử lại" still reaches the gate.
         server.clearFaults();
-        QMetaObject::invokeMethod(retry, "activate");
+        QMetaObject::invokeMethod(program.item("kx-retry"), "activate");
         QTRY_COMPARE(program.gate()->phase(), ConfigGateModel::Phase::Page);
         QTRY_VERIFY(!program.item("kx-retry"));
     }
