@@ -110,6 +110,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&program.window));
         QTest::qWait(50);  // one frame for the opened detail
         QVERIFY(!test::saveScreenshot(&program.window, "startup_error_detail").isEmpty());
+
+        // The page loads apart from the root view; its "Thử lại" still reaches the gate.
+        server.clearFaults();
+        QMetaObject::invokeMethod(program.item("kx-retry"), "activate");
+        QTRY_COMPARE(program.gate()->phase(), ConfigGateModel::Phase::Page);
+        QTRY_VERIFY(!program.item("kx-retry"));
     }
 
     void routedPageInsideTheShell() {
