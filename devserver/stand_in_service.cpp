@@ -49,6 +49,7 @@ StandInService::StandInService(const Options& options)
       media_(options.mediaDir, endpoints_),
       stories_(options.mediaDir, endpoints_),
       playback_(accounts_, titles_, library_, endpoints_, clock_),
+      external_(endpoints_, media_, options.mediaDir),
       server_([this](HttpConnection* connection, HttpRequest request) { handle(connection, std::move(request)); }) {
     QByteArray secret(24, '\0');
     QRandomGenerator::system()->generate(secret.begin(), secret.end());
@@ -74,6 +75,8 @@ StandInService::StandInService(const Options& options)
     media_.registerRoutes(api_);
     stories_.registerRoutes(api_);
     playback_.registerRoutes(api_, admin_);
+    external_.registerRoutes(api_, admin_);
+    playback_.setExternalPlay(&external_);
     clock_.registerRoutes(admin_);
     registerAdminRoutes();
 }

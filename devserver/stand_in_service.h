@@ -10,6 +10,7 @@
 #include "comments.h"
 #include "donations.h"
 #include "endpoints.h"
+#include "external_play.h"
 #include "faults.h"
 #include "http_server.h"
 #include "media_files.h"
@@ -82,6 +83,7 @@ private:
     MediaFiles media_;
     Stories stories_;
     PlaybackSessions playback_;
+    ExternalPlay external_;
     HttpServer server_;
 };
 
