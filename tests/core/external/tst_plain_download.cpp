@@ -245,6 +245,22 @@ private slots:
         QVERIFY(readAll(*done.filePath) == bytes_);
     }
 
+    void aServerThatKeepsRefusingIsTriedTwiceAtMost_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("416 without a total, twice") << 416 << 2;
+        QTest::newRow("an empty 200, twice") << 200 << 2;
+    }
+    void aServerThatKeepsRefusingIsTriedTwiceAtMost() {
+        QFETCH(int, status);
+        QFETCH(int, requests);
+        stand_->server.addFault({{"path", mediaPath()}, {"kind", "status"}, {"status", status}, {"body", ""}, {"times", 5}});
+        const PlainDownloadState failed = run("Phim", episode_);
+        QCOMPARE(failed.status, PlainDownloadStatus::failed);
+        QCOMPARE(*failed.message, "File tải về bị thiếu dữ liệu. Bấm tải lại.");
+        QCOMPARE(stand_->server.requestCount(mediaPath()), requests);
+    }
+
     void anotherEpisodeNeverAppendsToAPartialFile() {
         writeFile(partialOf("Phim", episode_), bytes_.left(kMiB));
         writeFile(partialOf("Phim", episode_) + ".json",
