@@ -30,9 +30,6 @@ const Provider<std::function<std::optional<QString>()>> ffmpegLocatorProvider("f
     return std::function<std::optional<QString>()>([] { return FfmpegLocator().find(); });
 });
 
-const Provider<TargetPlatform> plainDownloadPlatformProvider("plainDownloadPlatformProvider",
-                                                             [](Ref&) { return currentPlatform(); });
-
 const Provider<std::chrono::milliseconds> remuxPollIntervalProvider(
     "remuxPollIntervalProvider", [](Ref&) { return std::chrono::milliseconds(2000); });
 
@@ -46,7 +43,6 @@ const Provider<PlainDownloadController*> plainDownloadProvider("plainDownloadPro
     services.makeRemuxer = [] { return std::make_shared<HlsRemuxer>(); };
     // ffmpeg checks the media servers against the roots the player uses.
     services.remuxInputOptions = safeInputOptions(player::mediaTlsRootsFile());
-    services.platform = ref.watch(plainDownloadPlatformProvider);
     services.clock = ref.watch(clockProvider);
     services.timers = ref.watch(timerFactoryProvider);
     services.pollInterval = ref.watch(remuxPollIntervalProvider);

@@ -16,7 +16,6 @@ extern const Provider<PlainSinkFactory*> plainSinkFactoryProvider;
 // The download folder: Downloads (or documents) and "TAVIRELO".
 extern const Provider<std::function<QString()>> plainDirectoryProvider;
 extern const Provider<std::function<std::optional<QString>()>> ffmpegLocatorProvider;
-extern const Provider<TargetPlatform> plainDownloadPlatformProvider;
 extern const Provider<std::chrono::milliseconds> remuxPollIntervalProvider;
 extern const Provider<PlainDownloadController*> plainDownloadProvider;
 

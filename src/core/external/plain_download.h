@@ -10,7 +10,6 @@
 #include "core/external/hls_remuxer.h"
 #include "core/external/plain_downloader.h"
 #include "core/external/plain_file.h"
-#include "core/external/search_path.h"
 #include "core/network/cancel_token.h"
 #include "toolkit/async/clock.h"
 #include "toolkit/async/timer_factory.h"
@@ -60,7 +59,6 @@ public:
         std::function<std::optional<QString>()> findFfmpeg;
         std::function<std::shared_ptr<HlsRemuxer>()> makeRemuxer;
         QStringList remuxInputOptions;                          // before each of ffmpeg's inputs
-        TargetPlatform platform = currentPlatform();
         const Clock* clock = &SystemClock::instance();
         TimerFactory* timers = &SystemTimerFactory::instance();
         std::chrono::milliseconds pollInterval{2000};

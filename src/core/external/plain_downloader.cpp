@@ -20,7 +20,6 @@ using Kind = transfer::TransferFailure::Kind;
 struct PieceWriter {
     PlainSink& sink;
     QByteArray buffer;
-    bool failed = false;
     qint64 added = 0;
 
     bool add(const char* data, qint64 size) {
@@ -32,7 +31,6 @@ struct PieceWriter {
         if (buffer.isEmpty()) return true;
         const bool written = sink.write(buffer.constData(), buffer.size());
         buffer.clear();
-        failed = failed || !written;
         return written;
     }
 };
@@ -124,7 +122,7 @@ QCoro::Task<qint64> PlainDownloader::download(QString address, PlainSink& sink, 
         }
         if (progress) progress(start, total);
 
-        auto writer = std::make_shared<PieceWriter>(PieceWriter{sink, {}, false, 0});
+        auto writer = std::make_shared<PieceWriter>(PieceWriter{sink, {}, 0});
         qint64 lastTold = start;
         transfer::RangedTransfer::Sink body = [writer](const char* data, qint64 size) { return writer->add(data, size); };
         transfer::RangedTransfer::ProgressCallback told = [&](qint64 received) {

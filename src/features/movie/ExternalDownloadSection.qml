@@ -79,7 +79,7 @@ Column {
         icon: "download"
         title: section.model.downloadStartTitle
         subtitle: section.model.downloadStartSubtitle
-        action: section.model.downloadStartEnabled ? () => section.model.download() : null
+        action: () => section.model.download()
     }
     KxText {
         objectName: "external-download-error"

@@ -255,6 +255,4 @@ QString ExternalPlayerSheetModel::downloadStartSubtitle() const {
     return folderLine;
 }
 
-bool ExternalPlayerSheetModel::downloadStartEnabled() const { return true; }
-
 }  // namespace tavirelo::movie

@@ -47,7 +47,6 @@ class ExternalPlayerSheetModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString downloadMessage READ downloadMessage NOTIFY changed)
     Q_PROPERTY(QString downloadStartTitle READ downloadStartTitle NOTIFY changed)
     Q_PROPERTY(QString downloadStartSubtitle READ downloadStartSubtitle NOTIFY changed)
-    Q_PROPERTY(bool downloadStartEnabled READ downloadStartEnabled NOTIFY changed)
 
 public:
     explicit ExternalPlayerSheetModel(QObject* parent = nullptr);
@@ -79,7 +78,6 @@ public:
     QString downloadMessage() const;
     QString downloadStartTitle() const;
     QString downloadStartSubtitle() const;
-    bool downloadStartEnabled() const;
 
     void attach(ProviderScope& scope);
 

@@ -11,15 +11,6 @@ namespace tavirelo::platform {
 
 namespace {
 
-std::wstring wide(const std::string& text) {
-    if (text.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (size <= 0) return {};
-    std::wstring result(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), result.data(), size);
-    return result;
-}
-
 std::wstring windowsFolder() {
     wchar_t folder[MAX_PATH];
     const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
@@ -29,14 +20,14 @@ std::wstring windowsFolder() {
 }  // namespace
 
 bool openWithRegisteredHandler(const std::string& address) {
-    const std::wstring target = wide(address);
+    const std::wstring target = Utf16FromUtf8(address);
     if (target.empty()) return false;
     const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32;
 }
 
 bool revealInFileManager(const std::string& path) {
-    const std::wstring file = wide(path);
+    const std::wstring file = Utf16FromUtf8(path);
     if (file.empty()) return false;
     const std::wstring explorer = windowsFolder() + L"\\explorer.exe";
     std::wstring commandLine = BuildCommandLine(explorer, {L"/select,", file});

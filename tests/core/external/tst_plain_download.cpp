@@ -37,22 +37,16 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QString firstEpisodeId(DevServer& server) {
+// The ids of the first title's episodes on the stand-in's home.
+QStringList episodeIds(DevServer& server) {
     QNetworkAccessManager net;
     const QJsonArray popular = test::sendAndWait(net, server.request(QStringLiteral("/api/v1/home"))).json()[u"popular"].toArray();
     const QJsonObject page = test::sendAndWait(net, server.request(QStringLiteral("/api/v1/movies/") +
                                                                     popular.first()[u"alias"].toString()))
                                  .json();
-    return page[u"episodes"][0][u"id"].toString();
-}
-
-QString secondEpisodeId(DevServer& server) {
-    QNetworkAccessManager net;
-    const QJsonArray popular = test::sendAndWait(net, server.request(QStringLiteral("/api/v1/home"))).json()[u"popular"].toArray();
-    const QJsonObject page = test::sendAndWait(net, server.request(QStringLiteral("/api/v1/movies/") +
-                                                                    popular.first()[u"alias"].toString()))
-                                 .json();
-    return page[u"episodes"][1][u"id"].toString();
+    QStringList ids;
+    for (const QJsonValue& episode : page[u"episodes"].toArray()) ids.append(episode[u"id"].toString());
+    return ids;
 }
 
 }  // namespace
@@ -92,6 +86,22 @@ class TestPlainDownload : public QObject {
     static QString mediaPath() { return QStringLiteral("/media/episode.mkv"); }
     QString remuxPath() const { return QStringLiteral("/remux/") + episode_ + QStringLiteral(".mkv"); }
 
+    // The partial file of "Phim" for the episode, as an earlier attempt at the stand-in's file leaves it.
+    void leavePartial(const QByteArray& bytes, qint64 recordedSize) {
+        writeFile(partialOf("Phim", episode_), bytes);
+        writeFile(partialOf("Phim", episode_) + ".json",
+                  QJsonDocument(QJsonObject{{"url", stand_->server.httpsBase().toString() + mediaPath()},
+                                            {"size", recordedSize}})
+                      .toJson());
+    }
+    // Lets virtual time pass whenever the download waits between two polls.
+    void pumpClock(QTimer& pump) {
+        connect(&pump, &QTimer::timeout, this, [this] {
+            if (clock_->activeTimers() > 0) clock_->advance(std::chrono::seconds(2));
+        });
+        pump.start(5);
+    }
+
 private slots:
     void initTestCase() {
         stand_ = std::make_unique<test::StandInApi>();
@@ -99,8 +109,10 @@ private slots:
         stand_->signIn(QString::fromLatin1(DevServer::vipUserId));
         links_ = std::make_unique<ExternalLinkService>(stand_->api);
         downloader_ = std::make_unique<PlainDownloader>(stand_->server.sslConfiguration());
-        episode_ = firstEpisodeId(stand_->server);
-        otherEpisode_ = secondEpisodeId(stand_->server);
+        const QStringList ids = episodeIds(stand_->server);
+        QVERIFY(ids.size() >= 2);
+        episode_ = ids.at(0);
+        otherEpisode_ = ids.at(1);
         QVERIFY(!episode_.isEmpty() && !otherEpisode_.isEmpty() && episode_ != otherEpisode_);
         QNetworkAccessManager net;
         bytes_ = test::sendAndWait(net, stand_->server.request(mediaPath())).body;
@@ -187,12 +199,7 @@ private slots:
 
     void resumesAPartialFile() {
         const qint64 half = 2 * kMiB;
-        writeFile(partialOf("Phim", episode_), bytes_.left(half));
-        // The sidecar of the same address and size, as an earlier attempt leaves it.
-        writeFile(partialOf("Phim", episode_) + ".json",
-                  QJsonDocument(QJsonObject{{"url", stand_->server.httpsBase().toString() + mediaPath()},
-                                            {"size", bytes_.size()}})
-                      .toJson());
+        leavePartial(bytes_.left(half), bytes_.size());
         const PlainDownloadState done = run("Phim", episode_);
         QCOMPARE(done.status, PlainDownloadStatus::done);
         QCOMPARE(rangeSent(mediaPath()), QStringLiteral("bytes=%1-").arg(half));
@@ -211,22 +218,14 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(bool, sameSidecar);
         if (!fault.isEmpty()) stand_->server.addFault({{"path", mediaPath()}, {"kind", fault}, {"times", 1}});
-        writeFile(partialOf("Phim", episode_), QByteArray(kMiB, 'x'));
-        writeFile(partialOf("Phim", episode_) + ".json",
-                  QJsonDocument(QJsonObject{{"url", stand_->server.httpsBase().toString() + mediaPath()},
-                                            {"size", sameSidecar ? bytes_.size() : bytes_.size() + 5}})
-                      .toJson());
+        leavePartial(QByteArray(kMiB, 'x'), sameSidecar ? bytes_.size() : bytes_.size() + 5);
         const PlainDownloadState done = run("Phim", episode_);
         QCOMPARE(done.status, PlainDownloadStatus::done);
         QVERIFY(readAll(*done.filePath) == bytes_);
     }
 
     void aCompletePartialFileIsOnlyRenamed() {
-        writeFile(partialOf("Phim", episode_), bytes_);
-        writeFile(partialOf("Phim", episode_) + ".json",
-                  QJsonDocument(QJsonObject{{"url", stand_->server.httpsBase().toString() + mediaPath()},
-                                            {"size", bytes_.size()}})
-                      .toJson());
+        leavePartial(bytes_, bytes_.size());
         const PlainDownloadState done = run("Phim", episode_);
         QCOMPARE(done.status, PlainDownloadStatus::done);
         QCOMPARE(stand_->server.requestCount(mediaPath()), 1);  // the 416 only
@@ -262,11 +261,7 @@ private slots:
     }
 
     void anotherEpisodeNeverAppendsToAPartialFile() {
-        writeFile(partialOf("Phim", episode_), bytes_.left(kMiB));
-        writeFile(partialOf("Phim", episode_) + ".json",
-                  QJsonDocument(QJsonObject{{"url", stand_->server.httpsBase().toString() + mediaPath()},
-                                            {"size", bytes_.size()}})
-                      .toJson());
+        leavePartial(bytes_.left(kMiB), bytes_.size());
         const PlainDownloadState done = run("Phim", otherEpisode_);
         QVERIFY(rangeSent(mediaPath()).isEmpty());
         QVERIFY(readAll(*done.filePath) == bytes_);
@@ -304,12 +299,8 @@ private slots:
         QFETCH(QString, message);
         setMode("hls", states);
         if (failedPolls > 0) stand_->server.addFault({{"path", kRemuxPath}, {"kind", "status"}, {"status", 500}, {"times", failedPolls}});
-        // The failed polls wait too: let time pass whenever a wait is pending.
         QTimer pump;
-        connect(&pump, &QTimer::timeout, this, [this] {
-            if (clock_->activeTimers() > 0) clock_->advance(std::chrono::seconds(2));
-        });
-        pump.start(5);
+        pumpClock(pump);
         const PlainDownloadState failed = run("Phim", episode_);
         QCOMPARE(failed.status, PlainDownloadStatus::failed);
         QCOMPARE(*failed.message, message);
@@ -319,10 +310,7 @@ private slots:
         setMode("hls", {QJsonObject{{"state", "xong"}, {"size", bytes_.size()}}});
         stand_->server.addFault({{"path", kRemuxPath}, {"kind", "status"}, {"status", 500}, {"times", 4}});
         QTimer pump;
-        connect(&pump, &QTimer::timeout, this, [this] {
-            if (clock_->activeTimers() > 0) clock_->advance(std::chrono::seconds(2));
-        });
-        pump.start(5);
+        pumpClock(pump);
         QCOMPARE(run("Phim", episode_).status, PlainDownloadStatus::done);
     }
 
