@@ -30,7 +30,7 @@ struct PieceWriter {
     bool flush() {
         if (buffer.isEmpty()) return true;
         const bool written = sink.write(buffer.constData(), buffer.size());
-        buffer.clear();
+        buffer.truncate(0);  // keeps its capacity: no allocation per piece
         return written;
     }
 };
@@ -123,6 +123,7 @@ QCoro::Task<qint64> PlainDownloader::download(QString address, PlainSink& sink, 
         if (progress) progress(start, total);
 
         auto writer = std::make_shared<PieceWriter>(PieceWriter{sink, {}, 0});
+        writer->buffer.reserve(2 * kWriteThreshold);
         qint64 lastTold = start;
         transfer::RangedTransfer::Sink body = [writer](const char* data, qint64 size) { return writer->add(data, size); };
         transfer::RangedTransfer::ProgressCallback told = [&](qint64 received) {

@@ -112,8 +112,9 @@ void FilePlainSink::writeSidecar() const {
 bool FilePlainSink::ensureOpen() {
     if (output_.isOpen()) return true;
     output_.setFileName(partial_);
-    const QIODevice::OpenMode mode = count_ == 0 ? QIODevice::WriteOnly | QIODevice::Truncate
-                                                 : QIODevice::WriteOnly | QIODevice::Append;
+    // Unbuffered: the download hands over whole pieces of 1 MiB already.
+    const QIODevice::OpenMode mode = QIODevice::Unbuffered | (count_ == 0 ? QIODevice::WriteOnly | QIODevice::Truncate
+                                                                          : QIODevice::WriteOnly | QIODevice::Append);
     if (!output_.open(mode)) return false;
     writeSidecar();
     return true;
