@@ -121,6 +121,7 @@ private slots:
         t.open();
         QTRY_VERIFY(t.shown("external-prepare-progress"));
         QMetaObject::invokeMethod(t.model(), "close");
+        QTest::qWait(100);  // a request already on its way may still arrive
         const int requests = t.stand.server.requestCount(t.remuxPath());
         t.clock.advance(std::chrono::seconds(60));
         QTest::qWait(100);
