@@ -50,6 +50,7 @@ StandInService::StandInService(const Options& options)
       stories_(options.mediaDir, endpoints_),
       playback_(accounts_, titles_, library_, endpoints_, clock_),
       offline_(accounts_, titles_, endpoints_, clock_, options.mediaDir),
+      external_(endpoints_, media_, options.mediaDir),
       server_([this](HttpConnection* connection, HttpRequest request) { handle(connection, std::move(request)); }) {
     QByteArray secret(24, '\0');
     QRandomGenerator::system()->generate(secret.begin(), secret.end());
@@ -76,6 +77,8 @@ StandInService::StandInService(const Options& options)
     stories_.registerRoutes(api_);
     playback_.registerRoutes(api_, admin_);
     offline_.registerRoutes(api_, admin_);
+    external_.registerRoutes(api_, admin_);
+    playback_.setExternalPlay(&external_);
     clock_.registerRoutes(admin_);
     registerAdminRoutes();
 }

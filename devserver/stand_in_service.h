@@ -10,6 +10,7 @@
 #include "comments.h"
 #include "donations.h"
 #include "endpoints.h"
+#include "external_play.h"
 #include "faults.h"
 #include "http_server.h"
 #include "media_files.h"
@@ -84,6 +85,7 @@ private:
     Stories stories_;
     PlaybackSessions playback_;
     OfflineDownloads offline_;
+    ExternalPlay external_;
     HttpServer server_;
 };
 
