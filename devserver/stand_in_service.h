@@ -16,6 +16,7 @@
 #include "notifications.h"
 #include "playback_sessions.h"
 #include "profile.h"
+#include "realtime_server.h"
 #include "releases.h"
 #include "request_log.h"
 #include "service_clock.h"
@@ -41,6 +42,8 @@ public:
         quint16 httpPort = 0;
         QString keysDir;
         QString mediaDir;
+        quint16 realtimePort = 0;
+        QByteArray pusherSecret;  // signs channel subscriptions; a random one when empty
     };
 
     explicit StandInService(const Options& options);
@@ -82,6 +85,7 @@ private:
     MediaFiles media_;
     Stories stories_;
     PlaybackSessions playback_;
+    RealtimeServer realtime_;
     HttpServer server_;
 };
 
