@@ -135,6 +135,7 @@ QCoro::Task<> PusherClient::connectSocket() {
     });
     connect(socket_.get(), &RealtimeSocket::ended, this, [this, generation] { scheduleRetry(generation); });
     resetActivity(generation);
+    socket_->beginDelivery();
 }
 
 void PusherClient::onFrame(const QString& frame, const AliveToken& generation) {

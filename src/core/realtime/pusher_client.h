@@ -54,9 +54,11 @@ std::chrono::milliseconds defaultReconnectBackoff(int attempt);
 // wss://ws-<cluster>.pusher.com/app/<key>?protocol=7&client=tavirelo-qt&version=1.0
 QUrl defaultPusherEndpoint(const PusherSettings& settings);
 
+using PusherEndpointBuilder = std::function<QUrl(const PusherSettings&)>;
+
 struct PusherClientOptions {
     SocketConnector connector;  // required
-    std::function<QUrl(const PusherSettings&)> endpoint = defaultPusherEndpoint;
+    PusherEndpointBuilder endpoint = defaultPusherEndpoint;
     std::function<std::chrono::milliseconds(int)> backoff = defaultReconnectBackoff;
     TimerFactory* timers = &SystemTimerFactory::instance();
     std::chrono::milliseconds pongWait = std::chrono::seconds(30);

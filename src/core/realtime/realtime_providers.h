@@ -27,7 +27,6 @@ inline const auto realtimeUserIdProvider =
 
 // Where the client connects for the settings: the realtime service's host for the cluster. Tests and the
 // demo point it at the stand-in.
-using PusherEndpointBuilder = std::function<QUrl(const PusherSettings&)>;
 extern const Provider<PusherEndpointBuilder> pusherEndpointProvider;
 
 // How the client opens its socket: a WebSocket, over TLS with the API client's trust (the pinned roots while

@@ -3,6 +3,7 @@
 #include "toolkit/async/errors.h"
 
 #include <QCoro/QCoroSignal>
+#include <QtCore/QPointer>
 #include <QtWebSockets/QWebSocket>
 
 #include <chrono>
@@ -40,20 +41,39 @@ private:
 }  // namespace
 
 WebSocketConnection::WebSocketConnection(std::unique_ptr<QWebSocket> socket) : socket_(std::move(socket)) {
-    connect(socket_.get(), &QWebSocket::textMessageReceived, this, &RealtimeSocket::textReceived);
+    connect(socket_.get(), &QWebSocket::textMessageReceived, this, &WebSocketConnection::receive);
     connect(socket_.get(), &QWebSocket::disconnected, this, &WebSocketConnection::end);
     connect(socket_.get(), qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &WebSocketConnection::end);
 }
 
 WebSocketConnection::~WebSocketConnection() {
     socket_->disconnect(this);
-    socket_->abort();
+    if (socket_->state() != QAbstractSocket::UnconnectedState) socket_->abort();
+    // This may run inside one of the socket's own signals (its end, a frame): it goes at the next turn.
+    socket_.release()->deleteLater();
+}
+
+void WebSocketConnection::receive(const QString& frame) {
+    if (delivering_)
+        emit textReceived(frame);
+    else
+        held_.append(frame);
 }
 
 void WebSocketConnection::end() {
     if (ended_) return;
     ended_ = true;
-    emit ended();
+    if (delivering_) emit ended();
+}
+
+void WebSocketConnection::beginDelivery() {
+    delivering_ = true;
+    const QPointer<WebSocketConnection> self(this);  // a frame may make the owner drop this socket
+    for (const QString& frame : std::exchange(held_, {})) {
+        emit textReceived(frame);
+        if (!self) return;
+    }
+    if (ended_) emit ended();
 }
 
 void WebSocketConnection::sendText(const QString& frame) {
@@ -70,23 +90,23 @@ QCoro::Task<> WebSocketConnection::close(quint16 code) {
 
 SocketConnector webSocketConnector(std::function<QSslConfiguration()> tls, TimerFactory& timers) {
     return [tls = std::move(tls), &timers](QUrl url) -> QCoro::Task<std::unique_ptr<RealtimeSocket>> {
-        auto socket = std::make_unique<QWebSocket>();
+        auto owned = std::make_unique<QWebSocket>();
+        QWebSocket* socket = owned.get();
         if (url.scheme() == QLatin1String("wss")) socket->setSslConfiguration(tls());
+        // Listening before the socket opens, so the frames that come with the handshake are held.
+        auto connection = std::make_unique<WebSocketConnection>(std::move(owned));
         OpenWatch watch;
-        QObject::connect(socket.get(), &QWebSocket::connected, &watch, [&watch] { watch.finish(true); });
-        QObject::connect(socket.get(), &QWebSocket::disconnected, &watch, [&watch] { watch.finish(false); });
-        QObject::connect(socket.get(), qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &watch, [&watch] { watch.finish(false); });
+        QObject::connect(socket, &QWebSocket::connected, &watch, [&watch] { watch.finish(true); });
+        QObject::connect(socket, &QWebSocket::disconnected, &watch, [&watch] { watch.finish(false); });
+        QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &watch, [&watch] { watch.finish(false); });
         Timer* timeout = timers.singleShot(kOpenTimeout, &watch, [&watch] { watch.finish(false); });
         socket->open(url);
         if (!watch.done()) co_await qCoro(&watch, &OpenWatch::finished);
         timeout->stop();
-        if (!watch.opened()) {
-            const QString reason = socket->errorString();
-            socket->abort();
-            throw Exception(QStringLiteral("Không mở được kết nối thời gian thực: ") + reason);
-        }
+        if (!watch.opened())
+            throw Exception(QStringLiteral("Không mở được kết nối thời gian thực: ") + socket->errorString());
         socket->disconnect(&watch);
-        co_return std::make_unique<WebSocketConnection>(std::move(socket));
+        co_return connection;
     };
 }
 

@@ -22,6 +22,9 @@ class RealtimeSocket : public QObject {
 public:
     using QObject::QObject;
 
+    // Frames (and the end) that came before this call are delivered now, later ones as they come: the
+    // service speaks first, often in the same packet as the handshake, before the owner has connected.
+    virtual void beginDelivery() {}
     virtual void sendText(const QString& frame) = 0;
     // Closes with the code; completes once the socket is closed, at the latest after a short wait.
     virtual QCoro::Task<> close(quint16 code) = 0;
@@ -43,14 +46,18 @@ public:
     explicit WebSocketConnection(std::unique_ptr<QWebSocket> socket);
     ~WebSocketConnection() override;
 
+    void beginDelivery() override;
     void sendText(const QString& frame) override;
     QCoro::Task<> close(quint16 code) override;
 
 private:
+    void receive(const QString& frame);
     void end();
 
     std::unique_ptr<QWebSocket> socket_;
     bool ended_ = false;
+    bool delivering_ = false;
+    QStringList held_;
 };
 
 // Plain WebSockets to "ws" addresses, and to "wss" ones over the TLS configuration that `tls` gives when asked
