@@ -43,6 +43,8 @@ public:
     void dispose();
 
     bool isRunning() const { return running_; }
+    // The unread count announced last; none before the first answer that had one.
+    std::optional<qint64> lastUnread() const { return lastUnread_; }
 
 signals:
     void unreadChanged(qint64 unread);

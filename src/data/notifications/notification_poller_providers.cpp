@@ -22,6 +22,8 @@ const StreamProvider<qint64> unreadNotificationsProvider(
     "unreadNotificationsProvider", [](Ref& ref, StreamSink<qint64> sink) {
         NotificationPoller* poller = ref.watch(notificationPollerProvider);
         if (!poller) return;
+        // A badge made after the first answer shows the count at once, not only after it next changes.
+        if (const std::optional<qint64> last = poller->lastUnread()) sink.add(*last);
         QObject::connect(poller, &NotificationPoller::unreadChanged, sink.context(), [sink](qint64 unread) { sink.add(unread); });
     });
 

@@ -12,7 +12,8 @@ namespace tavirelo {
 // None while nobody is signed in; a new viewer gets a new poller and the old one is disposed.
 extern const Provider<NotificationPoller*> notificationPollerProvider;
 
-// The poller's unread count; loading (read as 0) until its first answer, and without a poller.
+// The poller's unread count, starting from the last one it announced; loading (read as 0) until its first
+// answer, and without a poller.
 extern const StreamProvider<qint64> unreadNotificationsProvider;
 
 // The poller's batches of new notifications; nothing without a poller.
