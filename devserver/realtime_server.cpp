@@ -12,6 +12,8 @@
 #include <QtWebSockets/QWebSocket>
 #include <QtWebSockets/QWebSocketServer>
 
+#include <chrono>
+
 namespace tavirelo::devserver {
 
 namespace {
@@ -142,15 +144,29 @@ HttpResponse RealtimeServer::publish(const HttpRequest& request) {
     const QString channel = body.contains(QStringLiteral("channel"))
                                 ? body.value(QStringLiteral("channel")).toString()
                                 : userChannelPrefix + body.value(QStringLiteral("userId")).toString();
-    const QString text = frame(body.value(QStringLiteral("event")).toString(), body.value(QStringLiteral("data")), channel);
-    int delivered = 0;
+    const QString event = body.value(QStringLiteral("event")).toString();
+    const int count = std::max(1, body.value(QStringLiteral("count")).toInt(1));
+    const bool stamp = body.value(QStringLiteral("stamp")).toBool();
+    QList<QWebSocket*> subscribers;
     for (auto it = connections_.cbegin(); it != connections_.cend(); ++it) {
-        if (it.value().channels.contains(channel)) {
-            it.key()->sendTextMessage(text);
-            ++delivered;
-        }
+        if (it.value().channels.contains(channel))
+            subscribers.append(it.key());
     }
-    return HttpResponse::json({{QStringLiteral("delivered"), delivered}});
+    for (int i = 0; i < count; ++i) {
+        QJsonValue data = body.value(QStringLiteral("data"));
+        if (stamp) {
+            // The send time in microseconds as the message, for measuring the way to the client.
+            QJsonObject stamped = data.toObject();
+            const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            stamped.insert(QStringLiteral("message"), QString::number(now.count()));
+            data = stamped;
+        }
+        const QString text = frame(event, data, channel);
+        for (QWebSocket* socket : subscribers)
+            socket->sendTextMessage(text);
+    }
+    return HttpResponse::json({{QStringLiteral("delivered"), int(subscribers.size()) * count}});
 }
 
 int RealtimeServer::sendToAll(const QString& text) {

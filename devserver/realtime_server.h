@@ -2,7 +2,8 @@
 // ("/app/<key>?protocol=7&client=...&version=1.0"): "pusher:connection_established" with a socket id, private
 // subscriptions checked against the HMAC-SHA256 signature that POST /api/v1/pusher/auth gives (only for the
 // caller's own channel "private-user-<id>"), pings and pongs. The secret never leaves the stand-in.
-// Admin: POST /__admin/realtime/publish {"userId" or "channel", "event", "data"} to the channel's sockets,
+// Admin: POST /__admin/realtime/publish {"userId" or "channel", "event", "data", "count", "stamp"} to the
+// channel's sockets (`count` times; `stamp` puts the send time in microseconds into the data's "message"),
 // /frame {"text", "binary"} and /error {"code", "message"} to every socket, /refuse {"times"} refuses the
 // next subscriptions, /drop {"code"} closes every socket (aborts without a code); GET /__admin/realtime gives
 // the sockets with their channels and pings, and the counts of connections and subscriptions.
