@@ -155,11 +155,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("TAVIRELO_BINARY_DIR")) qputenv("TAVIRELO_BINARY_DIR", TAVIRELO_BENCH_BINARY_DIR);
     test::StandInApi stand;
-    if (!stand.server.isRunning()) {
-        std::fprintf(stderr, "stand-in did not start: %s\n", qPrintable(stand.server.errorString()));
-        return 1;
-    }
-    stand.signIn(QString::fromLatin1(DevServer::freeUserId));
-    const int failed = events(stand);
-    return failed ? failed : folding(stand);
+    const bool ready = stand.server.isRunning();
+    if (ready) stand.signIn(QString::fromLatin1(DevServer::freeUserId));
+    else std::fprintf(stderr, "stand-in did not start: %s\n", qPrintable(stand.server.errorString()));
+    return !ready || events(stand) != 0 ? 1 : folding(stand);
 }

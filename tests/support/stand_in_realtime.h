@@ -18,12 +18,8 @@ inline realtime::PusherSettings standInPusherSettings() {
 
 // The realtime endpoint as the client builds it, on the stand-in's plain WebSocket port.
 inline realtime::PusherEndpointBuilder standInPusherEndpoint(const DevServer& server) {
-    return [base = server.realtimeBase()](const realtime::PusherSettings& settings) {
-        QUrl url = realtime::defaultPusherEndpoint(settings);
-        url.setScheme(base.scheme());
-        url.setHost(base.host());
-        url.setPort(base.port());
-        return url;
+    return [origin = server.realtimeBase().toString()](const realtime::PusherSettings& settings) {
+        return realtime::pusherEndpointAt(origin, settings);
     };
 }
 

@@ -43,6 +43,16 @@ QUrl defaultPusherEndpoint(const PusherSettings& settings) {
     return url;
 }
 
+QUrl pusherEndpointAt(const QString& origin, const PusherSettings& settings) {
+    QUrl url = defaultPusherEndpoint(settings);
+    if (origin.isEmpty()) return url;
+    const QUrl base(origin);
+    url.setScheme(base.scheme());
+    url.setHost(base.host());
+    url.setPort(base.port());
+    return url;
+}
+
 PusherAuthorizer apiPusherAuthorizer(network::ApiClient& api, const PusherSettings& settings) {
     QString path = settings.authPath;
     if (path.startsWith(network::ApiClient::kPathPrefix)) path.remove(0, network::ApiClient::kPathPrefix.size());
@@ -97,14 +107,7 @@ void PusherClient::start() {
     runDetached(connectSocket());
 }
 
-QCoro::Task<> PusherClient::stop() {
-    running_ = false;
-    life_.next();
-    retryTimer_->stop();
-    const AliveToken alive = life_.alive();
-    co_await teardown();
-    if (alive) setState(PusherConnectionState::disconnected);
-}
+QCoro::Task<> PusherClient::stop() { return endRun(PusherConnectionState::disconnected); }
 
 QCoro::Task<> PusherClient::dispose() {
     if (disposed_) co_return;
@@ -192,7 +195,7 @@ void PusherClient::onConnectionEstablished(const QJsonObject& data, const AliveT
 void PusherClient::onServiceError(const QJsonValue& data, const AliveToken& generation) {
     const QJsonValue code = data.toObject().value(QLatin1String("code"));
     if (code.isDouble() && isFatalServiceError(int(std::trunc(code.toDouble())))) {
-        runDetached(fail());
+        runDetached(endRun(PusherConnectionState::failed));
         return;
     }
     scheduleRetry(generation);
@@ -210,7 +213,7 @@ QCoro::Task<> PusherClient::subscribe(AliveToken generation, QString socketId) {
     if (failure) {
         const std::optional<network::ApiException> refused = network::ApiException::of(failure);
         if (refused && (refused->code() == QLatin1String("PUSH_DISABLED") || refused->code() == QLatin1String("FORBIDDEN")))
-            co_await fail();
+            co_await endRun(PusherConnectionState::failed);
         else
             scheduleRetry(generation);
         co_return;
@@ -219,13 +222,13 @@ QCoro::Task<> PusherClient::subscribe(AliveToken generation, QString socketId) {
     send(QStringLiteral("pusher:subscribe"), {{QStringLiteral("auth"), auth}, {QStringLiteral("channel"), channelName()}});
 }
 
-QCoro::Task<> PusherClient::fail() {
+QCoro::Task<> PusherClient::endRun(PusherConnectionState last) {
     running_ = false;
     life_.next();
     retryTimer_->stop();
     const AliveToken alive = life_.alive();
     co_await teardown();
-    if (alive) setState(PusherConnectionState::failed);
+    if (alive) setState(last);
 }
 
 QCoro::Task<> PusherClient::teardown() {

@@ -53,6 +53,8 @@ std::chrono::milliseconds defaultReconnectBackoff(int attempt);
 
 // wss://ws-<cluster>.pusher.com/app/<key>?protocol=7&client=tavirelo-qt&version=1.0
 QUrl defaultPusherEndpoint(const PusherSettings& settings);
+// The same path and query on another origin ("ws://127.0.0.1:47081": a stand-in); the default for an empty one.
+QUrl pusherEndpointAt(const QString& origin, const PusherSettings& settings);
 
 using PusherEndpointBuilder = std::function<QUrl(const PusherSettings&)>;
 
@@ -94,7 +96,8 @@ signals:
 private:
     QCoro::Task<> connectSocket();
     QCoro::Task<> subscribe(AliveToken generation, QString socketId);
-    QCoro::Task<> fail();
+    // No more running, no retry, the socket closed; then `last` (disconnected, or failed for good).
+    QCoro::Task<> endRun(PusherConnectionState last);
     QCoro::Task<> teardown();
     void onFrame(const QString& frame, const AliveToken& generation);
     void onConnectionEstablished(const QJsonObject& data, const AliveToken& generation);

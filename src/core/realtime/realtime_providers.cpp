@@ -1,5 +1,6 @@
 #include "core/realtime/realtime_providers.h"
 
+#include "core/env/build_settings.h"
 #include "core/network/api_providers.h"
 #include "core/network/certificate_pinning.h"
 #include "toolkit/async/clock_providers.h"
@@ -7,8 +8,11 @@
 
 namespace tavirelo::realtime {
 
-const Provider<PusherEndpointBuilder> pusherEndpointProvider(
-    "pusherEndpointProvider", [](Ref&) -> PusherEndpointBuilder { return defaultPusherEndpoint; });
+const Provider<PusherEndpointBuilder> pusherEndpointProvider("pusherEndpointProvider", [](Ref&) -> PusherEndpointBuilder {
+    return [origin = QString::fromUtf8(env::build_settings::realtimeOrigin)](const PusherSettings& settings) {
+        return pusherEndpointAt(origin, settings);
+    };
+});
 
 const Provider<SocketConnector> pusherSocketConnectorProvider("pusherSocketConnectorProvider", [](Ref& ref) {
     std::function<bool()> pins = ref.watch(network::tlsPinningEnabledProvider);

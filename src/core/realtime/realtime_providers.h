@@ -25,8 +25,8 @@ inline const auto pusherSettingsProvider = Provider<std::optional<PusherSettings
 inline const auto realtimeUserIdProvider =
     Provider<std::optional<QString>>("realtimeUserIdProvider", [](Ref&) -> std::optional<QString> { return std::nullopt; });
 
-// Where the client connects for the settings: the realtime service's host for the cluster. Tests and the
-// demo point it at the stand-in.
+// Where the client connects for the settings: the build's TAVIRELO_REALTIME_ORIGIN (the demo's stand-in by
+// default), or the realtime service's host for the cluster when that is empty. Tests point it at their stand-in.
 extern const Provider<PusherEndpointBuilder> pusherEndpointProvider;
 
 // How the client opens its socket: a WebSocket, over TLS with the API client's trust (the pinned roots while

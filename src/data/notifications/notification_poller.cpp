@@ -74,7 +74,7 @@ QCoro::Task<std::chrono::milliseconds> NotificationPoller::poll() {
     const AliveToken alive = life_.alive();
     std::optional<QString> cursor = co_await store_.getValue(kCursorKey);
     bool cursorRefused = false;
-    while (true) {
+    while (alive) {
         try {
             const NotificationPoll answer = co_await repository_.poll(cursor);
             if (!alive) co_return kInterval;
@@ -99,6 +99,7 @@ QCoro::Task<std::chrono::milliseconds> NotificationPoller::poll() {
         }
         co_await store_.removeValue(kCursorKey);
     }
+    co_return kInterval;  // the poller went meanwhile
 }
 
 void NotificationPoller::publish(const NotificationPoll& answer) {

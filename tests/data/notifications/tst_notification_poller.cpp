@@ -182,6 +182,19 @@ private slots:
         QCOMPARE(rig.clock.activeTimers(), 0);
     }
 
+    void aPollerDestroyedWhileReadingItsCursorSendsNothing() {
+        Rig rig;
+        QVERIFY2(rig.stand.server.isRunning(), qPrintable(rig.stand.server.errorString()));
+        {
+            NotificationRepository repository(rig.stand.api);
+            NotificationPoller poller(repository, rig.database, rig.clock, rig.clock);
+            poller.start();  // the cursor read is now on the database's worker
+        }
+        waitForTask(rig.database.drain());
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.requests(), 0);
+    }
+
 private:
     static void runDetachedPoll(Rig& rig) { [](NotificationPoller* poller) -> QCoro::Task<> { co_await poller->pollNow(); }(&rig.poller); }
 };
