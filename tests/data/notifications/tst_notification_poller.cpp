@@ -191,8 +191,8 @@ private slots:
             poller.start();  // the cursor read is now on the database's worker
         }
         waitForTask(rig.database.drain());
-        QCoreApplication::processEvents();
-        QCOMPARE(rig.requests(), 0);
+        // A request would leave within a few turns of the loop; none may.
+        QVERIFY(!QTest::qWaitFor([&] { return rig.requests() > 0; }, 500));
     }
 
 private:
