@@ -45,6 +45,7 @@ StandInService::StandInService(const Options& options)
       media_(options.mediaDir, endpoints_),
       stories_(options.mediaDir, endpoints_),
       playback_(accounts_, titles_, library_, endpoints_, clock_),
+      offline_(accounts_, titles_, endpoints_, clock_, options.mediaDir),
       realtime_(accounts_, configuredPusherKey(), options.pusherSecret.isEmpty() ? randomHex(32).toLatin1() : options.pusherSecret),
       server_([this](HttpConnection* connection, HttpRequest request) { handle(connection, std::move(request)); }) {
     adminSecret_ = randomHex(24).toLatin1();
@@ -69,6 +70,7 @@ StandInService::StandInService(const Options& options)
     media_.registerRoutes(api_);
     stories_.registerRoutes(api_);
     playback_.registerRoutes(api_, admin_);
+    offline_.registerRoutes(api_, admin_);
     clock_.registerRoutes(admin_);
     realtime_.registerRoutes(api_, admin_);
     registerAdminRoutes();

@@ -15,6 +15,7 @@
 #include "media_files.h"
 #include "notifications.h"
 #include "playback_sessions.h"
+#include "offline_downloads.h"
 #include "profile.h"
 #include "realtime_server.h"
 #include "releases.h"
@@ -85,6 +86,7 @@ private:
     MediaFiles media_;
     Stories stories_;
     PlaybackSessions playback_;
+    OfflineDownloads offline_;
     RealtimeServer realtime_;
     HttpServer server_;
 };
