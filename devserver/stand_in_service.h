@@ -18,6 +18,7 @@
 #include "playback_sessions.h"
 #include "offline_downloads.h"
 #include "profile.h"
+#include "realtime_server.h"
 #include "releases.h"
 #include "request_log.h"
 #include "service_clock.h"
@@ -43,6 +44,8 @@ public:
         quint16 httpPort = 0;
         QString keysDir;
         QString mediaDir;
+        quint16 realtimePort = 0;
+        QByteArray pusherSecret;  // signs channel subscriptions; a random one when empty
     };
 
     explicit StandInService(const Options& options);
@@ -86,6 +89,7 @@ private:
     PlaybackSessions playback_;
     OfflineDownloads offline_;
     ExternalPlay external_;
+    RealtimeServer realtime_;
     HttpServer server_;
 };
 

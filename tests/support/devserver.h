@@ -58,6 +58,7 @@ public:
 
     QUrl httpsBase(const char* host = mainHost) const;  // https://127.0.0.1:port
     QUrl httpBase(const char* host = mainHost) const;   // http://127.0.0.1:port
+    QUrl realtimeBase() const;                          // ws://127.0.0.1:port, the realtime service
     // A GET-ready request for a path (with query) on the HTTPS base, trusting only the test CA.
     QNetworkRequest request(const QString& pathAndQuery, const char* host = mainHost) const;
     QString caCertificatePath() const { return caPath_; }
@@ -82,6 +83,10 @@ public:
     void expireTokens(const QString& token, const QString& which = QStringLiteral("access"));
     void revokeSession(const QString& token);
     void setConfigMode(const QString& mode, const QJsonObject& options = {});
+    // The realtime service's admin hooks: /__admin/realtime/<hook> with the body; gives the answer's JSON.
+    QJsonObject realtimeAdmin(const QString& hook, const QJsonObject& body = {});
+    // The realtime service's sockets and counts (GET /__admin/realtime).
+    QJsonObject realtimeStatus();
 
 private:
     QProcess process_;
@@ -92,6 +97,7 @@ private:
     QString adminSecret_;
     quint16 httpsPort_ = 0;
     quint16 httpPort_ = 0;
+    quint16 realtimePort_ = 0;
 };
 
 }  // namespace tavirelo::test
