@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(narrated.voices.size(), 2);
         QCOMPARE(narrated.voices[1].label(), QStringLiteral("Thu Hà"));
         QCOMPARE(narrated.defaultVoice, std::optional<QString>("bac-nam"));
-        QCOMPARE(narrated.audioChapterCount, qint64(2));
+        QCOMPARE(narrated.audioChapterCount, qint64(3));
         QCOMPARE(narrated.movie, std::nullopt);
         const QJsonObject sent = stand.server.lastRequest(QStringLiteral("/api/v1/stories/") + kNarrated);
         QVERIFY(!sent[QStringLiteral("headers")].toObject().contains(QStringLiteral("authorization")));
