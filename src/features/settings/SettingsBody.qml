@@ -289,9 +289,11 @@ Column {
 
             objectName: "setting-story-voice"
             label: "Giọng đọc truyện ưu tiên"
-            value: StoryVoicePreference.label(preferred, voices)
+            value: StoryLogic.storyVoicePrefLabel(preferred, voices)
             tapAction: () => {
-                StoryVoicePreference.pick(voiceRow, voices, preferred).then(value => {
+                SettingsOptions.showSettingsOptions(voiceRow, "Giọng đọc truyện ưu tiên",
+                                                    StoryPieces.preferredVoiceOptions(voices),
+                                                    StoryPieces.preferredVoiceCurrent(voices, preferred)).then(value => {
                     if (value === undefined || !root.life.alive)
                         return
                     root.report(SettingsActions.setPreferredStoryVoice(root, value)).then(() => {

@@ -203,7 +203,7 @@ ColumnLayout {
             StoryAudioMenu {
                 id: voiceMenu
                 objectName: "story-audio-voice-menu"
-                y: -height - 4
+                y: -implicitHeight - 4
                 entries: (root.controller ? root.controller.voices : []).map(entry => ({
                     value: entry.voice, text: entry.label, ticked: entry.voice === root.controller.currentVoice }))
                 onChosen: value => { if (root.voiceAction) root.voiceAction(value) }
@@ -282,8 +282,8 @@ ColumnLayout {
                 id: rateMenu
                 objectName: "story-audio-rate-menu"
                 implicitWidth: 120
-                x: parent.width - width
-                y: -height - 4
+                x: parent.width - implicitWidth
+                y: -implicitHeight - 4
                 entries: root.rates.map(rate => ({ value: rate, text: StoryLogic.rateLabel(rate),
                                                    ticked: root.controller !== null && root.controller.rate === rate }))
                 onChosen: value => { if (root.rateAction) root.rateAction(value) }
@@ -320,8 +320,8 @@ ColumnLayout {
             StoryAudioMenu {
                 id: moreMenu
                 objectName: "story-audio-more-menu"
-                x: parent.width - width
-                y: -height - 4
+                x: parent.width - implicitWidth
+                y: -implicitHeight - 4
                 onChosen: value => root.chooseMore(value)
             }
             Connections {

@@ -28,70 +28,62 @@ T.Popup {
 
         Repeater {
             model: root.entries
-            delegate: Loader {
+            delegate: Item {
+                id: slot
                 required property var modelData
+
                 width: column.width
-                sourceComponent: modelData.divider ? divider : entry
-                property var entryData: modelData
-            }
-        }
-    }
+                height: modelData.divider ? 9 : 38
 
-    Component {
-        id: divider
-        Rectangle {
-            height: 9
-            color: "transparent"
-            Rectangle {
-                anchors.centerIn: parent
-                width: parent.width
-                height: 1
-                color: KxTheme.border
-            }
-        }
-    }
-    Component {
-        id: entry
-        StoryTap {
-            id: item
-            readonly property var data: parent ? parent.entryData : null
-
-            objectName: "story-audio-menu-" + (data ? data.value : "")
-            height: 38
-            radius: 6
-            label: data ? data.text : ""
-            action: () => {
-                const value = data.value
-                root.close()
-                root.chosen(value)
-            }
-            Accessible.role: Accessible.MenuItem
-            Accessible.checked: data ? data.ticked === true : false
-            background: Rectangle {
-                radius: 6
-                color: hover.hovered ? "#1ff4f2ed" : "transparent"
-                HoverHandler { id: hover }
-            }
-            contentItem: Row {
-                spacing: 6
-                leftPadding: 8
-                Text {
-                    width: 18
+                Rectangle {
+                    visible: slot.modelData.divider === true
                     anchors.verticalCenter: parent.verticalCenter
-                    text: item.data && item.data.ticked ? "✓" : ""
-                    color: KxTheme.gold
-                    font.family: "BeVietnamPro"
-                    font.pixelSize: 14
-                    font.weight: 700
+                    width: parent.width
+                    height: 1
+                    color: KxTheme.border
                 }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: item.width - 40
-                    elide: Text.ElideRight
-                    text: item.data ? item.data.text : ""
-                    color: item.data && (item.data.gold || item.data.ticked) ? KxTheme.gold : KxTheme.textPrimary
-                    font.family: "BeVietnamPro"
-                    font.pixelSize: 14
+                StoryTap {
+                    id: item
+                    visible: slot.modelData.divider !== true
+                    objectName: visible ? "story-audio-menu-" + slot.modelData.value : ""
+                    anchors.fill: parent
+                    radius: 6
+                    label: slot.modelData.text || ""
+                    action: visible ? () => {
+                        const value = slot.modelData.value
+                        root.close()
+                        root.chosen(value)
+                    } : null
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.checked: slot.modelData.ticked === true
+                    background: Rectangle {
+                        radius: 6
+                        color: hover.hovered ? "#1ff4f2ed" : "transparent"
+                        HoverHandler { id: hover }
+                    }
+                    contentItem: Item {
+                        Text {
+                            x: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: slot.modelData.ticked ? "✓" : ""
+                            color: KxTheme.gold
+                            font.family: "BeVietnamPro"
+                            font.pixelSize: 14
+                            font.weight: 700
+                        }
+                        Text {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 32
+                            anchors.right: parent.right
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            elide: Text.ElideRight
+                            text: slot.modelData.text || ""
+                            color: slot.modelData.gold || slot.modelData.ticked ? KxTheme.gold : KxTheme.textPrimary
+                            font.family: "BeVietnamPro"
+                            font.pixelSize: 14
+                        }
+                    }
                 }
             }
         }

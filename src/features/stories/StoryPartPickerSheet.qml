@@ -42,69 +42,73 @@ Drawer {
         border.width: 1
         border.color: KxTheme.border
     }
-    contentItem: Column {
+    contentItem: Item {
         id: panel
-        implicitHeight: 56 + 1 + list.contentHeight + 16
+        implicitHeight: 56 + 1 + root.parts.length * 52 + 16
 
-        Text {
-            width: parent.width
-            height: 56
-            leftPadding: 20
-            verticalAlignment: Text.AlignVCenter
-            text: "Chọn quyển / phần"
-            color: KxTheme.textPrimary
-            font.family: "BeVietnamPro"
-            font.pixelSize: 17
-            font.weight: 800
-        }
-        Rectangle {
-            width: parent.width
-            height: 1
-            color: KxTheme.border
-        }
-        ListView {
-            id: list
-            width: parent.width
-            height: root.height - 57
-            clip: true
-            model: root.parts
-            delegate: StoryTap {
-                id: row
-                required property var modelData
-                readonly property bool marked: root.holdsCurrent(modelData)
+        Column {
+            anchors.fill: parent
 
-                objectName: "story-part-" + modelData.key
-                width: list.width
-                height: 52
-                radius: 0
-                label: root.titleOf(modelData) + ", chương " + modelData.fromN + " đến " + modelData.toN
-                action: () => {
-                    root.chosen = modelData
-                    root.close()
-                }
-                background: Rectangle { color: row.marked ? KxTheme.goldFill : "transparent" }
-                contentItem: Item {
-                    Text {
-                        x: 20
-                        width: parent.width - range.width - 52
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: root.titleOf(row.modelData)
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        color: row.marked ? KxTheme.gold : KxTheme.textPrimary
-                        font.family: "BeVietnamPro"
-                        font.pixelSize: 15
-                        font.weight: row.marked ? 700 : 400
+            Text {
+                width: parent.width
+                height: 56
+                leftPadding: 20
+                verticalAlignment: Text.AlignVCenter
+                text: "Chọn quyển / phần"
+                color: KxTheme.textPrimary
+                font.family: "BeVietnamPro"
+                font.pixelSize: 17
+                font.weight: 800
+            }
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: KxTheme.border
+            }
+            ListView {
+                id: list
+                width: parent.width
+                height: root.height - 57
+                clip: true
+                model: root.parts
+                delegate: StoryTap {
+                    id: row
+                    required property var modelData
+                    readonly property bool marked: root.holdsCurrent(modelData)
+
+                    objectName: "story-part-" + modelData.key
+                    width: list.width
+                    height: 52
+                    radius: 0
+                    label: root.titleOf(modelData) + ", chương " + modelData.fromN + " đến " + modelData.toN
+                    action: () => {
+                        root.chosen = modelData
+                        root.close()
                     }
-                    Text {
-                        id: range
-                        anchors.right: parent.right
-                        anchors.rightMargin: 20
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "chương " + row.modelData.fromN + "–" + row.modelData.toN
-                        color: KxTheme.textMuted
-                        font.family: "BeVietnamPro"
-                        font.pixelSize: 13
+                    background: Rectangle { color: row.marked ? KxTheme.goldFill : "transparent" }
+                    contentItem: Item {
+                        Text {
+                            x: 20
+                            width: parent.width - range.width - 52
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.titleOf(row.modelData)
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            color: row.marked ? KxTheme.gold : KxTheme.textPrimary
+                            font.family: "BeVietnamPro"
+                            font.pixelSize: 15
+                            font.weight: row.marked ? 700 : 400
+                        }
+                        Text {
+                            id: range
+                            anchors.right: parent.right
+                            anchors.rightMargin: 20
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "chương " + row.modelData.fromN + "–" + row.modelData.toN
+                            color: KxTheme.textMuted
+                            font.family: "BeVietnamPro"
+                            font.pixelSize: 13
+                        }
                     }
                 }
             }

@@ -153,12 +153,11 @@ private slots:
         QTRY_COMPARE(stand.stored(defaultQuality), std::optional<QString>(u"hq"_s));
     }
 
-    // Without the voice list the picker offers the default voice alone, marked; with it, the chosen voice is
-    // stored and the row names it.
-    void storyVoicePickerOffersWhatTheServiceLists() {
+    // Without the voice list the picker offers the default voice alone, marked.
+    void storyVoicePickerWithoutTheVoiceList() {
         SettingsScreenStand stand;
         stand.session.s.server.addFault({{"path", u"/api/v1/stories/voices"_s}, {"method", "GET"},
-                                         {"kind", "status"}, {"status", 500}, {"times", 1}});
+                                         {"kind", "status"}, {"status", 500}});
         stand.openSettings(kDesktop);
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
         QTRY_COMPARE(stand.rowValue(u"setting-story-voice"_s), u"Mặc định"_s);
@@ -166,16 +165,20 @@ private slots:
         QTRY_VERIFY(stand.find(u"settings-option-0"_s));
         QCOMPARE(stand.find(u"settings-option-1"_s), nullptr);
         QVERIFY(stand.find(u"settings-option-0"_s)->property("selected").toBool());
-        QTest::keyClick(stand.view.get(), Qt::Key_Escape);
-        QTRY_COMPARE(stand.find(u"settings-option-0"_s), nullptr);
+    }
 
-        stand.scope->invalidate(storyVoicesProvider);
+    // A chosen voice is stored and the row names it.
+    void storyVoicePickerStoresTheChoice() {
+        SettingsScreenStand stand;
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
         stand.click(u"setting-story-voice"_s);
         QTRY_VERIFY(stand.find(u"settings-option-2"_s));
+        QVERIFY(stand.find(u"settings-option-0"_s)->property("selected").toBool());
         stand.click(u"settings-option-2"_s);
         QTRY_COMPARE(stand.rowValue(u"setting-story-voice"_s), u"Thu Hà"_s);
         stand.settleWrites();
-        QCOMPARE(waitForTask(stand.session.database.getValue(StoryPrefsX::kPreferredVoiceKey)), std::optional(u"bac-nu"_s));
+        QCOMPARE(test::waitForTask(stand.session.database.getValue(StoryPrefsX::kPreferredVoiceKey)), std::optional(u"bac-nu"_s));
     }
 
     void termsRowOpensTheTermsInTheBrowser() {

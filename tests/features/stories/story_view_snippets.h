@@ -71,4 +71,37 @@ Rectangle {
 }
 )";
 
+inline const QByteArray kStoryPageBar = R"(
+import QtQuick
+import Tavirelo
+Rectangle {
+    id: root
+    property var pages: []
+    property alias bar: bar
+    color: KxTheme.background
+    StoryPageBar {
+        id: bar
+        width: parent.width
+        pageAction: page => root.pages = root.pages.concat([page])
+    }
+}
+)";
+
+// The part picker opened over the snippet; `answers` holds what it gave ("" when dismissed).
+inline const QByteArray kStoryPartPicker = R"(
+import QtQuick
+import Tavirelo
+Rectangle {
+    id: root
+    property var answers: []
+    property var current: null
+    color: KxTheme.background
+    function pick() {
+        const parts = [{ key: "q1", title: "Quyển 1: Bến đò", fromN: 1, toN: 12 },
+                       { key: "q2", title: "", fromN: 13, toN: 24 }]
+        StoryPieces.showStoryPartPicker(root, root.current, parts).then(part => root.answers = root.answers.concat([part ? part.key : ""]))
+    }
+}
+)";
+
 }  // namespace tavirelo::test

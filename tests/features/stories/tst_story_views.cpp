@@ -5,6 +5,7 @@
 #include "snippet_view.h"
 #include "story_view_snippets.h"
 
+#include <QtQuickTest/quicktest.h>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -25,6 +26,7 @@ struct Stand {
     QString text(const QString& name) { return view.findShown(name)->property("text").toString(); }
     QPoint centre(const QString& name) { return view.rectOf(name).center().toPoint(); }
     void click(const QString& name) {
+        QVERIFY(QQuickTest::qWaitForPolish(&view.window()));  // a menu's entries are laid out
         QQuickItem* item = view.findShown(name);
         QVERIFY2(item, qPrintable(name));
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -167,6 +169,66 @@ private slots:
         QVERIFY(!stand.view.findShown(u"story-theme-toi"_s)->property("selected").toBool());
         stand.click(u"story-face-donCach"_s);
         QCOMPARE(stand.sheet()->property("readerStyle").toMap().value(u"face"_s).toString(), u"donCach"_s);
+    }
+
+    void pagerOfOnePageIsInert() {
+        Stand stand(test::kStoryPageBar, {520, 300});
+        QVERIFY(QTest::qWaitForWindowExposed(&stand.view.window()));
+        for (const QString& name : {u"first"_s, u"prev"_s, u"label"_s, u"next"_s, u"last"_s})
+            QVERIFY2(!stand.view.findShown(u"story-list-page-"_s + name)->isEnabled(), qPrintable(name));
+    }
+
+    void typedPagesAreHeldWithinTheList_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariantList>("pages");
+        QTest::newRow("past the last") << u"999"_s << QVariantList{12};
+        QTest::newRow("the current one") << u"3"_s << QVariantList{};
+        QTest::newRow("nothing") << QString() << QVariantList{};
+    }
+    void typedPagesAreHeldWithinTheList() {
+        QFETCH(QString, typed);
+        QFETCH(QVariantList, pages);
+        Stand stand(test::kStoryPageBar, {520, 400});
+        QObject* bar = stand.view.root()->property("bar").value<QObject*>();
+        bar->setProperty("page", 3);
+        bar->setProperty("pages", 12);
+        QVERIFY(QTest::qWaitForWindowExposed(&stand.view.window()));
+        QVERIFY(stand.view.findShown(u"story-list-page-first"_s)->isEnabled());
+        QVERIFY(stand.view.findShown(u"story-list-page-last"_s)->isEnabled());
+        stand.click(u"story-list-page-label"_s);
+        QTRY_VERIFY(stand.view.findShown(u"story-list-page-input"_s));
+        QQuickItem* input = stand.view.findShown(u"story-list-page-input"_s);
+        QTRY_VERIFY(input->hasActiveFocus());
+        QCOMPARE(input->property("text").toString(), u"3"_s);
+        input->setProperty("text", typed);
+        stand.click(u"story-list-page-go"_s);
+        QTRY_VERIFY(!stand.view.findShown(u"story-list-page-input"_s) || !stand.view.findShown(u"story-list-page-input"_s)->isVisible());
+        QCOMPARE(stand.view.root()->property("pages").toList(), pages);
+    }
+
+    void partPickerMarksThePartOfTheCurrentChapter_data() {
+        QTest::addColumn<QVariant>("current");
+        QTest::addColumn<bool>("firstMarked");
+        QTest::addColumn<bool>("secondMarked");
+        QTest::newRow("no chapter") << QVariant() << false << false;
+        QTest::newRow("chapter 13") << QVariant(13) << false << true;
+    }
+    void partPickerMarksThePartOfTheCurrentChapter() {
+        QFETCH(QVariant, current);
+        QFETCH(bool, firstMarked);
+        QFETCH(bool, secondMarked);
+        Stand stand(test::kStoryPartPicker, {420, 600});
+        stand.view.root()->setProperty("current", current);
+        QVERIFY(QTest::qWaitForWindowExposed(&stand.view.window()));
+        QMetaObject::invokeMethod(stand.view.root(), "pick");
+        QTRY_VERIFY(stand.view.findShown(u"story-part-q2"_s));
+        QQuickItem* second = stand.view.findShown(u"story-part-q2"_s);
+        QTRY_VERIFY(second->mapToScene(QPointF(0, second->height() / 2)).y() < 600);  // the sheet has slid in
+        QCOMPARE(stand.view.findShown(u"story-part-q1"_s)->property("marked").toBool(), firstMarked);
+        QCOMPARE(stand.view.findShown(u"story-part-q2"_s)->property("marked").toBool(), secondMarked);
+        QCOMPARE(stand.view.findShown(u"story-part-q2"_s)->property("label").toString(), u"q2, chương 13 đến 24"_s);
+        stand.click(u"story-part-q2"_s);
+        QTRY_COMPARE(stand.view.root()->property("answers").toList(), QVariantList{u"q2"_s});
     }
 };
 
