@@ -42,9 +42,9 @@ bool waitUntil(const std::function<bool()>& done) {
     return done();
 }
 
-QCoro::Task<> start(StoryAudioController* controller, ChapterAudio audio) {
+QCoro::Task<> start(StoryAudioController* controller, QList<ChapterAudio> audios) {
     co_await controller->setRate(2.0);
-    co_await controller->loadChapter({audio}, true, std::nullopt, std::nullopt);
+    co_await controller->loadChapter(audios, true, std::nullopt, std::nullopt);
 }
 
 // Plays the chapter through and gives the gaps between its parts, in milliseconds.
@@ -74,6 +74,9 @@ std::vector<double> partGaps(const QString& roots) {
     bool waitingForNext = false;
     int ends = 0;
     const auto follow = [&] {
+        QObject::connect(engine, &StoryAudioEngine::errorOccurred, [](const QString& text) {
+            std::fprintf(stderr, "bench: engine error: %s\n", qPrintable(text));
+        });
         QObject::connect(engine, &StoryAudioEngine::completedChanged, [&](bool completed) {
             if (completed && ++ends < kParts.size()) {
                 sinceEnd.start();
@@ -87,11 +90,12 @@ std::vector<double> partGaps(const QString& roots) {
             }
         });
     };
-    const QCoro::Task<> started = start(&controller, audio);
+    const QCoro::Task<> started = start(&controller, {audio});
     waitUntil([&] { return engine != nullptr; });
     follow();
     if (!waitUntil([&] { return ended; }))
-        std::fprintf(stderr, "bench: the chapter did not end (%d gaps)\n", int(gaps.size()));
+        std::fprintf(stderr, "bench: the chapter did not end (%d gaps, part %d, %s)\n", int(gaps.size()),
+                     int(controller.partIndex()), qPrintable(controller.errorText().value_or(QString())));
     return gaps;
 }
 

@@ -130,10 +130,11 @@ private slots:
         QCOMPARE(last.items.size(), 20);
         QVERIFY(!last.hasNext);
 
-        const StoryChaptersPage narrated = waitForTask(repository.chapters(kNarrated, 1, 3));
+        const StoryChaptersPage narrated = waitForTask(repository.chapters(kNarrated, 1, 4));
         QCOMPARE(narrated.items[0].voices, QStringList({"bac-nam", "bac-nu"}));
         QCOMPARE(narrated.items[1].voices, QStringList({"bac-nam"}));
-        QVERIFY(!narrated.items[2].hasAudio());
+        QCOMPARE(narrated.items[2].voices, QStringList({"bac-nam", "bac-nu"}));
+        QVERIFY(!narrated.items[3].hasAudio());
     }
 
     void chapterTextsSplitIntoParagraphs() {

@@ -5,6 +5,7 @@
 #include "devserver.h"
 #include "features/stories/audio/mpv_story_audio_engine.h"
 #include "task_wait.h"
+#include "toolkit/async/detached.h"
 
 #include <QtTest/QtTest>
 
@@ -85,6 +86,25 @@ private slots:
         QVERIFY(probe.errors.isEmpty());
         waitForTask(probe.engine.dispose());
         QVERIFY(!probe.engine.player());
+    }
+
+    // The next part opened as the last one ends (as the controller does, from the end's report) plays and
+    // ends too.
+    void opensTheNextPartAsOneEnds() {
+        Probe probe(server->caCertificatePath());
+        waitForTask(probe.engine.setRate(2.0));
+        bool next = false;
+        QObject::connect(&probe.engine, &StoryAudioEngine::completedChanged, &probe.engine, [&](bool completed) {
+            if (completed && !std::exchange(next, true)) {
+                probe.position = -1;
+                runDetached(probe.engine.open(part(u"3-bac-nu-3.mp3"_s), true, microseconds(0)));
+            }
+        });
+        waitForTask(probe.engine.open(part(u"3-bac-nu-2.mp3"_s), true, microseconds(0)));
+        QTRY_VERIFY_WITH_TIMEOUT(next, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.position > 200'000, kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(probe.completed.count(true), 2, kTimeoutMs);
+        QVERIFY2(probe.errors.isEmpty(), qPrintable(probe.errors.join(u'|')));
     }
 
     void startsAtTheGivenPlaceAndTakesTheSpeed() {

@@ -58,23 +58,36 @@ MpvStoryAudioEngine::MpvStoryAudioEngine(MpvStoryAudioOptions options, QObject* 
                                                                       player::mediaProtocolWhitelist({}, kSecureProtocols)}};
     if (!options.audioOutput.isEmpty())
         creation.append({u"ao"_s, options.audioOutput});
-    player_ = std::make_unique<MpvPlayer>(creation);
-    connect(player_.get(), &MpvPlayer::positionChanged, this, &MpvStoryAudioEngine::sendPosition);
-    connect(player_.get(), &MpvPlayer::durationChanged, this, [this](double seconds) {
+    creation_ = creation;
+    player_ = makePlayer();
+}
+
+std::unique_ptr<MpvPlayer> MpvStoryAudioEngine::makePlayer() {
+    auto player = std::make_unique<MpvPlayer>(creation_);
+    connect(player.get(), &MpvPlayer::positionChanged, this, &MpvStoryAudioEngine::sendPosition);
+    connect(player.get(), &MpvPlayer::durationChanged, this, [this](double seconds) {
         sendDuration(seconds);
         settle(false, {});
     });
-    connect(player_.get(), &MpvPlayer::playingChanged, this, &MpvStoryAudioEngine::sendPlaying);
-    connect(player_.get(), &MpvPlayer::completedChanged, this, [this](bool completed) {
+    connect(player.get(), &MpvPlayer::playingChanged, this, &MpvStoryAudioEngine::sendPlaying);
+    connect(player.get(), &MpvPlayer::completedChanged, this, [this](bool completed) {
         sendCompleted(completed);
         if (completed)
             settle(false, {});
     });
-    connect(player_.get(), &MpvPlayer::openFailed, this, [this](const QString& reason) {
+    connect(player.get(), &MpvPlayer::openFailed, this, [this](const QString& reason) {
         settle(true, reason);
         emit errorOccurred(reason);  // libmpv logs a missing or refused file under "stream"
     });
-    connect(player_.get(), &MpvPlayer::logLine, this, &MpvStoryAudioEngine::onLogLine);
+    connect(player.get(), &MpvPlayer::logLine, this, &MpvStoryAudioEngine::onLogLine);
+    return player;
+}
+
+void MpvStoryAudioEngine::retire(std::unique_ptr<MpvPlayer> player) {
+    disconnect(player.get(), nullptr, this, nullptr);
+    player->dispose();
+    // It may be telling us something right now: it goes once that is over.
+    player.release()->deleteLater();
 }
 
 MpvStoryAudioEngine::~MpvStoryAudioEngine() {
@@ -93,12 +106,22 @@ void MpvStoryAudioEngine::settle(bool failed, const QString& reason) {
 }
 
 QCoro::Task<> MpvStoryAudioEngine::open(QString url, bool play, std::chrono::microseconds start) {
-    MpvPlayer& player = live();
+    live();
     // Written the way libmpv will request it: blanks and Vietnamese letters percent-encoded.
     const QString address = QString::fromUtf8(QUrl(url).toEncoded());
     if (!player::isAllowedPlaybackUrl(address))
         throw MpvFailure(u"Link phát không hợp lệ."_s);
     settle(true, u"thay bằng tệp khác"_s);
+    if (lastLoad_ > 0) {
+        // The next part is opened from the report of the last one's end, while its player still has that
+        // file's events to tell, which would make the new file count as one that played nothing: each file
+        // gets a fresh player, at the speed of the last.
+        const std::optional<QString> speed = player_->property(u"speed"_s);
+        retire(std::exchange(player_, makePlayer()));
+        if (speed)
+            player_->setProperty(u"speed"_s, *speed);
+    }
+    MpvPlayer& player = *player_;
     const QString whitelist = player::mediaProtocolWhitelist(address, kSecureProtocols);
     player.setProperty(u"demuxer-lavf-o"_s, u"seg_max_retry=5,strict=experimental,"_s + whitelist);
     player.setProperty(u"stream-lavf-o"_s, whitelist);
@@ -155,10 +178,7 @@ QCoro::Task<> MpvStoryAudioEngine::dispose() {
 void MpvStoryAudioEngine::release() {
     if (!player_)
         return;
-    disconnect(player_.get(), nullptr, this, nullptr);
-    player_->dispose();
-    // It may be telling us something right now: it goes once that is over.
-    player_.release()->deleteLater();
+    retire(std::move(player_));
     settle(true, u"trình phát đã đóng"_s);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// The narration engine over libmpv: one audio-only player per engine, one address at a time. Addresses are
-// https (or http to this machine's loopback server) and every stream is checked against the media roots;
-// files, UDP and the like are refused before libmpv sees them. Errors are libmpv's error lines of the file,
-// decoder and player modules, ffmpeg's connection failures, and the reason of an open that failed.
+// The narration engine over libmpv: an audio-only player, made anew for each file, one address at a time.
+// Addresses are https (or http to this machine's loopback server) and every stream is checked against the
+// media roots; files, UDP and the like are refused before libmpv sees them. Errors are libmpv's error lines
+// of the file, decoder and player modules, ffmpeg's connection failures, and the reason of an open that
+// failed.
 
 #include "core/player/mpv_player.h"
 #include "features/stories/audio/story_audio_engine.h"
@@ -39,6 +40,8 @@ signals:
     void loadSettled(quint64 load, bool failed, const QString& reason);
 
 private:
+    std::unique_ptr<player::MpvPlayer> makePlayer();
+    void retire(std::unique_ptr<player::MpvPlayer> player);
     void release();
     player::MpvPlayer& live() const;
     void settle(bool failed, const QString& reason);
@@ -48,6 +51,7 @@ private:
     void sendPlaying(bool playing);
     void sendCompleted(bool completed);
 
+    QList<QPair<QString, QString>> creation_;
     std::unique_ptr<player::MpvPlayer> player_;
     quint64 lastLoad_ = 0;
     std::optional<quint64> pendingLoad_;
