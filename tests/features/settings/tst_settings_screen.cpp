@@ -172,6 +172,8 @@ private slots:
         SettingsScreenStand stand;
         stand.openSettings(kDesktop);
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QCOMPARE(test::waitForTask(stand.scope->future(storyVoicesProvider)).size(), 3);
+        QTRY_VERIFY(stand.find(u"setting-story-voice"_s)->property("voices").toList().size() == 3);
         stand.click(u"setting-story-voice"_s);
         QTRY_VERIFY(stand.find(u"settings-option-2"_s));
         QVERIFY(stand.find(u"settings-option-0"_s)->property("selected").toBool());
