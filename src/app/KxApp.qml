@@ -20,13 +20,17 @@ Rectangle {
             interval: 700
 
             ConfigGate {
+                id: gate
                 anchors.fill: parent
-                // Loaded in the background: the first frame (the splash) does not wait for the types of the
-                // whole application; the gate's Loader waits for them when the page is due.
-                page: Qt.createComponent("AppRouterView.qml", Component.Asynchronous, app)
+                pageSource: "AppRouterView.qml"
             }
         }
     }
+
+    // Begins loading the routed page in the background. The start-up routine calls it once the first frame
+    // is out, so that frame (the splash) does not share the UI thread with the start of that load; the gate
+    // begins it itself if the page is due before.
+    function loadPage() { gate.loadPage() }
 
     // The configuration gate around the routed page: the splash during the first load, the error page
     // when no configuration could be had (also while a retry runs), the page inside the update gate once
@@ -35,9 +39,16 @@ Rectangle {
     component ConfigGate: Item {
         id: gate
 
-        // The routed page; without one an empty box stands in its place.
+        // The routed page's file, loaded in the background by loadPage(); without one an empty box stands
+        // in the page's place.
+        property string pageSource: ""
         property Component page: null
         readonly property alias model: gateModel
+
+        function loadPage() {
+            if (!page && pageSource)
+                page = Qt.createComponent(pageSource, Component.Asynchronous, gate)
+        }
 
         ConfigGateModel {
             id: gateModel
@@ -55,9 +66,10 @@ Rectangle {
             // With a configuration the page stands inside the update gate, whose first build starts the
             // start-up update check.
             function follow() {
-                if (gateModel.phase === ConfigGateModel.Page)
+                if (gateModel.phase === ConfigGateModel.Page) {
+                    gate.loadPage()
                     setSource("MandatoryUpdateGate.qml", { child: gate.page ? gate.page : emptyPage })
-                else if (gateModel.phase === ConfigGateModel.ErrorPage)
+                } else if (gateModel.phase === ConfigGateModel.ErrorPage)
                     setSource("ConfigErrorPage.qml", { detail: Qt.binding(() => gateModel.errorDetail) })
                 else
                     source = ""

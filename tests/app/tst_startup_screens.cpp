@@ -88,6 +88,10 @@ private slots:
         QCOMPARE(spinner->property("semanticLabel").toString(), "Đang tải");
         QVERIFY(QTest::qWaitForWindowExposed(&program.window));
         QVERIFY(!test::saveScreenshot(&program.window, "startup_splash").isEmpty());
+        // Once the splash is out, the routed page loads in the background while the configuration is awaited.
+        const QObject* configGate = program.gate()->parent();
+        QTRY_VERIFY(configGate->property("page").value<QObject*>());
+        QCOMPARE(program.gate()->phase(), ConfigGateModel::Phase::Splash);
     }
 
     void errorPageWithItsDetailOpen() {
