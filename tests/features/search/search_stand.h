@@ -1,0 +1,88 @@
+// The search page in the routed application, in a window, against the local stand-in, with the typing
+// delay on the stand's virtual clock.
+#pragma once
+
+#include "../auth/login_screen_stand.h"
+#include "data/catalog/catalog_providers.h"
+#include "features/search/recent_searches.h"
+
+namespace tavirelo::test {
+
+struct SearchStand : LoginScreenStand {
+    static inline const QString kSearch = QStringLiteral("/api/v1/search");
+    static inline const QString kStories = QStringLiteral("/api/v1/stories");
+
+    explicit SearchStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : LoginScreenStand(kind) {
+        // The posters come from the stand-in, whose certificate only its test CA vouches for.
+        QSslConfiguration::setDefaultConfiguration(server().sslConfiguration());
+    }
+
+    DevServer& server() { return session.s.server; }
+    void advance(int ms) { session.s.clock.advance(std::chrono::milliseconds(ms)); }
+    int searches() { return server().requestCount(kSearch); }
+    QStringList lastQuery(const QString& path = kSearch) { return server().lastQueryItems(path); }
+    // The search answers as an older service: the filters ignored and not named.
+    void serveWithoutFilters() {
+        QCOMPARE(server().admin("POST", QStringLiteral("/__admin/catalogue"), {{QStringLiteral("searchFilters"), false}}).status,
+                 200);
+    }
+    std::optional<QString> storedRecent() { return waitForTask(session.database.getValue(search::RecentSearches::kKey)); }
+    void storeRecent(const QString& json) { waitForTask(session.database.setValue(search::RecentSearches::kKey, json)); }
+
+    QObject* state() const { return screen()->property("search").value<QObject*>(); }
+    QString query() const { return state()->property("query").toString(); }
+    QObject* list() const { return view->rootObject()->findChild<QObject*>(QStringLiteral("search-results")); }
+    int count() const { return list() ? list()->property("count").toInt() : -1; }
+    bool loading() const {
+        return list() && (list()->property("loading").toBool() || list()->property("loadingMore").toBool());
+    }
+    QQuickItem* screen() const { return find(QStringLiteral("search-screen")); }
+    QQuickItem* scroll() const { return find(QStringLiteral("search-scroll")); }
+    QQuickItem* input() const { return find(find(QStringLiteral("search-field")), QStringLiteral("kx-field-input")); }
+    QString fieldText() const { return input()->property("text").toString(); }
+    QString textOf(const QString& name) const { return find(name)->property("text").toString(); }
+
+    // Types into the search field as a user would: a click into it, then the keys.
+    void typeKeys(const QString& text) {
+        const QPointF centre = input()->mapRectToScene(input()->boundingRect()).center();
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(view.get(), &press);
+            QCoreApplication::sendEvent(view.get(), &release);
+        }
+    }
+    void pressEnter() { QTest::keyClick(view.get(), Qt::Key_Return); }
+    // Lays the page out until its height holds still.
+    void settle() {
+        qreal height = -1;
+        for (int turn = 0; turn < 50 && height != scroll()->property("contentHeight").toReal(); ++turn) {
+            height = scroll()->property("contentHeight").toReal();
+            QCoreApplication::processEvents();
+            view->grabWindow();
+        }
+    }
+    void scrollToEnd(qreal before = 0) {
+        settle();
+        QQuickItem* flick = scroll();
+        flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height() - before);
+    }
+    void reveal(const QString& name) {
+        settle();
+        QQuickItem* flick = scroll();
+        auto* content = flick->property("contentItem").value<QQuickItem*>();
+        const qreal top = find(name)->mapToItem(content, QPointF()).y() - 100;
+        const qreal end = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
+        flick->setProperty("contentY", std::clamp<qreal>(top, 0, end));
+    }
+    int countNamed(QQuickItem* item, const QString& name) const {
+        if (!item->isVisible()) return 0;
+        int n = item->objectName() == name ? 1 : 0;
+        for (QQuickItem* child : item->childItems()) n += countNamed(child, name);
+        return n;
+    }
+    int countNamed(const QString& name) const { return countNamed(view->contentItem(), name); }
+};
+
+}  // namespace tavirelo::test
