@@ -40,12 +40,19 @@ struct SearchStand : LoginScreenStand {
     QQuickItem* scroll() const { return find(QStringLiteral("search-scroll")); }
     QQuickItem* input() const { return find(find(QStringLiteral("search-field")), QStringLiteral("kx-field-input")); }
     QString fieldText() const { return input()->property("text").toString(); }
-    QString textOf(const QString& name) const { return find(name)->property("text").toString(); }
+    // The text of the named item; empty while it is hidden.
+    QString textOf(const QString& name) const {
+        QQuickItem* item = find(name);
+        return item ? item->property("text").toString() : QString();
+    }
 
-    // Types into the search field as a user would: a click into it, then the keys.
-    void typeKeys(const QString& text) {
+    // A click into the search field, as a user starts typing.
+    void focusField() {
         const QPointF centre = input()->mapRectToScene(input()->boundingRect()).center();
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    // Keys typed into the focused field.
+    void typeKeys(const QString& text) {
         for (const QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));

@@ -31,6 +31,7 @@ private slots:
         SearchStand stand;
         stand.open(u"/tim-kiem"_s, {1300, 900});
         QTRY_VERIFY(stand.find(u"search-hint"_s));
+        stand.focusField();
         stand.typeKeys(u"n"_s);
         stand.advance(200);
         stand.typeKeys(u"a"_s);
@@ -51,6 +52,7 @@ private slots:
         stand.storeRecent(u"[\"bleach\"]"_s);
         stand.open(u"/tim-kiem"_s, {1300, 900});
         QTRY_VERIFY(stand.find(u"search-recent"_s));
+        stand.focusField();
         stand.typeKeys(u"a"_s);
         stand.pressEnter();
         QCOMPARE(stand.query(), u"a"_s);
@@ -144,7 +146,7 @@ private slots:
 
     // A filter that finds nothing says so with its label; "Xóa bộ lọc" goes back to every title.
     void anEmptyFilterOffersToClearIt() {
-        SearchStand stand(layout::DeviceKind::phone);
+        SearchStand stand;
         stand.open(u"/tim-kiem?q=naruto"_s, {400, 800});
         QTRY_COMPARE(stand.count(), 1);
         stand.click(u"search-filter-1"_s);
@@ -159,7 +161,7 @@ private slots:
 
     // The phone asks for the next page within 400 px of the end, once while it loads.
     void thePhoneLoadsTheNextPageOnce() {
-        SearchStand stand(layout::DeviceKind::phone);
+        SearchStand stand;
         stand.open(u"/tim-kiem?q=an"_s, {400, 800});
         QTRY_COMPARE(stand.count(), 20);
         QTRY_VERIFY(!stand.loading());
@@ -176,19 +178,22 @@ private slots:
 
     // Pages filtered here that add no card do not stall the grid: it asks for the next page by itself.
     void shortFilteredPagesStillLoadMore() {
-        SearchStand stand(layout::DeviceKind::phone);
+        SearchStand stand;
         stand.serveWithoutFilters();
-        stand.open(u"/tim-kiem?q=an"_s, {400, 1400});
+        stand.open(u"/tim-kiem?q=an"_s, {400, 900});
         QTRY_COMPARE(stand.count(), 20);
-        stand.click(u"search-filter-2"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(stand.searches(), 4, 10000);
         QTRY_VERIFY(!stand.loading());
+        const int before = stand.searches();
+        stand.click(u"search-filter-2"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(stand.searches(), before + 3, 10000);
+        QTRY_VERIFY(!stand.loading());
+        QCOMPARE(stand.lastQuery(), QStringList({"q=an", "page=3", "limit=20", "country=jp"}));
         QCOMPARE(stand.count(), 6);
         QCOMPARE(stand.textOf(u"search-count"_s), u"6 kết quả cho \"an\""_s);
     }
 
     void theStoryBlock() {
-        SearchStand stand(layout::DeviceKind::phone);
+        SearchStand stand;
         stand.open(u"/tim-kiem?q=ng"_s, {400, 900});
         QTRY_VERIFY(stand.find(u"search-stories-heading"_s));
         QCOMPARE(stand.textOf(u"search-stories-heading"_s), u"Truyện (5)"_s);

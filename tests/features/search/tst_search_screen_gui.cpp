@@ -15,7 +15,7 @@ private slots:
     void initTestCase() { registerCatalogQmlProviders(); }  // as the program's entry does
 
     void recentSearches() {
-        SearchStand stand(layout::DeviceKind::phone);
+        SearchStand stand;
         stand.storeRecent(u"[\"đấu phá thương khung\",\"Tiên Nghịch\",\"naruto\",\"một cái tên tìm kiếm rất dài để thử "
                           u"xem dòng có bị cắt bằng dấu ba chấm hay không\"]"_s);
         stand.open(u"/tim-kiem"_s, {420, 860});
@@ -37,7 +37,7 @@ private slots:
     }
 
     void phoneFilterEmpty() {
-        SearchStand stand(layout::DeviceKind::phone);
+        SearchStand stand;
         stand.open(u"/tim-kiem?q=naruto"_s, {420, 860});
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
         QTRY_COMPARE(stand.count(), 1);
