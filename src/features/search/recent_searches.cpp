@@ -87,7 +87,8 @@ QCoro::Task<> RecentSearches::remove(QString text) {
 
 QCoro::Task<> RecentSearches::clear() {
     const std::optional<QStringList> list = co_await current();
-    if (list) co_await save({});
+    const QStringList none;
+    if (list) co_await save(none);
 }
 
 QCoro::Task<> RecentSearches::save(QStringList list) {

@@ -15,8 +15,8 @@ QCoro::Task<Paged<MovieCard>> FilteredSearchNotifier::fetchPage(qint64 page) {
     const std::optional<QString> country = searchFilterCountry(key.filter);
     const std::optional<QString> status = searchFilterStatus(key.filter);
     const AliveToken alive = this->alive();
-    const FilteredPage answer =
-        co_await repository->searchFiltered(key.q, {.country = country, .page = page, .status = status});
+    const CatalogRepository::SearchFilters filters{.country = country, .page = page, .status = status};
+    const FilteredPage answer = co_await repository->searchFiltered(key.q, filters);
 
     // A filter value the filter does not have counts as echoed when the answer does not name it.
     const auto echoed = [&answer](const QString& name, const std::optional<QString>& value) {
