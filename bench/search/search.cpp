@@ -4,23 +4,14 @@
 // the same run. Every run searches a query not searched before, since a result list is kept for the run.
 // Without a display it starts itself again under Xvfb with Mesa's software OpenGL, as the gui tests run.
 
-#include "app/app_fonts.h"
-#include "core/db/app_database_provider.h"
-#include "core/network/api_providers.h"
 #include "data/catalog/catalog_providers.h"
 #include "features/search/search_qml_providers.h"
-#include "stand_in_api.h"
-#include "ui/ui_kit.h"
 
 #include "../support/median_time.h"
+#include "../support/stand_in_view.h"
 #include "../support/under_xvfb.h"
 
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickView>
 
 #include <cstdio>
 
@@ -57,64 +48,29 @@ Rectangle {
 }
 )";
 
-// Waits until `done` holds, then for the next frame drawn.
-void untilPainted(QQuickView& view, const std::function<bool()>& done) {
-    QEventLoop loop;
-    bool ready = false;
-    const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (ready) loop.quit();
-        ready = done();
-        view.update();
-    });
-    view.update();
-    loop.exec();
-    QObject::disconnect(connection);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::restartUnderXvfbWithoutDisplay(argc, argv);
     QGuiApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("TAVIRELO_BINARY_DIR")) qputenv("TAVIRELO_BINARY_DIR", TAVIRELO_BENCH_BINARY_DIR);
-    // The posters come from the stand-in, whose certificate only its test CA vouches for.
-    test::StandInApi stand;
-    QSslConfiguration::setDefaultConfiguration(stand.server.sslConfiguration());
-    if (!stand.server.isRunning()) {
-        std::printf("the stand-in did not start: %s\n", qPrintable(stand.server.errorString()));
-        return 1;
-    }
-    QTemporaryDir folder;
-    db::AppDatabase database([&folder] { return folder.filePath(QStringLiteral("bench.sqlite")); });
-    ProviderScope scope{network::apiClientProvider.overrideWithValue(&stand.api),
-                        db::appDatabaseProvider.overrideWithValue(&database)};
+    bench::StandInView standIn;
+    if (!standIn.ok()) return 1;
     registerCatalogQmlProviders();
     search::registerSearchQmlProviders();
-    loadAppFonts();
-
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    ui::installUiKit(view.engine());
-    scope.attachTo(view.engine());
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1280, 1600);
-    QQmlComponent component(view.engine());
-    component.setData(kResults, QUrl(QStringLiteral("qrc:/bench/SearchResults.qml")));
-    view.setContent(QUrl(), &component, component.create());
-    view.show();
-    QObject* list = view.rootObject() ? view.rootObject()->property("list").value<QObject*>() : nullptr;
-    QObject* search = view.rootObject() ? view.rootObject()->property("search").value<QObject*>() : nullptr;
-    if (!list || !search) {
-        std::printf("the results did not load: %s\n", qPrintable(component.errorString()));
-        return 1;
-    }
-    untilPainted(view, [] { return true; });
+    QObject* root = standIn.show(kResults, QSize(1280, 1600));
+    QObject* list = root ? root->property("list").value<QObject*>() : nullptr;
+    QObject* search = root ? root->property("search").value<QObject*>() : nullptr;
+    if (!list || !search) return 1;
+    QQuickView& view = standIn.view;
+    test::StandInApi& stand = standIn.stand;
+    bench::untilPainted(view, [] { return true; });
 
     qsizetype run = 0;
     const double paintedMs = bench::medianMs(int(kQueries.size()), [&] {
         const QString query = kQueries.at(run++);
         QMetaObject::invokeMethod(search, "submit", Q_ARG(QString, query));
-        untilPainted(view, [&] {
+        bench::untilPainted(view, [&] {
             return search->property("query").toString() == query && !list->property("loading").toBool() &&
                    list->property("count").toInt() == 20;
         });
@@ -126,7 +82,7 @@ int main(int argc, char** argv) {
                                        {QStringLiteral("limit"), QStringLiteral("20")}};
         test::waitForTask(stand.api.get(QStringLiteral("/search"), query, network::ApiAuth::none));
     });
-    const double framesMs = bench::medianMs(int(kQueries.size()), [&] { untilPainted(view, [] { return true; }); });
+    const double framesMs = bench::medianMs(int(kQueries.size()), [&] { bench::untilPainted(view, [] { return true; }); });
     std::printf("A search of 20 titles against the stand-in, 1280 x 1600, median of %d queries (ms)\n",
                 int(kQueries.size()));
     std::printf("  committed keystroke → 20 poster cards painted %8.2f ms\n", paintedMs);
