@@ -5,6 +5,7 @@
 #include "../auth/login_screen_stand.h"
 #include "data/catalog/catalog_providers.h"
 #include "features/search/recent_searches.h"
+#include "page_scroll.h"
 
 namespace tavirelo::test {
 
@@ -61,35 +62,10 @@ struct SearchStand : LoginScreenStand {
         }
     }
     void pressEnter() { QTest::keyClick(view.get(), Qt::Key_Return); }
-    // Lays the page out until its height holds still.
-    void settle() {
-        qreal height = -1;
-        for (int turn = 0; turn < 50 && height != scroll()->property("contentHeight").toReal(); ++turn) {
-            height = scroll()->property("contentHeight").toReal();
-            QCoreApplication::processEvents();
-            view->grabWindow();
-        }
-    }
-    void scrollToEnd(qreal before = 0) {
-        settle();
-        QQuickItem* flick = scroll();
-        flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height() - before);
-    }
-    void reveal(const QString& name) {
-        settle();
-        QQuickItem* flick = scroll();
-        auto* content = flick->property("contentItem").value<QQuickItem*>();
-        const qreal top = find(name)->mapToItem(content, QPointF()).y() - 100;
-        const qreal end = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
-        flick->setProperty("contentY", std::clamp<qreal>(top, 0, end));
-    }
-    int countNamed(QQuickItem* item, const QString& name) const {
-        if (!item->isVisible()) return 0;
-        int n = item->objectName() == name ? 1 : 0;
-        for (QQuickItem* child : item->childItems()) n += countNamed(child, name);
-        return n;
-    }
-    int countNamed(const QString& name) const { return countNamed(view->contentItem(), name); }
+    void settle() { settleScroll(*view, scroll()); }
+    void scrollToEnd(qreal before = 0) { test::scrollToEnd(*view, scroll(), before); }
+    void reveal(const QString& name) { revealIn(*view, scroll(), find(name)); }
+    int countNamed(const QString& name) const { return countVisibleNamed(view->contentItem(), name); }
 };
 
 }  // namespace tavirelo::test
