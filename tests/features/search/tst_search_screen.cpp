@@ -86,6 +86,18 @@ private slots:
         QVERIFY(!stand.storedRecent());
     }
 
+    // Opening a title remembers the committed query and puts the title page over the search page.
+    void openingATitleRemembersTheQuery() {
+        SearchStand stand;
+        stand.open(u"/tim-kiem?q=naruto"_s, {1300, 900});
+        QTRY_COMPARE(stand.count(), 1);
+        QTRY_VERIFY(stand.find(u"search-poster"_s));
+        stand.click(u"search-poster"_s);
+        QTRY_COMPARE(stand.appRouter->location(), u"/phim/naruto-shippuden"_s);
+        QVERIFY(stand.appRouter->canPop());
+        QTRY_COMPARE(stand.storedRecent(), std::optional(u"[\"naruto\"]"_s));
+    }
+
     // "Xóa tất cả" empties the list at once, without asking; a row's remove button takes its entry.
     void theRecentListIsClearedAtOnce() {
         SearchStand stand;
