@@ -24,6 +24,18 @@ namespace {
 
 using Change = std::function<QCoro::Task<>(RecentSearches&)>;
 
+// Who is signed in, as the test says.
+class TestUser : public Notifier<std::optional<auth::SignedIn>> {
+public:
+    std::optional<auth::SignedIn> build(Ref&) override { return std::nullopt; }
+    void signIn(const QString& id) {
+        auth::SignedIn signedIn;
+        signedIn.user.id = id;
+        setState(signedIn);
+    }
+};
+const auto testUserProvider = NotifierProvider<TestUser>(u"testUserProvider"_s);
+
 struct Stand {
     QTemporaryDir folder;
     QString file = folder.filePath(u"tavirelo.sqlite"_s);
@@ -37,11 +49,11 @@ struct Stand {
     }};
     std::unique_ptr<ProviderScope> scope;
 
-    // A new run over the same database, signed out.
+    // A new run over the same database, signed out until the test user signs in.
     void open(db::AppDatabase* runDatabase = nullptr) {
         scope = std::make_unique<ProviderScope>(std::vector<ProviderOverride>{
             db::appDatabaseProvider.overrideWithValue(runDatabase ? runDatabase : &database),
-            auth::signedInProvider.overrideWithValue(std::nullopt)});
+            auth::signedInProvider.overrideWith([](Ref& ref) { return ref.watch(testUserProvider); })});
     }
     RecentSearches* recent() { return scope->notifier(recentSearchesProvider); }
     QStringList loaded() { return waitForTask(scope->future(recentSearchesProvider)); }
@@ -77,6 +89,18 @@ private slots:
         QVERIFY(!stand.stored());
         stand.open();
         QCOMPARE(stand.loaded(), QStringList());
+    }
+
+    // Another user signing in reads the list again.
+    void anotherUserReadsTheListAgain() {
+        Stand stand;
+        stand.store(u"[\"naruto\"]"_s);
+        stand.open();
+        QCOMPARE(stand.loaded(), QStringList({"naruto"}));
+        stand.store(u"[\"bleach\"]"_s);
+        stand.scope->notifier(testUserProvider)->signIn(u"65f1c2a9e4b0a1d2c3f40001"_s);
+        stand.scope->flush();
+        QCOMPARE(stand.loaded(), QStringList({"bleach"}));
     }
 
     // A change issued while the stored list loads applies to the stored list, never to the empty placeholder.
