@@ -11,12 +11,12 @@ Flickable {
     required property var page
     required property var list
 
-    contentHeight: Math.max(height, state.implicitHeight)
+    contentHeight: Math.max(height, message.implicitHeight)
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
     KxErrorState {
-        id: state
+        id: message
 
         objectName: "search-error"
         width: root.width

@@ -171,6 +171,18 @@ private slots:
         QCOMPARE(stand.searches(), 2);  // the first list was kept: no new request for it
     }
 
+    // A failed first page shows the error block; "Thử lại" asks again.
+    void aFailedSearchOffersToTryAgain() {
+        SearchStand stand;
+        stand.server().addFault({{"path", SearchStand::kSearch}, {"kind", "status"}, {"status", 503}, {"times", 1}});
+        stand.open(u"/tim-kiem?q=an"_s, {1300, 900});
+        QTRY_VERIFY(stand.find(u"search-error"_s));
+        QCOMPARE(stand.find(u"search-error"_s)->property("title").toString(), u"Không tải được dữ liệu"_s);
+        stand.click(u"kx-retry"_s);
+        QTRY_COMPARE(stand.count(), 20);
+        QVERIFY(!stand.find(u"search-error"_s));
+    }
+
     // The phone asks for the next page within 400 px of the end, once while it loads.
     void thePhoneLoadsTheNextPageOnce() {
         SearchStand stand;
