@@ -84,8 +84,12 @@ Catalogue::Catalogue(PosterArt& art, const Accounts& accounts, const ViewerLibra
     followedSchedules_ = loadFixture(QStringLiteral("followed_schedules.json")).object();
 }
 
-void Catalogue::registerRoutes(Router& api) {
+void Catalogue::registerRoutes(Router& api, Router& admin) {
     api.get(QStringLiteral("/api/v1/home"), [this](const HttpRequest& request) { return home(request); });
+    admin.post(QStringLiteral("/__admin/catalogue"), [this](const HttpRequest& request) {
+        emptyHome_ = request.jsonBody().value(QStringLiteral("emptyHome")).toBool(emptyHome_);
+        return HttpResponse::json({{QStringLiteral("emptyHome"), emptyHome_}});
+    });
     api.get(QStringLiteral("/api/v1/categories"), [this](const HttpRequest& request) { return categories(request); });
     api.get(QStringLiteral("/api/v1/movies/{alias}"), [this](const HttpRequest& request) { return titlePage(request); });
     api.get(QStringLiteral("/api/v1/movies"), [this](const HttpRequest& request) { return movies(request); });
@@ -145,6 +149,12 @@ QJsonArray Catalogue::cards(const QList<QJsonObject>& titles, const HttpRequest&
 }
 
 HttpResponse Catalogue::home(const HttpRequest& request) const {
+    if (emptyHome_) {
+        return HttpResponse::json({{QStringLiteral("hot"), QJsonArray()},
+                                   {QStringLiteral("latest"), QJsonArray()},
+                                   {QStringLiteral("popular"), QJsonArray()},
+                                   {QStringLiteral("airing"), QJsonArray()}});
+    }
     QList<QJsonObject> hot;
     QList<QJsonObject> airing;
     for (const QJsonObject& title : titles_) {

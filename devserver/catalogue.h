@@ -2,7 +2,8 @@
 // GET /api/v1/home and /api/v1/categories, title pages (/api/v1/movies/{alias}), search and filtered lists
 // (/api/v1/search, /api/v1/movies), rankings (/api/v1/ranking), the airing schedule (/api/v1/schedule) and
 // each viewer's followed schedule (/api/v1/schedule/mine, fixtures/followed_schedules.json), with the
-// posters, banners and category tiles they point at.
+// posters, banners and category tiles they point at. Test control: POST /__admin/catalogue {"emptyHome": bool}
+// answers GET /api/v1/home with four empty lists.
 #pragma once
 
 #include "accounts.h"
@@ -17,7 +18,7 @@ namespace tavirelo::devserver {
 class Catalogue {
 public:
     Catalogue(PosterArt& art, const Accounts& accounts, const ViewerLibrary& library);
-    void registerRoutes(Router& api);
+    void registerRoutes(Router& api, Router& admin);
 
 private:
     // The title card as every list carries it; image addresses on the origin the request reached.
@@ -41,6 +42,7 @@ private:
     QList<QJsonObject> titles_;
     QList<QJsonObject> categories_;
     QJsonObject followedSchedules_;  // user id → {enabled, aliases}
+    bool emptyHome_ = false;
 };
 
 }  // namespace tavirelo::devserver

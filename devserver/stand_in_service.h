@@ -9,6 +9,7 @@
 #include "catalogue.h"
 #include "comments.h"
 #include "donations.h"
+#include "free_hd.h"
 #include "endpoints.h"
 #include "faults.h"
 #include "http_server.h"
@@ -79,6 +80,7 @@ private:
     Donations donations_;
     Releases releases_;
     Catalogue catalogue_;
+    FreeHd freeHd_;
     MediaFiles media_;
     Stories stories_;
     PlaybackSessions playback_;

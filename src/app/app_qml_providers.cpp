@@ -5,6 +5,7 @@
 #include "data/auth/auth_providers.h"
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"
+#include "features/home/home_qml.h"
 #include "features/player/shared_player/shared_player_qml.h"
 #include "features/settings/settings_qml_providers.h"
 #include "features/support/support_channels.h"
@@ -23,6 +24,7 @@ void registerAppQmlProviders() {
     registerQmlProvider(QStringLiteral("configSupportProvider"), support::configSupportProvider,
                         support::supportChannelsForViews);
     settings::registerSettingsQmlProviders();
+    home::registerHomeQmlProviders();
     registerQmlProvider(QStringLiteral("tvLoginSwitchProvider"), tv::tvLoginSwitchProvider);
     update::registerUpdateQmlProviders();
     player::registerSharedPlayerQmlProviders();

@@ -1,12 +1,16 @@
 pragma Singleton
 import QtQuick
+import Tavirelo
 
-// The home feed's refresh, run when the home destination is chosen again. Until the home page is built
-// it only announces the refresh to whoever shows the feed.
+// The home feed's refresh, run when the home destination is chosen again: it reloads the feed and
+// announces the refresh.
 QtObject {
+    id: root
+
     signal refreshed()
 
     function refresh() {
+        HomeActions.refresh(root)
         refreshed()
     }
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+// The home page as its views read it: the providers registered by name with converters that give plain
+// maps and lists, and the actions of the page.
+//
+//     Watch { id: feed; provider: "homeFeedProvider" }   // { hot: [card...], ..., fromCache, hero, empty }
+//     Watch { id: hero; provider: "homeHeroProvider"; arg: feed.value.hero.alias }
+//     HomeActions.refresh(root).then(() => ...)
+//     HomeActions.toggleFavorite(root, card.id).then(outcome => ...)   // "", "signIn" or the notice
+//
+// A card is { id, alias, title, poster, badge, subtitle, typeLabel, views, country }.
+
+#include <QCoro/QCoroQmlTask>
+#include <QtCore/QObject>
+#include <QtCore/QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class QQuickItem;
+
+namespace tavirelo::home {
+
+// Registers homeFeedProvider, homeHeroProvider, homeErrorProvider, homeSessionProvider,
+// homeContinueProvider, homeFavoritesProvider, homeFreeHdProvider, homeStoriesProvider,
+// donateProgressProvider, unreadNotificationsProvider and the page's switches.
+void registerHomeQmlProviders();
+
+class HomeActions : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(HomeActions)
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // Runs refreshHome on the scope of the context's engine; resolves when it has ended (it never fails).
+    Q_INVOKABLE QCoro::QmlTask refresh(QObject* context);
+    // Resolves with "signIn" when no one is signed in, "" once saved, else the notice to show.
+    Q_INVOKABLE QCoro::QmlTask toggleFavorite(QQuickItem* view, const QString& movieId);
+
+    // The latest titles of the chip ("all", "china", "japan").
+    Q_INVOKABLE QVariantList filterByCountry(const QVariantList& cards, const QString& tab) const;
+    // [{ name, label }] in the order of the chips.
+    Q_INVOKABLE QVariantList countryTabs() const;
+    Q_INVOKABLE double desktopHeroHeight(double width, double screenHeight) const;
+    Q_INVOKABLE double phoneHeroHeight(double width, double screenHeight) const;
+    Q_INVOKABLE QString percentText(double percent) const;
+    Q_INVOKABLE QString genresAiringPath() const;
+};
+
+}  // namespace tavirelo::home
