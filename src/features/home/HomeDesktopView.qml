@@ -15,7 +15,7 @@ FocusScope {
     }
 
     function reload() {
-        if (!feed.loading)
+        if (!feedWatch.loading)
             HomeActions.refresh(root)
     }
 
@@ -23,7 +23,7 @@ FocusScope {
     focus: true
 
     Watch { id: routerWatch; provider: "routerProvider" }
-    Watch { id: feed; provider: "homeFeedProvider" }
+    Watch { id: feedWatch; provider: "homeFeedProvider" }
 
     Shortcut {
         sequences: ["F5", "Ctrl+R", "Meta+R"]
@@ -42,16 +42,15 @@ FocusScope {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: feed.hasValue ? content : errorWatch.hasValue && errorWatch.value.failed ? failure : skeleton
+        sourceComponent: feedWatch.hasValue ? content : feedWatch.error !== "" ? failure : skeleton
     }
 
-    Watch { id: errorWatch; provider: "homeErrorProvider" }
 
     Component {
         id: content
 
         HomeDesktopContent {
-            feed: feed
+            feed: feedWatch
             push: root.push
             reload: root.reload
         }
@@ -62,7 +61,7 @@ FocusScope {
 
         HomeErrorView {
             layout: "desktop"
-            feed: feed
+            feed: feedWatch
         }
     }
 

@@ -33,8 +33,6 @@ Column {
         textHeight: KxPosterSize.textHeightFor(KxPosterSize.desktop, true)
         model: root.shown
         delegate: HomePosterCard {
-            required property int index
-
             cardWidth: Infinity
             size: KxPosterSize.desktop
             card: root.shown[index]

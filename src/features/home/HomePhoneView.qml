@@ -16,8 +16,7 @@ Item {
     objectName: "home-phone"
 
     Watch { id: routerWatch; provider: "routerProvider" }
-    Watch { id: feed; provider: "homeFeedProvider" }
-    Watch { id: errorWatch; provider: "homeErrorProvider" }
+    Watch { id: feedWatch; provider: "homeFeedProvider" }
     Watch { id: unread; provider: "unreadNotificationsProvider" }
 
     KxHomeTopBar {
@@ -33,14 +32,14 @@ Item {
         anchors.top: topBar.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        sourceComponent: feed.hasValue ? content : errorWatch.hasValue && errorWatch.value.failed ? failure : skeleton
+        sourceComponent: feedWatch.hasValue ? content : feedWatch.error !== "" ? failure : skeleton
     }
 
     Component {
         id: content
 
         HomePhoneContent {
-            home: feed.value
+            home: feedWatch.value
             push: root.push
         }
     }
@@ -60,7 +59,7 @@ Item {
                 width: failureList.width - 48
                 height: failureList.height - 48
                 layout: "phone"
-                feed: feed
+                feed: feedWatch
             }
             HomePullRefresh { flickable: failureList }
         }

@@ -11,8 +11,9 @@ Item {
 
     readonly property real pull: Math.max(0, -(flickable.contentY - flickable.originY))
 
-    anchors.top: flickable.top
-    anchors.horizontalCenter: flickable.horizontalCenter
+    parent: flickable
+    anchors.top: parent.top
+    anchors.horizontalCenter: parent.horizontalCenter
     width: 32
     height: 32
     visible: refreshing || pull > 8

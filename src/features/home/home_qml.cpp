@@ -9,6 +9,7 @@
 #include "features/discovery/genres_airing_path.h"
 #include "features/home/home_feed.h"
 #include "features/home/home_providers.h"
+#include "toolkit/async/detached.h"
 #include "toolkit/scope/qml_provider_registry.h"
 
 #include <QtQuick/QQuickItem>
@@ -90,29 +91,6 @@ QVariantList freeHdForViews(const QList<HomeFreeHdCard>& cards) {
     return list;
 }
 
-// What the error views of the page say about a failed first load: { network, message }.
-struct HomeErrorView {
-    bool failed = false;
-    bool network = false;
-    QString message;
-    friend bool operator==(const HomeErrorView&, const HomeErrorView&) = default;
-};
-
-const auto homeErrorProvider = Provider<HomeErrorView>(QStringLiteral("homeErrorProvider"), [](Ref& ref) {
-    const AsyncValue<Cached<HomeData>> feed = ref.watch(homeProvider);
-    HomeErrorView view;
-    if (!feed.hasError() || feed.hasValue()) return view;
-    view.failed = true;
-    try {
-        std::rethrow_exception(feed.error());
-    } catch (const network::ApiException& error) {
-        view.network = error.isNetwork();
-        view.message = error.message();
-    } catch (...) {
-    }
-    return view;
-});
-
 // Who is signed in as the page's prompts see it.
 struct HomeSessionView {
     bool signedIn = false;
@@ -150,9 +128,6 @@ const auto homeStoriesProvider = Provider<QList<Story>>(QStringLiteral("homeStor
 void registerHomeQmlProviders() {
     registerQmlProvider(u"homeFeedProvider"_s, homeProvider, feedForViews);
     registerQmlProvider(u"homeHeroProvider"_s, homeHeroProvider, heroForViews);
-    registerQmlProvider(u"homeErrorProvider"_s, homeErrorProvider, [](const HomeErrorView& view) {
-        return QVariant(QVariantMap{{u"failed"_s, view.failed}, {u"network"_s, view.network}, {u"message"_s, view.message}});
-    });
     registerQmlProvider(u"homeSessionProvider"_s, homeSessionProvider, [](const HomeSessionView& view) {
         return QVariant(QVariantMap{{u"signedIn"_s, view.signedIn},
                                     {u"vipPromo"_s, view.vipPromo},
@@ -199,6 +174,30 @@ QCoro::QmlTask HomeActions::toggleFavorite(QQuickItem* view, const QString& movi
         }
         co_return favoriteFailedNotice();
     }(ProviderScope::ofQmlObject(view), movieId);
+}
+
+void HomeFeed::refresh() {
+    if (ProviderScope* scope = ProviderScope::ofQmlObject(this)) {
+        QPointer<HomeFeed> self(this);
+        runDetached(refreshHome(*scope, [self] { return !self.isNull(); }));
+    }
+    emit refreshed();
+}
+
+QVariantMap HomeActions::failure(QObject* context) const {
+    QVariantMap view{{u"network"_s, false}, {u"message"_s, QString()}};
+    ProviderScope* scope = ProviderScope::ofQmlObject(context);
+    if (!scope) return view;
+    const AsyncValue<Cached<HomeData>> feed = scope->read(homeProvider);
+    if (!feed.hasError()) return view;
+    try {
+        std::rethrow_exception(feed.error());
+    } catch (const network::ApiException& error) {
+        view.insert(u"network"_s, error.isNetwork());
+        view.insert(u"message"_s, error.message());
+    } catch (...) {
+    }
+    return view;
 }
 
 QVariantList HomeActions::filterByCountry(const QVariantList& cards, const QString& tab) const {

@@ -19,7 +19,7 @@ class QQuickItem;
 
 namespace tavirelo::home {
 
-// Registers homeFeedProvider, homeHeroProvider, homeErrorProvider, homeSessionProvider,
+// Registers homeFeedProvider, homeHeroProvider, homeSessionProvider,
 // homeContinueProvider, homeFavoritesProvider, homeFreeHdProvider, homeStoriesProvider,
 // donateProgressProvider, unreadNotificationsProvider and the page's switches.
 void registerHomeQmlProviders();
@@ -37,6 +37,9 @@ public:
     // Resolves with "signIn" when no one is signed in, "" once saved, else the notice to show.
     Q_INVOKABLE QCoro::QmlTask toggleFavorite(QQuickItem* view, const QString& movieId);
 
+    // What the error views say of the feed's failure: { network, message } (the service's message, empty
+    // for a failure that is not the service's).
+    Q_INVOKABLE QVariantMap failure(QObject* context) const;
     // The latest titles of the chip ("all", "china", "japan").
     Q_INVOKABLE QVariantList filterByCountry(const QVariantList& cards, const QString& tab) const;
     // [{ name, label }] in the order of the chips.
@@ -45,6 +48,22 @@ public:
     Q_INVOKABLE double phoneHeroHeight(double width, double screenHeight) const;
     Q_INVOKABLE QString percentText(double percent) const;
     Q_INVOKABLE QString genresAiringPath() const;
+};
+
+// The home feed as the app shell sees it: refresh() runs refreshHome on the scope of its engine (the home
+// destination chosen again) and announces it.
+class HomeFeed : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(HomeFeed)
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE void refresh();
+
+signals:
+    void refreshed();
 };
 
 }  // namespace tavirelo::home
