@@ -177,10 +177,16 @@ QCoro::QmlTask HomeActions::toggleFavorite(QQuickItem* view, const QString& movi
 }
 
 void HomeFeed::refresh() {
-    if (ProviderScope* scope = ProviderScope::ofQmlObject(this)) {
-        QPointer<HomeFeed> self(this);
-        runDetached(refreshHome(*scope, [self] { return !self.isNull(); }));
-    }
+    // On the next turn: the shell may ask while a provider is being built.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (ProviderScope* scope = ProviderScope::ofQmlObject(this)) {
+                QPointer<HomeFeed> self(this);
+                runDetached(refreshHome(*scope, [self] { return !self.isNull(); }));
+            }
+        },
+        Qt::QueuedConnection);
     emit refreshed();
 }
 

@@ -26,7 +26,16 @@ struct HomeScreenStand : LoginScreenStand {
     void openHome(QSize size) {
         open(QStringLiteral("/"), size);
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        QTRY_VERIFY(find(QStringLiteral("home-list")));
+        QTRY_VERIFY2(find(QStringLiteral("home-list")), qPrintable(feedState()));
+    }
+    // What the page waits for, when it does not come.
+    QString feedState() {
+        const AsyncValue<Cached<HomeData>> feed = scope->read(homeProvider);
+        return QStringLiteral("home requests %1, loading %2, value %3, error %4")
+            .arg(server().requestCount(kHome))
+            .arg(feed.isLoading())
+            .arg(feed.hasValue())
+            .arg(feed.hasError() ? feed.errorText() : QString());
     }
     int shownCount(const QString& prefix) const { return countShown(view->contentItem(), prefix); }
     static int shownIn(QQuickItem* item, const QString& prefix) { return item ? countShown(item, prefix) : 0; }
