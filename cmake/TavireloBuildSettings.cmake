@@ -5,6 +5,8 @@
 include(TavireloDevKeys)
 set(TAVIRELO_API_ORIGIN "https://127.0.0.1:47443" CACHE STRING
     "Built-in https origin of the service API")
+set(TAVIRELO_REALTIME_ORIGIN "ws://127.0.0.1:47081" CACHE STRING
+    "Origin of the realtime service (ws or wss); empty: the service's host for the configuration's cluster")
 set(TAVIRELO_STATIC_CONFIG_URLS
     "https://127.0.0.2:47443/config/config.signed.json,https://127.0.0.1:47443/config/config.signed.json"
     CACHE STRING "Static sources of the signed configuration, comma-separated")

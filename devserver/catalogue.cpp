@@ -65,6 +65,16 @@ QString folded(const QString& text) {
     return bare;
 }
 
+// The country text of the cards for a list's "country" parameter: the codes "cn" and "jp" name China and
+// Japan; any other text is compared as it is.
+QString countryNamed(const QString& asked) {
+    if (asked == u"cn")
+        return QStringLiteral("Trung Quốc");
+    if (asked == u"jp")
+        return QStringLiteral("Nhật Bản");
+    return asked;
+}
+
 bool matchesQuery(const QJsonObject& title, const QString& foldedQuery) {
     for (const char* key : {"title", "titleEn", "titleCn"}) {
         if (folded(title.value(QLatin1String(key)).toString()).contains(foldedQuery))
@@ -86,10 +96,6 @@ Catalogue::Catalogue(PosterArt& art, const Accounts& accounts, const ViewerLibra
 
 void Catalogue::registerRoutes(Router& api, Router& admin) {
     api.get(QStringLiteral("/api/v1/home"), [this](const HttpRequest& request) { return home(request); });
-    admin.post(QStringLiteral("/__admin/catalogue"), [this](const HttpRequest& request) {
-        emptyHome_ = request.jsonBody().value(QStringLiteral("emptyHome")).toBool(emptyHome_);
-        return HttpResponse::json({{QStringLiteral("emptyHome"), emptyHome_}});
-    });
     api.get(QStringLiteral("/api/v1/categories"), [this](const HttpRequest& request) { return categories(request); });
     api.get(QStringLiteral("/api/v1/movies/{alias}"), [this](const HttpRequest& request) { return titlePage(request); });
     api.get(QStringLiteral("/api/v1/movies"), [this](const HttpRequest& request) { return movies(request); });
@@ -98,6 +104,17 @@ void Catalogue::registerRoutes(Router& api, Router& admin) {
     api.get(QStringLiteral("/api/v1/schedule"), [this](const HttpRequest& request) { return schedule(request); });
     api.get(QStringLiteral("/api/v1/schedule/mine"),
             [this](const HttpRequest& request) { return scheduleMine(request); });
+    // The filtered lists of older services: {"countryFilter": false} ignores "country" and leaves it out of
+    // "filters"; {"movieFilters": false} also names no filters at all. {"emptyHome": true} empties the home lists.
+    admin.post(QStringLiteral("/__admin/catalogue"), [this](const HttpRequest& request) {
+        const QJsonObject body = request.jsonBody();
+        movieFilters_ = body.value(QStringLiteral("movieFilters")).toBool(movieFilters_);
+        countryFilter_ = body.value(QStringLiteral("countryFilter")).toBool(countryFilter_);
+        emptyHome_ = body.value(QStringLiteral("emptyHome")).toBool(emptyHome_);
+        return HttpResponse::json({{QStringLiteral("movieFilters"), movieFilters_},
+                                   {QStringLiteral("countryFilter"), countryFilter_},
+                                   {QStringLiteral("emptyHome"), emptyHome_}});
+    });
     const auto titlePicture = [this](PosterArt::Shape shape) {
         return [this, shape](const HttpRequest& request) {
             const QJsonObject* found = title(request.params[0]);
@@ -249,7 +266,8 @@ HttpResponse Catalogue::search(const HttpRequest& request) const {
 
 HttpResponse Catalogue::movies(const HttpRequest& request) const {
     const QString category = queryText(request, "category");
-    const QString country = queryText(request, "country");
+    const QString country = movieFilters_ && countryFilter_ ? queryText(request, "country") : QString();
+    const QString countryName = countryNamed(country);
     const QString sort = queryText(request, "sort").isEmpty() ? QStringLiteral("latest") : queryText(request, "sort");
     bool hasStatus = false;
     const int status = queryText(request, "status").toInt(&hasStatus);
@@ -257,7 +275,7 @@ HttpResponse Catalogue::movies(const HttpRequest& request) const {
     for (const QJsonObject& title : titles_) {
         if (!category.isEmpty() && !title.value(QStringLiteral("categories")).toArray().contains(category))
             continue;
-        if (!country.isEmpty() && title.value(QStringLiteral("country")).toString() != country)
+        if (!country.isEmpty() && title.value(QStringLiteral("country")).toString() != countryName)
             continue;
         if (hasStatus && title.value(QStringLiteral("status")).toInt() != status)
             continue;
@@ -272,7 +290,8 @@ HttpResponse Catalogue::movies(const HttpRequest& request) const {
         filters.insert(QStringLiteral("country"), country);
     if (hasStatus)
         filters.insert(QStringLiteral("status"), status);
-    answer.insert(QStringLiteral("filters"), filters);
+    if (movieFilters_)
+        answer.insert(QStringLiteral("filters"), filters);
     return HttpResponse::json(answer);
 }
 

@@ -2,8 +2,9 @@
 // GET /api/v1/home and /api/v1/categories, title pages (/api/v1/movies/{alias}), search and filtered lists
 // (/api/v1/search, /api/v1/movies), rankings (/api/v1/ranking), the airing schedule (/api/v1/schedule) and
 // each viewer's followed schedule (/api/v1/schedule/mine, fixtures/followed_schedules.json), with the
-// posters, banners and category tiles they point at. Test control: POST /__admin/catalogue {"emptyHome": bool}
-// answers GET /api/v1/home with four empty lists.
+// posters, banners and category tiles they point at. Admin: POST /__admin/catalogue {"countryFilter": false}
+// makes GET /api/v1/movies answer as an older service that ignores "country", {"movieFilters": false} as one
+// that also names no "filters", {"emptyHome": true} makes GET /api/v1/home answer four empty lists.
 #pragma once
 
 #include "accounts.h"
@@ -42,7 +43,9 @@ private:
     QList<QJsonObject> titles_;
     QList<QJsonObject> categories_;
     QJsonObject followedSchedules_;  // user id → {enabled, aliases}
-    bool emptyHome_ = false;
+    bool movieFilters_ = true;        // GET /api/v1/movies names the filters it applied
+    bool countryFilter_ = true;       // and applies "country" (only while it names its filters)
+    bool emptyHome_ = false;          // GET /api/v1/home answers four empty lists
 };
 
 }  // namespace tavirelo::devserver

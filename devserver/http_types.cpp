@@ -167,4 +167,13 @@ void logLine(const QString& line) {
     std::fflush(stderr);
 }
 
+bool sameSecret(const QByteArray& given, const QByteArray& secret) {
+    if (given.size() != secret.size())
+        return false;
+    char difference = 0;
+    for (qsizetype i = 0; i < secret.size(); ++i)
+        difference |= char(given[i] ^ secret[i]);
+    return difference == 0;
+}
+
 }  // namespace tavirelo::devserver

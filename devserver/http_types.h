@@ -68,6 +68,10 @@ QByteArray reasonPhrase(int status);
 // ranges is ignored and the whole body is served.
 void applyRange(const HttpRequest& request, HttpResponse& response);
 
+// Whether a secret that was sent equals the expected one; compares every byte, so the time taken says nothing
+// about the secret.
+bool sameSecret(const QByteArray& given, const QByteArray& secret);
+
 // One diagnostic line on standard error. Never give it a token, a password or the admin secret.
 void logLine(const QString& line);
 

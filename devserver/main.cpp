@@ -1,5 +1,6 @@
 // tavirelo-devserver: the local stand-in for the service, for tests and the demo.
-//   tavirelo-devserver [--https-port N] [--http-port N] [--keys DIR] [--media DIR]
+//   tavirelo-devserver [--https-port N] [--http-port N] [--realtime-port N] [--pusher-secret S] [--keys DIR]
+//                      [--media DIR]
 // Ports default to free ones. The first line on standard output is one JSON object with the ports, the
 // hosts, the per-run admin secret and the test CA; diagnostics go to standard error.
 
@@ -37,11 +38,18 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption media(QStringLiteral("media"),
                                    QStringLiteral("folder of the media scripts/setup generated"), QStringLiteral("dir"),
                                    QStringLiteral(TAVIRELO_DEVSERVER_MEDIA_DIR));
-    parser.addOptions({httpsPort, httpPort, keys, media});
+    const QCommandLineOption realtimePort(QStringLiteral("realtime-port"),
+                                          QStringLiteral("realtime WebSocket port (0: a free one)"), QStringLiteral("port"),
+                                          QStringLiteral("0"));
+    const QCommandLineOption pusherSecret(QStringLiteral("pusher-secret"),
+                                          QStringLiteral("secret that signs realtime subscriptions (default: a random one)"),
+                                          QStringLiteral("secret"));
+    parser.addOptions({httpsPort, httpPort, keys, media, realtimePort, pusherSecret});
     parser.process(app);
 
     StandInService service({quint16(parser.value(httpsPort).toUInt()), quint16(parser.value(httpPort).toUInt()),
-                            parser.value(keys), parser.value(media)});
+                            parser.value(keys), parser.value(media), quint16(parser.value(realtimePort).toUInt()),
+                            parser.value(pusherSecret).toUtf8()});
     QString error;
     if (!service.start(&error)) {
         logLine(QStringLiteral("devserver: cannot start: ") + error);

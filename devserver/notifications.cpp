@@ -126,7 +126,7 @@ HttpResponse Notifications::poll(const HttpRequest& request, const Accounts::Cal
     const QString sinceText = queryText(request, "since");
     const QDateTime since = QDateTime::fromString(sinceText, Qt::ISODateWithMs);
     if (!sinceText.isEmpty() && !since.isValid())
-        return apiError(400, QStringLiteral("BAD_REQUEST"), QStringLiteral("Mốc thời gian không hợp lệ."));
+        return apiError(400, QStringLiteral("INVALID_SINCE"), QStringLiteral("Mốc thời gian không hợp lệ."));
     // Without a cursor the first poll only learns the clock and the count.
     QJsonArray items;
     if (since.isValid()) {

@@ -1,6 +1,6 @@
 // The viewer's notifications and notification preferences: GET /api/v1/notifications (a page, newest first,
 // with the unread count), GET /api/v1/notifications/poll?since= (those newer than the cursor, and the
-// service's clock as the next cursor), POST /api/v1/notifications (mark read: {"ids": [...]}, at most 100,
+// service's clock as the next cursor; INVALID_SINCE for a cursor that is no time), POST /api/v1/notifications (mark read: {"ids": [...]}, at most 100,
 // or {} for all), GET and PATCH /api/v1/me/notification-prefs. Seeded from fixtures/notifications.json;
 // other areas add notifications (a reply to a comment) through notify().
 #pragma once

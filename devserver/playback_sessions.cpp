@@ -89,6 +89,8 @@ HttpResponse PlaybackSessions::play(const HttpRequest& request, const Accounts::
         return apiError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Không tìm thấy tập phim."));
     if (std::optional<HttpResponse> refusal = takeRefusal(caller))
         return *refusal;
+    if (external_ && body.value(QStringLiteral("external")).toBool())
+        return external_->play(caller, *episode);
 
     const QJsonArray sources = episode->episode.value(QStringLiteral("sources")).toArray();
     const QString sourceId = body.value(QStringLiteral("sourceId")).toString();

@@ -18,6 +18,7 @@
 
 #include "accounts.h"
 #include "endpoints.h"
+#include "external_play.h"
 #include "service_clock.h"
 #include "title_refs.h"
 #include "viewer_library.h"
@@ -34,6 +35,8 @@ public:
     PlaybackSessions(const Accounts& accounts, const TitleRefs& titles, const ViewerLibrary& library,
                      const Endpoints& endpoints, const ServiceClock& clock);
     void registerRoutes(Router& api, Router& admin);
+    // Answers the external hand-off ("external": true) of /play.
+    void setExternalPlay(const ExternalPlay* external) { external_ = external; }
 
 private:
     struct Stream {
@@ -92,6 +95,7 @@ private:
     int heartbeatSec_ = 30;
     int linkTtlSec_ = 6 * 3600;
     int sessionAliveSec_;  // from the configuration
+    const ExternalPlay* external_ = nullptr;
     bool signedLinks_ = false;
     std::optional<int> streamLimit_;  // by the account's VIP state unless set
     QStringList mirrorIds_{QStringLiteral("hn"), QStringLiteral("hcm")};

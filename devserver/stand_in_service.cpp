@@ -1,8 +1,9 @@
 #include "stand_in_service.h"
 
+#include "fixtures.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
-#include <QtCore/QRandomGenerator>
 #include <QtNetwork/QSslKey>
 
 namespace tavirelo::devserver {
@@ -14,13 +15,8 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool sameSecret(const QByteArray& given, const QByteArray& secret) {
-    if (given.size() != secret.size())
-        return false;
-    char difference = 0;  // compare every byte, so the time taken says nothing about the secret
-    for (qsizetype i = 0; i < secret.size(); ++i)
-        difference |= char(given[i] ^ secret[i]);
-    return difference == 0;
+QString configuredPusherKey() {
+    return loadFixture(QStringLiteral("config.json")).object().value(QStringLiteral("pusher")).toObject().value(QStringLiteral("key")).toString();
 }
 
 QString faultName(const std::optional<Fault>& fault) {
@@ -50,10 +46,11 @@ StandInService::StandInService(const Options& options)
       media_(options.mediaDir, endpoints_),
       stories_(options.mediaDir, endpoints_),
       playback_(accounts_, titles_, library_, endpoints_, clock_),
+      offline_(accounts_, titles_, endpoints_, clock_, options.mediaDir),
+      external_(endpoints_, media_, options.mediaDir),
+      realtime_(accounts_, configuredPusherKey(), options.pusherSecret.isEmpty() ? randomHex(32).toLatin1() : options.pusherSecret),
       server_([this](HttpConnection* connection, HttpRequest request) { handle(connection, std::move(request)); }) {
-    QByteArray secret(24, '\0');
-    QRandomGenerator::system()->generate(secret.begin(), secret.end());
-    adminSecret_ = secret.toHex();
+    adminSecret_ = randomHex(24).toLatin1();
     Ed25519Key signingKey = Ed25519Key::fromPemFile(options.keysDir + QStringLiteral("/config-signing.key"));
     signingKeyLoaded_ = !signingKey.isNull();
     config_ =
@@ -76,7 +73,11 @@ StandInService::StandInService(const Options& options)
     media_.registerRoutes(api_);
     stories_.registerRoutes(api_);
     playback_.registerRoutes(api_, admin_);
+    offline_.registerRoutes(api_, admin_);
+    external_.registerRoutes(api_, admin_);
+    playback_.setExternalPlay(&external_);
     clock_.registerRoutes(admin_);
+    realtime_.registerRoutes(api_, admin_);
     registerAdminRoutes();
 }
 
@@ -105,6 +106,8 @@ bool StandInService::start(QString* error) {
                         options_.httpsPort, options_.httpPort, tls, error)) {
         return false;
     }
+    if (!realtime_.listen(QHostAddress(QLatin1String(mainHost)), options_.realtimePort, error))
+        return false;
     endpoints_.httpsPort = server_.httpsPort();
     endpoints_.httpPort = server_.httpPort();
     return true;
@@ -113,6 +116,7 @@ bool StandInService::start(QString* error) {
 QJsonObject StandInService::readyInfo() const {
     return {{QStringLiteral("https"), endpoints_.httpsPort},
             {QStringLiteral("http"), endpoints_.httpPort},
+            {QStringLiteral("realtime"), realtime_.port()},
             {QStringLiteral("hosts"), QJsonArray{QLatin1String(mainHost), QLatin1String(mirrorHost)}},
             {QStringLiteral("adminSecret"), QString::fromLatin1(adminSecret_)},
             {QStringLiteral("caCertificate"), options_.keysDir + QStringLiteral("/ca.pem")},

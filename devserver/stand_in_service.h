@@ -11,12 +11,15 @@
 #include "donations.h"
 #include "free_hd.h"
 #include "endpoints.h"
+#include "external_play.h"
 #include "faults.h"
 #include "http_server.h"
 #include "media_files.h"
 #include "notifications.h"
 #include "playback_sessions.h"
+#include "offline_downloads.h"
 #include "profile.h"
+#include "realtime_server.h"
 #include "releases.h"
 #include "request_log.h"
 #include "service_clock.h"
@@ -42,6 +45,8 @@ public:
         quint16 httpPort = 0;
         QString keysDir;
         QString mediaDir;
+        quint16 realtimePort = 0;
+        QByteArray pusherSecret;  // signs channel subscriptions; a random one when empty
     };
 
     explicit StandInService(const Options& options);
@@ -84,6 +89,9 @@ private:
     MediaFiles media_;
     Stories stories_;
     PlaybackSessions playback_;
+    OfflineDownloads offline_;
+    ExternalPlay external_;
+    RealtimeServer realtime_;
     HttpServer server_;
 };
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 story="$here/.deps/media/story"
-stamp="$story/.generated-v1"
+stamp="$story/.generated-v2"
 [ -f "$stamp" ] && exit 0
 
 echo "setup: tạo giọng đọc truyện cho máy chủ giả lập"
@@ -30,9 +30,15 @@ part "$slug/1-bac-nam-2.mp3" vi 40 6 "Nước Hương Giang lặng như tờ, ch
 part "$slug/1-bac-nu-1.mp3" vi+f3 70 8 "Chương một. Bến đò lúc tờ mờ sáng. Sương còn phủ kín mặt sông khi Tí chống sào đẩy con đò ra khỏi bến."
 part "$slug/1-bac-nu-2.mp3" vi+f3 70 6 "Nước Hương Giang lặng như tờ, chỉ có tiếng mái chèo khua nhẹ."
 part "$slug/2-bac-nam-1.mp3" vi 40 7 "Chương hai. Ông lão mù. Ông lão ngồi ở mũi đò như mọi sáng, hai tay ôm cây sáo trúc."
+# Chapter 3: the same ten seconds cut in two parts by one narrator and in three by the other.
+part "$slug/3-bac-nam-1.mp3" vi 40 5 "Chương ba. Cây sáo trúc."
+part "$slug/3-bac-nam-2.mp3" vi 40 5 "Ông lão trao cây sáo cho Tí."
+part "$slug/3-bac-nu-1.mp3" vi+f3 70 4 "Chương ba. Cây sáo trúc."
+part "$slug/3-bac-nu-2.mp3" vi+f3 70 3 "Ông lão trao cây sáo."
+part "$slug/3-bac-nu-3.mp3" vi+f3 70 3 "Cho Tí."
 rm -f "$tmp/speech.wav"
 
-touch "$tmp/.generated-v1"
+touch "$tmp/.generated-v2"
 rm -rf "$story"
 mv "$tmp" "$story"
 trap - EXIT

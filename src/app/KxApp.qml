@@ -20,43 +20,71 @@ Rectangle {
             interval: 700
 
             ConfigGate {
+                id: gate
                 anchors.fill: parent
-                // Loaded in the background: the first frame (the splash) does not wait for the types of the
-                // whole application; the gate's Loader waits for them when the page is due.
-                page: Qt.createComponent("AppRouterView.qml", Component.Asynchronous, app)
+                pageSource: "AppRouterView.qml"
             }
         }
     }
 
+    // Begins loading the routed page in the background. The start-up routine calls it once the first frame
+    // is out, so that frame (the splash) does not share the UI thread with the start of that load; the gate
+    // begins it itself if the page is due before.
+    function loadPage() { gate.loadPage() }
+
     // The configuration gate around the routed page: the splash during the first load, the error page
     // when no configuration could be had (also while a retry runs), the page inside the update gate once
-    // one is present.
+    // one is present. The splash is all the first frame needs: the other two load in the background when
+    // due, and the splash stays until they are ready.
     component ConfigGate: Item {
         id: gate
 
-        // The routed page; without one an empty box stands in its place.
+        // The routed page's file, loaded in the background by loadPage(); without one an empty box stands
+        // in the page's place.
+        property string pageSource: ""
         property Component page: null
         readonly property alias model: gateModel
 
-        ConfigGateModel { id: gateModel }
+        function loadPage() {
+            if (!page && pageSource)
+                page = Qt.createComponent(pageSource, Component.Asynchronous, gate)
+        }
+
+        ConfigGateModel {
+            id: gateModel
+            onPhaseChanged: content.follow()
+        }
 
         Loader {
             anchors.fill: parent
-            sourceComponent: gateModel.phase === ConfigGateModel.Page ? updateGate
-                           : gateModel.phase === ConfigGateModel.ErrorPage ? errorPage : splash
+            active: content.status !== Loader.Ready
+            sourceComponent: Splash {}
+        }
+        Loader {
+            id: content
+
+            // With a configuration the page stands inside the update gate, whose first build starts the
+            // start-up update check.
+            function follow() {
+                if (gateModel.phase === ConfigGateModel.Page) {
+                    gate.loadPage()
+                    setSource("MandatoryUpdateGate.qml", { child: gate.page ? gate.page : emptyPage })
+                } else if (gateModel.phase === ConfigGateModel.ErrorPage)
+                    setSource("ConfigErrorPage.qml", { detail: Qt.binding(() => gateModel.errorDetail) })
+                else
+                    source = ""
+            }
+
+            anchors.fill: parent
+            asynchronous: true
+            Component.onCompleted: follow()
+        }
+        Connections {
+            target: content.item
+            ignoreUnknownSignals: true
+            function onRetry() { gateModel.retry() }
         }
         Component { id: emptyPage; Item {} }
-        // With a configuration the page stands inside the update gate, whose first build starts the
-        // start-up update check.
-        Component {
-            id: updateGate
-            MandatoryUpdateGate { child: gate.page ? gate.page : emptyPage }
-        }
-        Component { id: splash; Splash {} }
-        Component {
-            id: errorPage
-            ConfigErrorPage { detail: gateModel.errorDetail; onRetry: gateModel.retry() }
-        }
     }
 
     // Shown while the first configuration loads.
@@ -77,83 +105,6 @@ Rectangle {
                 size: 22
                 color: "#e9c04f"
                 semanticLabel: "Đang tải"
-            }
-        }
-    }
-
-    // No configuration could be had: what to do, "Thử lại", and why, on request.
-    component ConfigErrorPage: Rectangle {
-        id: errorRoot
-
-        property string detail
-        signal retry()
-
-        color: "#0a0f0c"
-
-        Column {
-            anchors.centerIn: parent
-
-            KxErrorState {
-                width: implicitWidth
-                height: implicitHeight
-                anchors.horizontalCenter: parent.horizontalCenter
-                layout: KxLayout.layout
-                title: "Không kết nối được máy chủ"
-                detail: "Kiểm tra kết nối mạng rồi thử lại."
-                retryAction: function() { errorRoot.retry() }
-            }
-            ErrorDetail {
-                anchors.horizontalCenter: parent.horizontalCenter
-                detail: errorRoot.detail
-            }
-        }
-    }
-
-    // The expandable detail of a configuration failure.
-    component ErrorDetail: Column {
-        id: detailRoot
-
-        property string detail
-        property bool open: false
-
-        leftPadding: 24
-        rightPadding: 24
-        topPadding: 8
-        bottomPadding: 0
-
-        KxButtonBase {
-            objectName: "config-error-toggle"
-            anchors.horizontalCenter: parent.horizontalCenter
-            label: detailRoot.open ? "Ẩn chi tiết lỗi" : "Chi tiết lỗi"
-            colors: ({ bg: KxTheme.transparent, fg: "#a4aea7", hoverFg: KxTheme.textPrimary,
-                       disabledBg: KxTheme.transparent, disabledFg: KxTheme.textFaint })
-            size: KxButtonSize.small
-            fontSize: 12
-            action: function() { detailRoot.open = !detailRoot.open }
-        }
-        Flickable {
-            objectName: "config-error-box"
-            visible: detailRoot.open
-            width: Math.min(560, detailText.implicitWidth)
-            height: Math.min(220, detailText.implicitHeight)
-            contentWidth: width
-            contentHeight: detailText.height
-            clip: true
-            flickableDirection: Flickable.VerticalFlick
-            boundsBehavior: Flickable.StopAtBounds
-
-            TextEdit {
-                id: detailText
-                objectName: "config-error-detail"
-                width: Math.min(560, implicitWidth)
-                text: detailRoot.detail
-                textFormat: TextEdit.PlainText
-                readOnly: true
-                selectByMouse: true
-                wrapMode: TextEdit.Wrap
-                color: "#a4aea7"
-                font.family: "BeVietnamPro"
-                font.pixelSize: 11
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "app/app_fonts.h"
 #include "app/app_router.h"
 #include "app/startup.h"
+#include "core/network/certificate_pinning.h"
 #include "core/player/method_channel_desktop_hdr_platform.h"
 #include "core/shutdown/orderly_shutdown.h"
 #include "core/storage/platform_secure_store.h"
@@ -47,6 +48,8 @@ bool appMain(const AppEntryContext& context) {
         QImageReader::supportedImageFormats();
         return registerAppFontFiles();
     });
+    // The configuration's client is made with the first view; the TLS backend it needs loads meanwhile.
+    const std::future<void> tls = std::async(std::launch::async, network::prepareTls);
     {
         const diagnostics::StartupStep step("UI kit and QML types");
         context.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

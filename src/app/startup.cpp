@@ -92,6 +92,11 @@ bool Startup::show(QQmlComponent& component, const QVariantMap& properties) {
     page_ = item;
     item->setParent(window_->contentItem());
     item->setParentItem(window_->contentItem());
+    // The root view loads the rest of the application once its first frame is out.
+    if (item->metaObject()->indexOfMethod("loadPage()") >= 0) {
+        connect(window_, &QQuickWindow::frameSwapped, item, [item] { QMetaObject::invokeMethod(item, "loadPage"); },
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    }
     if (item->metaObject()->indexOfSignal("retry()") >= 0)
         connect(item, SIGNAL(retry()), this, SLOT(retry()));
     return true;

@@ -13,9 +13,14 @@
 
 namespace tavirelo {
 
-std::optional<realtime::PusherSettings> pusherSettingsOf(const AsyncValue<config::LoadedConfig>& config) {
+std::optional<config::LoadedConfig> loadedConfigOf(const AsyncValue<config::LoadedConfig>& config) {
     if (!config.hasValue()) return std::nullopt;
-    const config::AppConfig& current = config.value().config;
+    return config.value();
+}
+
+std::optional<realtime::PusherSettings> pusherSettingsOf(const std::optional<config::LoadedConfig>& config) {
+    if (!config) return std::nullopt;
+    const config::AppConfig& current = config->config;
     if (!current.pusher || !current.features.realtime) return std::nullopt;
     return realtime::PusherSettings{current.pusher->key, current.pusher->cluster, current.pusher->channelPrefix,
                                     current.pusher->authPath};
@@ -48,7 +53,7 @@ std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, devi
         settings::downloadLocationLabelProvider.overrideWith(
             [](Ref& ref) { return ref.watch(offline::winDownloadFolderProvider); }),
         realtime::pusherSettingsProvider.overrideWith(
-            [](Ref& ref) { return pusherSettingsOf(ref.watch(config::appConfigProvider)); }),
+            [](Ref& ref) { return pusherSettingsOf(ref.watch(config::appConfigProvider.select(loadedConfigOf))); }),
         realtime::realtimeUserIdProvider.overrideWith(
             [](Ref& ref) { return realtimeUserIdOf(ref.watch(auth::sessionControllerProvider)); }),
     };

@@ -23,8 +23,12 @@ namespace tavirelo {
 std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, device::DeviceIdentity identity,
                                                QWindow* mainWindow);
 
-// The realtime settings of a configuration whose realtime switch is on; none otherwise.
-std::optional<realtime::PusherSettings> pusherSettingsOf(const AsyncValue<config::LoadedConfig>& config);
+// The loaded configuration, also while it is being reloaded; none before the first and after a failure.
+std::optional<config::LoadedConfig> loadedConfigOf(const AsyncValue<config::LoadedConfig>& config);
+
+// The realtime settings of a configuration whose realtime switch is on; none otherwise. Each loaded
+// configuration gives a new value (settings have no equality), so each one replaces the realtime client.
+std::optional<realtime::PusherSettings> pusherSettingsOf(const std::optional<config::LoadedConfig>& config);
 
 // The signed-in user's id; none while signed out, loading or failed.
 std::optional<QString> realtimeUserIdOf(const AsyncValue<auth::SessionState>& session);

@@ -15,6 +15,7 @@ enum class KnownFolder {
     localAppData,    // per-user data that stays on this machine
     roamingAppData,  // per-user data that may follow the user between machines
     documents,       // the user's documents
+    downloads,       // the user's downloads
 };
 
 // The folder's absolute path, or nothing when the system cannot give it.

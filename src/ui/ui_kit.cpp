@@ -17,8 +17,7 @@ namespace {
 
 // The palette roles in the theme's tokens, read from the KxTheme singleton so the colours live in one place.
 void applyThemePalette(QQmlEngine* engine) {
-    QQmlComponent reader(engine);
-    reader.setData("import QtQml\nimport Tavirelo\nQtObject { readonly property QtObject theme: KxTheme }", QUrl());
+    QQmlComponent reader(engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavirelo/KxThemePaletteSource.qml")));
     const std::unique_ptr<QObject> holder(reader.create());
     const QObject* theme = holder ? holder->property("theme").value<QObject*>() : nullptr;
     if (!theme) {

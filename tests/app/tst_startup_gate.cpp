@@ -9,8 +9,11 @@
 #include "core/config/app_config_provider.h"
 #include "core/offline/offline_providers.h"
 #include "core/realtime/realtime_providers.h"
+#include "features/realtime/realtime_controller.h"
 #include "core/db/app_database_provider.h"
 #include "devserver.h"
+#include "memory_secure_store.h"
+#include "stand_in_realtime.h"
 #include "data/session/session_controller.h"
 #include "toolkit/async/clock_providers.h"
 #include "toolkit/async/virtual_clock.h"
@@ -47,6 +50,7 @@ private:
 struct Run {
     DevServer& server;
     QTemporaryDir folder;
+    test::MemorySecureStore secure;  // no tokens: the realtime client and the poller are refused, not sent
     VirtualClock clock;
     std::unique_ptr<db::AppDatabase> database;
     std::unique_ptr<ProviderScope> scope;
@@ -62,8 +66,9 @@ struct Run {
         env.apiOrigin = origins.value(0);
         env.bootstrapFallbackApiBases = origins.mid(1);
         env.staticConfigUrls = {};
-        std::vector<ProviderOverride> overrides = startupOverrides(nullptr, test::testDeviceIdentity(), nullptr);
+        std::vector<ProviderOverride> overrides = startupOverrides(&secure, test::testDeviceIdentity(), nullptr);
         overrides.push_back(config::appEnvProvider.overrideWithValue(env));
+        overrides.push_back(realtime::pusherEndpointProvider.overrideWithValue(test::standInPusherEndpoint(server)));
         overrides.push_back(db::appDatabaseProvider.overrideWithValue(database.get()));
         overrides.push_back(clockProvider.overrideWithValue(&clock));
         overrides.push_back(timerFactoryProvider.overrideWithValue(&clock));

@@ -88,6 +88,10 @@ private slots:
         QCOMPARE(spinner->property("semanticLabel").toString(), "Đang tải");
         QVERIFY(QTest::qWaitForWindowExposed(&program.window));
         QVERIFY(!test::saveScreenshot(&program.window, "startup_splash").isEmpty());
+        // Once the splash is out, the routed page loads in the background while the configuration is awaited.
+        const QObject* configGate = program.gate()->parent();
+        QTRY_VERIFY(configGate->property("page").value<QObject*>());
+        QCOMPARE(program.gate()->phase(), ConfigGateModel::Phase::Splash);
     }
 
     void errorPageWithItsDetailOpen() {
@@ -110,6 +114,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&program.window));
         QTest::qWait(50);  // one frame for the opened detail
         QVERIFY(!test::saveScreenshot(&program.window, "startup_error_detail").isEmpty());
+
+        // The page loads apart from the root view; its "Thử lại" still reaches the gate.
+        server.clearFaults();
+        QMetaObject::invokeMethod(program.item("kx-retry"), "activate");
+        QTRY_COMPARE(program.gate()->phase(), ConfigGateModel::Phase::Page);
+        QTRY_VERIFY(!program.item("kx-retry"));
     }
 
     void routedPageInsideTheShell() {

@@ -70,6 +70,7 @@ DevServer::DevServer(const QStringList& arguments) {
     const QJsonObject ready = QJsonDocument::fromJson(first.left(end)).object();
     output_ += first.mid(end + 1);
     httpsPort_ = quint16(ready.value(QStringLiteral("https")).toInt());
+    realtimePort_ = quint16(ready.value(QStringLiteral("realtime")).toInt());
     httpPort_ = quint16(ready.value(QStringLiteral("http")).toInt());
     adminSecret_ = ready.value(QStringLiteral("adminSecret")).toString();
     caPath_ = ready.value(QStringLiteral("caCertificate")).toString();
@@ -94,6 +95,8 @@ QUrl DevServer::httpsBase(const char* host) const {
 QUrl DevServer::httpBase(const char* host) const {
     return QUrl(QStringLiteral("http://%1:%2").arg(QLatin1String(host)).arg(httpPort_));
 }
+
+QUrl DevServer::realtimeBase() const { return QUrl(QStringLiteral("ws://%1:%2").arg(QLatin1String(mainHost)).arg(realtimePort_)); }
 
 QSslConfiguration DevServer::sslConfiguration() const {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -151,6 +154,13 @@ QJsonObject DevServer::lastRequest(const QString& path, const QByteArray& method
     return admin("GET", QStringLiteral("/__admin/requests/last?") + query.toString(QUrl::FullyEncoded)).json();
 }
 
+QStringList DevServer::lastQueryItems(const QString& path) {
+    const QUrlQuery query(lastRequest(path).value(QStringLiteral("query")).toString());
+    QStringList items;
+    for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) items.append(name + u'=' + value);
+    return items;
+}
+
 QJsonObject DevServer::lastRequestBody(const QString& path, const QByteArray& method) {
     return QJsonDocument::fromJson(lastRequest(path, method).value(QStringLiteral("body")).toString().toUtf8()).object();
 }
@@ -179,5 +189,11 @@ void DevServer::setConfigMode(const QString& mode, const QJsonObject& options) {
     body.insert(QStringLiteral("mode"), mode);
     admin("POST", QStringLiteral("/__admin/config"), body);
 }
+
+QJsonObject DevServer::realtimeAdmin(const QString& hook, const QJsonObject& body) {
+    return admin("POST", QStringLiteral("/__admin/realtime/") + hook, body).json();
+}
+
+QJsonObject DevServer::realtimeStatus() { return admin("GET", QStringLiteral("/__admin/realtime")).json(); }
 
 }  // namespace tavirelo::test

@@ -58,6 +58,7 @@ public:
 
     QUrl httpsBase(const char* host = mainHost) const;  // https://127.0.0.1:port
     QUrl httpBase(const char* host = mainHost) const;   // http://127.0.0.1:port
+    QUrl realtimeBase() const;                          // ws://127.0.0.1:port, the realtime service
     // A GET-ready request for a path (with query) on the HTTPS base, trusting only the test CA.
     QNetworkRequest request(const QString& pathAndQuery, const char* host = mainHost) const;
     QString caCertificatePath() const { return caPath_; }
@@ -73,6 +74,8 @@ public:
     // Requests of a path (any path when empty), optionally of one method and to one host.
     int requestCount(const QString& path, const QByteArray& method = {}, const QString& host = {});
     QJsonObject lastRequest(const QString& path, const QByteArray& method = {});
+    // The decoded query of the last request to path, as "name=value" items in the order sent.
+    QStringList lastQueryItems(const QString& path);
     // The JSON object the last such request sent as its body (empty when it sent none).
     QJsonObject lastRequestBody(const QString& path, const QByteArray& method = {});
     void resetRequests();
@@ -80,6 +83,10 @@ public:
     void expireTokens(const QString& token, const QString& which = QStringLiteral("access"));
     void revokeSession(const QString& token);
     void setConfigMode(const QString& mode, const QJsonObject& options = {});
+    // The realtime service's admin hooks: /__admin/realtime/<hook> with the body; gives the answer's JSON.
+    QJsonObject realtimeAdmin(const QString& hook, const QJsonObject& body = {});
+    // The realtime service's sockets and counts (GET /__admin/realtime).
+    QJsonObject realtimeStatus();
 
 private:
     QProcess process_;
@@ -90,6 +97,7 @@ private:
     QString adminSecret_;
     quint16 httpsPort_ = 0;
     quint16 httpPort_ = 0;
+    quint16 realtimePort_ = 0;
 };
 
 }  // namespace tavirelo::test

@@ -27,6 +27,10 @@ constexpr const char* kUpsertWithRowId =
     "INSERT INTO \"kv_entries\" (\"key\", \"value\", \"updated_at\", \"rowid\") VALUES (?1, ?2, ?3, ?4) "
     "ON CONFLICT(\"key\") DO UPDATE SET \"value\" = excluded.\"value\", \"updated_at\" = excluded.\"updated_at\"";
 
+// The keys that begin with ?2 (bound to likePrefixPattern of it as ?1): LIKE ignores the case of ASCII letters,
+// the second condition keeps the match exact.
+#define TAVIRELO_KEY_HAS_PREFIX "\"key\" LIKE ?1 ESCAPE '\\' AND substr(\"key\", 1, length(?2)) = ?2"
+
 // Creates the table on a new file (user_version still 0).
 void prepareSchema(sqlite3* db) {
     SqliteStatement version(db, "PRAGMA user_version");
@@ -90,17 +94,26 @@ QCoro::Task<> AppDatabase::removeValue(QString key) {
 }
 
 QCoro::Task<int> AppDatabase::removeValuesWithPrefix(QString prefix) {
-    // LIKE ignores the case of ASCII letters; the second condition keeps the match exact.
     QFuture<int> removed = worker().submit<int>([prefix](sqlite3* db) {
-        SqliteStatement(db,
-                        "DELETE FROM \"kv_entries\" WHERE \"key\" LIKE ?1 ESCAPE '\\' "
-                        "AND substr(\"key\", 1, length(?2)) = ?2")
+        SqliteStatement(db, "DELETE FROM \"kv_entries\" WHERE " TAVIRELO_KEY_HAS_PREFIX)
             .bind(1, likePrefixPattern(prefix))
             .bind(2, prefix)
             .run();
         return changedRows(db);
     });
     co_return co_await removed;
+}
+
+QCoro::Task<QStringList> AppDatabase::keysWithPrefix(QString prefix) {
+    QFuture<QStringList> keys = worker().submit<QStringList>([prefix](sqlite3* db) {
+        SqliteStatement select(db, "SELECT \"key\" FROM \"kv_entries\" WHERE " TAVIRELO_KEY_HAS_PREFIX
+                                   " ORDER BY \"key\"");
+        select.bind(1, likePrefixPattern(prefix)).bind(2, prefix);
+        QStringList found;
+        while (select.step()) found.append(select.text(0));
+        return found;
+    });
+    co_return co_await keys;
 }
 
 QCoro::Task<> AppDatabase::insertOrUpdate(KvEntriesCompanion row) {

@@ -14,6 +14,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,8 @@ public:
     QCoro::Task<> removeValue(QString key);
     // Deletes every row whose key begins with prefix (exactly, letter case included); gives the count.
     QCoro::Task<int> removeValuesWithPrefix(QString prefix);
+    // The keys that begin with prefix (by the same exact rule), in key order.
+    QCoro::Task<QStringList> keysWithPrefix(QString prefix);
 
     // The same upsert as setValue for a prepared row; a row without key, value or time is refused
     // before it reaches SQLite.

@@ -1,5 +1,6 @@
 // The build-time settings (CMake cache variables TAVIRELO_*, README "Build settings") as the texts the build
-// was given: tavirelo::env::build_settings::apiOrigin, staticConfigUrls, bootstrapFallbackApiBases (both
+// was given: tavirelo::env::build_settings::apiOrigin, realtimeOrigin (empty: the realtime service's own host),
+// staticConfigUrls, bootstrapFallbackApiBases (both
 // comma-separated), configKeys ("keyId:base64urlPublicKey", comma-separated) and pinnedRootsPem (a PEM
 // bundle). Reading them into typed values is the configuration's and the API client's business.
 #pragma once

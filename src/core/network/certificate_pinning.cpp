@@ -3,6 +3,7 @@
 #include "core/env/build_settings.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtNetwork/QSslSocket>
 
 namespace tavirelo::network {
 
@@ -11,7 +12,14 @@ Q_LOGGING_CATEGORY(pinningLog, "tavirelo.network.pinning")
 }
 
 QList<QSslCertificate> builtInPinnedRoots() {
-    return QSslCertificate::fromData(QByteArray(env::build_settings::pinnedRootsPem).trimmed(), QSsl::Pem);
+    static const QList<QSslCertificate> roots =
+        QSslCertificate::fromData(QByteArray(env::build_settings::pinnedRootsPem).trimmed(), QSsl::Pem);
+    return roots;
+}
+
+void prepareTls() {
+    QSslSocket::supportsSsl();
+    builtInPinnedRoots();
 }
 
 QSslConfiguration pinnedTlsConfiguration(const QList<QSslCertificate>& roots) {

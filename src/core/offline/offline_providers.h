@@ -17,46 +17,62 @@
 
 namespace tavirelo::offline {
 
-// The free and total bytes of a folder's volume.
+// The bytes of a folder's volume: what the user may still write, and the whole volume.
 struct DiskSpace {
-    qint64 freeBytes = 0;
-    qint64 totalBytes = 0;
-};
+    qint64 free = 0;
+    qint64 total = 0;
 
-// Answers for a folder's volume; nothing when the query fails.
+    bool operator==(const DiskSpace&) const = default;
+    // "DiskSpace(free: 10, total: 20)".
+    QString toString() const;
+};
+size_t qHash(const DiskSpace& space, size_t seed = 0);
+
+// The volume space of a path; none when it cannot be had. Never fails.
 class DiskSpaceSource {
 public:
     virtual ~DiskSpaceSource() = default;
-    virtual std::optional<DiskSpace> query(const QString& folder) const = 0;
+    virtual QCoro::Task<std::optional<DiskSpace>> query(QString path) const = 0;
 };
 
-// The volume of the folder as the system reports it (the same query on every platform).
+// queryDiskSpaceSync on a short-lived worker thread of its own.
 class WindowsDiskSpace final : public DiskSpaceSource {
 public:
-    std::optional<DiskSpace> query(const QString& folder) const override;
+    QCoro::Task<std::optional<DiskSpace>> query(QString path) const override;
 };
 
-// How many bytes a download to `path` may use; nothing when that is not known.
+// How many bytes a download to `path` may use; none when that is not known. Never fails.
 class FreeSpaceProvider {
 public:
     virtual ~FreeSpaceProvider() = default;
-    virtual std::optional<qint64> freeBytes(const QString& path) const = 0;
+    virtual QCoro::Task<std::optional<qint64>> freeBytes(QString path) const = 0;
 };
 
 class UnknownFreeSpace final : public FreeSpaceProvider {
 public:
-    std::optional<qint64> freeBytes(const QString&) const override { return std::nullopt; }
+    QCoro::Task<std::optional<qint64>> freeBytes(QString) const override { co_return std::nullopt; }
 };
 
-// The free bytes of the nearest existing folder of the path, as the source reports them.
+// The free bytes the source reports for the path.
 class WindowsFreeSpace final : public FreeSpaceProvider {
 public:
     explicit WindowsFreeSpace(std::shared_ptr<const DiskSpaceSource> source) : source_(std::move(source)) {}
-    std::optional<qint64> freeBytes(const QString& path) const override;
+    QCoro::Task<std::optional<qint64>> freeBytes(QString path) const override;
 
 private:
     std::shared_ptr<const DiskSpaceSource> source_;
 };
+
+// The drive of a path: "D:" for a drive letter (either case), "\\server\share" for a network path written
+// with either slash; none for anything else.
+std::optional<QString> driveOf(const QString& path);
+// The path itself or its nearest parent that is an existing folder (at most 64 steps up); none without one.
+std::optional<QString> existingAncestor(const QString& path);
+// The folder with a trailing separator, as the volume query wants it.
+QString diskQueryPath(const QString& folder);
+// The volume space at the nearest existing folder of the path; none when there is none or the system refuses.
+// Blocks.
+std::optional<DiskSpace> queryDiskSpaceSync(const QString& path);
 
 inline const auto windowsDiskSpaceProvider = Provider<std::shared_ptr<const DiskSpaceSource>>(
     "windowsDiskSpaceProvider", [](Ref&) -> std::shared_ptr<const DiskSpaceSource> {

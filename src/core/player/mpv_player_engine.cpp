@@ -29,9 +29,7 @@ const QString kSecureProtocols = QStringLiteral("https,tls,tcp,crypto,data");
 const QString kStreamReconnect = QStringLiteral("reconnect=1,reconnect_streamed=1,reconnect_delay_max=5");
 
 QString protocolWhitelist(const QString& firstUrl) {
-    const bool loopbackHttp = QUrl(firstUrl).scheme().compare(u"http", Qt::CaseInsensitive) == 0;
-    return QStringLiteral("protocol_whitelist=[") + (loopbackHttp ? QStringLiteral("http,") : QString()) +
-           kSecureProtocols + QLatin1Char(']');
+    return mediaProtocolWhitelist(firstUrl, kSecureProtocols);
 }
 
 const MpvOptions kBaseOptions{

@@ -1,5 +1,7 @@
 #include "core/player/mpv_video_item.h"
 
+#include "core/player/listener_list.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
@@ -61,15 +63,9 @@ public:
     mpv_render_context* context() const { return context_; }
     const MpvCore* core() const { return core_.get(); }
 
-    void addListener(FrameRelay* relay) {
-        const QMutexLocker lock(&listenersMutex_);
-        listeners_.append(relay);
-    }
+    void addListener(FrameRelay* relay) { listeners_.add(relay); }
     // Once this returns, libmpv's thread no longer reaches the relay.
-    void removeListener(FrameRelay* relay) {
-        const QMutexLocker lock(&listenersMutex_);
-        listeners_.removeAll(relay);
-    }
+    void removeListener(FrameRelay* relay) { listeners_.remove(relay); }
 
 private:
     explicit SharedRenderContext(std::shared_ptr<MpvCore> core) : core_(std::move(core)) {
@@ -87,10 +83,7 @@ private:
         mpv_render_context_set_update_callback(
             context_,
             [](void* self) {
-                auto* shared = static_cast<SharedRenderContext*>(self);
-                const QMutexLocker lock(&shared->listenersMutex_);
-                for (FrameRelay* relay : shared->listeners_)
-                    emit relay->frameReady();
+                static_cast<SharedRenderContext*>(self)->listeners_.forEach([](FrameRelay* relay) { emit relay->frameReady(); });
             },
             this);
     }
@@ -106,8 +99,7 @@ private:
 
     std::shared_ptr<MpvCore> core_;  // the context goes before the core it belongs to
     mpv_render_context* context_ = nullptr;
-    QMutex listenersMutex_;
-    QList<FrameRelay*> listeners_;
+    ListenerList<FrameRelay> listeners_;
 };
 
 // libmpv drops a playing video for good when its render context goes, so a context whose last renderer goes

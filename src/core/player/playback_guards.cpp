@@ -54,6 +54,12 @@ bool isAllowedPlaybackUrl(const QString& text) {
            port >= 1 && port <= 65535 && port != 80 && url.path().startsWith(QLatin1Char('/'));
 }
 
+QString mediaProtocolWhitelist(const QString& firstUrl, const QString& secureProtocols) {
+    const bool plainHttp = QUrl(firstUrl).scheme().compare(u"http", Qt::CaseInsensitive) == 0;
+    return QStringLiteral("protocol_whitelist=[") + (plainHttp ? QStringLiteral("http,") : QString()) +
+           secureProtocols + QLatin1Char(']');
+}
+
 QString appSubtitleFolder() {
     return QDir::tempPath() + QStringLiteral("/tavirelo-sub");
 }

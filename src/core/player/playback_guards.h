@@ -12,6 +12,12 @@ namespace tavirelo::player {
 // user information and every other scheme or host.
 bool isAllowedPlaybackUrl(const QString& text);
 
+// libavformat's protocol whitelist for a stream that starts at `firstUrl` ("protocol_whitelist=[...]"): the
+// secure protocols given, and plain http only when the stream itself starts on plain http (which the guard
+// above allows only for this machine's loopback server), so that nothing it names reads from the network in
+// the clear.
+QString mediaProtocolWhitelist(const QString& firstUrl, const QString& secureProtocols);
+
 // The folder where the subtitle pipeline writes the files it makes: "tavirelo-sub" in the system's
 // temporary folder.
 QString appSubtitleFolder();

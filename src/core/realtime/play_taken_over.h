@@ -3,6 +3,7 @@
 // The realtime push that the account's playback was taken over, and the one rule that decides whether it
 // stops the playback of this device.
 
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 
 #include <optional>
@@ -19,6 +20,7 @@ bool shouldStopForTakeOver(const std::optional<QString>& stoppedDeviceRowId, con
 struct PlayTakenOverEvent {
     std::optional<QString> stoppedDeviceRowId;  // the device row whose stream stopped
     std::optional<QString> byDeviceRowId;       // the device row that took over
+    std::optional<QDateTime> timestamp;         // UTC
 
     bool shouldStop(const std::optional<QString>& currentDeviceRowId) const {
         return shouldStopForTakeOver(stoppedDeviceRowId, byDeviceRowId, currentDeviceRowId);

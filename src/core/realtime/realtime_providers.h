@@ -1,10 +1,10 @@
 #pragma once
 
-// What start-up and the configuration gate use of realtime updates and notifications. Until the realtime
-// client and the notification poller exist, the controller and the bootstraps are created (so the gate's
-// rules about when they start hold) but do nothing; their owners replace the bodies.
+// The realtime client of the signed-in viewer and what it hands to the screens. Start-up computes the
+// settings and the user id; the realtime controller (features/realtime) starts and stops the client.
 
 #include "core/realtime/play_taken_over.h"
+#include "core/realtime/pusher_client.h"
 #include "toolkit/scope/provider.h"
 #include "toolkit/scope/stream_provider.h"
 
@@ -15,16 +15,7 @@
 
 namespace tavirelo::realtime {
 
-// The realtime connection settings.
-struct PusherSettings {
-    QString key;
-    QString cluster;
-    QString channelPrefix;
-    QString authPath;
-    bool operator==(const PusherSettings&) const = default;
-};
-
-// The realtime client is created only when this gives settings and a user id is present. The entry
+// The realtime connection settings; none unless the configuration has them and turns realtime on. The entry
 // routine computes it from the configuration.
 inline const auto pusherSettingsProvider = Provider<std::optional<PusherSettings>>(
     "pusherSettingsProvider", [](Ref&) -> std::optional<PusherSettings> { return std::nullopt; });
@@ -34,22 +25,20 @@ inline const auto pusherSettingsProvider = Provider<std::optional<PusherSettings
 inline const auto realtimeUserIdProvider =
     Provider<std::optional<QString>>("realtimeUserIdProvider", [](Ref&) -> std::optional<QString> { return std::nullopt; });
 
-// Runs the realtime client and the notification poller for the signed-in user. Created by the gate once a
-// configuration and a signed-in session are present, and kept for the run.
-class RealtimeController : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-};
+// Where the client connects for the settings: the build's TAVIRELO_REALTIME_ORIGIN (the demo's stand-in by
+// default), or the realtime service's host for the cluster when that is empty. Tests point it at their stand-in.
+extern const Provider<PusherEndpointBuilder> pusherEndpointProvider;
 
-inline const auto realtimeControllerProvider = Provider<RealtimeController*>("realtimeControllerProvider", [](Ref&) {
-    return std::make_unique<RealtimeController>();
-});
+// How the client opens its socket: a WebSocket, over TLS with the API client's trust (the pinned roots while
+// the configuration pins).
+extern const Provider<SocketConnector> pusherSocketConnectorProvider;
 
-// The take-over pushes of the account's playback that the realtime client receives; nothing until that
-// client exists.
-inline const auto playTakenOverProvider =
-    StreamProvider<PlayTakenOverEvent>("playTakenOverProvider", [](Ref&, StreamSink<PlayTakenOverEvent>) {});
+// The client for the viewer's channel; none without settings or a user. A new configuration or user makes a
+// new client; the old one closes its socket.
+extern const Provider<PusherClient*> pusherClientProvider;
+
+// The client's take-over events; nothing without a client.
+extern const StreamProvider<PlayTakenOverEvent> playTakenOverProvider;
 
 // Providers whose creation starts a service for the rest of the run; they have no value of their own.
 struct Started {

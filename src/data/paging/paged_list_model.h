@@ -23,6 +23,8 @@ class PagedListModel : public QAbstractListModel {
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY stateChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(bool networkError READ networkError NOTIFY stateChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY stateChanged)
     Q_PROPERTY(qint64 page READ page NOTIFY stateChanged)
     Q_PROPERTY(qint64 limit READ limit NOTIFY stateChanged)
@@ -45,6 +47,8 @@ public:
     bool loading() const { return source() && source()->loading(); }
     bool loadingMore() const { return source() && source()->loadingMore(); }
     QString error() const { return source() ? source()->errorText() : QString(); }
+    QString errorMessage() const { return source() ? source()->errorMessage() : QString(); }
+    bool networkError() const { return source() && source()->networkError(); }
     bool isEmpty() const { return source() && source()->isEmpty(); }
     qint64 page() const { return source() ? source()->page() : 0; }
     qint64 limit() const { return source() ? source()->limit() : 0; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/api_exception.h"
 #include "core/network/outcome.h"
 #include "data/paging/paged.h"
 #include "toolkit/async/detached.h"
@@ -26,6 +27,10 @@ public:
     virtual bool loading() const = 0;
     virtual bool loadingMore() const = 0;
     virtual QString errorText() const = 0;
+    // For views: the service's message of the failure (empty for any other failure), and whether no answer
+    // came at all.
+    virtual QString errorMessage() const = 0;
+    virtual bool networkError() const = 0;
     virtual bool isEmpty() const = 0;
     virtual qint64 page() const = 0;
     virtual qint64 limit() const = 0;
@@ -91,6 +96,14 @@ public:
     bool loading() const override { return this->state().loading; }
     bool loadingMore() const override { return this->state().loadingMore; }
     QString errorText() const override { return describeError(this->state().error); }
+    QString errorMessage() const override {
+        const std::optional<network::ApiException> failure = network::ApiException::of(this->state().error);
+        return failure ? failure->message() : QString();
+    }
+    bool networkError() const override {
+        const std::optional<network::ApiException> failure = network::ApiException::of(this->state().error);
+        return failure && failure->isNetwork();
+    }
     bool isEmpty() const override { return this->state().isEmpty(); }
     qint64 page() const override { return this->state().page; }
     qint64 limit() const override { return this->state().limit; }

@@ -180,7 +180,7 @@ Flickable {
                 width: parent.width
                 title: "Đang chiếu"
                 cards: root.home.airing
-                location: HomeActions.genresAiringPath()
+                location: GenreRules.airingPath
                 push: root.push
             }
 

@@ -146,7 +146,7 @@ Flickable {
                 objectName: "row-airing"
                 title: "Đang chiếu"
                 cards: root.home.airing || []
-                location: HomeActions.genresAiringPath()
+                location: GenreRules.airingPath
                 push: root.push
             }
             Item { visible: stories.visible; width: 1; height: 22 }

@@ -3,10 +3,9 @@
 #include "core/network/api_exception.h"
 #include "data/donations/donate_progress_provider.h"
 #include "data/format/formatting.h"
-#include "data/notifications/unread_notifications_provider.h"
+#include "data/notifications/notification_poller_providers.h"
 #include "data/story/story_library.h"
 #include "data/story/story_providers.h"
-#include "features/discovery/genres_airing_path.h"
 #include "features/home/home_feed.h"
 #include "features/home/home_providers.h"
 #include "toolkit/async/detached.h"
@@ -235,10 +234,6 @@ double HomeActions::phoneHeroHeight(double width, double screenHeight) const {
 
 QString HomeActions::percentText(double percent) const {
     return formatPercentNumber(percent);
-}
-
-QString HomeActions::genresAiringPath() const {
-    return tavirelo::genresAiringPath();
 }
 
 }  // namespace tavirelo::home

@@ -47,7 +47,6 @@ public:
     Q_INVOKABLE double desktopHeroHeight(double width, double screenHeight) const;
     Q_INVOKABLE double phoneHeroHeight(double width, double screenHeight) const;
     Q_INVOKABLE QString percentText(double percent) const;
-    Q_INVOKABLE QString genresAiringPath() const;
 };
 
 // The home feed as the app shell sees it: refresh() runs refreshHome on the scope of its engine (the home

@@ -286,22 +286,21 @@ Column {
 
             readonly property var voices: voicesWatch.hasValue ? voicesWatch.value : []
             readonly property string preferred: preferredVoiceWatch.hasValue ? preferredVoiceWatch.value : ""
-            readonly property var preferredVoice: voices.find(voice => voice.key === preferred)
 
             objectName: "setting-story-voice"
             label: "Giọng đọc truyện ưu tiên"
-            value: preferredVoice ? preferredVoice.label : "Mặc định"
+            value: StoryLogic.storyVoicePrefLabel(preferred, voices)
             tapAction: () => {
-                const options = [{ value: "", label: "Mặc định" }].concat(voices.map(voice => ({ value: voice.key, label: voice.label })))
-                SettingsOptions.showSettingsOptions(voiceRow, "Giọng đọc truyện ưu tiên", options, preferredVoice ? preferred : "")
-                    .then(value => {
-                        if (value === undefined || !root.life.alive)
-                            return
-                        root.report(SettingsActions.setPreferredStoryVoice(root, value)).then(() => {
-                            if (root.life.alive)
-                                preferredVoiceWatch.invalidate()
-                        })
+                SettingsOptions.showSettingsOptions(voiceRow, "Giọng đọc truyện ưu tiên",
+                                                    StoryPieces.preferredVoiceOptions(voices),
+                                                    StoryPieces.preferredVoiceCurrent(voices, preferred)).then(value => {
+                    if (value === undefined || !root.life.alive)
+                        return
+                    root.report(SettingsActions.setPreferredStoryVoice(root, value)).then(() => {
+                        if (root.life.alive)
+                            preferredVoiceWatch.invalidate()
                     })
+                })
             }
             Watch { id: voicesWatch; provider: "storyVoicesProvider" }
             Watch { id: preferredVoiceWatch; provider: "storyPreferredVoiceProvider" }

@@ -55,13 +55,7 @@ inline const auto downloadStorageSummaryProvider = FutureProvider<DownloadStorag
         const std::shared_ptr<const offline::FreeSpaceProvider> space = ref.watch(offline::freeSpaceProvider);
         const QList<offline::DownloadRecordSize> records = co_await store->all();
         std::optional<qint64> freeBytes;
-        if (!records.isEmpty()) {
-            try {
-                freeBytes = space->freeBytes(records.first().folder);
-            } catch (...) {
-                freeBytes.reset();  // the figure is left out
-            }
-        }
+        if (!records.isEmpty()) freeBytes = co_await space->freeBytes(records.first().folder);
         co_return summarizeDownloads(records, freeBytes);
     },
     AutoDispose);

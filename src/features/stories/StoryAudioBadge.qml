@@ -1,18 +1,18 @@
 import QtQuick
 import Tavirelo
 
-// The mark of a narrated story: a gold speaker and "Có audio" in a small dark-gold box.
+// The "Có audio" mark of narrated stories and chapters.
 Rectangle {
+    objectName: "story-audio-badge"
     implicitWidth: row.implicitWidth + 12
     implicitHeight: row.implicitHeight + 4
     radius: 6
     color: KxTheme.goldContainer
-    border.color: KxTheme.goldBorder
     border.width: 1
+    border.color: KxTheme.goldBorder
 
     Row {
         id: row
-
         anchors.centerIn: parent
         spacing: 4
 
@@ -22,12 +22,13 @@ Rectangle {
             size: 12
             color: KxTheme.gold
         }
-        KxText {
+        Text {
             anchors.verticalCenter: parent.verticalCenter
             text: "Có audio"
             color: KxTheme.gold
+            font.family: "BeVietnamPro"
             font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font.weight: 600
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "features/update/update_download.h"
 
 #include "core/network/certificate_pinning.h"
+#include "core/transfer/block_pipe.h"
+#include "core/transfer/ranged_transfer.h"
 #include "platform/private_folder.h"
 #include "toolkit/async/clock_providers.h"
 
@@ -12,26 +14,18 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkReply>
 
 #include <openssl/evp.h>
 
-#include <chrono>
-#include <coroutine>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 namespace tavirelo::update {
 
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr qint64 kChunkBytes = 256 * 1024;
-// What the network layer may hold unread: the download reads at the disk's pace and no faster.
-constexpr qint64 kReadBuffer = 1024 * 1024;
-constexpr auto kConnectTimeout = 15s;
 
 QString sanitized(const QString& text) {
     QString out = text;
@@ -90,127 +84,25 @@ bool isWindowsDeviceName(const QString& fileName) {
     return device.match(fileName.section(u'.', 0, 0)).hasMatch();
 }
 
+// A failed transfer in the update's words; the sink's and the size limit's failures are left to the caller.
+template <typename T>
+QCoro::Task<T> failuresExplained(QCoro::Task<T> step) {
+    using Kind = transfer::TransferFailure::Kind;
+    try {
+        co_return co_await std::move(step);
+    } catch (const transfer::TransferFailure& failure) {
+        if (failure.kind() == Kind::Sink || failure.kind() == Kind::TooLong) throw;
+        if (failure.kind() == Kind::Cancelled) throw UpdateDownloadCancelled();
+        qInfo().noquote() << "update: tải lỗi:" << failure.detail();
+        if (failure.kind() == Kind::Broken || failure.kind() == Kind::Redirect) throw UpdateDownloadException(failure.message());
+        throw UpdateDownloadException(QStringLiteral("Không kết nối được máy chủ"));
+    }
+}
+
 void removeIfExists(const QString& path) {
     if (QFileInfo::exists(path) && !QFile::remove(path))
         throw Exception(QStringLiteral("Không xóa được file ") + QDir::toNativeSeparators(path) + u'.');
 }
-
-// Wakes the stream's coroutine on any news of the reply: once, from the event loop, however many signals
-// arrived meanwhile. Destroyed, it drops a wake-up still queued.
-class StreamWake : public QObject {
-public:
-    void notify() {
-        if (!waiting_ || scheduled_) return;
-        scheduled_ = true;
-        QMetaObject::invokeMethod(this, [this] {
-            scheduled_ = false;
-            if (const std::coroutine_handle<> waiting = std::exchange(waiting_, {})) waiting.resume();
-        }, Qt::QueuedConnection);
-    }
-
-    struct Awaiter {
-        StreamWake* wake;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> waiting) noexcept { wake->waiting_ = waiting; }
-        void await_resume() const noexcept {}
-    };
-    Awaiter news() { return Awaiter{this}; }
-
-private:
-    std::coroutine_handle<> waiting_;
-    bool scheduled_ = false;
-};
-
-// One GET whose body is read chunk by chunk as it arrives, never held whole.
-class BodyStream {
-public:
-    BodyStream(QNetworkAccessManager& manager, const QNetworkRequest& request, const network::CancelToken& cancel,
-               TimerFactory& timers)
-        : reply_(manager.get(request), [](QNetworkReply* r) { r->deleteLater(); }),
-          connectTimer_(timers.createTimer(&wake_)) {
-        reply_->setReadBufferSize(kReadBuffer);
-        QObject::connect(reply_.get(), &QNetworkReply::readyRead, &wake_, [this] { wake_.notify(); });
-        QObject::connect(reply_.get(), &QNetworkReply::finished, &wake_, [this] { wake_.notify(); });
-        QObject::connect(reply_.get(), &QNetworkReply::metaDataChanged, &wake_, [this] { wake_.notify(); });
-        QObject::connect(reply_.get(), &QNetworkReply::requestSent, &wake_, [this] { connectTimer_->stop(); });
-        QObject::connect(cancel.state(), &network::CancelState::cancelled, &wake_, [this] {
-            cancelled_ = true;
-            reply_->abort();
-        });
-        cancelled_ = cancel.isCancelled();
-        connectTimer_->setSingleShot(true);
-        QObject::connect(connectTimer_, &Timer::timeout, &wake_, [this] {
-            timedOut_ = true;
-            reply_->abort();
-        });
-        connectTimer_->start(kConnectTimeout);
-        if (cancelled_) reply_->abort();
-    }
-
-    BodyStream(const BodyStream&) = delete;
-    BodyStream& operator=(const BodyStream&) = delete;
-    // A transfer left unfinished (an error, a cancelled wait) stops here, not in the background.
-    ~BodyStream() {
-        QObject::disconnect(reply_.get(), nullptr, &wake_, nullptr);
-        if (!reply_->isFinished()) reply_->abort();
-    }
-
-    // Until the status of the final answer is known. Fails before any answer arrives.
-    QCoro::Task<> awaitHeaders() {
-        while (!headersReady()) {
-            if (reply_->isFinished()) throwFailure(QStringLiteral("Không kết nối được máy chủ"));
-            co_await wake_.news();
-        }
-        connectTimer_->stop();
-    }
-    int status() const { return reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
-    QByteArray header(const QByteArray& name) const { return reply_->rawHeader(name); }
-
-    // The next bytes of the body; empty at its end. Fails when the transfer breaks off.
-    QCoro::Task<QByteArray> next() {
-        while (reply_->bytesAvailable() == 0) {
-            if (reply_->isFinished()) {
-                if (reply_->error() != QNetworkReply::NoError && isTransferError(reply_->error()))
-                    throwFailure(QStringLiteral("Mất kết nối khi tải"));
-                co_return QByteArray();
-            }
-            co_await wake_.news();
-        }
-        co_return reply_->read(kChunkBytes);
-    }
-
-    // Reads what is left and lets it go.
-    QCoro::Task<> drain() {
-        for (;;) {
-            const QByteArray chunk = co_await next();
-            if (chunk.isEmpty()) break;
-        }
-    }
-
-private:
-    bool headersReady() const {
-        const QVariant code = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!code.isValid()) return false;
-        const int status = code.toInt();
-        return reply_->isFinished() || status < 300 || status >= 400;  // a redirect is followed on
-    }
-    static bool isTransferError(QNetworkReply::NetworkError error) {
-        return error < QNetworkReply::ContentAccessDenied;
-    }
-    // The failure of a broken transfer; the network layer's own words go to the console only.
-    std::exception_ptr failure(const QString& message) const {
-        if (cancelled_) return std::make_exception_ptr(UpdateDownloadCancelled());
-        qInfo().noquote() << "update: tải lỗi:" << (timedOut_ ? QStringLiteral("hết giờ kết nối") : reply_->errorString());
-        return std::make_exception_ptr(UpdateDownloadException(message));
-    }
-    void throwFailure(const QString& message) const { std::rethrow_exception(failure(message)); }
-
-    StreamWake wake_;
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply_;
-    Timer* connectTimer_;
-    bool cancelled_ = false;
-    bool timedOut_ = false;
-};
 
 }  // namespace
 
@@ -248,7 +140,7 @@ QString updateFileName(const ReleaseInfo& release) {
 QString updateTargetDir() { return QDir(QDir::tempPath()).filePath(QStringLiteral("tavirelo-update")); }
 
 UpdateDownloader::UpdateDownloader(QSslConfiguration tls, TimerFactory& timers)
-    : manager_(std::make_unique<QNetworkAccessManager>()), tls_(std::move(tls)), timers_(&timers) {}
+    : tls_(std::move(tls)), timers_(&timers) {}
 
 UpdateDownloader::~UpdateDownloader() = default;
 
@@ -295,29 +187,20 @@ QCoro::Task<QString> UpdateDownloader::download(ReleaseInfo release, QString tar
         offset = 0;
     }
 
-    const auto request = [&](qint64 from) {
-        QNetworkRequest networkRequest(QUrl(release.url.trimmed()));
-        networkRequest.setSslConfiguration(tls_);
-        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        networkRequest.setRawHeader("Accept-Encoding", "identity");
-        if (from > 0) networkRequest.setRawHeader("Range", "bytes=" + QByteArray::number(from) + '-');
-        return std::make_unique<BodyStream>(*manager_, networkRequest, cancel, *timers_);
+    const auto start = [&](qint64 from) {
+        return std::make_unique<transfer::RangedTransfer>(transfer::TransferRequest(QUrl(release.url.trimmed()), from, tls_),
+                                                          cancel, *timers_);
     };
-
-    std::unique_ptr<BodyStream> stream = request(offset);
-    co_await stream->awaitHeaders();
-    if (stream->status() == 416) {
-        co_await stream->drain();
+    std::unique_ptr<transfer::RangedTransfer> transfer = start(offset);
+    transfer::TransferHead head = co_await failuresExplained(transfer->head());
+    if (head.status == 416) {
         removeIfExists(part);
         offset = 0;
-        stream = request(0);
-        co_await stream->awaitHeaders();
+        transfer = start(0);
+        head = co_await failuresExplained(transfer->head());
     }
-    const int status = stream->status();
-    if (status != 200 && status != 206) {
-        co_await stream->drain();
-        throw UpdateDownloadException(QStringLiteral("Máy chủ trả mã ") + QString::number(status));
-    }
+    const int status = head.status;
+    if (status != 200 && status != 206) throw UpdateDownloadException(QStringLiteral("Máy chủ trả mã ") + QString::number(status));
     if (status == 200 && offset > 0) {
         removeIfExists(part);
         offset = 0;
@@ -329,38 +212,55 @@ QCoro::Task<QString> UpdateDownloader::download(ReleaseInfo release, QString tar
     const auto unwritable = [&part] {
         return Exception(QStringLiteral("Không ghi được file ") + QDir::toNativeSeparators(part) + u'.');
     };
-    QFile file;
     const int descriptor = platform::openPrivateFileForWriting(std::filesystem::path(part.toStdU16String()), offset > 0);
     if (descriptor < 0) throw unwritable();
+    const auto file = std::make_shared<QFile>();
     // Emptied or placed at its end already; QFile refuses a descriptor only when it cannot seek in it.
-    if (!file.open(descriptor, QIODevice::WriteOnly | (offset > 0 ? QIODevice::Append : QIODevice::NotOpen),
-                   QFileDevice::AutoCloseHandle))
+    if (!file->open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered | (offset > 0 ? QIODevice::Append : QIODevice::NotOpen),
+                    QFileDevice::AutoCloseHandle))
         throw unwritable();
+    // The file is written and hashed beside the receiving, each on a thread of its own.
+    const auto pipe = std::make_shared<transfer::BlockPipe>(std::vector<transfer::BlockPipe::Consumer>{
+        [file](const char* data, qint64 length) { return file->write(data, length) == length; },
+        [hash](const char* data, qint64 length) {
+            hash->addData(data, length);
+            return true;
+        }});
     qint64 total = size;
     if (total == 0) {
-        bool numeric = false;
-        const qint64 length = stream->header("Content-Length").toLongLong(&numeric);
-        if (numeric && length > 0) total = status == 206 ? length + offset : length;
+        if (const std::optional<qint64> length = head.contentLength(); length && *length > 0)
+            total = status == 206 ? *length + offset : *length;
     }
+    if (onProgress) onProgress({offset, total});
     qint64 count = offset;
-    if (onProgress) onProgress({count, total});
-    for (;;) {
-        const QByteArray chunk = co_await stream->next();  // a broken transfer closes the file on the way out
-        if (chunk.isEmpty()) break;
-        if (size > 0 && count + chunk.size() > size) {
-            // A body longer than the release is not the release: it stops at the first byte too many rather
-            // than fill the disk.
-            file.close();
+    std::exception_ptr failure;
+    try {
+        // A body longer than the release is not the release: it stops at the first byte too many rather than
+        // fill the disk.
+        const std::optional<qint64> limit = size > 0 ? std::optional(size - offset) : std::nullopt;
+        // Named here: GCC 12 mishandles temporaries built inside a co_await.
+        transfer::RangedTransfer::Sink sink = [pipe](const char* data, qint64 length) { return pipe->write(data, length); };
+        transfer::RangedTransfer::ProgressCallback progress = [&](qint64 received) {
+            if (onProgress) onProgress({offset + received, total});
+        };
+        QCoro::Task<qint64> body = transfer->receive(std::move(sink), limit, std::move(progress));
+        count += co_await failuresExplained(std::move(body));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // What arrived is in the file before anything else happens to it, the kept part of a failure included.
+    const bool written = co_await pipe->close() && file->flush();
+    file->close();
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const transfer::TransferFailure& stopped) {
+            if (stopped.kind() != transfer::TransferFailure::Kind::TooLong) throw unwritable();
             removeIfExists(part);
             throw UpdateDownloadException(QStringLiteral("File trên máy chủ dài hơn %1 byte").arg(size));
         }
-        if (file.write(chunk) != chunk.size()) throw unwritable();
-        hash->addData(chunk);
-        count += chunk.size();
-        if (onProgress) onProgress({count, total});
     }
-    if (!file.flush()) throw unwritable();
-    file.close();
+    if (!written) throw unwritable();
 
     if (size > 0 && count != size)
         throw UpdateDownloadException(QStringLiteral("Tải chưa đủ (%1/%2 byte)").arg(count).arg(size));

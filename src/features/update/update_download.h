@@ -19,8 +19,6 @@
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
-
 namespace tavirelo::update {
 
 struct UpdateProgress {
@@ -86,7 +84,6 @@ public:
                                   ProgressCallback onProgress);
 
 private:
-    std::unique_ptr<QNetworkAccessManager> manager_;
     QSslConfiguration tls_;
     TimerFactory* timers_;
 };

@@ -32,6 +32,8 @@ std::optional<std::wstring> knownFolderPath(KnownFolder folder) {
         return nonEmpty(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     case KnownFolder::documents:
         return nonEmpty(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    case KnownFolder::downloads:
+        return nonEmpty(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     }
     return std::nullopt;
 }

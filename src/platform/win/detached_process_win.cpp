@@ -7,15 +7,6 @@ namespace tavirelo::platform {
 
 namespace {
 
-std::wstring Utf16FromUtf8(const std::string& text) {
-    if (text.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (size <= 0) return {};
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
-
 // One argument as the C runtime reads it back: quoted when it holds a blank or a quote (or is empty);
 // backslashes are doubled only where a quote follows them.
 void AppendQuoted(std::wstring& line, const std::wstring& argument) {
@@ -39,6 +30,15 @@ void AppendQuoted(std::wstring& line, const std::wstring& argument) {
 }
 
 }  // namespace
+
+std::wstring Utf16FromUtf8(const std::string& text) {
+    if (text.empty()) return {};
+    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (size <= 0) return {};
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide;
+}
 
 std::wstring BuildCommandLine(const std::wstring& program, const std::vector<std::wstring>& arguments) {
     // The program name is read up to the next quote, without escapes: it is always quoted and holds none.

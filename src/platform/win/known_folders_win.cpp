@@ -11,6 +11,7 @@ namespace tavirelo::platform {
 std::optional<std::wstring> knownFolderPath(KnownFolder folder) {
     const KNOWNFOLDERID& id = folder == KnownFolder::localAppData     ? FOLDERID_LocalAppData
                               : folder == KnownFolder::roamingAppData ? FOLDERID_RoamingAppData
+                              : folder == KnownFolder::downloads      ? FOLDERID_Downloads
                                                                       : FOLDERID_Documents;
     PWSTR path = nullptr;
     const HRESULT result = SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path);

@@ -30,8 +30,11 @@ QString kxIconSvg(const QString& name) {
 }
 
 KxIcons::KxIcons(QObject* parent) : QQmlPropertyMap(this, parent) {
+    // All at once: inserting one by one rebuilds the map's type for every icon.
+    QVariantHash values;
     const auto& icons = allIcons();
-    for (auto it = icons.cbegin(); it != icons.cend(); ++it) insert(it.key(), it.value());
+    for (auto it = icons.cbegin(); it != icons.cend(); ++it) values.insert(it.key(), it.value());
+    insert(values);
     freeze();
 }
 

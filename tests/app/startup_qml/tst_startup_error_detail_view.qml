@@ -13,11 +13,11 @@ TestCase {
 
     Component {
         id: detailView
-        KxApp.ErrorDetail {}
+        ConfigErrorPage.ErrorDetail {}
     }
     Component {
         id: errorPage
-        KxApp.ConfigErrorPage { width: 900; height: 600 }
+        ConfigErrorPage { width: 900; height: 600 }
     }
 
     function findNamed(item, name) {

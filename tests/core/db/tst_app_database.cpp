@@ -105,6 +105,11 @@ private slots:
         for (const char* key : {"user.a", "user.b.c", "userX.a", "user_x", "u%x", "u\\x", "USER.c", "story.a"}) {
             waitForTask(db.setValue(QString::fromUtf8(key), QStringLiteral("v")));
         }
+        // Listing by the prefix finds exactly the keys that removing deletes, in key order.
+        const QStringList listed = waitForTask(db.keysWithPrefix(prefix));
+        QCOMPARE(listed.size(), removed);
+        QVERIFY(std::is_sorted(listed.begin(), listed.end()));
+        for (const QString& key : listed) QVERIFY(key.startsWith(prefix) && !kept.contains(key));
         QCOMPARE(waitForTask(db.removeValuesWithPrefix(prefix)), removed);
         QStringList left;
         for (const QVariant& key : rawQuery(file_, "SELECT key FROM kv_entries")) left << key.toString();

@@ -12,7 +12,6 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QUrlQuery>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -53,12 +52,7 @@ struct Stand {
     }
     std::optional<QString> stored(const QString& key) { return waitForTask(database.getValue(key)); }
     // The query of the last request to path, decoded, as "name=value" items in the order sent.
-    QStringList lastQuery(const QString& path) {
-        const QUrlQuery query(server->lastRequest(path).value(QStringLiteral("query")).toString());
-        QStringList items;
-        for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) items.append(name + u'=' + value);
-        return items;
-    }
+    QStringList lastQuery(const QString& path) { return server->lastQueryItems(path); }
     // The next answer to path is a 200 with this JSON text.
     void answerOnce(const QString& path, const QByteArray& json) {
         server->addFault({{"path", path}, {"kind", "status"}, {"status", 200}, {"times", 1},

@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(narrated.voices.size(), 2);
         QCOMPARE(narrated.voices[1].label(), QStringLiteral("Thu Hà"));
         QCOMPARE(narrated.defaultVoice, std::optional<QString>("bac-nam"));
-        QCOMPARE(narrated.audioChapterCount, qint64(2));
+        QCOMPARE(narrated.audioChapterCount, qint64(3));
         QCOMPARE(narrated.movie, std::nullopt);
         const QJsonObject sent = stand.server.lastRequest(QStringLiteral("/api/v1/stories/") + kNarrated);
         QVERIFY(!sent[QStringLiteral("headers")].toObject().contains(QStringLiteral("authorization")));
@@ -130,10 +130,11 @@ private slots:
         QCOMPARE(last.items.size(), 20);
         QVERIFY(!last.hasNext);
 
-        const StoryChaptersPage narrated = waitForTask(repository.chapters(kNarrated, 1, 3));
+        const StoryChaptersPage narrated = waitForTask(repository.chapters(kNarrated, 1, 4));
         QCOMPARE(narrated.items[0].voices, QStringList({"bac-nam", "bac-nu"}));
         QCOMPARE(narrated.items[1].voices, QStringList({"bac-nam"}));
-        QVERIFY(!narrated.items[2].hasAudio());
+        QCOMPARE(narrated.items[2].voices, QStringList({"bac-nam", "bac-nu"}));
+        QVERIFY(!narrated.items[3].hasAudio());
     }
 
     void chapterTextsSplitIntoParagraphs() {

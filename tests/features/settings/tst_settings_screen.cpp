@@ -10,6 +10,7 @@
 #include "core/netquality/monthly_data_usage.h"
 #include "features/settings/settings_actions.h"
 #include "refused_writes.h"
+#include "data/story/story_providers.h"
 #include "settings_screen_stand.h"
 
 using namespace tavirelo;
@@ -150,6 +151,36 @@ private slots:
         stand.click(u"settings-option-2"_s);
         QTRY_COMPARE(stand.rowValue(u"setting-defaultQuality"_s), u"Chất lượng cao (HQ)"_s);
         QTRY_COMPARE(stand.stored(defaultQuality), std::optional<QString>(u"hq"_s));
+    }
+
+    // Without the voice list the picker offers the default voice alone, marked.
+    void storyVoicePickerWithoutTheVoiceList() {
+        SettingsScreenStand stand;
+        stand.session.s.server.addFault({{"path", u"/api/v1/stories/voices"_s}, {"method", "GET"},
+                                         {"kind", "status"}, {"status", 500}});
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_COMPARE(stand.rowValue(u"setting-story-voice"_s), u"Mặc định"_s);
+        stand.click(u"setting-story-voice"_s);
+        QTRY_VERIFY(stand.find(u"settings-option-0"_s));
+        QCOMPARE(stand.find(u"settings-option-1"_s), nullptr);
+        QVERIFY(stand.find(u"settings-option-0"_s)->property("selected").toBool());
+    }
+
+    // A chosen voice is stored and the row names it.
+    void storyVoicePickerStoresTheChoice() {
+        SettingsScreenStand stand;
+        stand.openSettings(kDesktop);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QCOMPARE(test::waitForTask(stand.scope->future(storyVoicesProvider)).size(), 3);
+        QTRY_VERIFY(stand.find(u"setting-story-voice"_s)->property("voices").toList().size() == 3);
+        stand.click(u"setting-story-voice"_s);
+        QTRY_VERIFY(stand.find(u"settings-option-2"_s));
+        QVERIFY(stand.find(u"settings-option-0"_s)->property("selected").toBool());
+        stand.click(u"settings-option-2"_s);
+        QTRY_COMPARE(stand.rowValue(u"setting-story-voice"_s), u"Thu Hà"_s);
+        stand.settleWrites();
+        QCOMPARE(test::waitForTask(stand.session.database.getValue(StoryPrefsX::kPreferredVoiceKey)), std::optional(u"bac-nu"_s));
     }
 
     void termsRowOpensTheTermsInTheBrowser() {

@@ -30,9 +30,9 @@ private:
 // Answers 5 GB for any folder and remembers which it was asked about.
 class CountingFreeSpace final : public offline::FreeSpaceProvider {
 public:
-    std::optional<qint64> freeBytes(const QString& path) const override {
+    QCoro::Task<std::optional<qint64>> freeBytes(QString path) const override {
         asked.append(path);
-        return 5000 * kMb;
+        co_return 5000 * kMb;
     }
     mutable QStringList asked;
 };

@@ -28,6 +28,15 @@ WIN_TEST(the_three_known_folders_are_distinct_absolute_existing_folders) {
     WIN_CHECK(roaming->find(L"AppData\\Roaming") != std::wstring::npos);
 }
 
+WIN_TEST(the_downloads_folder_is_an_absolute_folder_of_its_own) {
+    const auto downloads = knownFolderPath(KnownFolder::downloads);
+    const auto documents = knownFolderPath(KnownFolder::documents);
+    WIN_CHECK(downloads && documents);
+    if (!downloads || !documents) return;
+    WIN_CHECK(downloads->size() > 3 && (*downloads)[1] == L':' && (*downloads)[2] == L'\\');
+    WIN_CHECK(*downloads != *documents);
+}
+
 WIN_TEST(device_info_gives_the_computer_name_and_real_version_numbers) {
     const auto info = readHostDeviceInfo();
     WIN_CHECK(info.has_value());

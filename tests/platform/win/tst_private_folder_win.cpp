@@ -1,4 +1,5 @@
 #include "platform/private_folder.h"
+#include "win_temp_folder.h"
 #include "win_test.h"
 
 #include <windows.h>
@@ -13,18 +14,7 @@
 
 using namespace tavirelo::platform;
 
-namespace {
-
-std::filesystem::path freshTempFolder(const wchar_t* name) {
-    wchar_t temp[MAX_PATH + 1] = {};
-    ::GetTempPathW(MAX_PATH + 1, temp);
-    const std::filesystem::path folder = std::filesystem::path(temp) / name;
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return folder;
-}
-
-}  // namespace
+using wintest::freshTempFolder;
 
 WIN_TEST(a_missing_folder_is_created_with_its_parents_and_an_existing_one_is_kept) {
     const std::filesystem::path root = freshTempFolder(L"tavirelo-private-test");

@@ -65,7 +65,7 @@ private slots:
     }
 
     void everyIconIsThereAndNothingElse() {
-        QCOMPARE(KxIcons().keys().size(), 45);
+        QCOMPARE(KxIcons().keys().size(), 50);
         QVERIFY(kxIconSvg(QStringLiteral("nope")).isEmpty());
     }
 

@@ -1,0 +1,315 @@
+// The ranged transfer against the local stand-in over real sockets (ranges, 206 and 200, the size limit,
+// redirects, certificates, cancelling) and, for the answer framings the stand-in never sends, against a raw
+// socket server that answers with bytes given by each test.
+
+#include "core/transfer/ranged_transfer.h"
+#include "devserver.h"
+#include "task_wait.h"
+#include "toolkit/async/virtual_clock.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+#include <QtTest/QtTest>
+
+#include <atomic>
+#include <mutex>
+
+using namespace tavirelo;
+using namespace tavirelo::transfer;
+using test::DevServer;
+using test::failureOf;
+using test::waitForTask;
+using Kind = TransferFailure::Kind;
+
+Q_DECLARE_METATYPE(tavirelo::network::RedirectScope)
+
+namespace {
+
+const QString kFilePath = QStringLiteral("/downloads/TAVIRELO-Setup-1.0.60.exe");
+
+// What a transfer gave: its head, the bytes its sink received, and the progress it reported.
+struct Fetched {
+    TransferHead head;
+    qint64 count = -1;
+    QByteArray body;
+    QList<qint64> progress;
+};
+
+// The sink's bytes, written on the transfer's thread and read on the test's.
+struct Collected {
+    std::mutex mutex;
+    QByteArray bytes;
+    qint64 size() {
+        const std::lock_guard lock(mutex);
+        return bytes.size();
+    }
+};
+
+QCoro::Task<Fetched> fetch(TransferRequest request, std::optional<qint64> limit = std::nullopt,
+                           network::CancelToken cancel = {}, std::shared_ptr<Collected> collected = {},
+                           TimerFactory* timers = nullptr) {
+    if (!collected) collected = std::make_shared<Collected>();
+    RangedTransfer transfer(std::move(request), cancel, timers ? *timers : SystemTimerFactory::instance());
+    Fetched fetched;
+    fetched.head = co_await transfer.head();
+    RangedTransfer::Sink sink = [collected](const char* data, qint64 size) {
+        const std::lock_guard lock(collected->mutex);
+        collected->bytes.append(data, size);
+        return true;
+    };
+    RangedTransfer::ProgressCallback progress = [&fetched](qint64 received) { fetched.progress.append(received); };
+    QCoro::Task<qint64> body = transfer.receive(std::move(sink), limit, std::move(progress));
+    fetched.count = co_await std::move(body);
+    fetched.body = collected->bytes;
+    co_return fetched;
+}
+
+// Answers every request on its connection with the bytes of `answer`, then closes it (or keeps it open).
+class RawServer : public QObject {
+public:
+    explicit RawServer(QByteArray answer, bool close = true) : answer_(std::move(answer)), close_(close) {
+        server_.listen(QHostAddress::LocalHost);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                ++connections_;
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    received_ += socket->readAll();
+                    if (!received_.contains("\r\n\r\n") || answer_.isEmpty()) return;
+                    socket->write(answer_);
+                    if (close_) socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/file").arg(server_.serverPort())); }
+    int connections() const { return connections_; }
+    const QByteArray& received() const { return received_; }
+
+private:
+    QTcpServer server_;
+    QByteArray answer_;
+    bool close_;
+    int connections_ = 0;
+    QByteArray received_;
+};
+
+}  // namespace
+
+class TestRangedTransfer : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServer> server_;
+    QByteArray bytes_;  // the file as the stand-in serves it
+
+    QUrl fileUrl(const char* host = DevServer::mainHost) const {
+        return QUrl(server_->httpsBase(host).toString() + kFilePath);
+    }
+    TransferRequest request(qint64 from = 0) const { return TransferRequest(fileUrl(), from, server_->sslConfiguration()); }
+    QString rangeSent() const {
+        return server_->lastRequest(kFilePath).value("headers").toObject().value("range").toString();
+    }
+
+private slots:
+    void initTestCase() {
+        server_ = std::make_unique<DevServer>();
+        QVERIFY2(server_->isRunning(), qPrintable(server_->errorString()));
+        QNetworkAccessManager manager;
+        bytes_ = test::sendAndWait(manager, server_->request(kFilePath)).body;
+        QVERIFY(bytes_.size() > 1000000);
+    }
+    void init() {
+        server_->clearFaults();
+        server_->resetRequests();
+    }
+    void cleanupTestCase() { server_.reset(); }
+
+    void rangesAndWholeBodies_data() {
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<bool>("ignoreRange");
+        QTest::addColumn<int>("status");
+        QTest::newRow("from the start") << qint64(0) << false << 200;
+        QTest::newRow("a resumed part") << qint64(1000) << false << 206;
+        QTest::newRow("a server ignoring the range") << qint64(1000) << true << 200;
+    }
+    void rangesAndWholeBodies() {
+        QFETCH(qint64, from);
+        QFETCH(bool, ignoreRange);
+        QFETCH(int, status);
+        if (ignoreRange) server_->addFault({{"path", kFilePath}, {"kind", "ignoreRange"}});
+        const Fetched fetched = waitForTask(fetch(request(from)));
+        const QByteArray expected = status == 206 ? bytes_.mid(from) : bytes_;
+        QCOMPARE(fetched.head.status, status);
+        QCOMPARE(rangeSent(), from > 0 ? QStringLiteral("bytes=%1-").arg(from) : QString());
+        QCOMPARE(fetched.head.contentLength(), std::optional<qint64>(expected.size()));
+        if (status == 206) {
+            QCOMPARE(fetched.head.contentRange(), (ContentRange{from, bytes_.size() - 1, bytes_.size()}));
+        } else {
+            QVERIFY(!fetched.head.contentRange());
+        }
+        QCOMPARE(fetched.count, expected.size());
+        QVERIFY(fetched.body == expected);
+        QCOMPARE(fetched.progress.last(), expected.size());
+        QVERIFY(std::is_sorted(fetched.progress.begin(), fetched.progress.end()));
+    }
+
+    // Nothing past the end: the head tells the file's size and the body is not needed.
+    void aRangePastTheEndIsRefused() {
+        RangedTransfer transfer(request(bytes_.size()));
+        const TransferHead head = waitForTask(transfer.head());
+        QCOMPARE(head.status, 416);
+        QCOMPARE(head.contentRange(), (ContentRange{std::nullopt, std::nullopt, bytes_.size()}));
+    }
+
+    // The sink takes exactly the limit, then the transfer fails.
+    void theBodyStopsAtTheLimit() {
+        const auto collected = std::make_shared<Collected>();
+        const TransferFailure tooLong = failureOf<TransferFailure>(fetch(request(), 1000, {}, collected));
+        QCOMPARE(tooLong.kind(), Kind::TooLong);
+        QVERIFY(collected->bytes == bytes_.left(1000));
+    }
+
+    void redirects_data() {
+        QTest::addColumn<network::RedirectScope>("scope");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<bool>("followed");
+        QTest::addColumn<QString>("reachedHost");  // where the file was asked for after the redirect
+        const auto any = network::RedirectScope::AnyOrigin;
+        const auto same = network::RedirectScope::SameOrigin;
+        QTest::newRow("same origin") << any << "/downloads/TAVIRELO-Setup-1.0.60.exe" << 1 << true << "127.0.0.1";
+        QTest::newRow("same origin where only it is allowed") << same << "/downloads/TAVIRELO-Setup-1.0.60.exe" << 1 << true
+                                                              << "127.0.0.1";
+        QTest::newRow("another https origin") << any << "https://127.0.0.2:{https}/downloads/TAVIRELO-Setup-1.0.60.exe" << 1
+                                              << true << "127.0.0.2";
+        QTest::newRow("another origin where only the same is allowed")
+            << same << "https://127.0.0.2:{https}/downloads/TAVIRELO-Setup-1.0.60.exe" << 1 << false << "127.0.0.2";
+        QTest::newRow("plain http") << any << "http://127.0.0.1:{http}/downloads/TAVIRELO-Setup-1.0.60.exe" << 1 << false
+                                    << "127.0.0.1";
+        QTest::newRow("an endless chain") << any << "/downloads/TAVIRELO-Setup-1.0.60.exe" << -1 << false << "127.0.0.1";
+    }
+    void redirects() {
+        QFETCH(network::RedirectScope, scope);
+        QFETCH(QString, location);
+        QFETCH(int, times);
+        QFETCH(bool, followed);
+        QFETCH(QString, reachedHost);
+        location.replace(QStringLiteral("{https}"), QString::number(server_->httpsBase().port()))
+            .replace(QStringLiteral("{http}"), QString::number(server_->httpBase().port()));
+        server_->addFault({{"path", kFilePath}, {"host", "127.0.0.1"}, {"kind", "status"}, {"status", 302},
+                           {"location", location}, {"times", times}});
+        TransferRequest redirected = request();
+        redirected.redirectScope = scope;
+        if (followed) {
+            const Fetched fetched = waitForTask(fetch(redirected));
+            QCOMPARE(fetched.head.status, 200);
+            QCOMPARE(fetched.head.url.host(), reachedHost);
+            QVERIFY(fetched.body == bytes_);
+            return;
+        }
+        QCOMPARE(failureOf<TransferFailure>(fetch(redirected)).kind(), Kind::Redirect);
+        // The first request and, for the chain, the five redirects followed; nothing went where it was refused.
+        QCOMPARE(server_->requestCount(kFilePath), times < 0 ? 6 : 1);
+    }
+
+    void anUntrustedCertificateIsRefused() {
+        const TransferFailure refused =
+            failureOf<TransferFailure>(fetch(TransferRequest(fileUrl(), 0, QSslConfiguration::defaultConfiguration())));
+        QCOMPARE(refused.kind(), Kind::Certificate);
+        QCOMPARE(server_->requestCount(kFilePath), 0);
+    }
+
+    // A cancelled transfer ends, and its sink is never called again.
+    void cancellingStopsTheSink() {
+        server_->addFault({{"path", kFilePath}, {"kind", "stall"}, {"bytes", 200000}, {"times", 1}});
+        const network::CancelToken cancel;
+        const auto collected = std::make_shared<Collected>();
+        QCoro::Task<Fetched> running = fetch(request(), std::nullopt, cancel, collected);
+        QTRY_VERIFY(collected->size() > 0);
+        cancel.cancel();
+        QCOMPARE(failureOf<TransferFailure>(std::move(running)).kind(), Kind::Cancelled);
+        const qint64 kept = collected->size();
+        QTest::qWait(100);
+        QCOMPARE(collected->size(), kept);
+
+        const network::CancelToken early;
+        early.cancel();
+        QCOMPARE(failureOf<TransferFailure>(fetch(request(), std::nullopt, early)).kind(), Kind::Cancelled);
+    }
+
+    // A server that takes the connection and never answers: the time-out runs on the injected clock.
+    void aSilentConnectionTimesOut() {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        VirtualClock clock;
+        TransferRequest toSilent(QUrl(QStringLiteral("https://127.0.0.1:%1/file").arg(silent.serverPort())), 0,
+                                 server_->sslConfiguration());
+        QCoro::Task<Fetched> running = fetch(std::move(toSilent), std::nullopt, {}, {}, &clock);
+        QTRY_VERIFY(silent.hasPendingConnections());
+        clock.advance(std::chrono::milliseconds(14999));
+        QTest::qWait(50);
+        QVERIFY(!running.isReady());
+        clock.advance(std::chrono::milliseconds(1));
+        QCOMPARE(failureOf<TransferFailure>(std::move(running)).kind(), Kind::Connect);
+    }
+
+    void framings_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("body");  // empty with a failure
+        QTest::addColumn<int>("failure");      // -1: none
+        QTest::newRow("a length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA") << QByteArray("hello") << -1;
+        QTest::newRow("chunks") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=y\r\n world\r\n"
+                                              "0\r\nX-Trailer: 1\r\n\r\n")
+                                << QByteArray("hello world") << -1;
+        QTest::newRow("the end of the connection") << QByteArray("HTTP/1.1 200 OK\r\n\r\nuntil the end") << QByteArray("until the end")
+                                                   << -1;
+        QTest::newRow("an interim answer first") << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
+                                                 << QByteArray("ok") << -1;
+        QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << QByteArray() << -1;
+        QTest::newRow("a body shorter than its length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabcd")
+                                                        << QByteArray() << int(Kind::Broken);
+        QTest::newRow("chunks cut off") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nabc")
+                                        << QByteArray() << int(Kind::Broken);
+        QTest::newRow("a chunk size that is not one") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc")
+                                                      << QByteArray() << int(Kind::BadAnswer);
+        QTest::newRow("two lengths") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nabc")
+                                     << QByteArray() << int(Kind::BadAnswer);
+        QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << QByteArray() << int(Kind::BadAnswer);
+    }
+    void framings() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, body);
+        QFETCH(int, failure);
+        RawServer raw(answer);
+        if (failure >= 0) {
+            QCOMPARE(int(failureOf<TransferFailure>(fetch(TransferRequest(raw.url()))).kind()), failure);
+            return;
+        }
+        const Fetched fetched = waitForTask(fetch(TransferRequest(raw.url())));
+        QCOMPARE(fetched.body, body);
+        QCOMPARE(fetched.count, body.size());
+        QVERIFY(raw.received().startsWith("GET /file HTTP/1.1\r\nHost: 127.0.0.1:"));
+    }
+
+    void contentRanges_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<std::optional<ContentRange>>("range");
+        QTest::newRow("a span") << QByteArray("bytes 100-199/1000") << std::optional(ContentRange{100, 199, 1000});
+        QTest::newRow("an unknown total") << QByteArray("bytes 0-9/*") << std::optional(ContentRange{0, 9, std::nullopt});
+        QTest::newRow("a refused range") << QByteArray("bytes */1000") << std::optional(ContentRange{std::nullopt, std::nullopt, 1000});
+        QTest::newRow("nothing known") << QByteArray("bytes */*") << std::optional<ContentRange>();
+        QTest::newRow("backwards") << QByteArray("bytes 9-0/10") << std::optional<ContentRange>();
+        QTest::newRow("past the total") << QByteArray("bytes 0-10/10") << std::optional<ContentRange>();
+        QTest::newRow("a negative first byte") << QByteArray("bytes -1-9/10") << std::optional<ContentRange>();
+        QTest::newRow("another unit") << QByteArray("items 0-9/10") << std::optional<ContentRange>();
+    }
+    void contentRanges() {
+        QFETCH(QByteArray, value);
+        QFETCH(std::optional<ContentRange>, range);
+        QCOMPARE(ContentRange::parse(value), range);
+    }
+};
+
+QTEST_MAIN(TestRangedTransfer)
+#include "tst_ranged_transfer.moc"

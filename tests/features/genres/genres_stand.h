@@ -1,0 +1,73 @@
+// The genres page in the routed application, in a window, against the local stand-in.
+#pragma once
+
+#include "../auth/login_screen_stand.h"
+#include "data/catalog/catalog_providers.h"
+#include "features/genres/genre_query.h"
+
+#include <algorithm>
+
+namespace tavirelo::test {
+
+struct GenresStand : LoginScreenStand {
+    static inline const QString kMovies = QStringLiteral("/api/v1/movies");
+
+    GenresStand() {
+        // The posters come from the stand-in, whose certificate only its test CA vouches for.
+        QSslConfiguration::setDefaultConfiguration(server().sslConfiguration());
+    }
+
+    DevServer& server() { return session.s.server; }
+    // The stand-in answers as an older service: without the country filter, or without naming any filter.
+    void serve(const QJsonObject& catalogue) {
+        QCOMPARE(server().admin("POST", QStringLiteral("/__admin/catalogue"), catalogue).status, 200);
+    }
+    int movieRequests() { return server().requestCount(kMovies); }
+    // The decoded query of the last GET /movies, as "name=value" items in the order sent.
+    QStringList lastQuery() { return server().lastQueryItems(kMovies); }
+
+    QObject* list() const { return view->rootObject()->findChild<QObject*>(QStringLiteral("genre-list")); }
+    int count() const { return list() ? list()->property("count").toInt() : -1; }
+    bool loading() const { return list() && (list()->property("loading").toBool() || list()->property("loadingMore").toBool()); }
+    QQuickItem* screen() const { return find(QStringLiteral("genres-screen")); }
+    QQuickItem* scroll() const { return find(QStringLiteral("genres-scroll")); }
+    // Lays the page out until its height holds still: rows, pager lines and columns settle over a few turns
+    // of the event loop.
+    void settle() {
+        qreal height = -1;
+        for (int turn = 0; turn < 50 && height != scroll()->property("contentHeight").toReal(); ++turn) {
+            height = scroll()->property("contentHeight").toReal();
+            QCoreApplication::processEvents();
+            view->grabWindow();
+        }
+    }
+    // The scroll position this far above the end of the page.
+    void scrollToEnd(qreal before = 0) {
+        settle();
+        QQuickItem* flick = scroll();
+        flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height() - before);
+    }
+    // Scrolls the page so that the named item stands near the top of the view (or the view's end).
+    void reveal(const QString& name) {
+        settle();
+        QQuickItem* flick = scroll();
+        auto* content = flick->property("contentItem").value<QQuickItem*>();
+        const qreal top = find(name)->mapToItem(content, QPointF()).y() - 100;
+        const qreal end = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
+        flick->setProperty("contentY", std::clamp<qreal>(top, 0, end));
+    }
+    // The text a select shows.
+    QString selectValue(const QString& select) const {
+        QQuickItem* item = find(select);
+        return item ? find(item, QStringLiteral("select-value"))->property("text").toString() : QString();
+    }
+    int countNamed(QQuickItem* item, const QString& name) const {
+        if (!item->isVisible()) return 0;
+        int n = item->objectName() == name ? 1 : 0;
+        for (QQuickItem* child : item->childItems()) n += countNamed(child, name);
+        return n;
+    }
+    int countNamed(const QString& name) const { return countNamed(view->contentItem(), name); }
+};
+
+}  // namespace tavirelo::test
