@@ -7,6 +7,8 @@
 #include "core/external/hls_remuxer.h"
 #include "core/external/plain_downloader.h"
 #include "core/external/plain_file.h"
+#include "../support/curl_reference.h"
+#include "../support/median_time.h"
 #include "devserver.h"
 #include "task_wait.h"
 
@@ -53,10 +55,6 @@ bool copyFolder(const QString& from, const QString& to) {
     return true;
 }
 
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 }  // namespace
 
@@ -115,8 +113,8 @@ int main(int argc, char** argv) {
         }
         ffmpegTimes.push_back(timer.elapsed() / 1000.0);
     }
-    const double remuxSec = median(remuxTimes);
-    const double ffmpegSec = median(ffmpegTimes);
+    const double remuxSec = bench::median(remuxTimes);
+    const double ffmpegSec = bench::median(ffmpegTimes);
     std::printf("%-36s %8.3f s\n", "local remux (app's ffmpeg run)", remuxSec);
     std::printf("%-36s %8.3f s\n", "ffmpeg -c copy, same inputs", ffmpegSec);
     std::printf("%-36s %8.2f   (goal <= 1.10; medians of %d rounds)\n", "time ratio (ours / ffmpeg)", remuxSec / ffmpegSec,
@@ -140,20 +138,13 @@ int main(int argc, char** argv) {
             }
             oursTimes.push_back(timer.elapsed() / 1000.0);
         }
-        const QString curled = out.filePath(QStringLiteral("curl.bin"));
-        QProcess curl;
-        timer.restart();
-        curl.start(QStringLiteral("curl"), {QStringLiteral("-sS"), QStringLiteral("--cacert"), server.caCertificatePath(),
-                                            QStringLiteral("-o"), curled, url});
-        if (!curl.waitForFinished(600000) || curl.exitCode() != 0) {
-            std::fprintf(stderr, "curl failed: %s\n", curl.readAllStandardError().constData());
-            return 1;
-        }
-        curlTimes.push_back(timer.elapsed() / 1000.0);
-        QFile::remove(curled);
+        const std::optional<double> curlSeconds =
+            bench::curlDownloadSeconds(url, server.caCertificatePath(), out.filePath(QStringLiteral("curl.bin")));
+        if (!curlSeconds) return 1;
+        curlTimes.push_back(*curlSeconds);
     }
-    const double oursSec = median(oursTimes);
-    const double curlSec = median(curlTimes);
+    const double oursSec = bench::median(oursTimes);
+    const double curlSec = bench::median(curlTimes);
     const double mb = kFileBytes / 1e6;
     std::printf("%-36s %8.1f MB/s   %6.2f s\n", "plain download (1 MiB pieces)", mb / oursSec, oursSec);
     std::printf("%-36s %8.1f MB/s   %6.2f s\n", "curl, same file", mb / curlSec, curlSec);

@@ -24,4 +24,10 @@ inline double medianMs(int runs, const std::function<void()>& run) {
     return times[times.size() / 2];
 }
 
+// The median of measured values; one slow value does not move it.
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 }  // namespace tavirelo::bench

@@ -2,6 +2,8 @@
 // TLS in the same run, in rounds that take turns: the median throughput of each and their ratio, and how far this process's resident memory
 // grows while it downloads (the body is streamed to the disk and hashed on the way, never held).
 
+#include "../support/curl_reference.h"
+#include "../support/median_time.h"
 #include "devserver.h"
 #include "features/update/update_download.h"
 #include "task_wait.h"
@@ -10,7 +12,6 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -98,23 +99,12 @@ int main(int argc, char** argv) {
         sampler.stop();
         QFile::remove(ours);
 
-        QProcess curl;
-        timer.restart();
-        curl.start(QStringLiteral("curl"), {QStringLiteral("-sS"), QStringLiteral("--cacert"), server.caCertificatePath(),
-                                            QStringLiteral("-o"), curled, url});
-        if (!curl.waitForFinished(600000) || curl.exitCode() != 0) {
-            std::fprintf(stderr, "curl failed: %s\n", curl.readAllStandardError().constData());
-            return 1;
-        }
-        curlTimes.push_back(timer.elapsed() / 1000.0);
-        QFile::remove(curled);
+        const std::optional<double> curlSeconds = bench::curlDownloadSeconds(url, server.caCertificatePath(), curled);
+        if (!curlSeconds) return 1;
+        curlTimes.push_back(*curlSeconds);
     }
-    const auto median = [](std::vector<double> times) {
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    };
-    const double oursSec = median(oursTimes);
-    const double curlSec = median(curlTimes);
+    const double oursSec = bench::median(oursTimes);
+    const double curlSec = bench::median(curlTimes);
 
     const double mb = kFileBytes / 1e6;
     std::printf("%-34s %8.1f MB/s   %6.2f s\n", "update download (stream + SHA-256)", mb / oursSec, oursSec);

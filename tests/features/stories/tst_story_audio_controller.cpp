@@ -169,6 +169,7 @@ private slots:
         QCOMPARE(probe.calls->size(), 2);  // the rate, then the open
         runDetached(probe.controller.loadChapter({recording(u"nam"_s, {600})}, false, std::nullopt, std::nullopt));
         probe.engine->release();
+        QCoreApplication::processEvents();  // the released opens resume through a queued signal
         QVERIFY(!probe.controller.ready());
         QVERIFY(!probe.controller.playing());
         QCOMPARE(probe.controller.currentAudio()->voice, u"nam"_s);

@@ -224,6 +224,10 @@ private slots:
         QTRY_VERIFY(stand.view.findShown(u"story-part-q2"_s));
         QQuickItem* second = stand.view.findShown(u"story-part-q2"_s);
         QTRY_VERIFY(second->mapToScene(QPointF(0, second->height() / 2)).y() < 600);  // the sheet has slid in
+        // Settled: the sheet's panel ends at the window's bottom edge, not past it.
+        QQuickItem* panel = second->parentItem();
+        while (panel->parentItem() && !panel->parentItem()->inherits("QQuickOverlay")) panel = panel->parentItem();
+        QTRY_COMPARE(qRound(panel->mapToScene(QPointF(0, panel->height())).y()), 600);
         QCOMPARE(stand.view.findShown(u"story-part-q1"_s)->property("marked").toBool(), firstMarked);
         QCOMPARE(stand.view.findShown(u"story-part-q2"_s)->property("marked").toBool(), secondMarked);
         QCOMPARE(stand.view.findShown(u"story-part-q2"_s)->property("label").toString(), u"q2, chương 13 đến 24"_s);

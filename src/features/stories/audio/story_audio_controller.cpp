@@ -305,8 +305,11 @@ void StoryAudioController::dispose() {
         disconnect(subscription);
     subscriptions_.clear();
     if (std::unique_ptr<StoryAudioEngine> engine = std::move(engine_)) {
+        // The engine goes on a later turn: an open it let go resumes through a queued signal, which must still
+        // find the engine there, or that open's coroutine would never end.
         runDetached([](std::unique_ptr<StoryAudioEngine> engine) -> QCoro::Task<> {
             co_await engine->dispose();
+            engine.release()->deleteLater();
         }(std::move(engine)), ignoreFailure);
     }
 }
