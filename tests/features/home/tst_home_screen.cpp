@@ -9,6 +9,12 @@ using namespace Qt::StringLiterals;
 using test::DevServer;
 using test::HomeScreenStand;
 
+static bool anyTextTruncated(QQuickItem* item) {
+    if (item->property("truncated").toBool()) return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(), anyTextTruncated);
+}
+
 class TestHomeScreen : public QObject {
     Q_OBJECT
 
@@ -259,6 +265,7 @@ private slots:
         QTRY_VERIFY(stand.find(u"home-hero-favorite"_s) && stand.find(u"home-hero-favorite"_s)->isEnabled());
         QQuickItem* button = stand.find(u"home-hero-favorite"_s);
         const QString before = button->property("label").toString();
+        QVERIFY(!anyTextTruncated(button));  // the label fits the button's 112
         stand.server().addFault({{"path", u"/api/v1/favorites"_s}, {"method", "POST"}, {"kind", "status"}, {"status", 500}});
         stand.server().addFault({{"path", u"/api/v1/favorites/*"_s}, {"method", "DELETE"}, {"kind", "status"}, {"status", 500}});
         stand.click(u"home-hero-favorite"_s);
