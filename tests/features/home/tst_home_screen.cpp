@@ -158,6 +158,11 @@ private slots:
         stand.click(u"home-refresh"_s);
         QTRY_VERIFY(stand.find(u"home-offline-strip"_s));
         QVERIFY(stand.find(u"home-refresh"_s));
+        // The hero keeps its page and picture.
+        QQuickItem* hero = stand.find(u"home-hero"_s);
+        QTRY_VERIFY2(!hero->property("info").toMap().value(u"loading"_s).toBool(),
+                     qPrintable(QVariant(hero->property("info")).toString()));
+        QVERIFY(!hero->property("info").toMap().value(u"image"_s).toString().isEmpty());
     }
 
     void donationPercentTexts_data() {
