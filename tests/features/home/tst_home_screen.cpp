@@ -15,6 +15,15 @@ static bool anyTextTruncated(QQuickItem* item) {
     return std::any_of(children.cbegin(), children.cend(), anyTextTruncated);
 }
 
+// The continue cards of a row, in order.
+static QList<QQuickItem*> cardsIn(QQuickItem* row) {
+    QList<QQuickItem*> cards;
+    for (QQuickItem* child : row->childItems()) {
+        if (child->isVisible() && child->property("progress").isValid()) cards.append(child);
+    }
+    return cards;
+}
+
 class TestHomeScreen : public QObject {
     Q_OBJECT
 
@@ -108,6 +117,41 @@ private slots:
         QTRY_VERIFY(stand.shownCount(u"kx-continue"_s) > 0 || stand.showsText(u"Lịch sử"_s));
         QVERIFY(stand.showsText(u"Lịch sử"_s));
         QCOMPARE(stand.find(u"home-vip-promo"_s), nullptr);  // a VIP viewer
+    }
+
+    // Nine titles in the history: the row shows as many cards as fit, at most 8, sharing the width.
+    void desktopContinueRowFitsTheWidth_data() {
+        QTest::addColumn<int>("sectionWidth");
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<double>("cardWidth");
+        QTest::newRow("1000") << 1000 << 4 << 238.0;
+        QTest::newRow("3000") << 3000 << 8 << (3000.0 - 7 * 16) / 8;
+    }
+    void desktopContinueRowFitsTheWidth() {
+        QFETCH(int, sectionWidth);
+        QFETCH(int, cards);
+        QFETCH(double, cardWidth);
+        HomeScreenStand stand;
+        stand.signedInAs(DevServer::vipUserId);
+        QJsonArray items;
+        for (int i = 1; i <= 9; ++i) {
+            const QString n = QString::number(i);
+            items.append(QJsonObject{{"movie", QJsonObject{{"id", "m" + n}, {"alias", "phim-" + n}, {"title", "Phim " + n}}},
+                                     {"episode", QJsonObject{{"id", "e" + n}, {"title", "Tập 1"}}},
+                                     {"positionSec", 60},
+                                     {"durationSec", 1440},
+                                     {"completed", false}});
+        }
+        const QJsonObject page{{"items", items}, {"page", 1}, {"limit", 20}, {"total", 9}};
+        stand.server().addFault({{"path", u"/api/v1/history"_s}, {"kind", "status"}, {"status", 200},
+                                 {"body", QString::fromUtf8(QJsonDocument(page).toJson())}, {"contentType", "application/json"}});
+        stand.openHome({1280, 2400});
+        QTRY_VERIFY(stand.shownIn(stand.find(u"home-continue-row"_s), u"kx-continue"_s) > 0);
+        QQuickItem* section = stand.find(u"home-continue"_s);
+        section->setWidth(sectionWidth);
+        QQuickItem* row = stand.find(u"home-continue-row"_s);
+        QTRY_COMPARE(cardsIn(row).size(), cards);
+        for (QQuickItem* card : cardsIn(row)) QCOMPARE(card->width(), cardWidth);
     }
 
     // Latest titles of Japan and Korea only: the China chip has none, the others stay.
