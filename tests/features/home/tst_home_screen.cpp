@@ -207,6 +207,10 @@ private slots:
         QTRY_VERIFY2(!hero->property("info").toMap().value(u"loading"_s).toBool(),
                      qPrintable(QVariant(hero->property("info")).toString()));
         QVERIFY(!hero->property("info").toMap().value(u"image"_s).toString().isEmpty());
+        // The next start, still without the service, opens on the stored copy with the strip.
+        stand.view.reset();
+        stand.openHome({1280, 900});
+        QVERIFY(stand.find(u"home-offline-strip"_s));
     }
 
     void donationPercentTexts_data() {
