@@ -114,6 +114,10 @@ TestCase {
         item.feed = { loading: false, items: [{ name: "Tiên Nghịch" }] }
         compare(countNamed(item, "entry"), 1)
         compare(countNamed(item, "kx-row-skeleton"), 0)
+        item.feed = { loading: false, items: [{ name: "Một" }, { name: "Hai" }, { name: "Ba" }] }
+        compare(countNamed(item, "entry"), 3)
+        item.feed = { loading: false, items: [{ name: "Một" }] }
+        compare(countNamed(item, "entry"), 1)
     }
 
     function test_loading_grid_shows_its_skeleton_count_data() {
