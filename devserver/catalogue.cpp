@@ -116,15 +116,17 @@ void Catalogue::registerRoutes(Router& api, Router& admin) {
             [this](const HttpRequest& request) { return scheduleMine(request); });
     // The filtered lists of older services: {"countryFilter": false} ignores "country" and leaves it out of
     // "filters"; {"movieFilters": false} also names no filters at all; {"searchFilters": false} makes the
-    // search ignore "country" and "status" and name no filters.
+    // search ignore "country" and "status" and name no filters. {"emptyHome": true} empties the home lists.
     admin.post(QStringLiteral("/__admin/catalogue"), [this](const HttpRequest& request) {
         const QJsonObject body = request.jsonBody();
         movieFilters_ = body.value(QStringLiteral("movieFilters")).toBool(movieFilters_);
         countryFilter_ = body.value(QStringLiteral("countryFilter")).toBool(countryFilter_);
         searchFilters_ = body.value(QStringLiteral("searchFilters")).toBool(searchFilters_);
+        emptyHome_ = body.value(QStringLiteral("emptyHome")).toBool(emptyHome_);
         return HttpResponse::json({{QStringLiteral("movieFilters"), movieFilters_},
                                    {QStringLiteral("countryFilter"), countryFilter_},
-                                   {QStringLiteral("searchFilters"), searchFilters_}});
+                                   {QStringLiteral("searchFilters"), searchFilters_},
+                                   {QStringLiteral("emptyHome"), emptyHome_}});
     });
     const auto titlePicture = [this](PosterArt::Shape shape) {
         return [this, shape](const HttpRequest& request) {
@@ -177,6 +179,12 @@ QJsonArray Catalogue::cards(const QList<QJsonObject>& titles, const HttpRequest&
 }
 
 HttpResponse Catalogue::home(const HttpRequest& request) const {
+    if (emptyHome_) {
+        return HttpResponse::json({{QStringLiteral("hot"), QJsonArray()},
+                                   {QStringLiteral("latest"), QJsonArray()},
+                                   {QStringLiteral("popular"), QJsonArray()},
+                                   {QStringLiteral("airing"), QJsonArray()}});
+    }
     QList<QJsonObject> hot;
     QList<QJsonObject> airing;
     for (const QJsonObject& title : titles_) {

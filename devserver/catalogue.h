@@ -5,8 +5,9 @@
 // posters, banners and category tiles they point at. Admin: POST /__admin/catalogue {"countryFilter": false}
 // makes GET /api/v1/movies answer as an older service that ignores "country", {"movieFilters": false} as one
 // that also names no "filters"; {"searchFilters": false} makes GET /api/v1/search ignore "country" and "status"
-// and name no "filters". The search takes the country as the cards write it or as "cn" / "jp", the status as
-// its code or as "airing", "upcoming", "completed", and echoes both as asked.
+// and name no "filters"; {"emptyHome": true} makes GET /api/v1/home answer four empty lists. The search takes the
+// country as the cards write it or as "cn" / "jp", the status as its code or as "airing", "upcoming",
+// "completed", and echoes both as asked.
 #pragma once
 
 #include "accounts.h"
@@ -48,6 +49,7 @@ private:
     bool movieFilters_ = true;        // GET /api/v1/movies names the filters it applied
     bool countryFilter_ = true;       // and applies "country" (only while it names its filters)
     bool searchFilters_ = true;       // GET /api/v1/search applies "country" and "status" and names them
+    bool emptyHome_ = false;          // GET /api/v1/home answers four empty lists
 };
 
 }  // namespace tavirelo::devserver

@@ -42,6 +42,7 @@ StandInService::StandInService(const Options& options)
       donations_(accounts_, bankOrders_),
       releases_(accounts_),
       catalogue_(art_, accounts_, library_),
+      freeHd_(art_),
       media_(options.mediaDir, endpoints_),
       stories_(options.mediaDir, endpoints_),
       playback_(accounts_, titles_, library_, endpoints_, clock_),
@@ -68,6 +69,7 @@ StandInService::StandInService(const Options& options)
     donations_.registerRoutes(api_);
     releases_.registerRoutes(api_, admin_);
     catalogue_.registerRoutes(api_, admin_);
+    freeHd_.registerRoutes(api_, admin_);
     media_.registerRoutes(api_);
     stories_.registerRoutes(api_);
     playback_.registerRoutes(api_, admin_);

@@ -9,6 +9,7 @@
 #include "catalogue.h"
 #include "comments.h"
 #include "donations.h"
+#include "free_hd.h"
 #include "endpoints.h"
 #include "external_play.h"
 #include "faults.h"
@@ -84,6 +85,7 @@ private:
     Donations donations_;
     Releases releases_;
     Catalogue catalogue_;
+    FreeHd freeHd_;
     MediaFiles media_;
     Stories stories_;
     PlaybackSessions playback_;

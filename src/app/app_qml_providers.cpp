@@ -6,6 +6,7 @@
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"
 #include "features/genres/genre_list.h"
+#include "features/home/home_qml.h"
 #include "features/player/shared_player/shared_player_qml.h"
 #include "features/search/search_qml_providers.h"
 #include "features/settings/settings_qml_providers.h"
@@ -25,6 +26,7 @@ void registerAppQmlProviders() {
     registerQmlProvider(QStringLiteral("configSupportProvider"), support::configSupportProvider,
                         support::supportChannelsForViews);
     settings::registerSettingsQmlProviders();
+    home::registerHomeQmlProviders();
     registerQmlProvider(QStringLiteral("tvLoginSwitchProvider"), tv::tvLoginSwitchProvider);
     update::registerUpdateQmlProviders();
     player::registerSharedPlayerQmlProviders();

@@ -2,7 +2,6 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
-#include <QtCore/QUrl>
 
 namespace tavirelo {
 
@@ -11,10 +10,7 @@ namespace {
 // Only https addresses are shown; anything else counts as no image.
 std::optional<QString> secureAddress(const QJsonValue& value) {
     const QString text = value.toString().trimmed();
-    const QUrl url(text);
-    if (text.isEmpty() || !url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
-        return std::nullopt;
-    }
+    if (!text.startsWith(QLatin1String("https://"))) return std::nullopt;
     return text;
 }
 

@@ -1,6 +1,23 @@
 import QtQuick
 import Tavirelo
 
-// The home page: stands in until the page is built.
-PlaceholderPage {
+// The home page ("/"): the desktop home from a window width of 720, the phone home below, refreshed by
+// itself while it is shown.
+Rectangle {
+    id: root
+
+    property var routeState: ({})
+
+    color: KxTheme.background
+
+    HomeAutoRefresh {
+        anchors.fill: parent
+
+        LayoutSwitch {
+            anchors.fill: parent
+            focus: true
+            phone: Component { HomePhoneView {} }
+            desktop: Component { HomeDesktopView {} }
+        }
+    }
 }

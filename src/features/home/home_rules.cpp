@@ -19,10 +19,6 @@ bool isCompleted(const MovieCard& card) {
     return card.status() == MovieStatus::completed;
 }
 
-QString normalisedCountry(const MovieCard& card) {
-    return card.country.trimmed().toLower();
-}
-
 std::optional<QString> nonEmpty(const QString& text) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
@@ -249,16 +245,22 @@ QString continueMeta(const HistoryItem& item) {
     return label.isEmpty() ? left : label + kPartSeparator + left;
 }
 
+bool countryMatches(const QString& country, HomeCountryTab tab) {
+    const QString normalised = country.trimmed().toLower();
+    switch (tab) {
+    case HomeCountryTab::china: return normalised.contains(QStringLiteral("trung"));
+    case HomeCountryTab::japan:
+        return normalised.contains(QStringLiteral("nhật")) || normalised.contains(QStringLiteral("nhat"))
+               || normalised == QLatin1String("japan");
+    case HomeCountryTab::all: break;
+    }
+    return true;
+}
+
 QList<MovieCard> filterByCountry(const QList<MovieCard>& cards, HomeCountryTab tab) {
-    if (tab == HomeCountryTab::all) return cards;
     QList<MovieCard> kept;
     for (const MovieCard& card : cards) {
-        const QString country = normalisedCountry(card);
-        const bool match = tab == HomeCountryTab::china
-                               ? country.contains(QStringLiteral("trung"))
-                               : country.contains(QStringLiteral("nhật")) || country.contains(QStringLiteral("nhat"))
-                                     || country == QLatin1String("japan");
-        if (match) kept.append(card);
+        if (countryMatches(card.country, tab)) kept.append(card);
     }
     return kept;
 }

@@ -56,6 +56,8 @@ struct HomeHeroInfo {
     static HomeHeroInfo of(const MovieCard& card, const std::optional<MovieDetail>& detail);
     QString description() const;  // the page's description trimmed; empty without a page
     QString image() const;        // the page's banner, else the card's poster
+
+    friend bool operator==(const HomeHeroInfo&, const HomeHeroInfo&) = default;
 };
 
 // True without a fetch time, or when the last fresh fetch is kStaleAfterSeconds or more before now.
@@ -100,6 +102,8 @@ QString continueImage(const HistoryItem& item);
 // "Tập 3 · còn 2 phút": the episode and the time left rounded up to whole minutes.
 QString continueMeta(const HistoryItem& item);
 
+// Whether a title of that country belongs under the chip (every title belongs under "all").
+bool countryMatches(const QString& country, HomeCountryTab tab);
 QList<MovieCard> filterByCountry(const QList<MovieCard>& cards, HomeCountryTab tab);
 
 }  // namespace tavirelo::home
