@@ -34,6 +34,8 @@ FileDialog {
 class DialogAnswer : public QObject {
     Q_OBJECT
 public:
+    DialogAnswer() { promise->start(); }
+
     std::shared_ptr<QPromise<std::optional<QString>>> promise = std::make_shared<QPromise<std::optional<QString>>>();
 
 public slots:
@@ -67,6 +69,8 @@ public:
         QObject::connect(dialog.get(), SIGNAL(done(QString)), &answer, SLOT(done(QString)));
         const QFuture<std::optional<QString>> chosen = answer.promise->future();
         QMetaObject::invokeMethod(dialog.get(), "open");
+        // A dialog that could not be shown (no native one and no Qt Quick one) would never answer.
+        if (!dialog->property("visible").toBool()) throw Exception(u"Không mở được hộp thoại lưu tệp."_s);
         co_return co_await chosen;
     }
 
