@@ -3,6 +3,7 @@
 // user's order while polling; and a payment that outlives a cut status connection and a dropped realtime
 // socket.
 
+#include "../../data/session/session_stand.h"
 #include "core/network/api_providers.h"
 #include "core/realtime/pusher_client.h"
 #include "features/vip/purchase/payment_controller.h"
@@ -129,6 +130,26 @@ private slots:
         QCOMPARE(rig.scope.read(pendingPaymentProvider), std::nullopt);
         rig.clock.advance(30s);
         QCOMPARE(rig.polls(), 3);
+    }
+
+    // With the real session: the paid order's VIP state becomes the signed-in state.
+    void aPaidOrderReachesTheSession() {
+        test::SessionStand stand;
+        QVERIFY2(stand.s.server.isRunning(), qPrintable(stand.s.server.errorString()));
+        stand.signedInEarlier(stand.s.newAccount());
+        QVERIFY(std::holds_alternative<auth::SignedIn>(stand.settled()));
+        ProviderScope& scope = *stand.scope;
+        auto session = scope.listen(auth::signedInProvider, [](const std::optional<auth::SignedIn>&) {});
+        QVERIFY(!scope.read(auth::signedInProvider)->vip.isVip);
+        const PaymentCreateResult created = waitForTask(scope.notifier(pendingPaymentProvider)->create(1));
+        auto order = scope.listen(paymentControllerProvider(created.orderCode), [](const PaymentViewState&) {});
+        QCOMPARE(stand.s.server.admin("POST", u"/__admin/orders"_s, {{"orderCode", created.orderCode}, {"status", "PAID"}}).status,
+                 200);
+        stand.s.clock.advance(3s);
+        QTRY_COMPARE(scope.read(paymentControllerProvider(created.orderCode)).phase, PaymentPhase::paid);
+        QTRY_VERIFY(scope.read(auth::signedInProvider)->vip.isVip);
+        QCOMPARE(scope.read(auth::signedInProvider)->vip, *scope.read(paymentControllerProvider(created.orderCode)).vip);
+        QCOMPARE(scope.read(auth::signedInProvider)->vip.lastPlanMonths, std::optional(1));
     }
 
     void anOrderGoneWhilePollingIsAnError() {
