@@ -48,6 +48,16 @@ Item {
 }
 )";
 
+const QByteArray kRow = R"(
+import QtQuick
+import Tavirelo
+VipInfoRow {
+    property int taps: 0
+    width: 360
+    label: "Mã đơn"; value: "TVR2612150001"; valueKey: "payment-order"; action: () => taps++
+}
+)";
+
 struct CountdownView {
     VirtualClock clock{QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC)};
     test::SnippetView view{kCountdown, {.overrides = std::vector<ProviderOverride>{
@@ -118,6 +128,16 @@ private slots:
         QVariant rows;
         QVERIFY(QMetaObject::invokeMethod(view.root(), "rows", Q_RETURN_ARG(QVariant, rows)));
         QCOMPARE(rows.toStringList(), (QStringList{u"Đã trả: 22.000 đ"_s, u"Mã đơn: TVR2612150001"_s}));
+    }
+
+    void aTapOnTheValueRunsTheAction() {
+        test::SnippetView view(kRow, {.size = {400, 100}});
+        const QRectF value = view.rectOf(u"payment-order"_s);
+        QVERIFY(!value.isEmpty());
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, QPoint(int(value.right()) - 4, int(value.center().y())));
+        QTRY_COMPARE(view.root()->property("taps").toInt(), 1);
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, QPoint(10, int(value.center().y())));  // the label
+        QCOMPARE(view.root()->property("taps").toInt(), 1);
     }
 
     void aSecondToastReplacesTheFirst() {

@@ -118,7 +118,7 @@ Rectangle {
         }
         VipInfoGrid {
             width: parent.width
-            VipInfoRow { width: parent.width; label: "Mã đơn"; value: "TVR2612150001"; onTap: () => {} }
+            VipInfoRow { width: parent.width; label: "Mã đơn"; value: "TVR2612150001"; action: () => {} }
             VipInfoRow { width: parent.width; label: "Nội dung"; value: "TAVIRELO VIP 6 thang TVR2612150001"; valueKey: "payment-purpose" }
             VipInfoRow { width: parent.width; label: "Mã hết hạn sau"; value: VipPurchase.formatCountdown(754); valueColor: "#ffe9c04f" }
             VipInfoRow { width: parent.width; label: "Trạng thái"; value: "Đã hết hạn"; valueColor: "#ffff8a65" }

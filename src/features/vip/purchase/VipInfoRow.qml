@@ -10,7 +10,7 @@ Item {
     property string value
     property color valueColor: "#fff4f2ed"
     property int valueWeight: Font.DemiBold
-    property var onTap: null
+    property var action: null
     property string valueKey
 
     implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight)
@@ -38,9 +38,9 @@ Item {
 
         MouseArea {
             anchors.fill: parent
-            enabled: typeof root.onTap === "function"
+            enabled: typeof root.action === "function"
             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: root.onTap()
+            onClicked: root.action()
         }
     }
 }
