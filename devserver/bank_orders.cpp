@@ -28,7 +28,7 @@ quint16 crc16(const QByteArray& bytes) {
 }
 
 HttpResponse orderNotFound() {
-    return apiError(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("Không tìm thấy đơn hàng."));
+    return apiError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Không tìm thấy đơn hàng."));
 }
 
 }  // namespace

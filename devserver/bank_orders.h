@@ -47,7 +47,7 @@ public:
 
     // A status poll of the user's order named by the query's "orderCode" (starting with `prefix`): the poll
     // counts toward a change the test scheduled, and a pending order past its expiry lapses. Otherwise the
-    // refusal to answer with: 400 without a code, 404 ORDER_NOT_FOUND for an unknown or another user's order.
+    // refusal to answer with: 400 without a code, 404 NOT_FOUND for an unknown or another user's order.
     struct Poll {
         BankOrder* order = nullptr;
         std::optional<HttpResponse> refusal;

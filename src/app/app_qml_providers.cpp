@@ -1,5 +1,4 @@
 #include "app/app_router.h"
-#include "app/app_shell_switches.h"
 #include "core/device/host_os.h"
 #include "core/netquality/data_meter_providers.h"
 #include "data/auth/auth_providers.h"
@@ -13,13 +12,15 @@
 #include "features/support/support_channels.h"
 #include "features/tv_login/tv_login_switch.h"
 #include "features/update/update_qml.h"
+#include "features/vip/purchase/purchase_providers.h"
+#include "features/vip/purchase/purchase_qml.h"
 #include "toolkit/scope/qml_provider_registry.h"
 
 namespace tavirelo {
 
 void registerAppQmlProviders() {
     registerQmlProvider(QStringLiteral("routerProvider"), routerProvider);
-    registerQmlProvider(QStringLiteral("shopEnabledProvider"), shopEnabledProvider);
+    registerQmlProvider(QStringLiteral("shopEnabledProvider"), vip::shopEnabledProvider);
     registerQmlProvider(QStringLiteral("freeHdEnabledProvider"), freeHdEnabledProvider);
     registerQmlProvider(QStringLiteral("signOutNoticeProvider"), auth::signOutNoticeProvider);
     registerQmlProvider(QStringLiteral("suggestedQuestionsProvider"), auth::suggestedQuestionsProvider);
@@ -32,6 +33,7 @@ void registerAppQmlProviders() {
     player::registerSharedPlayerQmlProviders();
     genres::registerGenreQmlProviders();
     search::registerSearchQmlProviders();
+    vip::registerPurchaseQmlProviders();
     registerQmlProvider(QStringLiteral("playbackDataMeterProvider"), netquality::playbackDataMeterProvider,
                         [](const std::shared_ptr<netquality::PlaybackDataMeter>& meter) {
                             return QVariant::fromValue<QObject*>(meter.get());

@@ -162,4 +162,9 @@ QString formatRelative(const QDateTime& time, const QDateTime& now) {
     return QString::number(days / 30) + QStringLiteral(" tháng trước");
 }
 
+QString formatDateVi(const QDateTime& time) {
+    if (!time.isValid()) return {};
+    return time.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 }  // namespace tavirelo

@@ -30,5 +30,7 @@ QString formatClock(double seconds);       // 3661.5 → "1:01:01"
 QString formatDurationText(double seconds);  // 3660 → "1 giờ 1 phút"
 // How long before `now` (the caller's clock) the time was; a time in the future reads "Vừa xong".
 QString formatRelative(const QDateTime& time, const QDateTime& now);
+// The date in local time as dd/MM/yyyy; empty for an invalid time.
+QString formatDateVi(const QDateTime& time);
 
 }  // namespace tavirelo

@@ -20,6 +20,16 @@ QrModules encodeQr(const QString& text) {
     return modules;
 }
 
+void paintQrModules(QPainter& painter, const QrModules& modules, const QRectF& box, const QColor& color) {
+    if (modules.side == 0) return;
+    const double step = std::min(box.width(), box.height()) / modules.side;
+    for (int y = 0; y < modules.side; ++y) {
+        for (int x = 0; x < modules.side; ++x) {
+            if (modules.at(x, y)) painter.fillRect(QRectF(box.x() + x * step, box.y() + y * step, step, step), color);
+        }
+    }
+}
+
 KxQrCode::KxQrCode(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(false);
 }
@@ -49,14 +59,7 @@ void KxQrCode::setBackgroundColor(const QColor& color) {
 void KxQrCode::paint(QPainter* painter) {
     const QRectF box(0, 0, width(), height());
     painter->fillRect(box, backgroundColor_);
-    if (modules_.side == 0) return;
-    // Each module's edges are the shared grid lines, so neighbours meet without seams at any size.
-    const double step = std::min(width(), height()) / modules_.side;
-    for (int y = 0; y < modules_.side; ++y) {
-        for (int x = 0; x < modules_.side; ++x) {
-            if (modules_.at(x, y)) painter->fillRect(QRectF(x * step, y * step, step, step), moduleColor_);
-        }
-    }
+    paintQrModules(*painter, modules_, box, moduleColor_);
 }
 
 }  // namespace tavirelo::ui

@@ -21,6 +21,10 @@ struct QrModules {
 
 QrModules encodeQr(const QString& text);
 
+// Fills the dark modules over the square `box` in `color`; neighbours share their edges, so no seam shows
+// at any size. Draw without antialiasing.
+void paintQrModules(QPainter& painter, const QrModules& modules, const QRectF& box, const QColor& color);
+
 class KxQrCode : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(KxQrCode)

@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(stand_->server.requestCount(kCreatePath), 0);
         stand_->signIn(DevServer::freeUserId);
         QCOMPARE(failureOf<ApiException>(donate().status(QStringLiteral("DN2612140999"))).code(),
-                 QStringLiteral("ORDER_NOT_FOUND"));
+                 QStringLiteral("NOT_FOUND"));
     }
 
     void vipWithTooLittleLinhthachIsRefused() {

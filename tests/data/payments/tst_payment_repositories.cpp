@@ -176,7 +176,7 @@ private slots:
         const QString orderCode = waitForTask(PaymentRepository(stand_->api).create(1)).orderCode;
         stand_->signIn(DevServer::vipUserId);
         const ApiException error = failureOf<ApiException>(PaymentRepository(stand_->api).status(orderCode));
-        QCOMPARE(error.code(), QStringLiteral("ORDER_NOT_FOUND"));
+        QCOMPARE(error.code(), QStringLiteral("NOT_FOUND"));
         QCOMPARE(error.statusCode(), std::optional(404));
         QCOMPARE(error.message(), QStringLiteral("Không tìm thấy đơn hàng."));
     }
