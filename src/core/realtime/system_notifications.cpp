@@ -138,8 +138,11 @@ QCoro::Task<QStringList> claimUnshownNotificationIds(db::AppDatabase& db, QStrin
 QCoro::Task<bool> askSystemNotificationPermissionOnce(db::AppDatabase& db, SystemNotifierPlatform& platform,
                                                       bool allowed) {
     try {
-        if (!allowed || !co_await systemNotificationsEnabled(db)) co_return false;
-        if (co_await db.getValue(kPermissionAskedKey)) co_return false;
+        if (!allowed) co_return false;
+        const bool enabled = co_await systemNotificationsEnabled(db);
+        if (!enabled) co_return false;
+        const std::optional<QString> asked = co_await db.getValue(kPermissionAskedKey);
+        if (asked) co_return false;
         co_await db.setValue(kPermissionAskedKey, QStringLiteral("1"));
         co_await platform.requestPermission();
         co_return true;

@@ -111,7 +111,8 @@ QCoro::Task<bool> runBackgroundTask(storage::SecureStore& secureStore, std::vect
         overrides.push_back(device::deviceIdentityProvider.overrideWithValue(identity));
         overrides.push_back(network::apiClientProvider.overrideWith(network::buildPassiveApiClient));
         ProviderScope scope(std::move(overrides));
-        if (!co_await scope.read(network::tokenStoreProvider)->load()) co_return true;
+        const std::optional<network::TokenPair> tokens = co_await scope.read(network::tokenStoreProvider)->load();
+        if (!tokens) co_return true;
         co_await awaitConfiguration(scope);
         db::AppDatabase& db = *scope.read(db::appDatabaseProvider);
         const std::optional<qint64> before = co_await readBackgroundUnread(db);
