@@ -24,6 +24,15 @@ AnnouncementHost {
 }
 )";
 
+const QByteArray kSupportPage = R"(
+import QtQuick
+import Tavirelo
+Rectangle {
+    color: "#ff0a0f0c"
+    SupportLinks { x: 48; y: 48; width: 800; intro: "Cần hỗ trợ? Liên hệ:" }
+}
+)";
+
 config::AppConfig configWith(config::ConfigAnnouncement announcement) {
     config::AppConfig config;
     config.announcement = std::move(announcement);
@@ -68,14 +77,7 @@ private slots:
         config::AppConfig config;
         config.support = {u"https://zalo.me/g/tavirelo-ho-tro"_s, u"https://facebook.com/tavirelo"_s};
         LinksStand stand(config, layout::DeviceKind::tv);
-        stand.show(R"(
-import QtQuick
-import Tavirelo
-Rectangle {
-    color: "#ff0a0f0c"
-    SupportLinks { x: 48; y: 48; width: 800; intro: "Cần hỗ trợ? Liên hệ:" }
-}
-)", {1920, 1080});
+        stand.show(kSupportPage, {1920, 1080});
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
         QTRY_VERIFY(stand.find(u"support-Nhóm Zalo"_s));
         stand.click(u"support-Nhóm Zalo"_s);
