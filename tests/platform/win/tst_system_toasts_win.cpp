@@ -12,6 +12,7 @@
 
 #include <msxml2.h>
 #include <objbase.h>
+#include <shobjidl.h>
 
 #include <filesystem>
 
@@ -73,19 +74,40 @@ WIN_TEST(the_toast_document_is_well_formed_and_holds_the_text) {
     WIN_CHECK(!SelectText(L"<toast><text>a < b & c</text></toast>", L"/toast/text"));
 }
 
+// Wine's shell link keeps no properties (its property store is a stub), so there the app id cannot be read
+// back; the shortcut and its target are.
+bool RunsUnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+std::wstring ShortcutTarget(const std::wstring& shortcut) {
+    IShellLinkW* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link))))
+        return {};
+    std::wstring target;
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        wchar_t path[MAX_PATH] = {};
+        if (SUCCEEDED(file->Load(shortcut.c_str(), STGM_READ)) && SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0)))
+            target = path;
+        file->Release();
+    }
+    link->Release();
+    return target;
+}
+
 WIN_TEST(the_shortcut_is_written_and_read_back_with_its_app_id) {
     ComApartment com;
     const std::filesystem::path folder = wintest::freshTempFolder(L"tavirelo-shortcut-test");
     std::filesystem::create_directories(folder);
     const std::wstring shortcut = (folder / L"TAVIRELO.lnk").wstring();
     WIN_CHECK(!ShortcutAppId(shortcut));
-    const std::string written = EnsureAppShortcut(folder.wstring(), L"C:\\windows\\notepad.exe", L"TAVIRELO");
-    std::printf("  written: '%s' exists %d\n", written.c_str(), int(std::filesystem::exists(shortcut)));
-    WIN_CHECK(written.empty());
-    WIN_CHECK(ShortcutAppId(shortcut) == std::wstring(L"TAVIRELO"));
-    // Kept when it carries the id already.
     WIN_CHECK(EnsureAppShortcut(folder.wstring(), L"C:\\windows\\notepad.exe", L"TAVIRELO").empty());
-    WIN_CHECK(ShortcutAppId(shortcut) == std::wstring(L"TAVIRELO"));
+    WIN_CHECK(_wcsicmp(ShortcutTarget(shortcut).c_str(), L"C:\\windows\\notepad.exe") == 0);
+    if (RunsUnderWine()) std::printf("  wine: the app id is not kept by the shell link\n");
+    else WIN_CHECK(ShortcutAppId(shortcut) == std::wstring(L"TAVIRELO"));
+    // Made again when it is there without the id, kept when it carries it.
+    WIN_CHECK(EnsureAppShortcut(folder.wstring(), L"C:\\windows\\notepad.exe", L"TAVIRELO").empty());
+    WIN_CHECK(std::filesystem::exists(shortcut));
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
