@@ -136,14 +136,16 @@ QCoro::Task<QStringList> claimUnshownNotificationIds(db::AppDatabase& db, QStrin
 }
 
 QCoro::Task<bool> askSystemNotificationPermissionOnce(db::AppDatabase& db, SystemNotifierPlatform& platform,
-                                                      bool allowed) {
+                                                      bool allowed, std::optional<AliveToken> owner) {
+    const auto gone = [&owner] { return owner && !*owner; };
     try {
         if (!allowed) co_return false;
         const bool enabled = co_await systemNotificationsEnabled(db);
-        if (!enabled) co_return false;
+        if (!enabled || gone()) co_return false;
         const std::optional<QString> asked = co_await db.getValue(kPermissionAskedKey);
-        if (asked) co_return false;
+        if (asked || gone()) co_return false;
         co_await db.setValue(kPermissionAskedKey, QStringLiteral("1"));
+        if (gone()) co_return false;
         co_await platform.requestPermission();
         co_return true;
     } catch (...) {

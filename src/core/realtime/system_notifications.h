@@ -115,9 +115,10 @@ ShownIdsMerge mergeShownNotificationIds(const QStringList& stored, const QString
 QCoro::Task<QStringList> claimUnshownNotificationIds(db::AppDatabase& db, QStringList ids);
 
 // Asks the platform once per installation: true only when it asked now. False when not allowed, with the
-// switch off, once asked before, and on any failure.
+// switch off, once asked before, and on any failure. With an owner, it stops (false) after any wait that the
+// owner of the store and the platform did not outlive.
 QCoro::Task<bool> askSystemNotificationPermissionOnce(db::AppDatabase& db, SystemNotifierPlatform& platform,
-                                                      bool allowed);
+                                                      bool allowed, std::optional<AliveToken> owner = std::nullopt);
 // For the settings switch turned on: records the question and gives the platform's answer; false where
 // system notifications are not supported and on any failure.
 QCoro::Task<bool> requestSystemNotificationPermission(ProviderScope& scope);

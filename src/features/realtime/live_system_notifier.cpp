@@ -18,32 +18,37 @@ AppLifecycle currentLifecycle() { return lifecycleOf(QGuiApplication::applicatio
 
 void logFailure(std::exception_ptr error) { qWarning().noquote() << "thông báo hệ thống:" << describeError(error); }
 
-// What the bootstrap shares with its listeners and its preparation.
+// What the bootstrap shares with its listeners and its preparation; `life` ends when the bootstrap goes (and
+// with it, the store and the platform may go).
 struct BootstrapState {
     bool prepared = false;
     bool askWhenPrepared = false;
-    bool disposed = false;
     std::optional<QString> userId;
+    LifeGuard life;
 };
 
-QCoro::Task<> askOnce(db::AppDatabase* db, SystemNotifierPlatform* platform) {
-    co_await askSystemNotificationPermissionOnce(*db, *platform, true);
+QCoro::Task<> askOnce(db::AppDatabase* db, SystemNotifierPlatform* platform, AliveToken owner) {
+    co_await askSystemNotificationPermissionOnce(*db, *platform, true, owner);
 }
 
 QCoro::Task<> prepare(SystemNotifierPlatform* platform, QPointer<router::Router> router,
                       std::shared_ptr<BootstrapState> state, db::AppDatabase* db) {
+    const AliveToken alive = state->life.alive();
     const auto open = [router](const QString& payload) {
         if (router) openFromSystemNotification(*router, payload);
     };
     try {
         co_await platform->init(open);
-        if (const std::optional<QString> payload = co_await platform->launchPayload()) open(*payload);
+        if (!alive) co_return;
+        const std::optional<QString> payload = co_await platform->launchPayload();
+        if (!alive) co_return;
+        if (payload) open(*payload);
     } catch (...) {
         logFailure(std::current_exception());
     }
-    if (state->disposed) co_return;
+    if (!alive) co_return;
     state->prepared = true;
-    if (std::exchange(state->askWhenPrepared, false)) co_await askOnce(db, platform);
+    if (std::exchange(state->askWhenPrepared, false)) co_await askOnce(db, platform, alive);
 }
 
 }  // namespace
@@ -66,6 +71,8 @@ QCoro::Task<int> LiveSystemNotifier::onIncoming(QList<AppNotification> items) {
     const LiveSystemNotifyMode mode = mode_;
     const LifecycleReader lifecycle = lifecycle_;
     const QDateTime oldest = startedAt_.addSecs(-kOldestBeforeStartSec);
+    // The store and the platform live while the notifier does.
+    const AliveToken alive = life_.alive();
     if (mode == LiveSystemNotifyMode::off) co_return 0;
     try {
         QList<AppNotification> candidates;
@@ -78,12 +85,13 @@ QCoro::Task<int> LiveSystemNotifier::onIncoming(QList<AppNotification> items) {
         if (candidates.isEmpty()) co_return 0;
         const QStringList claimedIds = co_await claimUnshownNotificationIds(*db, ids);
         QSet<QString> claimed(claimedIds.cbegin(), claimedIds.cend());
-        if (claimed.isEmpty()) co_return 0;
+        if (claimed.isEmpty() || !alive) co_return 0;
         if (mode == LiveSystemNotifyMode::backgroundOnly) {
             const AppLifecycle state = lifecycle();
             if (state != AppLifecycle::hidden && state != AppLifecycle::paused) co_return 0;
         }
-        if (!co_await systemNotificationsEnabled(*db)) co_return 0;
+        const bool enabled = co_await systemNotificationsEnabled(*db);
+        if (!enabled || !alive) co_return 0;
         QList<AppNotification> toShow;
         for (const AppNotification& item : candidates) {
             if (!claimed.remove(item.id)) continue;
@@ -95,8 +103,10 @@ QCoro::Task<int> LiveSystemNotifier::onIncoming(QList<AppNotification> items) {
             co_await platform->showUnread(toShow.size());
             co_return 1;
         }
-        for (const AppNotification& item : toShow)
+        for (const AppNotification& item : toShow) {
             co_await platform->showItem(item.id, kSystemNotificationTitle, item.message);
+            if (!alive) co_return 0;
+        }
         co_return int(toShow.size());
     } catch (...) {
         logFailure(std::current_exception());
@@ -128,14 +138,14 @@ const Provider<Started> systemNotifyBootstrapProvider("systemNotifyBootstrapProv
     SystemNotifierPlatform* platform = ref.watch(systemNotifierPlatformProvider);
     db::AppDatabase* db = ref.watch(db::appDatabaseProvider);
     auto state = std::make_shared<BootstrapState>();
-    ref.onDispose([state] { state->disposed = true; });
+    ref.onDispose([state] { state->life.dispose(); });
     runDetached(prepare(platform, ref.watch(systemNotifyRouterProvider), state, db), logFailure);
     ref.listen(
         realtimeUserIdProvider,
         [state, platform, db](const std::optional<QString>& userId) {
             const std::optional<QString> previous = std::exchange(state->userId, userId);
             if (!userId || userId->isEmpty() || userId == previous) return;
-            if (state->prepared) runDetached(askOnce(db, platform), logFailure);
+            if (state->prepared) runDetached(askOnce(db, platform, state->life.alive()), logFailure);
             else state->askWhenPrepared = true;
         },
         true);

@@ -9,6 +9,7 @@
 #include "core/realtime/system_notifications.h"
 #include "data/notifications/notification.h"
 #include "features/realtime/realtime_controller.h"
+#include "toolkit/async/life_guard.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
@@ -46,6 +47,7 @@ private:
     SystemNotifierPlatform* platform_;
     LifecycleReader lifecycle_;
     QDateTime startedAt_;
+    LifeGuard life_;
 };
 
 extern const Provider<LiveSystemNotifyMode> liveSystemNotifyModeProvider;
