@@ -10,6 +10,9 @@ using namespace Qt::StringLiterals;
 using config::AnnouncementLevel;
 using test::LinksStand;
 
+Q_DECLARE_METATYPE(tavirelo::layout::DeviceKind)
+Q_DECLARE_METATYPE(tavirelo::config::AnnouncementLevel)
+
 namespace {
 
 const QByteArray kShell = R"(
@@ -44,22 +47,27 @@ config::AppConfig configWith(config::ConfigAnnouncement announcement) {
 class TestAnnouncementsGui : public QObject {
     Q_OBJECT
 private slots:
-    void desktopWarning() {
-        LinksStand stand(configWith(test::announcementOf(u"bao-tri"_s, AnnouncementLevel::warning)), layout::DeviceKind::desktop);
-        stand.show(kShell, {1280, 720});
-        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
-        QTRY_VERIFY(stand.find(u"announcement-banner-bao-tri"_s));
-        QTest::qWait(300);  // the fonts and icons settle
-        QVERIFY(!test::saveScreenshot(stand.view.get(), u"announcement-desktop-warning"_s).isEmpty());
+    void banner_data() {
+        QTest::addColumn<layout::DeviceKind>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<AnnouncementLevel>("level");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("announcement-desktop-warning") << layout::DeviceKind::desktop << QSize(1280, 720)
+                                                      << AnnouncementLevel::warning << u"bao-tri"_s;
+        QTest::newRow("announcement-phone-info") << layout::DeviceKind::handheld << QSize(400, 820)
+                                                 << AnnouncementLevel::info << u"lich-chieu"_s;
     }
-
-    void phoneInfo() {
-        LinksStand stand(configWith(test::announcementOf(u"lich-chieu"_s, AnnouncementLevel::info)), layout::DeviceKind::handheld);
-        stand.show(kShell, {400, 820});
+    void banner() {
+        QFETCH(layout::DeviceKind, kind);
+        QFETCH(QSize, size);
+        QFETCH(AnnouncementLevel, level);
+        QFETCH(QString, id);
+        LinksStand stand(configWith(test::announcementOf(id, level)), kind);
+        stand.show(kShell, size);
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
-        QTRY_VERIFY(stand.find(u"announcement-banner-lich-chieu"_s));
-        QTest::qWait(300);
-        QVERIFY(!test::saveScreenshot(stand.view.get(), u"announcement-phone-info"_s).isEmpty());
+        QTRY_VERIFY(stand.find(u"announcement-banner-"_s + id));
+        QTest::qWait(300);  // the fonts and icons settle
+        QVERIFY(!test::saveScreenshot(stand.view.get(), QString::fromLatin1(QTest::currentDataTag())).isEmpty());
     }
 
     void dialog() {
