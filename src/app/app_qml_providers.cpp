@@ -2,6 +2,7 @@
 #include "core/device/host_os.h"
 #include "core/netquality/data_meter_providers.h"
 #include "data/auth/auth_providers.h"
+#include "features/announcement/announcement_state.h"
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"
 #include "features/genres/genre_list.h"
@@ -26,6 +27,7 @@ void registerAppQmlProviders() {
     registerQmlProvider(QStringLiteral("suggestedQuestionsProvider"), auth::suggestedQuestionsProvider);
     registerQmlProvider(QStringLiteral("configSupportProvider"), support::configSupportProvider,
                         support::supportChannelsForViews);
+    announcement::registerAnnouncementQmlProviders();
     settings::registerSettingsQmlProviders();
     home::registerHomeQmlProviders();
     registerQmlProvider(QStringLiteral("tvLoginSwitchProvider"), tv::tvLoginSwitchProvider);

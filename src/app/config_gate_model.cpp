@@ -4,6 +4,8 @@
 #include "core/config/app_config_provider.h"
 #include "core/offline/offline_providers.h"
 #include "core/realtime/realtime_providers.h"
+#include "features/realtime/background_poll.h"
+#include "features/realtime/live_system_notifier.h"
 #include "features/realtime/realtime_controller.h"
 #include "data/session/session_controller.h"
 #include "toolkit/async/detached.h"

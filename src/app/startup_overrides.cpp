@@ -1,10 +1,12 @@
 #include "app/startup_overrides.h"
 
+#include "app/app_router.h"
 #include "core/config/app_config_provider.h"
 #include "core/layout/layout_providers.h"
 #include "core/netquality/network_info_providers.h"
 #include "core/offline/offline_providers.h"
 #include "core/player/desktop_hdr_caps.h"
+#include "core/realtime/system_notifications.h"
 #include "core/storage/secure_store_provider.h"
 #include "data/session/session_controller.h"
 #include "features/settings/settings_services.h"
@@ -56,6 +58,7 @@ std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, devi
             [](Ref& ref) { return pusherSettingsOf(ref.watch(config::appConfigProvider.select(loadedConfigOf))); }),
         realtime::realtimeUserIdProvider.overrideWith(
             [](Ref& ref) { return realtimeUserIdOf(ref.watch(auth::sessionControllerProvider)); }),
+        realtime::systemNotifyRouterProvider.overrideWith([](Ref& ref) { return ref.watch(routerProvider); }),
     };
 }
 

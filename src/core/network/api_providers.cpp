@@ -44,14 +44,23 @@ std::function<bool()> buildTlsPinningSwitch(Ref& ref) {
     };
 }
 
-std::unique_ptr<ApiClient> buildApiClient(Ref& ref) {
+namespace {
+
+std::unique_ptr<ApiClient> buildApiClientOf(Ref& ref, bool passive) {
     const device::DeviceIdentity identity = ref.watch(device::deviceIdentityProvider);
     TimerFactory* timers = ref.watch(timerFactoryProvider);
     auto transport =
         std::make_shared<PinningSwitchTransport>(ref.watch(tlsPinningEnabledProvider), builtInPinnedRoots(), *timers);
-    const ApiClientOptions options{.transport = transport, .clock = ref.watch(clockProvider), .timers = timers};
+    const ApiClientOptions options{
+        .transport = transport, .passive = passive, .clock = ref.watch(clockProvider), .timers = timers};
     return std::make_unique<ApiClient>(ref.watch(apiBaseResolverProvider), identity.deviceId,
                                        ref.watch(tokenStoreProvider), identity.userAgent(), options);
 }
+
+}  // namespace
+
+std::unique_ptr<ApiClient> buildApiClient(Ref& ref) { return buildApiClientOf(ref, false); }
+
+std::unique_ptr<ApiClient> buildPassiveApiClient(Ref& ref) { return buildApiClientOf(ref, true); }
 
 }  // namespace tavirelo::network

@@ -31,5 +31,7 @@ inline const auto tlsPinningEnabledProvider =
 // pinning switch over the build's pinned roots. It lives as long as the scope.
 std::unique_ptr<ApiClient> buildApiClient(Ref& ref);
 inline const auto apiClientProvider = Provider<ApiClient*>(QStringLiteral("apiClientProvider"), buildApiClient);
+// The same client, passive: it never refreshes tokens nor reports a forced sign-out (a background poll's).
+std::unique_ptr<ApiClient> buildPassiveApiClient(Ref& ref);
 
 }  // namespace tavirelo::network

@@ -45,13 +45,4 @@ struct Started {
     bool operator==(const Started&) const = default;
 };
 
-// Registers the background notification poll's clean-up at sign-out (the poll itself does nothing on
-// Windows).
-inline const auto backgroundPollBootstrapProvider =
-    Provider<Started>("backgroundPollBootstrapProvider", [](Ref&) { return Started{}; });
-
-// Starts the system notifier where the platform has one.
-inline const auto systemNotifyBootstrapProvider =
-    Provider<Started>("systemNotifyBootstrapProvider", [](Ref&) { return Started{}; });
-
 }  // namespace tavirelo::realtime

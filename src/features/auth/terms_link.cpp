@@ -1,6 +1,7 @@
 #include "features/auth/terms_link.h"
 
 #include "core/config/https_urls.h"
+#include "ui/dialogs/snack_bar.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtCore/QPromise>
@@ -14,7 +15,7 @@ namespace tavirelo::auth {
 
 namespace {
 
-// The module's views are known by name only to QML: the snack bar and the dialog are shown from there.
+// The module's views are known by name only to QML: the dialog is shown from there.
 // Objects made there keep the helper's context, so the helper lives as long as they need it.
 std::unique_ptr<QObject> viewHelper(QQuickItem* view) {
     QQmlEngine* engine = view ? qmlEngine(view) : nullptr;
@@ -24,7 +25,6 @@ std::unique_ptr<QObject> viewHelper(QQuickItem* view) {
 import QtQml
 import Tavirelo
 QtObject {
-    function snackBar(context, message) { KxDialogs.showSnackBar(context, message) }
     function qrDialog(context, url) {
         const popup = Qt.createComponent("qrc:/qt/qml/Tavirelo/TvTermsQrPopup.qml").createObject(context, { url: url })
         popup.open()
@@ -65,10 +65,7 @@ QCoro::Task<> openTermsInBrowser(QQuickItem* view, ProviderScope& scope) {
     const QPointer<QQuickItem> shown(view);
     QCoro::Task<bool> opening = openTermsUrl(*url, scope.read(termsUrlLauncherProvider));
     const bool opened = co_await std::move(opening);
-    if (!opened && shown && shown->window()) {
-        if (const std::unique_ptr<QObject> helper = viewHelper(shown))
-            callHelper(helper.get(), shown, "snackBar", QStringLiteral("Không mở được trình duyệt. Mở trang trên máy khác: ") + *url);
-    }
+    if (!opened && shown) ui::showSnackBar(shown, QStringLiteral("Không mở được trình duyệt. Mở trang trên máy khác: ") + *url);
 }
 
 QCoro::Task<> openTermsOnTv(QQuickItem* view, ProviderScope& scope) {

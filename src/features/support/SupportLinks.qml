@@ -1,10 +1,9 @@
 import QtQuick
 import Tavirelo
 
-// The support channels of the configuration: the intro, then one button per channel (key "support-" and
-// the channel's name in lower case) that opens its link; nothing at all when none is configured. Boxed, it
-// stands in a rounded bordered box (key "support-links"). On TV each link will show as a QR code once the
-// TV pieces of the support views exist; until then TV shows the same buttons.
+// The support channels of the configuration: the intro (muted), then one button per channel (key "support-"
+// and the channel's label) that opens its link, or on TV shows it as a QR code; nothing at all, not even the
+// intro, when none is configured. Boxed, it stands in a bordered card (key "support-links").
 //
 //     SupportLinks { intro: "Cần giúp đăng nhập? Nhắn nhóm hỗ trợ:" }
 Item {
@@ -15,13 +14,11 @@ Item {
     property real margin: 0
 
     readonly property var channels: support.hasValue ? support.value : []
+    readonly property bool tv: KxLayout.layout === "tv"
 
     visible: channels.length > 0
-    implicitWidth: box.implicitWidth + 2 * margin
+    implicitWidth: visible ? box.implicitWidth + 2 * margin : 0
     implicitHeight: visible ? box.implicitHeight + 2 * margin : 0
-
-    Accessible.role: Accessible.Grouping
-    Accessible.name: "Kênh hỗ trợ"
 
     Watch { id: support; provider: "configSupportProvider" }
 
@@ -48,11 +45,15 @@ Item {
             width: box.width - 2 * box.padding
             spacing: 10
 
+            Accessible.role: Accessible.Grouping
+            Accessible.name: "Kênh hỗ trợ"
+
             KxText {
                 width: parent.width
                 visible: root.intro !== ""
                 text: root.intro
                 wrapMode: Text.Wrap
+                textStyle: KxTextStyle { size: 14; lineHeight: 1.45; color: KxTheme.textMuted }
             }
 
             Flow {
@@ -62,11 +63,28 @@ Item {
                 Repeater {
                     model: root.channels
 
-                    KxOutlineButton {
+                    Loader {
                         required property var modelData
-                        objectName: "support-" + modelData.name.toLowerCase()
-                        label: modelData.name
-                        action: () => Qt.openUrlExternally(modelData.url)
+                        sourceComponent: root.tv ? tvButton : button
+
+                        Component {
+                            id: button
+                            KxSecondaryButton {
+                                objectName: "support-" + modelData.label
+                                tone: "alt"
+                                size: KxButtonSize.small
+                                label: modelData.label
+                                action: () => ExternalLink.open(root, modelData.url)
+                            }
+                        }
+                        Component {
+                            id: tvButton
+                            KxTvButton {
+                                objectName: "support-" + modelData.label
+                                label: modelData.label
+                                action: () => ExternalLink.showTvLinkQr(root, "Hỗ trợ: " + modelData.label, modelData.url)
+                            }
+                        }
                     }
                 }
             }

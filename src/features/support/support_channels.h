@@ -11,22 +11,21 @@
 namespace tavirelo::support {
 
 struct SupportChannel {
-    QString name;  // shown on its button
-    QString url;   // https
+    QString label;  // shown on its button
+    QString url;    // a clean https link
+    bool operator==(const SupportChannel&) const = default;
 };
 
-// Zalo, then Facebook, each when configured; none without a configuration.
-inline const auto configSupportProvider = Provider<QList<SupportChannel>>(QStringLiteral("configSupportProvider"), [](Ref& ref) {
-    const AsyncValue<config::LoadedConfig> loaded = ref.watch(config::appConfigProvider);
-    QList<SupportChannel> channels;
-    if (!loaded.hasValue()) return channels;
-    const config::ConfigSupport& support = loaded.value().config.support;
-    if (support.zalo) channels.append({QStringLiteral("Zalo"), *support.zalo});
-    if (support.facebook) channels.append({QStringLiteral("Facebook"), *support.facebook});
-    return channels;
-});
+// The support links of the loaded configuration (kept while it reloads or after a failed reload); none of
+// either before one loaded.
+config::ConfigSupport configSupportOf(const AsyncValue<config::LoadedConfig>& config);
+inline const auto configSupportProvider = Provider<config::ConfigSupport>(
+    QStringLiteral("configSupportProvider"), [](Ref& ref) { return ref.select(config::appConfigProvider, configSupportOf); });
 
-// The channels for views: a list of {name, url}.
-QVariantList supportChannelsForViews(const QList<SupportChannel>& channels);
+// "Nhóm Zalo", then "Facebook", each when configured.
+QList<SupportChannel> supportChannels(const config::ConfigSupport& support);
+
+// The channels for views: a list of {label, url}.
+QVariantList supportChannelsForViews(const config::ConfigSupport& support);
 
 }  // namespace tavirelo::support

@@ -106,7 +106,7 @@ private slots:
         QVERIFY(!stand.fieldError(u"password"_s).isEmpty());
         stand.form()->setProperty("generalError", u"Có lỗi xảy ra, thử lại sau."_s);
         QVERIFY(stand.find(u"auth-error"_s));
-        QTRY_VERIFY(stand.find(u"support-zalo"_s));
+        QTRY_VERIFY(stand.find(u"support-Nhóm Zalo"_s));
 
         stand.click(u"auth-switch-mode"_s);
         QCOMPARE(stand.form()->property("mode").toString(), u"register"_s);
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(stand.fieldError(u"email"_s), QString());
         QCOMPARE(stand.fieldError(u"password"_s), QString());
         QCOMPARE(stand.find(u"auth-error"_s), nullptr);
-        QCOMPARE(stand.find(u"support-zalo"_s), nullptr);
+        QCOMPARE(stand.find(u"support-Nhóm Zalo"_s), nullptr);
         QCOMPARE(stand.find(u"auth-field-email"_s)->property("text").toString(), u" "_s);
 
         stand.click(u"auth-switch-mode"_s);

@@ -70,7 +70,7 @@ private slots:
         tv.open(u"/dang-nhap-tai-khoan-tv"_s, {1920, 1080});
         QVERIFY(QTest::qWaitForWindowExposed(tv.view.get()));
         QTRY_VERIFY(tv.find(u"tv-login-field-login"_s) && tv.find(u"tv-login-field-login"_s)->hasActiveFocus());
-        QTRY_VERIFY(tv.find(u"support-zalo"_s));
+        QTRY_VERIFY(tv.find(u"support-Nhóm Zalo"_s));
         QTest::keyClick(tv.view.get(), Qt::Key_Down);
         QTest::keyClick(tv.view.get(), Qt::Key_Down);
         QTest::keyClick(tv.view.get(), Qt::Key_Return);  // "Đăng nhập" with nothing typed

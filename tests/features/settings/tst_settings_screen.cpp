@@ -6,6 +6,7 @@
 #include "core/player/desktop_hdr_platform.h"
 #include "core/player/subtitle_style_store.h"
 #include "core/realtime/system_notifications.h"
+#include "fake_system_notifier.h"
 #include "features/auth/terms_link.h"
 #include "core/netquality/monthly_data_usage.h"
 #include "features/settings/settings_actions.h"
@@ -287,12 +288,10 @@ private slots:
         QFETCH(bool, granted);
         QFETCH(QString, notice);
         SettingsScreenStand stand;
-        int asked = 0;
-        stand.extraOverrides.push_back(realtime::systemNotificationPermissionProvider.overrideWithValue(
-            [&asked, granted]() -> QCoro::Task<bool> {
-                ++asked;
-                co_return granted;
-            }));
+        test::FakeSystemNotifier notifier;
+        notifier.granted = granted;
+        const int& asked = notifier.permissionRequests;
+        stand.extraOverrides.push_back(realtime::systemNotifierPlatformProvider.overrideWithValue(&notifier));
         stand.session.signedInEarlier(stand.session.s.newAccount());
         stand.openSettings(kDesktop);
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));

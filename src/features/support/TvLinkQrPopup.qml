@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tavirelo
+
+// TvLinkQrDialog as a modal popup over the TV scrim, 24 in from the window's edges; it removes itself once
+// closed.
+T.Popup {
+    id: popup
+
+    required property string title
+    required property string url
+
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    dim: true
+    focus: true
+    margins: 24
+    padding: 0
+    implicitWidth: contentWidth
+    implicitHeight: contentHeight
+    closePolicy: T.Popup.CloseOnEscape
+    background: null
+    T.Overlay.modal: Rectangle { color: KxTheme.scrimTv }
+    onClosed: destroy()
+
+    contentItem: TvLinkQrDialog {
+        title: popup.title
+        url: popup.url
+        closeAction: () => popup.close()
+    }
+}
