@@ -14,7 +14,7 @@ set(TAVIRELO_BOOTSTRAP_FALLBACK_API_BASES "" CACHE STRING
     "API bases tried for the configuration after the built-in origin, comma-separated")
 set(TAVIRELO_CONFIG_KEYS "${TAVIRELO_DEV_KEY_ID}:${TAVIRELO_DEV_PUBLIC_KEY}" CACHE STRING
     "Ed25519 keys that may sign the configuration: keyId:base64urlPublicKey, comma-separated")
-set(TAVIRELO_CHECKOUT_HOST "pay.payos.vn" CACHE STRING
+set(TAVIRELO_CHECKOUT_HOST "thanhtoan.tavirelo.vn" CACHE STRING
     "Host of the payment gateway's checkout pages; its sub-domains are allowed too")
 set(TAVIRELO_PINNED_ROOTS "${TAVIRELO_DEV_KEYS_DIR}/ca.pem" CACHE FILEPATH
     "PEM file of the root certificates that certificate pinning trusts; embedded at build")

@@ -46,7 +46,7 @@ PaymentCreateResult created(const QDateTime& expiresAt, qint64 months = 6, const
     PaymentCreateResult order;
     order.orderCode = code;
     order.qrCode = u"00020101021238570010A000000727"_s;
-    order.checkoutUrl = u"https://pay.payos.vn/web/"_s + code;
+    order.checkoutUrl = u"https://thanhtoan.tavirelo.vn/web/"_s + code;
     order.amount = months == 6 ? 120000 : 220000;
     order.months = months;
     order.expiresAt = expiresAt;
