@@ -1,30 +1,11 @@
 import QtQuick
-import QtQuick.Templates as T
 import Tavirelo
 
-// The terms QR dialog as a modal popup over the TV scrim, 24 in from the window's edges; it removes itself
-// once closed.
-T.Popup {
-    id: popup
-
-    required property string url
-
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    dim: true
-    focus: true
-    margins: 24
-    padding: 0
-    implicitWidth: contentWidth
-    implicitHeight: contentHeight
-    closePolicy: T.Popup.CloseOnEscape
-    background: null
-    T.Overlay.modal: Rectangle { color: KxTheme.scrimTv }
-    onClosed: destroy()
-
-    contentItem: TvTermsQrDialog {
-        url: popup.url
-        closeAction: () => popup.close()
-    }
+// The terms page for a TV: its QR code and its address, to be read on another device, over the TV scrim.
+TvLinkQrPopup {
+    title: "Điều khoản và quyền riêng tư"
+    qrLabel: "Mã QR mở trang Điều khoản và quyền riêng tư"
+    hint: "Quét mã bằng camera điện thoại để đọc, hoặc mở đường dẫn này trên máy khác:"
+    shownLink: TermsLink.shortUrl(url)
+    keyPrefix: "tv-terms"
 }

@@ -2,13 +2,18 @@ import QtQuick
 import Tavirelo
 
 // A web link for a TV, where no browser is at hand: its QR code to scan with a phone, the title, the short
-// link to type on another device, and "Đóng" (focused first), which runs `closeAction`.
+// link to type on another device, and "Đóng" (focused first), which runs `closeAction`. The terms page's
+// dialog is this one with its own texts and keys.
 FocusScope {
     id: root
 
     required property string title
     required property string url
     property var closeAction: null
+    property string qrLabel: "Mã QR mở " + title
+    property string hint: "Quét mã bằng camera điện thoại để mở, hoặc mở đường dẫn này trên máy khác:"
+    property string shownLink: ExternalLink.shortLink(url)
+    property string keyPrefix: "tv-link"  // the keys of the code, the short link and "Đóng"
 
     function finish() {
         if (closeAction)
@@ -32,13 +37,13 @@ FocusScope {
 
         TvQrBox {
             id: qr
-            objectName: "tv-link-qr"
+            objectName: root.keyPrefix + "-qr"
             x: 40
             y: 36
             size: 240
             radius: 20
             payload: root.url
-            label: "Mã QR mở " + root.title
+            label: root.qrLabel
         }
 
         Column {
@@ -58,23 +63,27 @@ FocusScope {
             }
             KxText {
                 width: parent.width
-                text: "Quét mã bằng camera điện thoại để mở, hoặc mở đường dẫn này trên máy khác:"
+                text: root.hint
                 wrapMode: Text.Wrap
                 textStyle: KxTextStyle { size: 18; lineHeight: 1.45; color: KxTheme.textMuted }
             }
-            KxText {
-                objectName: "tv-link-url"
+            TextEdit {
+                objectName: root.keyPrefix + "-url"
                 width: parent.width
-                text: ExternalLink.shortLink(root.url)
-                wrapMode: Text.WrapAnywhere
-                textStyle: KxTextStyle { size: 18; weight: 700; color: KxTheme.gold }
+                readOnly: true
+                selectByMouse: true
+                activeFocusOnTab: false
+                wrapMode: TextEdit.WrapAnywhere
+                text: root.shownLink
+                color: KxTheme.gold
+                font: Qt.font({ family: "BeVietnamPro", pixelSize: 18, weight: 700 })
             }
             Item {
                 width: parent.width
                 height: 28 - column.spacing
             }
             KxTvButton {
-                objectName: "tv-link-close"
+                objectName: root.keyPrefix + "-close"
                 label: "Đóng"
                 autofocus: true
                 action: () => root.finish()

@@ -9,6 +9,10 @@ T.Popup {
 
     required property string title
     required property string url
+    property alias qrLabel: dialog.qrLabel
+    property alias hint: dialog.hint
+    property alias shownLink: dialog.shownLink
+    property alias keyPrefix: dialog.keyPrefix
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
@@ -25,6 +29,7 @@ T.Popup {
     onClosed: destroy()
 
     contentItem: TvLinkQrDialog {
+        id: dialog
         title: popup.title
         url: popup.url
         closeAction: () => popup.close()
