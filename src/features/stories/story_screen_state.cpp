@@ -1,0 +1,37 @@
+#include "features/stories/story_screen_state.h"
+
+#include "core/network/api_exception.h"
+#include "toolkit/async/errors.h"
+
+#include <QtCore/QDebug>
+
+namespace tavirelo {
+
+using namespace Qt::StringLiterals;
+
+void StoryScreenState::attach(ProviderScope& scope) {
+    if (scope_) return;
+    scope_ = &scope;
+    start();
+}
+
+void StoryScreenState::componentComplete() {
+    if (ProviderScope* scope = ProviderScope::ofQmlObject(this)) attach(*scope);
+    else qWarning().noquote() << "story: giao diện chưa được gắn với phạm vi provider";
+}
+
+QVariant storyErrorValue(const std::exception_ptr& error) {
+    if (!error) return QVariant::fromValue(nullptr);
+    try {
+        std::rethrow_exception(error);
+    } catch (const network::ApiException& failure) {
+        return QVariantMap{{u"code"_s, failure.code()},
+                           {u"message"_s, failure.message()},
+                           {u"statusCode"_s, failure.statusCode() ? QVariant(*failure.statusCode()) : QVariant()},
+                           {u"isNetwork"_s, failure.isNetwork()}};
+    } catch (...) {
+        return QVariantMap{{u"message"_s, describeError(error)}};
+    }
+}
+
+}  // namespace tavirelo
