@@ -33,14 +33,14 @@ StoryTap {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                color: root.chapter.current ? KxTheme.gold : KxTheme.textSoft
+                color: root.chapter.current === true ? KxTheme.gold : KxTheme.textSoft
                 font.family: "BeVietnamPro"
                 font.pixelSize: 15
-                font.weight: root.chapter.current ? 700 : 400
+                font.weight: root.chapter.current === true ? 700 : 400
             }
             Text {
                 objectName: "chapter-reading"
-                visible: root.chapter.current
+                visible: root.chapter.current === true
                 text: "Đang đọc"
                 color: KxTheme.gold
                 font.family: "BeVietnamPro"
@@ -49,7 +49,7 @@ StoryTap {
             }
             KxIcon {
                 objectName: "chapter-audio-icon"
-                visible: root.chapter.hasAudio
+                visible: root.chapter.hasAudio === true
                 svg: KxIcons.volume
                 size: 16
                 color: KxTheme.gold

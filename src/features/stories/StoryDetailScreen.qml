@@ -9,6 +9,7 @@ import Tavirelo
 Rectangle {
     id: root
 
+    property var routeState: ({})
     property string slug
 
     readonly property var router: routerWatch.hasValue ? routerWatch.value : null
@@ -169,9 +170,9 @@ Rectangle {
                 }
                 KxOutlineButton {
                     objectName: "story-movie"
-                    visible: root.story !== null && root.story.movie !== null
+                    visible: root.story !== null && root.story.movieAlias !== ""
                     label: "Xem phim"
-                    action: () => root.router.push(Routes.movie(root.story.movie.alias), null)
+                    action: () => root.router.push(Routes.movie(root.story.movieAlias), null)
                 }
             }
             Text {

@@ -8,6 +8,7 @@ import Tavirelo
 Rectangle {
     id: root
 
+    property var routeState: ({})
     property bool favoritesTab: false
     property int tab: favoritesTab ? 1 : 0
 

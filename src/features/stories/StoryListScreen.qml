@@ -8,6 +8,7 @@ import Tavirelo
 Rectangle {
     id: root
 
+    property var routeState: ({})
     property string author
 
     readonly property var router: routerWatch.hasValue ? routerWatch.value : null

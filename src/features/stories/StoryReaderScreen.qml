@@ -10,6 +10,7 @@ import Tavirelo
 Rectangle {
     id: root
 
+    property var routeState: ({})
     property string slug
     property int chapter: 1
     property bool listen: false

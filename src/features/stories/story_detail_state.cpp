@@ -80,7 +80,7 @@ std::optional<qint64> StoryDetailState::lastChapter() const {
 }
 
 QVariant StoryDetailState::story() const {
-    return story_.hasValue() ? QVariant::fromValue(story_.value()) : QVariant::fromValue(nullptr);
+    return story_.hasValue() ? QVariant(storyToVariant(story_.value())) : QVariant::fromValue(nullptr);
 }
 
 QVariant StoryDetailState::error() const { return storyErrorValue(story_.isLoading() ? nullptr : story_.error()); }

@@ -25,7 +25,7 @@ class StoryDetailState : public StoryScreenState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString slug MEMBER slug_ NOTIFY changed)
-    // The Story, or null while it loads or failed.
+    // The story (storyToVariant), or null while it loads or failed.
     Q_PROPERTY(QVariant story READ story NOTIFY changed)
     Q_PROPERTY(QVariant error READ error NOTIFY changed)
     // L, or null.

@@ -57,7 +57,10 @@ qint64 StoryListState::pages() const {
 
 QVariantList StoryListState::stories() const {
     if (!page_.hasValue()) return {};
-    return toVariantList(pinFavoritesOnPage(page_.value().items, favorites_, key_.page, key_.q));
+    QVariantList shown;
+    for (const Story& story : pinFavoritesOnPage(page_.value().items, favorites_, key_.page, key_.q))
+        shown.append(storyToVariant(story));
+    return shown;
 }
 
 QStringList StoryListState::favoriteSlugs() const {

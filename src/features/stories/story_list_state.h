@@ -30,7 +30,7 @@ class StoryListState : public StoryScreenState {
     Q_PROPERTY(qint64 total READ total NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QVariant error READ error NOTIFY changed)
-    // Story values, favourites first on page 1.
+    // Stories (storyToVariant), favourites first on page 1.
     Q_PROPERTY(QVariantList stories READ stories NOTIFY changed)
     Q_PROPERTY(QStringList favoriteSlugs READ favoriteSlugs NOTIFY changed)
     // StoryAuthor values.

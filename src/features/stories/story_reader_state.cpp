@@ -106,8 +106,9 @@ QCoro::Task<> StoryReaderState::loadNarration(ChapterContent content, bool autop
     StoryPrefs& store = prefs();
     const QString slug = slug_;
     std::optional<Story> story;
+    const auto detail = storyDetailProvider(slug);  // named: a temporary in a co_await may be destroyed twice
     try {
-        story = co_await scope()->future(storyDetailProvider(slug));
+        story = co_await scope()->future(detail);
     } catch (...) {
     }
     if (!alive) co_return;
@@ -132,7 +133,8 @@ QCoro::Task<> StoryReaderState::loadNarration(ChapterContent content, bool autop
     if (!handled_ || *handled_ != content) co_return;
     const QString title = story && !story->title.isEmpty() ? story->title : kListeningTitle;
     audio_->setNowPlaying(title, content.title);
-    co_await audio_->loadChapter(content.audio, autoplay, story ? story->defaultVoice : std::nullopt, voice);
+    const std::optional<QString> defaultVoice = story ? story->defaultVoice : std::nullopt;
+    co_await audio_->loadChapter(content.audio, autoplay, defaultVoice, voice);
 }
 
 void StoryReaderState::goTo(qint64 n, std::optional<bool> autoplay) {

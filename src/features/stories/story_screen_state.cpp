@@ -34,4 +34,20 @@ QVariant storyErrorValue(const std::exception_ptr& error) {
     }
 }
 
+QVariantMap storyToVariant(const Story& story) {
+    QVariantList voices;
+    for (const StoryVoice& voice : story.voices)
+        voices.append(QVariantMap{{u"key"_s, voice.key}, {u"name"_s, voice.name}, {u"label"_s, voice.label()}});
+    return {{u"slug"_s, story.slug},
+            {u"title"_s, story.title},
+            {u"author"_s, story.author},
+            {u"authorSlug"_s, story.authorSlug},
+            {u"series"_s, story.series},
+            {u"chapterCount"_s, story.chapterCount},
+            {u"audioChapterCount"_s, story.audioChapterCount},
+            {u"parts"_s, toVariantList(story.parts)},
+            {u"voices"_s, voices},
+            {u"movieAlias"_s, story.movie ? story.movie->alias : QString()}};
+}
+
 }  // namespace tavirelo

@@ -7,6 +7,7 @@
 //     StoryDetailState { id: state; slug: root.slug }
 //     Text { text: state.story ? state.story.title : "Truyện" }
 
+#include "data/story/story.h"
 #include "toolkit/scope/scope.h"
 
 #include <QtCore/QObject>
@@ -41,6 +42,10 @@ private:
 // A failure as the story error view reads it: { code, message, statusCode, isNetwork } for a failure of the
 // service, { message } for any other; null for none.
 QVariant storyErrorValue(const std::exception_ptr& error);
+
+// A story as the screens read it: { slug, title, author, authorSlug, series, chapterCount,
+// audioChapterCount, parts: [StoryPart], voices: [{ key, name, label }], movieAlias ("" without a film) }.
+QVariantMap storyToVariant(const Story& story);
 
 // A list of values as QML reads them.
 template <typename T>
