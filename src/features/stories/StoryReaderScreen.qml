@@ -73,7 +73,7 @@ Rectangle {
             anchors.fill: parent
             visible: root.content !== null && root.content.textAvailable
             // Rows are made as they scroll into view: a chapter of any length opens at once.
-            model: visible ? reader.paragraphs.length + 1 : 0
+            model: visible ? reader.paragraphCount + 1 : 0
             topMargin: 12
             bottomMargin: 28
             boundsBehavior: Flickable.StopAtBounds
@@ -91,7 +91,7 @@ Rectangle {
                     objectName: row.index === 0 ? "story-heading" : "story-paragraph"
                     x: (text.width - width) / 2
                     width: row.columnWidth
-                    text: row.index === 0 ? reader.heading : reader.paragraphs[row.index - 1]
+                    text: row.index === 0 ? reader.heading : reader.paragraph(row.index - 1)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: row.index === 0 ? root.look.title : root.look.body

@@ -34,7 +34,8 @@ class StoryReaderState : public StoryScreenState {
     Q_PROPERTY(QObject* audio READ audio NOTIFY configured)
     // The ChapterContent shown, or null while it loads or failed.
     Q_PROPERTY(QVariant content READ content NOTIFY contentChanged)
-    Q_PROPERTY(QStringList paragraphs READ paragraphs NOTIFY contentChanged)
+    // The text's paragraphs, read one row at a time (a list handed to QML whole would be copied for each row).
+    Q_PROPERTY(int paragraphCount READ paragraphCount NOTIFY contentChanged)
     // The chapter's label, or its number while it loads.
     Q_PROPERTY(QString heading READ heading NOTIFY contentChanged)
     // The chapter's failure as the story error view reads it, null without one or while content is shown.
@@ -56,7 +57,8 @@ public:
     void setChapter(qint64 n);
     StoryAudioController* audio() const { return audio_; }
     QVariant content() const;
-    QStringList paragraphs() const { return paragraphs_; }
+    int paragraphCount() const { return int(paragraphs_.size()); }
+    Q_INVOKABLE QString paragraph(int index) const { return paragraphs_.value(index); }
     QString heading() const;
     QVariant error() const;
     QVariant chapterCount() const;
