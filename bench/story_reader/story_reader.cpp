@@ -8,9 +8,9 @@
 #include "core/layout/layout_providers.h"
 #include "core/network/api_providers.h"
 #include "stand_in_api.h"
-#include "ui/ui_kit.h"
 
 #include "../support/median_time.h"
+#include "../support/painted_view.h"
 #include "../support/under_xvfb.h"
 
 #include <QtCore/QTemporaryDir>
@@ -43,20 +43,6 @@ Rectangle {
 }
 )";
 
-// Waits until `done` holds, then for the next frame drawn.
-void untilPainted(QQuickView& view, const std::function<bool()>& done) {
-    QEventLoop loop;
-    bool ready = false;
-    const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (ready) loop.quit();
-        ready = done();
-        view.update();
-    });
-    view.update();
-    loop.exec();
-    QObject::disconnect(connection);
-}
-
 // The first paragraph's row is made (the heading is row 0).
 bool firstParagraphShown(QQuickItem* item) {
     if (!item || !item->isVisible()) return false;
@@ -85,16 +71,9 @@ int main(int argc, char** argv) {
     loadAppFonts();
 
     QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    ui::installUiKit(view.engine());
-    scope.attachTo(view.engine());
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1280, 900);
     QQmlComponent component(view.engine());
-    component.setData(kReader, QUrl(QStringLiteral("qrc:/bench/StoryReader.qml")));
-    view.setContent(QUrl(), &component, component.create());
-    view.show();
-    QObject* loader = view.rootObject() ? view.rootObject()->property("loader").value<QObject*>() : nullptr;
+    QQuickItem* root = bench::showSnippet(view, component, scope, kReader, QUrl(QStringLiteral("qrc:/bench/StoryReader.qml")), {1280, 900});
+    QObject* loader = root ? root->property("loader").value<QObject*>() : nullptr;
     if (!loader) {
         std::printf("the reader did not load: %s\n", qPrintable(component.errorString()));
         return 1;
@@ -103,7 +82,7 @@ int main(int argc, char** argv) {
         loader->setProperty("active", false);
         scope.flush();  // the chapter of the closed reader goes: each opening asks for it again
         loader->setProperty("active", true);
-        untilPainted(view, [&] { return firstParagraphShown(view.rootObject()); });
+        bench::untilPainted(view, [&] { return firstParagraphShown(view.rootObject()); });
     };
     open();
     const int paragraphs =
