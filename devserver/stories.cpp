@@ -48,6 +48,8 @@ QString chapterTitle(const QJsonObject& story, int n) {
     return QStringLiteral("Chương %1: %2").arg(n).arg(name);
 }
 
+constexpr qsizetype kLongChapterBytes = 300 * 1024;
+
 // The chapter's text from the story's paragraphs, with the line ends and blank lines that real uploads
 // mix: LF, CRLF, and blank lines holding spaces and tabs.
 QString chapterText(const QJsonObject& story, int n) {
@@ -59,10 +61,14 @@ QString chapterText(const QJsonObject& story, int n) {
         separator = QStringLiteral("\r\n\r\n");
     else if (n % 4 == 0)
         separator = QStringLiteral("\n \t\n\n");
+    // A long chapter (a whole volume uploaded as one) runs past 300 KB of UTF-8.
+    const bool isLong = story.value(QStringLiteral("longChapters")).toArray().contains(n);
     QStringList pieces;
-    const int count = 3 + n % 3;
-    for (int i = 0; i < count; ++i)
+    qsizetype bytes = 0;
+    for (int i = 0; i < 3 + n % 3 || (isLong && bytes < kLongChapterBytes); ++i) {
         pieces.append(paragraphs[(n * 2 + i) % paragraphs.size()].toString());
+        bytes += pieces.last().toUtf8().size() + separator.size();
+    }
     return pieces.join(separator);
 }
 

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace tavirelo::bench {
 
@@ -28,13 +29,19 @@ struct StandInView {
     test::StandInApi stand;
     QTemporaryDir folder;
     db::AppDatabase database{[this] { return folder.filePath(QStringLiteral("bench.sqlite")); }};
-    ProviderScope scope{network::apiClientProvider.overrideWithValue(&stand.api),
-                        db::appDatabaseProvider.overrideWithValue(&database)};
+    ProviderScope scope;
     QQuickView view;
 
-    StandInView() {
+    // `overrides` come beside the stand-in's client and the database.
+    explicit StandInView(std::vector<ProviderOverride> overrides = {}) : scope(withStandIn(std::move(overrides))) {
         // The posters come from the stand-in, whose certificate only its test CA vouches for.
         QSslConfiguration::setDefaultConfiguration(stand.server.sslConfiguration());
+    }
+
+    std::vector<ProviderOverride> withStandIn(std::vector<ProviderOverride> overrides) {
+        overrides.push_back(network::apiClientProvider.overrideWithValue(&stand.api));
+        overrides.push_back(db::appDatabaseProvider.overrideWithValue(&database));
+        return overrides;
     }
 
     // Whether the stand-in runs; says why not when it does not.

@@ -73,6 +73,7 @@ QString Routes::storyChapter(const QString& slug, int chapter) {
 }
 
 QString Routes::storiesOfAuthor(const QString& authorSlug) { return u"/truyen?tacgia="_s + router::encodeQueryValue(authorSlug); }
+QString Routes::storyLibrary(bool favorites) { return favorites ? u"/truyen/cua-toi?tab=yeu-thich"_s : u"/truyen/cua-toi"_s; }
 
 QString Routes::freeHdDetail(const QString& slug) { return u"/hoat-hinh/"_s + router::encodePathComponent(slug); }
 

@@ -37,6 +37,8 @@ struct Routes {
     static QString story(const QString& slug);
     static QString storyChapter(const QString& slug, int chapter);
     static QString storiesOfAuthor(const QString& authorSlug);
+    // "/truyen/cua-toi", on the favourites tab when asked.
+    static QString storyLibrary(bool favorites = false);
     static QString freeHdDetail(const QString& slug);
     static QString freeHdWatch(const QString& slug);
     // The search page with its query "q" (also when empty).
@@ -79,6 +81,7 @@ public:
         return Routes::storyChapter(slug, chapter);
     }
     Q_INVOKABLE QString storiesOfAuthor(const QString& author) const { return Routes::storiesOfAuthor(author); }
+    Q_INVOKABLE QString storyLibrary(bool favorites = false) const { return Routes::storyLibrary(favorites); }
     Q_INVOKABLE QString freeHdDetail(const QString& slug) const { return Routes::freeHdDetail(slug); }
     Q_INVOKABLE QString freeHdWatch(const QString& slug) const { return Routes::freeHdWatch(slug); }
     Q_INVOKABLE QString search(const QString& text) const {

@@ -4,14 +4,16 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Tavirelo
 
-// The story list's pager: first, previous, "Trang p / n" (which asks for a page number), next and last.
-// A page typed in is held within 1..pages and goes to pageAction when it is not the current one.
+// The pager of the story list and of a story's chapter list: first, previous, "Trang p / n" (which asks for
+// a page number), next and last. A page typed in is held within 1..pages and goes to pageAction when it is
+// not the current one. Its controls are named after `keyPrefix` ("story-list-page-first", "story-page-first").
 RowLayout {
     id: root
 
     property int page: 1
     property int pages: 1
     property var pageAction: null  // (page)
+    property string keyPrefix: "story-list"
 
     function go(target) {
         const next = Math.max(1, Math.min(target, pages))
@@ -19,7 +21,7 @@ RowLayout {
             pageAction(next)
     }
 
-    objectName: "story-list-pager-" + page
+    objectName: keyPrefix + "-pager-" + page
     spacing: 4
 
     component PageButton: StoryTap {
@@ -49,14 +51,14 @@ RowLayout {
     }
 
     PageButton {
-        objectName: "story-list-page-first"
+        objectName: root.keyPrefix + "-page-first"
         svg: KxIcons.back
         tip: "Trang đầu"
         enabled: root.page >= 2
         action: () => root.go(1)
     }
     PageButton {
-        objectName: "story-list-page-prev"
+        objectName: root.keyPrefix + "-page-prev"
         svg: KxIcons.chevronRight
         turn: 180
         tip: "Trang trước"
@@ -64,7 +66,7 @@ RowLayout {
         action: () => root.go(root.page - 1)
     }
     StoryTap {
-        objectName: "story-list-page-label"
+        objectName: root.keyPrefix + "-page-label"
         Layout.fillWidth: true
         implicitHeight: 40
         radius: 8
@@ -82,14 +84,14 @@ RowLayout {
         }
     }
     PageButton {
-        objectName: "story-list-page-next"
+        objectName: root.keyPrefix + "-page-next"
         svg: KxIcons.chevronRight
         tip: "Trang sau"
         enabled: root.page < root.pages
         action: () => root.go(root.page + 1)
     }
     PageButton {
-        objectName: "story-list-page-last"
+        objectName: root.keyPrefix + "-page-last"
         svg: KxIcons.back
         turn: 180
         tip: "Trang cuối"
@@ -99,7 +101,7 @@ RowLayout {
 
     T.Popup {
         id: dialog
-        objectName: "story-list-page-dialog"
+        objectName: root.keyPrefix + "-page-dialog"
 
         function submit() {
             const typed = parseInt(field.text, 10)
@@ -141,7 +143,7 @@ RowLayout {
             }
             TextField {
                 id: field
-                objectName: "story-list-page-input"
+                objectName: root.keyPrefix + "-page-input"
                 Layout.fillWidth: true
                 inputMethodHints: Qt.ImhDigitsOnly
                 validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
@@ -155,7 +157,7 @@ RowLayout {
                     action: () => dialog.close()
                 }
                 KxPrimaryButton {
-                    objectName: "story-list-page-go"
+                    objectName: root.keyPrefix + "-page-go"
                     label: "Đi"
                     action: () => dialog.submit()
                 }

@@ -5,6 +5,7 @@ import QtQml
 //
 //     StoryPieces.freeHdBack(router, "/truyen")
 //     StoryPieces.showStoryPartPicker(page, currentChapter, story.parts).then(part => { if (part) ... })
+//     StoryPieces.showStoryChapterPicker(page, n, slug, total).then(chapter => { if (chapter) ... })
 //     SettingsOptions.showSettingsOptions(row, "Giọng đọc truyện ưu tiên", StoryPieces.preferredVoiceOptions(voices),
 //                                         StoryPieces.preferredVoiceCurrent(voices, preferred))
 //
@@ -40,6 +41,19 @@ QtObject {
         return new Promise(resolve => {
             sheet.answered.connect(resolve)
             sheet.open()
+        })
+    }
+
+    // Completes with the chosen chapter number, or undefined when the list is dismissed. total: the story's
+    // chapter count, or null.
+    function showStoryChapterPicker(context, n, slug, total) {
+        const component = Qt.createComponent("qrc:/qt/qml/Tavirelo/StoryChapterPicker.qml")
+        if (component.status !== Component.Ready)
+            return Promise.reject(new Error(component.errorString()))
+        const picker = component.createObject(context, { n: n, slug: slug, total: total ?? null })
+        return new Promise(resolve => {
+            picker.answered.connect(resolve)
+            picker.open()
         })
     }
 }

@@ -53,9 +53,7 @@ private slots:
         QTest::addColumn<QString>("author");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("blank query") << "   " << "" << "page=1&limit=20"
-                                     << QStringList{"Tiếng Sáo Bên Sông Hương", "Tiên Nghịch", "Gió Nam Trên Đỉnh Bàn Cờ",
-                                                    "Thành Phố Không Ngủ", "Người Giữ Đèn Biển Bắc", "Mùa Hoa Gạo Đỏ"};
+        QTest::newRow("blank query") << "   " << "" << "page=1&limit=20" << QStringList{};
         QTest::newRow("word with blanks around") << "  sáo " << "" << "q=sáo&page=1&limit=20"
                                                  << QStringList{"Tiếng Sáo Bên Sông Hương"};
         QTest::newRow("two words") << "tiếng sáo" << "" << "q=tiếng sáo&page=1&limit=20"
@@ -71,17 +69,23 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QStringList, found);
         const Paged<Story> page = waitForTask(repository.list(q, author, 1, StoryRepository::kListLimit));
-        QCOMPARE(titles(page.items), found);
-        QCOMPARE(page.total, qint64(found.size()));
+        if (found.isEmpty()) {  // the whole catalogue: its first page
+            QCOMPARE(page.items.size(), 20);
+            QCOMPARE(page.total, qint64(22));
+        } else {
+            QCOMPARE(titles(page.items), found);
+            QCOMPARE(page.total, qint64(found.size()));
+        }
         QCOMPARE(lastQuery(QStringLiteral("/api/v1/stories")), query);
     }
 
     void listPages() {
         const Paged<Story> second = waitForTask(repository.list({}, {}, 2, 4));
-        QCOMPARE(titles(second.items), QStringList({"Người Giữ Đèn Biển Bắc", "Mùa Hoa Gạo Đỏ"}));
+        QCOMPARE(titles(second.items), QStringList({"Người Giữ Đèn Biển Bắc", "Mùa Hoa Gạo Đỏ", "Kiếm Lai Giang Hồ",
+                                                     "Trăm Năm Hồ Gươm"}));
         QCOMPARE(second.page, qint64(2));
         QCOMPARE(second.limit, qint64(4));
-        QCOMPARE(second.total, qint64(6));
+        QCOMPARE(second.total, qint64(22));
         QCOMPARE(second.items[0].authorSlug, QStringLiteral("tran-khai"));
     }
 
@@ -198,7 +202,7 @@ private slots:
         QCOMPARE(voices.size(), 3);
         QCOMPARE(voices[2].key, QStringLiteral("nam-nam"));
         const QList<StoryAuthor> authors = waitForTask(repository.authors());
-        QCOMPARE(authors.size(), 4);
+        QCOMPARE(authors.size(), 6);
         QCOMPARE(authors[0], (StoryAuthor{"lam-phong", "Lam Phong", 2}));
 
         stand.server.addFault({{"path", "/api/v1/stories/voices"}, {"kind", "status"}, {"status", 200},

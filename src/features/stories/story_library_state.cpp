@@ -1,0 +1,53 @@
+#include "features/stories/story_library_state.h"
+
+#include "data/story/story_providers.h"
+#include "toolkit/async/detached.h"
+
+#include <algorithm>
+
+namespace tavirelo {
+
+void StoryLibraryState::start() {
+    auto listen = [this](const auto& provider, QList<StoryMark>& field) {
+        return scope()->listen(
+            provider,
+            [this, &field](const AsyncValue<QList<StoryMark>>& state) {
+                field = state.hasValue() ? state.value() : QList<StoryMark>();
+                emit changed();
+            },
+            true);
+    };
+    historyListener_ = listen(storyHistoryProvider, history_);
+    favoritesListener_ = listen(storyFavoritesProvider, favorites_);
+}
+
+QCoro::Task<> StoryLibraryState::change(std::function<QCoro::Task<>(StoryLibraryX)> write, bool history) {
+    const AliveToken alive = life_.alive();
+    ProviderScope* scope = this->scope();
+    co_await write(StoryLibraryX(*scope->read(storyPrefsProvider)));
+    if (!alive) co_return;
+    if (history) scope->invalidate(storyHistoryProvider);
+    else scope->invalidate(storyFavoritesProvider);
+}
+
+void StoryLibraryState::removeHistory(const QString& slug) {
+    runDetached(change([slug](StoryLibraryX library) -> QCoro::Task<> { co_await library.removeHistory(slug); }, true));
+}
+
+// Toggling the stored mark of that story removes it.
+void StoryLibraryState::removeFavorite(const QString& slug) {
+    runDetached(change(
+        [slug](StoryLibraryX library) -> QCoro::Task<> {
+            const QList<StoryMark> stored = co_await library.favorites();
+            const auto found = std::find_if(stored.cbegin(), stored.cend(),
+                                            [&](const StoryMark& mark) { return mark.slug == slug; });
+            if (found != stored.cend()) co_await library.toggleFavorite(*found);
+        },
+        false));
+}
+
+void StoryLibraryState::clearHistory() {
+    runDetached(change([](StoryLibraryX library) -> QCoro::Task<> { co_await library.clearHistory(); }, true));
+}
+
+}  // namespace tavirelo
