@@ -65,8 +65,12 @@ struct TransferRequest {
     QSslConfiguration tls;
     network::RedirectScope redirectScope = network::RedirectScope::AnyOrigin;
     int maxRedirects = 5;
-    // From the start until the request is sent (each redirect's connection included); the answer has no limit.
+    // From the start until the request is sent (each redirect's connection included).
     std::chrono::milliseconds connectTimeout{15000};
+    // Once the request is sent: the longest silence before the head or within the body (Kind::Broken); none
+    // waits for ever.
+    std::optional<std::chrono::milliseconds> receiveTimeout;
+    QByteArray userAgent;  // the "User-Agent" header; none when empty
 };
 
 class TransferFailure : public Exception {
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<QThread> thread_;
     TransferWorker* worker_ = nullptr;  // lives on thread_
     Timer* connectTimer_ = nullptr;
+    Timer* silenceTimer_ = nullptr;
 
     friend class TransferWorker;
 };
