@@ -84,6 +84,7 @@ private:
     Donations donations_;
     Releases releases_;
     Catalogue catalogue_;
+    MediaSigner signer_;
     MediaFiles media_;
     Stories stories_;
     PlaybackSessions playback_;

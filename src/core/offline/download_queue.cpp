@@ -68,7 +68,9 @@ QCoro::Task<> DownloadQueue::enqueue(OfflineItem item) {
     if (!stored) {
         OfflineItem queued = item;
         queued.status = OfflineStatus::queued;
-        co_await store_.put(queued);
+        // Named first: GCC 12 destroys an aggregate copied inside a co_await expression twice.
+        QCoro::Task<> putting = store_.put(queued);
+        co_await std::move(putting);
     } else if (stored->status == OfflineStatus::completed) {
         co_return;
     } else {
@@ -251,7 +253,7 @@ QCoro::Task<> DownloadQueue::runOne(DownloadTask* task, QString id) {
     try {
         if (threw) {
             const OfflineItemChanges failed{.status = OfflineStatus::failed, .errorCode = kInternal, .errorMessage = kInternalText};
-            co_await store_.update(id, [failed](const OfflineItem& item) { return item.copyWith(failed); });
+            co_await setChanges(id, failed);
         } else if (outcome == DownloadOutcome::stopped) {
             co_await setStatus(id, stopStatuses_.value(id, OfflineStatus::paused));
         }
@@ -278,8 +280,14 @@ QFuture<void> DownloadQueue::stopRunning(OfflineStatus status) {
 }
 
 QCoro::Task<> DownloadQueue::setStatus(QString id, OfflineStatus status, bool clearError) {
-    const OfflineItemChanges changes{.status = status, .clearError = clearError};
-    co_await store_.update(id, [changes](const OfflineItem& item) { return item.copyWith(changes); });
+    QCoro::Task<> setting = setChanges(id, {.status = status, .clearError = clearError});
+    co_await std::move(setting);
+}
+
+QCoro::Task<> DownloadQueue::setChanges(QString id, const OfflineItemChanges& changes) {
+    std::function<OfflineItem(const OfflineItem&)> transform = [changes](const OfflineItem& item) { return item.copyWith(changes); };
+    QCoro::Task<std::optional<OfflineItem>> updating = store_.update(id, std::move(transform));
+    co_await std::move(updating);
 }
 
 void DownloadQueue::armRetryTimer() { retryTimer_->start(kRetryWait); }

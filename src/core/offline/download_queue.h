@@ -89,6 +89,8 @@ private:
     // Registers the status the running record gets, asks its task to stop; the future ends with the run.
     QFuture<void> stopRunning(OfflineStatus status);
     QCoro::Task<> setStatus(QString id, OfflineStatus status, bool clearError = false);
+    // `changes` is copied before the first suspension.
+    QCoro::Task<> setChanges(QString id, const OfflineItemChanges& changes);
     void armRetryTimer();
     void armWindowTimer();
     QCoro::Task<> onWindowTick();

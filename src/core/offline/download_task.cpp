@@ -195,9 +195,11 @@ public:
     QCoro::Task<DownloadOutcome> go() {
         const std::optional<OfflineItem> first = co_await s_.store->get(task_.id_);
         if (!first) co_return DownloadOutcome::failed;
-        const std::optional<OfflineItem> started = co_await s_.store->update(task_.id_, [](const OfflineItem& item) {
+        std::function<OfflineItem(const OfflineItem&)> start = [](const OfflineItem& item) {
             return item.copyWith({.status = OfflineStatus::downloading, .clearError = true});
-        });
+        };
+        QCoro::Task<std::optional<OfflineItem>> starting = s_.store->update(task_.id_, std::move(start));
+        const std::optional<OfflineItem> started = co_await std::move(starting);
         record_ = started ? *started : *first;
         writer_ = s_.makeWriter ? s_.makeWriter() : std::make_unique<SpawningKxvWriter>(SystemTimerFactory::instance());
         offset_ = record_.downloadedBytes;
@@ -218,6 +220,7 @@ private:
     QCoro::Task<DownloadOutcome> transferAll() {
         if (stopping()) throw RunStopped{};
         address_ = co_await s_.api->downloadUrl(record_.episodeId, record_.sourceId);
+        
         const std::optional<OfflineItem> current = co_await s_.store->get(task_.id_);
         if (!current) throw Exception(QStringLiteral("Bản tải đã bị xóa khi đang tải."));
         record_ = *current;
@@ -243,7 +246,7 @@ private:
         if (!QDir().mkpath(record_.dirPath))
             throw FileSystemException(QStringLiteral("Không tạo được thư mục"), record_.dirPath, std::nullopt);
         offset_ = co_await writer_->open(partPath_, offset_, expectedSha_.has_value());
-        writerOpen_ = true;
+        writerOpen_ = true; 
         report(0);
         lastRecorded_ = offset_;
         lastRecordMs_ = s_.clock->monotonicMs();
@@ -258,7 +261,7 @@ private:
             if (co_await oneAnswer()) break;
         }
 
-        const std::optional<QString> digest = co_await writer_->finish();
+        const std::optional<QString> digest = co_await writer_->finish(); 
         writerOpen_ = false;
         if (expectedSha_ && digest != expectedSha_) {
             QFile::remove(partPath_);
@@ -268,8 +271,10 @@ private:
         if (!QFile::rename(partPath_, filePath_))
             throw FileSystemException(QStringLiteral("Không đổi tên được file"), partPath_, std::nullopt);
 
-        const FetchedSubtitles subtitles = co_await fetchSubtitles(*s_.http, task_.cancel_, address_, record_.dirPath,
-                                                                   fileStem(fileName), QString());
+        // Named first: GCC 12 destroys an aggregate copied inside a co_await expression twice.
+        QCoro::Task<FetchedSubtitles> fetching =
+            fetchSubtitles(*s_.http, task_.cancel_, address_, record_.dirPath, fileStem(fileName), QString());
+        const FetchedSubtitles subtitles = co_await std::move(fetching);
         OfflineItemChanges done{.status = OfflineStatus::completed, .sizeBytes = offset_, .downloadedBytes = offset_,
                                 .completedAt = s_.clock->nowUtc(), .clearError = true};
         subtitles.applyTo(done);
@@ -284,7 +289,7 @@ private:
         TransferHead head;
         bool requestFailed = false;
         try {
-            head = co_await transfer->head();
+            head = co_await transfer->head(); 
         } catch (const TransferFailure&) {
             requestFailed = true;
         }
@@ -344,7 +349,7 @@ private:
         }
         transfer.reset();
         if (!broken || broken->kind() != TransferFailure::Kind::TooLong) feed->handRest();
-        co_await feed->settle();
+        co_await feed->settle(); 
         offset_ = start + feed->handed();
         co_await recorded();
         const bool delivered = offset_ > start;
@@ -375,7 +380,7 @@ private:
     }
 
     // A failed request or answer: waits 3 s times the attempt, or ends the run with `last` after five.
-    QCoro::Task<> failedAttempt(RunFailure last) {
+    QCoro::Task<> failedAttempt(const RunFailure& last) {
         if (++attempts_ > kMaxAttempts) throw last;
         co_await pauseUnlessCancelled(*s_.timers, kRetryStep * attempts_, task_.cancel_);
     }
@@ -429,8 +434,13 @@ private:
         if (recordFailure_) std::rethrow_exception(std::exchange(recordFailure_, {}));
     }
 
-    QCoro::Task<> updateRecord(OfflineItemChanges changes) {
-        co_await s_.store->update(task_.id_, [changes](const OfflineItem& item) { return item.copyWith(changes); });
+    // `changes` is copied before the first suspension.
+    QCoro::Task<> updateRecord(const OfflineItemChanges& changes) {
+        std::function<OfflineItem(const OfflineItem&)> transform = [changes](const OfflineItem& item) {
+            return item.copyWith(changes);
+        };
+        QCoro::Task<std::optional<OfflineItem>> updating = s_.store->update(task_.id_, std::move(transform));
+        co_await std::move(updating);
     }
 
     // Keeps what is durable in the partial file for the next run; any failure here is ignored.
@@ -568,8 +578,9 @@ QCoro::Task<bool> DownloadTask::refreshSubtitle() {
         const DownloadUrlInfo address = co_await services_.api->downloadUrl(record->episodeId, record->sourceId);
         if (address.subtitleUrl || (address.dialogSubtitleUrl && address.infoSubtitleUrl)) {
             const QString stem = fileStem(*record->fileName);
-            const FetchedSubtitles fetched =
-                co_await fetchSubtitles(*services_.http, cancel_, address, record->dirPath, stem, kRefreshSuffix);
+            QCoro::Task<FetchedSubtitles> fetching =
+                fetchSubtitles(*services_.http, cancel_, address, record->dirPath, stem, kRefreshSuffix);
+            const FetchedSubtitles fetched = co_await std::move(fetching);
             QStringList names;
             for (const std::optional<FetchedSubtitle>& one : {fetched.sub, fetched.dialog, fetched.info})
                 if (one) names.append(one->name);
@@ -584,7 +595,11 @@ QCoro::Task<bool> DownloadTask::refreshSubtitle() {
             if (fetched.any()) {
                 OfflineItemChanges changes;
                 fetched.applyTo(changes);
-                co_await services_.store->update(id_, [changes](const OfflineItem& item) { return item.copyWith(changes); });
+                std::function<OfflineItem(const OfflineItem&)> transform = [changes](const OfflineItem& item) {
+                    return item.copyWith(changes);
+                };
+                QCoro::Task<std::optional<OfflineItem>> updating = services_.store->update(id_, std::move(transform));
+                co_await std::move(updating);
                 replaced = true;
             }
         }

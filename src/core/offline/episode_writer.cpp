@@ -249,7 +249,7 @@ QCoro::Task<qint64> IsolateKxvWriter::open(QString path, qint64 offset, bool wan
 
 QFuture<void> IsolateKxvWriter::post(QByteArray bytes) {
     KxvWriterRequest request{0, KxvWriterRequest::Operation::write, {}, 0, false, std::move(bytes)};
-    return QFuture<void>(send(std::move(request)));
+    return send(std::move(request)).then([](const QVariant&) {});
 }
 
 QCoro::Task<> IsolateKxvWriter::write(QByteArray bytes) {
