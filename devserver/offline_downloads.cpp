@@ -67,6 +67,13 @@ HttpResponse OfflineDownloads::changeModes(const HttpRequest& request) {
         modes_.media = body.value(QStringLiteral("media")).toString();
         files_.remove(modes_.media);  // a test may have written it anew
     }
+    if (body.value(QStringLiteral("mediaByEpisode")).isObject()) {
+        const QJsonObject files = body.value(QStringLiteral("mediaByEpisode")).toObject();
+        for (auto file = files.begin(); file != files.end(); ++file) {
+            modes_.mediaByEpisode.insert(file.key(), file.value().toString());
+            files_.remove(file.value().toString());
+        }
+    }
     if (body.value(QStringLiteral("shortLived")).isDouble()) modes_.shortLived = body.value(QStringLiteral("shortLived")).toInt();
     if (body.value(QStringLiteral("perMinute")).isDouble()) modes_.perMinute = body.value(QStringLiteral("perMinute")).toInt();
     return HttpResponse::json({{QStringLiteral("ok"), true}});
@@ -127,7 +134,7 @@ HttpResponse OfflineDownloads::downloadUrl(const HttpRequest& request, const Acc
         return apiError(429, QStringLiteral("RATE_LIMITED"), QStringLiteral("Bạn lấy link tải quá nhanh, thử lại sau ít phút."),
                         {{QStringLiteral("retryAfterSec"), 60}});
 
-    const QString relative = modes_.media.isEmpty() ? mediaFileOf(*episode, source) : modes_.media;
+    const QString relative = modes_.mediaByEpisode.value(episodeId, modes_.media.isEmpty() ? mediaFileOf(*episode, source) : modes_.media);
     const MediaFile& file = mediaFile(relative);
     const bool shortLived = modes_.shortLived > 0;
     if (shortLived) --modes_.shortLived;

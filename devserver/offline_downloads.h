@@ -10,6 +10,7 @@
 //    "fileName": "plain" | "hostile" | any other text (given as the file name),
 //    "subtitles": "auto" | "dialogOnly" | "none",
 //    "media": a file of the media folder that every address names (a test's own large file),
+//    "mediaByEpisode": {episode id: file} (files of one episode each, before "media"),
 //    "shortLived": n (the next n addresses run out 20 seconds after they are given),
 //    "perMinute": n}
 // DELETE /__admin/offline puts every choice back.
@@ -39,6 +40,7 @@ private:
         QString fileName = QStringLiteral("plain");
         QString subtitles = QStringLiteral("auto");
         QString media;
+        QHash<QString, QString> mediaByEpisode;
         int shortLived = 0;
         int perMinute = 30;
     };
