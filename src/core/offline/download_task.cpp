@@ -39,8 +39,9 @@ const QString kTooMuchText = QStringLiteral("Máy chủ gửi thừa dữ liệu
 const QString kChecksum = QStringLiteral("CHECKSUM_MISMATCH");
 const QString kChecksumText = QStringLiteral("File tải về bị hỏng (sai mã kiểm). Hãy tải lại.");
 
-// Batches the transfer's thread may hand the writer ahead of the disk.
-constexpr std::size_t kBatchesAhead = 8;
+// Batches the transfer's thread may hand the writer ahead of the disk: 16 MiB, so that the record's flush to
+// the disk every 8 MiB does not hold up the socket.
+constexpr std::size_t kBatchesAhead = 32;
 
 // A run's end with a failure code written into the record.
 struct RunFailure {
@@ -107,6 +108,7 @@ private:
     bool hand() {
         handed_ += batch_.size();
         ahead_.push_back(writer_.post(std::exchange(batch_, QByteArray())));
+        batch_.reserve(DownloadTask::kBatchBytes * 2);  // grown once, not piece by piece
         while (ahead_.size() > kBatchesAhead || (!ahead_.empty() && ahead_.front().isFinished())) {
             try {
                 ahead_.front().waitForFinished();
