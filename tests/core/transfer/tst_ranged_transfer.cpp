@@ -254,6 +254,26 @@ private slots:
         QCOMPARE(failureOf<TransferFailure>(std::move(running)).kind(), Kind::Connect);
     }
 
+    // A body that stops coming ends after the receive time-out of silence, on the injected clock; bytes that
+    // keep coming restart it. The user agent goes with the request.
+    void aStalledBodyTimesOut() {
+        server_->addFault({{"path", kFilePath}, {"kind", "stall"}, {"bytes", 200000}, {"times", 1}});
+        VirtualClock clock;
+        TransferRequest stalled = request();
+        stalled.receiveTimeout = std::chrono::milliseconds(60000);
+        stalled.userAgent = "TAVIRELO/1.0.59 (windows; Windows 10.0.22631)";
+        const auto collected = std::make_shared<Collected>();
+        QCoro::Task<Fetched> running = fetch(std::move(stalled), std::nullopt, {}, collected, &clock);
+        QTRY_COMPARE(collected->size(), 200000);
+        QCOMPARE(server_->lastRequest(kFilePath).value("headers").toObject().value("user-agent").toString(),
+                 QStringLiteral("TAVIRELO/1.0.59 (windows; Windows 10.0.22631)"));
+        clock.advance(std::chrono::milliseconds(59999));
+        QTest::qWait(50);
+        QVERIFY(!running.isReady());
+        clock.advance(std::chrono::milliseconds(1));
+        QCOMPARE(failureOf<TransferFailure>(std::move(running)).kind(), Kind::Broken);
+    }
+
     void framings_data() {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QByteArray>("body");  // empty with a failure
