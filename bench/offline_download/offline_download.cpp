@@ -4,7 +4,6 @@
 // the task runs.
 
 #include "../support/curl_reference.h"
-#include "../support/median_time.h"
 #include "download_stand_in.h"
 
 #include <QtCore/QCoreApplication>
@@ -81,13 +80,7 @@ int main(int argc, char** argv) {
         if (!curlSeconds) return 1;
         curlTimes.push_back(*curlSeconds);
     }
-    const double oursSec = bench::median(oursTimes);
-    const double curlSec = bench::median(curlTimes);
-    const double mb = kFileBytes / 1e6;
-    std::printf("%-36s %8.1f MB/s   %6.2f s\n", "download task, SHA-256 checked", mb / oursSec, oursSec);
-    std::printf("%-36s %8.1f MB/s   %6.2f s\n", "curl, same file", mb / curlSec, curlSec);
-    std::printf("%-36s %8.2f   (goal >= 0.90; medians of %d rounds)\n", "throughput ratio (task / curl)", curlSec / oursSec,
-                kRounds);
+    bench::printBesideCurl("download task, SHA-256 checked", kFileBytes, oursTimes, curlTimes);
     std::printf("%-36s %8lld ms (a 5 ms timer on the UI loop)\n", "longest UI loop stall", static_cast<long long>(worstStallMs));
     return 0;
 }

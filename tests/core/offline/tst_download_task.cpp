@@ -105,6 +105,16 @@ class TestDownloadTask : public QObject {
         QVERIFY(!QFileInfo::exists(*item->partPath()));
         QVERIFY(!item->errorCode);
     }
+    // Completed when no message is expected, else failed with the code and message.
+    void verifyCompletedOrFailed(DownloadOutcome outcome, const QString& code, const QString& message) {
+        if (message.isEmpty()) {
+            QCOMPARE(outcome, DownloadOutcome::completed);
+            verifyCompleted();
+        } else {
+            QCOMPARE(outcome, DownloadOutcome::failed);
+            verifyEnded(code, message, OfflineStatus::failed);
+        }
+    }
     void verifyEnded(const QString& code, const QString& message, OfflineStatus status) {
         const std::optional<OfflineItem> item = f().stored(id_);
         QVERIFY(item);
@@ -224,13 +234,7 @@ private slots:
         }
         const DownloadOutcome outcome = run();
         QCOMPARE(mediaRequests(), requests);
-        if (message.isEmpty()) {
-            QCOMPARE(outcome, DownloadOutcome::completed);
-            verifyCompleted();
-        } else {
-            QCOMPARE(outcome, DownloadOutcome::failed);
-            verifyEnded(QStringLiteral("BAD_RESPONSE"), message, OfflineStatus::failed);
-        }
+        verifyCompletedOrFailed(outcome, QStringLiteral("BAD_RESPONSE"), message);
     }
 
     // "Content-Range" twice is no answer the task can trust: the run fails for the queue to record.
@@ -298,13 +302,7 @@ private slots:
         const DownloadOutcome outcome = run();
         QCOMPARE(addressRequests(), addresses);
         QCOMPARE(mediaRequests(), requests);
-        if (message.isEmpty()) {
-            QCOMPARE(outcome, DownloadOutcome::completed);
-            verifyCompleted();
-        } else {
-            QCOMPARE(outcome, DownloadOutcome::failed);
-            verifyEnded(QStringLiteral("URL_REJECTED"), message, OfflineStatus::failed);
-        }
+        verifyCompletedOrFailed(outcome, QStringLiteral("URL_REJECTED"), message);
     }
 
     // An address refused by the service ends the run as the service says, retried or not.
