@@ -191,8 +191,13 @@ private slots:
     void stoppedRunResumes() {
         waitForTaskPut(f().record(test::kChineseEpisode, test::kChineseSource));
         fault({{"path", kMedia}, {"kind", "throttle"}, {"bytesPerSec", 20 * kMiB}, {"times", 1}});
-        DownloadTask task(id_, f().services());
-        QTimer::singleShot(1500, [&task] { task.stop(); });
+        DownloadTaskServices services = f().services();
+        DownloadTask* running = nullptr;
+        services.progress = [&running](const DownloadProgress& report) {
+            if (running && report.downloadedBytes >= 10 * kMiB) running->stop();
+        };
+        DownloadTask task(id_, services);
+        running = &task;
         QCOMPARE(f().runOnClock(task.run()), DownloadOutcome::stopped);
         const OfflineItem stopped = *f().stored(id_);
         QVERIFY2(stopped.downloadedBytes > 8 * kMiB && stopped.downloadedBytes < bytes_.size(),
