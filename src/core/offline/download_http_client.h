@@ -7,7 +7,6 @@
 #include "core/network/cancel_token.h"
 #include "core/transfer/ranged_transfer.h"
 #include "toolkit/async/timer_factory.h"
-#include "toolkit/scope/provider.h"
 
 #include <QtNetwork/QSslConfiguration>
 
@@ -32,9 +31,5 @@ private:
     QByteArray userAgent_;
     TimerFactory& timers_;
 };
-
-std::unique_ptr<DownloadHttpClient> buildDownloadHttpClient(Ref& ref);
-inline const auto offlineDownloadHttpClientProvider =
-    Provider<DownloadHttpClient*>("offlineDownloadHttpClientProvider", buildDownloadHttpClient);
 
 }  // namespace tavirelo::offline
