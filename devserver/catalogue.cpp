@@ -75,6 +75,16 @@ QString countryNamed(const QString& asked) {
     return asked;
 }
 
+// The status code a search's "status" names: "airing", "upcoming", "completed" or the code itself.
+std::optional<int> statusNamed(const QString& asked) {
+    const QStringList names{QStringLiteral("airing"), QStringLiteral("upcoming"), QStringLiteral("completed")};
+    if (names.contains(asked))
+        return int(names.indexOf(asked));
+    bool number = false;
+    const int code = asked.toInt(&number);
+    return number ? std::optional(code) : std::nullopt;
+}
+
 bool matchesQuery(const QJsonObject& title, const QString& foldedQuery) {
     for (const char* key : {"title", "titleEn", "titleCn"}) {
         if (folded(title.value(QLatin1String(key)).toString()).contains(foldedQuery))
@@ -105,13 +115,16 @@ void Catalogue::registerRoutes(Router& api, Router& admin) {
     api.get(QStringLiteral("/api/v1/schedule/mine"),
             [this](const HttpRequest& request) { return scheduleMine(request); });
     // The filtered lists of older services: {"countryFilter": false} ignores "country" and leaves it out of
-    // "filters"; {"movieFilters": false} also names no filters at all.
+    // "filters"; {"movieFilters": false} also names no filters at all; {"searchFilters": false} makes the
+    // search ignore "country" and "status" and name no filters.
     admin.post(QStringLiteral("/__admin/catalogue"), [this](const HttpRequest& request) {
         const QJsonObject body = request.jsonBody();
         movieFilters_ = body.value(QStringLiteral("movieFilters")).toBool(movieFilters_);
         countryFilter_ = body.value(QStringLiteral("countryFilter")).toBool(countryFilter_);
-        return HttpResponse::json(
-            {{QStringLiteral("movieFilters"), movieFilters_}, {QStringLiteral("countryFilter"), countryFilter_}});
+        searchFilters_ = body.value(QStringLiteral("searchFilters")).toBool(searchFilters_);
+        return HttpResponse::json({{QStringLiteral("movieFilters"), movieFilters_},
+                                   {QStringLiteral("countryFilter"), countryFilter_},
+                                   {QStringLiteral("searchFilters"), searchFilters_}});
     });
     const auto titlePicture = [this](PosterArt::Shape shape) {
         return [this, shape](const HttpRequest& request) {
@@ -231,14 +244,16 @@ HttpResponse Catalogue::titlePage(const HttpRequest& request) const {
 
 HttpResponse Catalogue::search(const HttpRequest& request) const {
     const QString query = folded(queryText(request, "q").trimmed());
-    const QString country = queryText(request, "country");
-    const QString status = queryText(request, "status");
+    const QString country = searchFilters_ ? queryText(request, "country") : QString();
+    const QString countryName = countryNamed(country);
+    const QString status = searchFilters_ ? queryText(request, "status") : QString();
+    const std::optional<int> statusCode = statusNamed(status);
     QList<QJsonObject> found;
     if (!query.isEmpty()) {
         for (const QJsonObject& title : titles_) {
-            if (!country.isEmpty() && title.value(QStringLiteral("country")).toString() != country)
+            if (!country.isEmpty() && title.value(QStringLiteral("country")).toString() != countryName)
                 continue;
-            if (!status.isEmpty() && QString::number(title.value(QStringLiteral("status")).toInt()) != status)
+            if (!status.isEmpty() && title.value(QStringLiteral("status")).toInt(-1) != statusCode.value_or(-2))
                 continue;
             if (matchesQuery(title, query))
                 found.append(title);

@@ -4,7 +4,9 @@
 // each viewer's followed schedule (/api/v1/schedule/mine, fixtures/followed_schedules.json), with the
 // posters, banners and category tiles they point at. Admin: POST /__admin/catalogue {"countryFilter": false}
 // makes GET /api/v1/movies answer as an older service that ignores "country", {"movieFilters": false} as one
-// that also names no "filters".
+// that also names no "filters"; {"searchFilters": false} makes GET /api/v1/search ignore "country" and "status"
+// and name no "filters". The search takes the country as the cards write it or as "cn" / "jp", the status as
+// its code or as "airing", "upcoming", "completed", and echoes both as asked.
 #pragma once
 
 #include "accounts.h"
@@ -45,6 +47,7 @@ private:
     QJsonObject followedSchedules_;  // user id → {enabled, aliases}
     bool movieFilters_ = true;        // GET /api/v1/movies names the filters it applied
     bool countryFilter_ = true;       // and applies "country" (only while it names its filters)
+    bool searchFilters_ = true;       // GET /api/v1/search applies "country" and "status" and names them
 };
 
 }  // namespace tavirelo::devserver

@@ -3,23 +3,14 @@
 // paint), beside the bare GET "/movies" of the same page through the same client, in the same run.
 // Without a display it starts itself again under Xvfb with Mesa's software OpenGL, as the gui tests run.
 
-#include "app/app_fonts.h"
-#include "core/db/app_database_provider.h"
-#include "core/network/api_providers.h"
 #include "data/catalog/catalog_providers.h"
 #include "features/genres/genre_list.h"
-#include "stand_in_api.h"
-#include "ui/ui_kit.h"
 
 #include "../support/median_time.h"
+#include "../support/stand_in_view.h"
 #include "../support/under_xvfb.h"
 
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickView>
 
 #include <cstdio>
 
@@ -54,70 +45,35 @@ Rectangle {
 }
 )";
 
-// Waits until `done` holds, then for the next frame drawn.
-void untilPainted(QQuickView& view, const std::function<bool()>& done) {
-    QEventLoop loop;
-    bool ready = false;
-    const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (ready) loop.quit();
-        ready = done();
-        view.update();
-    });
-    view.update();
-    loop.exec();
-    QObject::disconnect(connection);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::restartUnderXvfbWithoutDisplay(argc, argv);
     QGuiApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("TAVIRELO_BINARY_DIR")) qputenv("TAVIRELO_BINARY_DIR", TAVIRELO_BENCH_BINARY_DIR);
-    // The posters come from the stand-in, whose certificate only its test CA vouches for.
-    test::StandInApi stand;
-    QSslConfiguration::setDefaultConfiguration(stand.server.sslConfiguration());
-    if (!stand.server.isRunning()) {
-        std::printf("the stand-in did not start: %s\n", qPrintable(stand.server.errorString()));
-        return 1;
-    }
-    QTemporaryDir folder;
-    db::AppDatabase database([&folder] { return folder.filePath(QStringLiteral("bench.sqlite")); });
-    ProviderScope scope{network::apiClientProvider.overrideWithValue(&stand.api),
-                        db::appDatabaseProvider.overrideWithValue(&database)};
+    bench::StandInView standIn;
+    if (!standIn.ok()) return 1;
     registerCatalogQmlProviders();
     genres::registerGenreQmlProviders();
-    loadAppFonts();
-
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    ui::installUiKit(view.engine());
-    scope.attachTo(view.engine());
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1280, 1600);
-    QQmlComponent component(view.engine());
-    component.setData(kGrid, QUrl(QStringLiteral("qrc:/bench/GenreGrid.qml")));
-    view.setContent(QUrl(), &component, component.create());
-    view.show();
-    QObject* list = view.rootObject() ? view.rootObject()->property("list").value<QObject*>() : nullptr;
-    if (!list) {
-        std::printf("the grid did not load: %s\n", qPrintable(component.errorString()));
-        return 1;
-    }
+    QObject* root = standIn.show(kGrid, QSize(1280, 1600));
+    QObject* list = root ? root->property("list").value<QObject*>() : nullptr;
+    if (!list) return 1;
+    QQuickView& view = standIn.view;
+    test::StandInApi& stand = standIn.stand;
     const auto shows = [list](qint64 page) {
         return [list, page] {
             return !list->property("loading").toBool() && list->property("page").toLongLong() == page &&
                    list->property("count").toInt() == 24;
         };
     };
-    untilPainted(view, shows(1));
+    bench::untilPainted(view, shows(1));
 
     // Pages 1 and 2 in turn, each asked for again from the service.
     qint64 page = 1;
     const double paintedMs = bench::medianMs(kRuns, [&] {
         page = page == 1 ? 2 : 1;
         QMetaObject::invokeMethod(list, "goToPage", Q_ARG(qint64, page));
-        untilPainted(view, shows(page));
+        bench::untilPainted(view, shows(page));
     });
     const network::HttpQuery query{{QStringLiteral("page"), QStringLiteral("2")},
                                    {QStringLiteral("limit"), QStringLiteral("24")},
@@ -127,7 +83,7 @@ int main(int argc, char** argv) {
         test::waitForTask(stand.api.get(QStringLiteral("/movies"), query, network::ApiAuth::none));
     });
     // Two frames of the same window with nothing to change: what drawing alone takes.
-    const double framesMs = bench::medianMs(kRuns, [&] { untilPainted(view, [] { return true; }); });
+    const double framesMs = bench::medianMs(kRuns, [&] { bench::untilPainted(view, [] { return true; }); });
     std::printf("A genre page of 24 titles against the stand-in, 1280 x 1600, median of %d runs (ms)\n", kRuns);
     std::printf("  asked for → 24 poster cards painted         %8.2f ms\n", paintedMs);
     std::printf("  bare GET /movies of that page (reference)   %8.2f ms\n", bareMs);

@@ -7,6 +7,7 @@
 #include "features/free_hd/free_hd_enabled.h"
 #include "features/genres/genre_list.h"
 #include "features/player/shared_player/shared_player_qml.h"
+#include "features/search/search_qml_providers.h"
 #include "features/settings/settings_qml_providers.h"
 #include "features/support/support_channels.h"
 #include "features/tv_login/tv_login_switch.h"
@@ -28,6 +29,7 @@ void registerAppQmlProviders() {
     update::registerUpdateQmlProviders();
     player::registerSharedPlayerQmlProviders();
     genres::registerGenreQmlProviders();
+    search::registerSearchQmlProviders();
     registerQmlProvider(QStringLiteral("playbackDataMeterProvider"), netquality::playbackDataMeterProvider,
                         [](const std::shared_ptr<netquality::PlaybackDataMeter>& meter) {
                             return QVariant::fromValue<QObject*>(meter.get());

@@ -7,7 +7,7 @@ std::unique_ptr<transfer::RangedTransfer> DownloadHttpClient::get(const QUrl& ur
     transfer::TransferRequest request(url, from, tls_);
     request.connectTimeout = kConnectTimeout;
     request.receiveTimeout = kReceiveTimeout;
-    request.userAgent = userAgent_;
+    request.headers.append({"User-Agent", userAgent_});
     return std::make_unique<transfer::RangedTransfer>(std::move(request), std::move(cancel), timers_);
 }
 

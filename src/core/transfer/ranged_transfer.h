@@ -65,12 +65,14 @@ struct TransferRequest {
     QSslConfiguration tls;
     network::RedirectScope redirectScope = network::RedirectScope::AnyOrigin;
     int maxRedirects = 5;
+    // Sent with every request, redirects included; a name or value holding a line break or NUL is not sent, so
+    // no value can add a line of its own to the request.
+    QList<QPair<QByteArray, QByteArray>> headers;
     // From the start until the request is sent (each redirect's connection included).
     std::chrono::milliseconds connectTimeout{15000};
     // Once the request is sent: the longest silence before the head or within the body (Kind::Broken); none
     // waits for ever.
     std::optional<std::chrono::milliseconds> receiveTimeout;
-    QByteArray userAgent;  // the "User-Agent" header; none when empty
 };
 
 class TransferFailure : public Exception {

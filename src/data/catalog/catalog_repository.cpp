@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "data/catalog/network_then_cache.h"
+#include "data/catalog/search_query.h"
 #include "data/library/movie_path.h"
 
 #include <QtCore/QJsonArray>
@@ -13,13 +14,6 @@ using network::ApiClient;
 using network::HttpQuery;
 
 namespace {
-
-// Queries shorter than this many code points are not sent.
-constexpr qsizetype kShortestQuery = 2;
-
-bool tooShort(const QString& trimmedQuery) {
-    return trimmedQuery.toUcs4().size() < kShortestQuery;
-}
 
 Paged<MovieCard> emptySearchPage(qint64 page) {
     return Paged<MovieCard>{{}, page, CatalogRepository::kSearchLimit, 0};
@@ -79,7 +73,7 @@ QCoro::Task<MovieDetail> CatalogRepository::movie(QString alias) {
 QCoro::Task<Paged<MovieCard>> CatalogRepository::search(QString query, qint64 page) {
     ApiClient* api = api_;
     const QString trimmed = query.trimmed();
-    if (tooShort(trimmed)) co_return emptySearchPage(page);
+    if (!isSearchable(trimmed)) co_return emptySearchPage(page);
     const HttpQuery parameters{{QStringLiteral("q"), trimmed},
                                {QStringLiteral("page"), QString::number(page)},
                                {QStringLiteral("limit"), QString::number(kSearchLimit)}};
@@ -90,7 +84,7 @@ QCoro::Task<Paged<MovieCard>> CatalogRepository::search(QString query, qint64 pa
 QCoro::Task<FilteredPage> CatalogRepository::searchFiltered(QString query, SearchFilters filters) {
     ApiClient* api = api_;
     const QString trimmed = query.trimmed();
-    if (tooShort(trimmed)) co_return FilteredPage{emptySearchPage(filters.page), std::nullopt};
+    if (!isSearchable(trimmed)) co_return FilteredPage{emptySearchPage(filters.page), std::nullopt};
     HttpQuery parameters{{QStringLiteral("q"), trimmed},
                          {QStringLiteral("page"), QString::number(filters.page)},
                          {QStringLiteral("limit"), QString::number(kSearchLimit)}};

@@ -3,7 +3,8 @@ import QtQuick
 // Grows an endless list as its end comes near: on every scroll that ends within `distance` of the end of
 // `flickable`, and, while the content is too short to scroll at all (a page that added few or no rows),
 // by itself, one page at a time, at most `fillLimit` pages in a row. `list` is a PagedListModel (or
-// anything with loadMore(), loading, loadingMore, error, page, limit, total and count).
+// anything with loadMore(), loading, loadingMore, error, page, limit, total and count). While not `enabled`
+// it asks for nothing (a list that must not grow past a failure).
 //
 //     Flickable { id: page; ... }
 //     KxLoadMore { flickable: page; list: resultsModel }
@@ -27,7 +28,7 @@ Item {
     }
 
     function fill() {
-        if (!flickable || !list)
+        if (!enabled || !flickable || !list)
             return
         if (flickable.contentHeight > flickable.height) {
             filled = 0
@@ -49,7 +50,7 @@ Item {
         target: root.flickable
 
         function onContentYChanged() {
-            if (root.list && root.nearEnd())
+            if (root.enabled && root.list && root.nearEnd())
                 root.list.loadMore()
         }
         function onContentHeightChanged() { Qt.callLater(root.fill) }

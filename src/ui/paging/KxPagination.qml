@@ -16,6 +16,10 @@ Item {
     property int window: 2
     // False while the caller loads a page: every button is inert, the current page stays selected.
     property bool interactive: true
+    // The run of page numbers, a gap as null; a page with a run of its own replaces it.
+    property var items: KxPaging.items(shownCurrent, total, window)
+    // How strongly an inert button is drawn.
+    property real inertOpacity: 1
 
     // Never the current page, never a page outside 1..total.
     signal pageChosen(int page)
@@ -32,7 +36,7 @@ Item {
             { key: "first", label: "Trang đầu", icon: doubleLeft, page: 1, open: c > 1 },
             { key: "previous", label: "Trang trước", icon: KxIcons.back, page: c - 1, open: c > 1 }
         ]
-        for (const item of KxPaging.items(c, total, window)) {
+        for (const item of items) {
             if (item === null)
                 list.push({ key: "gap" })
             else
@@ -127,6 +131,7 @@ Item {
             objectName: "kx-page-" + (entry.key === "page" ? entry.page : entry.key)
             action: root.interactive && entry.open ? () => root.choose(entry.page) : null
             enabled: !inert
+            opacity: inert ? root.inertOpacity : 1
             padding: 0
             radius: 10
             ringWidth: 3

@@ -255,18 +255,15 @@ private slots:
     }
 
     // A body that stops coming ends after the receive time-out of silence, on the injected clock; bytes that
-    // keep coming restart it. The user agent goes with the request.
+    // keep coming restart it.
     void aStalledBodyTimesOut() {
         server_->addFault({{"path", kFilePath}, {"kind", "stall"}, {"bytes", 200000}, {"times", 1}});
         VirtualClock clock;
         TransferRequest stalled = request();
         stalled.receiveTimeout = std::chrono::milliseconds(60000);
-        stalled.userAgent = "TAVIRELO/1.0.59 (windows; Windows 10.0.22631)";
         const auto collected = std::make_shared<Collected>();
         QCoro::Task<Fetched> running = fetch(std::move(stalled), std::nullopt, {}, collected, &clock);
         QTRY_COMPARE(collected->size(), 200000);
-        QCOMPARE(server_->lastRequest(kFilePath).value("headers").toObject().value("user-agent").toString(),
-                 QStringLiteral("TAVIRELO/1.0.59 (windows; Windows 10.0.22631)"));
         clock.advance(std::chrono::milliseconds(59999));
         QTest::qWait(50);
         QVERIFY(!running.isReady());
@@ -310,6 +307,21 @@ private slots:
         QCOMPARE(fetched.body, body);
         QCOMPARE(fetched.count, body.size());
         QVERIFY(raw.received().startsWith("GET /file HTTP/1.1\r\nHost: 127.0.0.1:"));
+    }
+
+    // The caller's headers go with the request; one that would add a line of its own to it is left out.
+    void theCallersHeadersAreSentWithoutLineBreaks() {
+        RawServer raw(QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"));
+        TransferRequest request(raw.url());
+        request.headers = {{"Referer", "https://example.test/a"},
+                           {"X-Split", "a\r\nX-Injected: 1"},
+                           {"X-Bad:Name", "b"},
+                           {"X-Nul", QByteArray("c\0d", 3)}};
+        waitForTask(fetch(request));
+        QVERIFY2(raw.received().contains("\r\nReferer: https://example.test/a\r\n"), raw.received().constData());
+        QVERIFY(!raw.received().contains("X-Injected"));
+        QVERIFY(!raw.received().contains("X-Bad"));
+        QVERIFY(!raw.received().contains("X-Nul"));
     }
 
     void contentRanges_data() {

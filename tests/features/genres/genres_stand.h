@@ -4,6 +4,7 @@
 #include "../auth/login_screen_stand.h"
 #include "data/catalog/catalog_providers.h"
 #include "features/genres/genre_query.h"
+#include "page_scroll.h"
 
 #include <algorithm>
 
@@ -31,43 +32,15 @@ struct GenresStand : LoginScreenStand {
     bool loading() const { return list() && (list()->property("loading").toBool() || list()->property("loadingMore").toBool()); }
     QQuickItem* screen() const { return find(QStringLiteral("genres-screen")); }
     QQuickItem* scroll() const { return find(QStringLiteral("genres-scroll")); }
-    // Lays the page out until its height holds still: rows, pager lines and columns settle over a few turns
-    // of the event loop.
-    void settle() {
-        qreal height = -1;
-        for (int turn = 0; turn < 50 && height != scroll()->property("contentHeight").toReal(); ++turn) {
-            height = scroll()->property("contentHeight").toReal();
-            QCoreApplication::processEvents();
-            view->grabWindow();
-        }
-    }
-    // The scroll position this far above the end of the page.
-    void scrollToEnd(qreal before = 0) {
-        settle();
-        QQuickItem* flick = scroll();
-        flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height() - before);
-    }
-    // Scrolls the page so that the named item stands near the top of the view (or the view's end).
-    void reveal(const QString& name) {
-        settle();
-        QQuickItem* flick = scroll();
-        auto* content = flick->property("contentItem").value<QQuickItem*>();
-        const qreal top = find(name)->mapToItem(content, QPointF()).y() - 100;
-        const qreal end = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
-        flick->setProperty("contentY", std::clamp<qreal>(top, 0, end));
-    }
+    void settle() { settleScroll(*view, scroll()); }
+    void scrollToEnd(qreal before = 0) { test::scrollToEnd(*view, scroll(), before); }
+    void reveal(const QString& name) { revealIn(*view, scroll(), find(name)); }
     // The text a select shows.
     QString selectValue(const QString& select) const {
         QQuickItem* item = find(select);
         return item ? find(item, QStringLiteral("select-value"))->property("text").toString() : QString();
     }
-    int countNamed(QQuickItem* item, const QString& name) const {
-        if (!item->isVisible()) return 0;
-        int n = item->objectName() == name ? 1 : 0;
-        for (QQuickItem* child : item->childItems()) n += countNamed(child, name);
-        return n;
-    }
-    int countNamed(const QString& name) const { return countNamed(view->contentItem(), name); }
+    int countNamed(const QString& name) const { return countVisibleNamed(view->contentItem(), name); }
 };
 
 }  // namespace tavirelo::test

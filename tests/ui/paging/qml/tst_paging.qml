@@ -175,4 +175,30 @@ TestCase {
         view.contentY = 2000  // 400 from the end
         compare(list.asked, 1)
     }
+
+    // Not enabled (a failure stands on the page): neither a scroll nor a short view asks for anything.
+    function test_asks_nothing_while_not_enabled() {
+        const list = createTemporaryObject(fakeList, testCase)
+        const view = createTemporaryObject(scroller, testCase, { contentHeight: 3000 })
+        const more = createTemporaryObject(loadMore, testCase, { flickable: view, list: list, enabled: false })
+        view.contentY = 2500
+        view.contentHeight = 300
+        wait(0)
+        compare(list.asked, 0)
+        more.enabled = true
+        list.stateChanged()
+        tryCompare(list, "asked", 1)
+    }
+
+    // A page with its own run of numbers and dimmed inert buttons.
+    function test_own_items_and_dimmed_inert_buttons() {
+        const item = createTemporaryObject(pager, testCase, { current: 1, total: 20, items: [1, 2, null, 20],
+                                                              inertOpacity: 0.4 })
+        waitForRendering(item)
+        verify(!button(item, 3))
+        verify(button(item, 20))
+        compare(button(item, "previous").opacity, 0.4)
+        compare(button(item, 1).opacity, 1)
+        compare(button(item, 2).opacity, 1)
+    }
 }
