@@ -13,7 +13,13 @@ const QList<QPair<QString, Fault::Kind>>& kindNames() {
                                                           {QStringLiteral("stall"), Fault::Kind::Stall},
                                                           {QStringLiteral("drop"), Fault::Kind::Drop},
                                                           {QStringLiteral("ignoreRange"), Fault::Kind::IgnoreRange},
-                                                          {QStringLiteral("throttle"), Fault::Kind::Throttle}};
+                                                          {QStringLiteral("throttle"), Fault::Kind::Throttle},
+                                                          {QStringLiteral("dropAfter"), Fault::Kind::DropAfter},
+                                                          {QStringLiteral("wrongRangeStart"), Fault::Kind::WrongRangeStart},
+                                                          {QStringLiteral("changedTotal"), Fault::Kind::ChangedTotal},
+                                                          {QStringLiteral("unsatisfiable"), Fault::Kind::Unsatisfiable},
+                                                          {QStringLiteral("empty"), Fault::Kind::Empty},
+                                                          {QStringLiteral("doubledRange"), Fault::Kind::DoubledRange}};
     return names;
 }
 
@@ -65,6 +71,42 @@ HttpResponse Fault::response() const {
     return answer;
 }
 
+HttpRequest Fault::rangeRequest(const HttpRequest& request) const {
+    if (kind != Kind::WrongRangeStart || request.header("range").isEmpty()) return request;
+    HttpRequest fromStart = request;
+    for (auto& [name, value] : fromStart.headers)
+        if (name == "range") value = "bytes=0-";
+    return fromStart;
+}
+
+void Fault::reshape(HttpResponse& response) const {
+    const QByteArray range = response.header("Content-Range");
+    const qsizetype slash = range.lastIndexOf('/');
+    switch (kind) {
+        case Kind::ChangedTotal:
+            if (slash >= 0) response.setHeader("Content-Range", range.left(slash + 1) + QByteArray::number(bodyBytes));
+            break;
+        case Kind::Unsatisfiable: {
+            const QByteArray size = slash >= 0 ? range.mid(slash + 1) : QByteArray::number(response.bodyLength());
+            response.status = 416;
+            response.body.clear();
+            response.filePath.clear();
+            response.fileLength = 0;
+            response.setHeader("Content-Range", "bytes */" + size);
+            break;
+        }
+        case Kind::Empty:
+            response.body.clear();
+            response.filePath.clear();
+            response.fileLength = 0;
+            break;
+        case Kind::DoubledRange:
+            if (!range.isEmpty()) response.headers.append({"Content-Range", range});
+            break;
+        default: break;
+    }
+}
+
 Delivery Fault::delivery(const HttpResponse& response) const {
     Delivery delivery;
     delivery.delayMs = delayMs;
@@ -73,10 +115,10 @@ Delivery Fault::delivery(const HttpResponse& response) const {
         case Kind::Truncate: delivery.cut = Delivery::Cut::Truncate; break;
         case Kind::Stall: delivery.cut = Delivery::Cut::Stall; break;
         case Kind::Drop: delivery.cut = Delivery::Cut::Drop; break;
+        case Kind::DropAfter: delivery.cut = Delivery::Cut::Abort; break;
         case Kind::Throttle: delivery.bytesPerSec = bytesPerSec; break;
         case Kind::Delay:
-        case Kind::Status:
-        case Kind::IgnoreRange: break;
+        default: break;
     }
     return delivery;
 }
@@ -117,7 +159,8 @@ int FaultTable::add(const QJsonObject& description, QString* error) {
     const auto known =
         std::find_if(kindNames().begin(), kindNames().end(), [&](const auto& entry) { return entry.first == kind; });
     if (known == kindNames().end()) {
-        *error = QStringLiteral("kind must be delay, status, truncate, stall, drop, ignoreRange or throttle");
+        *error = QStringLiteral("kind must be delay, status, truncate, stall, drop, ignoreRange, throttle, dropAfter, "
+                                "wrongRangeStart, changedTotal, unsatisfiable, empty or doubledRange");
         return 0;
     }
     fault.kind = known->second;

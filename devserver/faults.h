@@ -1,6 +1,9 @@
 // Faults that tests inject per route through the admin endpoint: a delay, a chosen status and body, a body
-// cut off or stalled after some bytes, a body paced to a rate, a connection dropped without an answer, or a
-// byte range ignored (the whole file with 200, as a server without range support answers).
+// cut off or stalled after some bytes, a body paced to a rate, a connection dropped without an answer or
+// after some bytes of the body, or a byte range ignored (the whole file with 200, as a server without range
+// support answers). For ranged files, the answers of a broken server: a 206 from the first byte whatever was
+// asked (wrongRangeStart), a 206 naming another total (changedTotal, the total in "bytes"), 416 "bytes */size"
+// (unsatisfiable), a 200 or 206 without a byte (empty) and Content-Range sent twice (doubledRange).
 #pragma once
 
 #include "http_connection.h"
@@ -12,7 +15,10 @@
 namespace tavirelo::devserver {
 
 struct Fault {
-    enum class Kind { Delay, Status, Truncate, Stall, Drop, IgnoreRange, Throttle };
+    enum class Kind {
+        Delay, Status, Truncate, Stall, Drop, IgnoreRange, Throttle,
+        DropAfter, WrongRangeStart, ChangedTotal, Unsatisfiable, Empty, DoubledRange
+    };
 
     int id = 0;
     // Which requests: a path ("/api/v1/home", or a prefix ending in "*"), optionally one method and one host.
@@ -28,12 +34,16 @@ struct Fault {
     QByteArray contentType;
     QString location;  // for Status: the Location header of a redirect
     int retryAfterSec = 30;
-    qint64 bodyBytes = -1;  // for Truncate and Stall; -1 for half of the body
+    qint64 bodyBytes = -1;  // for Truncate, Stall and DropAfter (-1 for half of the body); ChangedTotal's total
     qint64 bytesPerSec = 0;  // for Throttle: the pace of the body
 
     bool matches(const HttpRequest& request) const;
     // The answer of a Status fault: the given body, or what a real service or proxy answers for the status.
     HttpResponse response() const;
+    // The request as the ranged answer is made for: WrongRangeStart asks from the first byte.
+    HttpRequest rangeRequest(const HttpRequest& request) const;
+    // Changes a ranged answer as the fault's kind says.
+    void reshape(HttpResponse& response) const;
     Delivery delivery(const HttpResponse& response) const;
     QJsonObject toJson() const;
 };

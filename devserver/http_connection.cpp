@@ -192,6 +192,13 @@ void HttpConnection::finishAnswer() {
             state_ = State::Closing;
             socket_->disconnectFromHost();
             return;
+        case Delivery::Cut::Abort:  // what was written goes out first, then the connection is reset
+            state_ = State::Closing;
+            QTimer::singleShot(100, this, [this] {
+                socket_->abort();
+                deleteLater();
+            });
+            return;
         case Delivery::Cut::None:
         case Delivery::Cut::Drop: break;
     }

@@ -18,10 +18,10 @@ namespace tavirelo::devserver {
 
 // How an answer goes out: after a delay, whole, cut off, stalled or not at all, at full speed or paced.
 struct Delivery {
-    enum class Cut { None, Truncate, Stall, Drop };
+    enum class Cut { None, Truncate, Stall, Drop, Abort };
     int delayMs = 0;
     Cut cut = Cut::None;
-    qint64 bodyBytes = 0;  // for Truncate and Stall: body bytes written before the cut
+    qint64 bodyBytes = 0;  // for Truncate, Stall and Abort: body bytes written before the cut
     qint64 bytesPerSec = 0;  // above 0: the body goes out at this pace
 };
 

@@ -46,8 +46,8 @@ HttpResponse playlist(const QByteArray& body, const QByteArray& type = "applicat
 
 }  // namespace
 
-MediaFiles::MediaFiles(const QString& root, const Endpoints& endpoints)
-    : endpoints_(endpoints), root_(QFileInfo(root).canonicalFilePath()) {}
+MediaFiles::MediaFiles(const QString& root, const Endpoints& endpoints, const MediaSigner* signer)
+    : endpoints_(endpoints), signer_(signer), root_(QFileInfo(root).canonicalFilePath()) {}
 
 void MediaFiles::registerRoutes(Router& api) {
     api.get(QStringLiteral("/media/cleartext/redirect/{*file}"),
@@ -60,7 +60,11 @@ void MediaFiles::registerRoutes(Router& api) {
             [this](const HttpRequest& request) { return unsafePlaylist(request); });
     api.get(QStringLiteral("/media/truncated/episode.mkv"),
             [this](const HttpRequest& request) { return truncated(request); });
-    api.get(QStringLiteral("/media/{*file}"), [this](const HttpRequest& request) { return serve(request); });
+    api.get(QStringLiteral("/media/{*file}"), [this](const HttpRequest& request) {
+        if (signer_)
+            if (std::optional<HttpResponse> refused = signer_->refusal(request)) return *refused;
+        return serve(request);
+    });
 }
 
 QString MediaFiles::cleartextAddress(const QString& relative) const {

@@ -6,16 +6,19 @@
 //   /media/cleartext/segments.m3u8    the 720p variant with every segment a plain http address
 //   /media/unsafe/<name>              playlists naming local files and generators (see unsafePlaylists)
 //   /media/truncated/episode.mkv      the first 4 KB of episode.mkv, as a file cut short
+// Signed addresses (the download addresses) are checked by the signer: 403 or 410 once wrong or expired.
 #pragma once
 
 #include "endpoints.h"
+#include "media_signer.h"
 #include "router.h"
 
 namespace tavirelo::devserver {
 
 class MediaFiles {
 public:
-    MediaFiles(const QString& root, const Endpoints& endpoints);
+    // With a signer, signed requests are checked.
+    MediaFiles(const QString& root, const Endpoints& endpoints, const MediaSigner* signer = nullptr);
     void registerRoutes(Router& api);
     bool available() const { return !root_.isEmpty(); }
     // The file named by the route's first placeholder (request.params[0]), under the root; other areas
@@ -31,6 +34,7 @@ private:
     QString cleartextAddress(const QString& relative) const;
 
     const Endpoints& endpoints_;
+    const MediaSigner* signer_;
     QString root_;  // canonical, empty when the folder does not exist
 };
 

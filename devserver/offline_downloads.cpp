@@ -5,14 +5,13 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
-#include <QtCore/QMessageAuthenticationCode>
-#include <QtCore/QRandomGenerator>
 
 namespace tavirelo::devserver {
 
 namespace {
 
 constexpr qint64 kAddressLifetimeSec = 3600;
+constexpr qint64 kShortLifetimeSec = 20;
 
 bool isVip(const User& user) { return Accounts::vipJson(user).value(QStringLiteral("isVip")).toBool(); }
 
@@ -23,7 +22,9 @@ QString mediaFileOf(const EpisodeRef& episode, const QJsonObject& source) {
                                                                       : QStringLiteral("episode.mkv");
 }
 
-QString fileNameOf(const EpisodeRef& episode, const QJsonObject& source, bool hostile) {
+QString fileNameOf(const EpisodeRef& episode, const QJsonObject& source, const QString& mode) {
+    const bool hostile = mode == u"hostile";
+    if (!hostile && mode != u"plain") return mode;
     const QString title = episode.title->value(QStringLiteral("title")).toString();
     const QString number = episode.episode.value(QStringLiteral("title")).toString();
     const QString variant = source.value(QStringLiteral("variant")).toString();
@@ -36,11 +37,8 @@ QString fileNameOf(const EpisodeRef& episode, const QJsonObject& source, bool ho
 }  // namespace
 
 OfflineDownloads::OfflineDownloads(const Accounts& accounts, const TitleRefs& titles, const Endpoints& endpoints,
-                                   const ServiceClock& clock, const QString& mediaDir)
-    : accounts_(accounts), titles_(titles), endpoints_(endpoints), clock_(clock), mediaDir_(mediaDir) {
-    signingSecret_.resize(32);
-    QRandomGenerator::system()->generate(signingSecret_.begin(), signingSecret_.end());
-}
+                                   const ServiceClock& clock, const MediaSigner& signer, const QString& mediaDir)
+    : accounts_(accounts), titles_(titles), endpoints_(endpoints), clock_(clock), signer_(signer), mediaDir_(mediaDir) {}
 
 void OfflineDownloads::registerRoutes(Router& api, Router& admin) {
     api.post(QStringLiteral("/api/v1/offline/download-url"),
@@ -65,6 +63,18 @@ HttpResponse OfflineDownloads::changeModes(const HttpRequest& request) {
     text("sha256", modes_.sha256);
     text("fileName", modes_.fileName);
     text("subtitles", modes_.subtitles);
+    if (body.value(QStringLiteral("media")).isString()) {
+        modes_.media = body.value(QStringLiteral("media")).toString();
+        files_.remove(modes_.media);  // a test may have written it anew
+    }
+    if (body.value(QStringLiteral("mediaByEpisode")).isObject()) {
+        const QJsonObject files = body.value(QStringLiteral("mediaByEpisode")).toObject();
+        for (auto file = files.begin(); file != files.end(); ++file) {
+            modes_.mediaByEpisode.insert(file.key(), file.value().toString());
+            files_.remove(file.value().toString());
+        }
+    }
+    if (body.value(QStringLiteral("shortLived")).isDouble()) modes_.shortLived = body.value(QStringLiteral("shortLived")).toInt();
     if (body.value(QStringLiteral("perMinute")).isDouble()) modes_.perMinute = body.value(QStringLiteral("perMinute")).toInt();
     return HttpResponse::json({{QStringLiteral("ok"), true}});
 }
@@ -97,11 +107,7 @@ QString OfflineDownloads::fileAddress(const QString& relative, qint64 expiresAt)
     if (modes_.url == u"file") return QStringLiteral("file:///C:/Windows/System32/drivers/etc/hosts");
     if (modes_.url == u"http")
         return QStringLiteral("http://%1:%2%3").arg(QLatin1String(mirrorHost)).arg(endpoints_.httpPort).arg(path);
-    const QByteArray signature =
-        QMessageAuthenticationCode::hash((path + QString::number(expiresAt)).toUtf8(), signingSecret_, QCryptographicHash::Sha256)
-            .toHex()
-            .left(32);
-    const QString query = QStringLiteral("?exp=%1&sig=%2").arg(expiresAt).arg(QString::fromLatin1(signature));
+    const QString query = signer_.query(path, expiresAt);
     if (modes_.url == u"userinfo")
         return QStringLiteral("https://tai:mat-khau@%1:%2%3%4")
             .arg(QLatin1String(mainHost))
@@ -128,18 +134,21 @@ HttpResponse OfflineDownloads::downloadUrl(const HttpRequest& request, const Acc
         return apiError(429, QStringLiteral("RATE_LIMITED"), QStringLiteral("Bạn lấy link tải quá nhanh, thử lại sau ít phút."),
                         {{QStringLiteral("retryAfterSec"), 60}});
 
-    const QString relative = mediaFileOf(*episode, source);
+    const QString relative = modes_.mediaByEpisode.value(episodeId, modes_.media.isEmpty() ? mediaFileOf(*episode, source) : modes_.media);
     const MediaFile& file = mediaFile(relative);
-    const qint64 expiresAt = clock_.now().toSecsSinceEpoch() + kAddressLifetimeSec;
+    const bool shortLived = modes_.shortLived > 0;
+    if (shortLived) --modes_.shortLived;
+    const qint64 expiresAt = clock_.now().toSecsSinceEpoch() + (shortLived ? kShortLifetimeSec : kAddressLifetimeSec);
     QJsonObject answer{{QStringLiteral("url"), fileAddress(relative, expiresAt)},
                        {QStringLiteral("expiresAt"), expiresAt},
                        {QStringLiteral("sizeBytes"), file.sha256.isEmpty() ? source.value(QStringLiteral("sizeBytes")).toInteger()
                                                                            : file.sizeBytes},
-                       {QStringLiteral("fileName"), fileNameOf(*episode, source, modes_.fileName == u"hostile")}};
+                       {QStringLiteral("fileName"), fileNameOf(*episode, source, modes_.fileName)}};
     if (!file.sha256.isEmpty() && modes_.sha256 != u"none") {
         QString digest = file.sha256;
         if (modes_.sha256 == u"upper") digest = digest.toUpper();
         if (modes_.sha256 == u"short") digest.chop(1);
+        if (modes_.sha256 == u"wrong") digest = QString(64, u'0');
         answer.insert(QStringLiteral("sha256"), digest);
     }
     const QString origin = endpoints_.httpsOrigin() + QStringLiteral("/media/");

@@ -6,12 +6,17 @@
 // addresses a minute for one user, 30 by default).
 // POST /__admin/offline chooses answers that a careless or hostile service gives:
 //   {"url": "signed" | "relative" | "http" | "file" | "userinfo",
-//    "sha256": "lower" | "upper" | "short" | "none",
-//    "fileName": "plain" | "hostile",
+//    "sha256": "lower" | "upper" | "short" | "wrong" | "none",
+//    "fileName": "plain" | "hostile" | any other text (given as the file name),
 //    "subtitles": "auto" | "dialogOnly" | "none",
+//    "media": a file of the media folder that every address names (a test's own large file),
+//    "mediaByEpisode": {episode id: file} (files of one episode each, before "media"),
+//    "shortLived": n (the next n addresses run out 20 seconds after they are given),
 //    "perMinute": n}
 // DELETE /__admin/offline puts every choice back.
 #pragma once
+
+#include "media_signer.h"
 
 #include "accounts.h"
 #include "endpoints.h"
@@ -25,7 +30,7 @@ namespace tavirelo::devserver {
 class OfflineDownloads {
 public:
     OfflineDownloads(const Accounts& accounts, const TitleRefs& titles, const Endpoints& endpoints,
-                     const ServiceClock& clock, const QString& mediaDir);
+                     const ServiceClock& clock, const MediaSigner& signer, const QString& mediaDir);
     void registerRoutes(Router& api, Router& admin);
 
 private:
@@ -34,6 +39,9 @@ private:
         QString sha256 = QStringLiteral("lower");
         QString fileName = QStringLiteral("plain");
         QString subtitles = QStringLiteral("auto");
+        QString media;
+        QHash<QString, QString> mediaByEpisode;
+        int shortLived = 0;
         int perMinute = 30;
     };
     struct MediaFile {
@@ -51,8 +59,8 @@ private:
     const TitleRefs& titles_;
     const Endpoints& endpoints_;
     const ServiceClock& clock_;
+    const MediaSigner& signer_;
     QString mediaDir_;
-    QByteArray signingSecret_;
     Modes modes_;
     QHash<QString, QList<QDateTime>> recent_;  // user id → times of the addresses given in the last minute
     QHash<QString, MediaFile> files_;          // relative path → size and digest, read once

@@ -43,10 +43,11 @@ StandInService::StandInService(const Options& options)
       releases_(accounts_),
       catalogue_(art_, accounts_, library_),
       freeHd_(art_),
-      media_(options.mediaDir, endpoints_),
+      signer_(clock_),
+      media_(options.mediaDir, endpoints_, &signer_),
       stories_(options.mediaDir, endpoints_),
       playback_(accounts_, titles_, library_, endpoints_, clock_),
-      offline_(accounts_, titles_, endpoints_, clock_, options.mediaDir),
+      offline_(accounts_, titles_, endpoints_, clock_, signer_, options.mediaDir),
       external_(endpoints_, media_, options.mediaDir),
       realtime_(accounts_, configuredPusherKey(), options.pusherSecret.isEmpty() ? randomHex(32).toLatin1() : options.pusherSecret),
       server_([this](HttpConnection* connection, HttpRequest request) { handle(connection, std::move(request)); }) {
@@ -136,7 +137,8 @@ void StandInService::handle(HttpConnection* connection, HttpRequest request) {
     log_.record(request);
     const std::optional<Fault> fault = faults_.take(request);
     HttpResponse response = fault && fault->kind == Fault::Kind::Status ? fault->response() : api_.dispatch(request);
-    if (!fault || fault->kind != Fault::Kind::IgnoreRange) applyRange(request, response);
+    if (!fault || fault->kind != Fault::Kind::IgnoreRange) applyRange(fault ? fault->rangeRequest(request) : request, response);
+    if (fault) fault->reshape(response);
     Delivery delivery = fault ? fault->delivery(response) : Delivery{};
     delivery.delayMs += response.delayMs;
     logLine(

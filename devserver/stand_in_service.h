@@ -86,6 +86,7 @@ private:
     Releases releases_;
     Catalogue catalogue_;
     FreeHd freeHd_;
+    MediaSigner signer_;
     MediaFiles media_;
     Stories stories_;
     PlaybackSessions playback_;

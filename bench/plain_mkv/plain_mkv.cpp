@@ -143,12 +143,6 @@ int main(int argc, char** argv) {
         if (!curlSeconds) return 1;
         curlTimes.push_back(*curlSeconds);
     }
-    const double oursSec = bench::median(oursTimes);
-    const double curlSec = bench::median(curlTimes);
-    const double mb = kFileBytes / 1e6;
-    std::printf("%-36s %8.1f MB/s   %6.2f s\n", "plain download (1 MiB pieces)", mb / oursSec, oursSec);
-    std::printf("%-36s %8.1f MB/s   %6.2f s\n", "curl, same file", mb / curlSec, curlSec);
-    std::printf("%-36s %8.2f   (goal >= 0.90; medians of %d rounds)\n", "throughput ratio (ours / curl)", curlSec / oursSec,
-                kDownloadRounds);
+    bench::printBesideCurl("plain download (1 MiB pieces)", kFileBytes, oursTimes, curlTimes);
     return 0;
 }

@@ -6,8 +6,11 @@
 #include <QtCore/QProcess>
 #include <QtCore/QString>
 
+#include "median_time.h"
+
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace tavirelo::bench {
 
@@ -25,6 +28,19 @@ inline std::optional<double> curlDownloadSeconds(const QString& url, const QStri
     const double seconds = timer.elapsed() / 1000.0;
     QFile::remove(target);
     return seconds;
+}
+
+// The medians of a download of `bytes` beside curl's, rounds taking turns: the throughput and time of each and
+// their ratio, against the goal of 0.9.
+inline void printBesideCurl(const char* label, qint64 bytes, const std::vector<double>& oursSeconds,
+                            const std::vector<double>& curlSeconds) {
+    const double ours = median(oursSeconds);
+    const double curl = median(curlSeconds);
+    const double mb = double(bytes) / 1e6;
+    std::printf("%-36s %8.1f MB/s   %6.2f s\n", label, mb / ours, ours);
+    std::printf("%-36s %8.1f MB/s   %6.2f s\n", "curl, same file", mb / curl, curl);
+    std::printf("%-36s %8.2f   (goal >= 0.90; medians of %d rounds taking turns)\n", "throughput ratio (ours / curl)",
+                curl / ours, int(oursSeconds.size()));
 }
 
 }  // namespace tavirelo::bench

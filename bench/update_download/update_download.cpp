@@ -3,7 +3,6 @@
 // grows while it downloads (the body is streamed to the disk and hashed on the way, never held).
 
 #include "../support/curl_reference.h"
-#include "../support/median_time.h"
 #include "devserver.h"
 #include "features/update/update_download.h"
 #include "task_wait.h"
@@ -103,15 +102,8 @@ int main(int argc, char** argv) {
         if (!curlSeconds) return 1;
         curlTimes.push_back(*curlSeconds);
     }
-    const double oursSec = bench::median(oursTimes);
-    const double curlSec = bench::median(curlTimes);
-
-    const double mb = kFileBytes / 1e6;
-    std::printf("%-34s %8.1f MB/s   %6.2f s\n", "update download (stream + SHA-256)", mb / oursSec, oursSec);
-    std::printf("%-34s %8.1f MB/s   %6.2f s\n", "curl, same file", mb / curlSec, curlSec);
-    std::printf("%-34s %8.2f   (medians of %d rounds taking turns)\n", "throughput ratio (ours / curl)",
-                curlSec / oursSec, kRounds);
-    std::printf("%-34s %8.1f MiB (from %.1f to %.1f MiB)\n", "resident memory growth", (peak - before) / 1024.0,
+    bench::printBesideCurl("update download (stream + SHA-256)", kFileBytes, oursTimes, curlTimes);
+    std::printf("%-36s %8.1f MiB (from %.1f to %.1f MiB)\n", "resident memory growth", (peak - before) / 1024.0,
                 before / 1024.0, peak / 1024.0);
     return 0;
 }

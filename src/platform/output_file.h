@@ -21,6 +21,10 @@ private:
     int code_;
 };
 
+// Whether a FileError's code says the volume is full: 28, 39 and 112 on Windows; ENOSPC (28) and EDQUOT
+// (122, the user's quota) on Linux.
+bool isDiskFullCode(int code);
+
 class OutputFile {
 public:
     // Opens the file for writing, creating it when missing; emptied unless keepContent. Throws FileError.

@@ -163,6 +163,60 @@ private slots:
             QVERIFY(answer.header("Content-Type").startsWith("text/html"));
     }
 
+    // The answers of a broken media server to "Range: bytes=100-".
+    void rangedFaultsChangeTheAnswer_data() {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("contentRange");  // %1: the file's size, %2: its last byte
+        QTest::addColumn<qint64>("bodyLength");     // -1: the rest of the file from byte 100
+        QTest::newRow("206 from the first byte") << QJsonObject{{"kind", "wrongRangeStart"}} << 206 << "bytes 0-%2/%1"
+                                                 << qint64(-2);
+        QTest::newRow("another total") << QJsonObject{{"kind", "changedTotal"}, {"bytes", 999}} << 206 << "bytes 100-%2/999"
+                                       << qint64(-1);
+        QTest::newRow("416") << QJsonObject{{"kind", "unsatisfiable"}} << 416 << "bytes */%1" << qint64(0);
+        QTest::newRow("no byte") << QJsonObject{{"kind", "empty"}} << 206 << "bytes 100-%2/%1" << qint64(0);
+    }
+    void rangedFaultsChangeTheAnswer() {
+        QFETCH(QJsonObject, fault);
+        QFETCH(int, status);
+        QFETCH(QString, contentRange);
+        QFETCH(qint64, bodyLength);
+        const QByteArray file = mediaFile(QStringLiteral("vi.ass"));
+        fault.insert(QStringLiteral("path"), QStringLiteral("/media/vi.ass"));
+        QVERIFY(server.addFault(fault) > 0);
+        QNetworkRequest request = server.request(QStringLiteral("/media/vi.ass"));
+        request.setRawHeader("Range", "bytes=100-");
+        const HttpResult answer = sendAndWait(net, request);
+        QCOMPARE(answer.status, status);
+        contentRange.replace(QStringLiteral("%1"), QString::number(file.size()));
+        contentRange.replace(QStringLiteral("%2"), QString::number(file.size() - 1));
+        QCOMPARE(QString::fromLatin1(answer.header("Content-Range")), contentRange);
+        const QByteArray expected = bodyLength == -2 ? file : bodyLength == -1 ? file.mid(100) : QByteArray();
+        QVERIFY(answer.body == expected);
+    }
+
+    void aDoubledRangeAndADropWithinTheBody() {
+        server.addFault({{"path", "/media/vi.ass"}, {"kind", "doubledRange"}, {"times", 1}});
+        QNetworkRequest request = server.request(QStringLiteral("/media/vi.ass"));
+        request.setRawHeader("Range", "bytes=100-");
+        const HttpResult doubled = sendAndWait(net, request);
+        const qsizetype ranges = std::count_if(doubled.headers.cbegin(), doubled.headers.cend(), [](const auto& header) {
+            return header.first.compare("Content-Range", Qt::CaseInsensitive) == 0;
+        });
+        QVERIFY2(ranges == 2 || doubled.header("Content-Range").contains(", "), doubled.header("Content-Range").constData());
+        server.addFault({{"path", "/media/vi.ass"}, {"kind", "dropAfter"}, {"bytes", 10}, {"times", 1}});
+        const HttpResult dropped = sendAndWait(net, server.request(QStringLiteral("/media/vi.ass")));
+        QVERIFY(dropped.error != QNetworkReply::NoError);
+        QVERIFY(dropped.body.size() <= 10);
+    }
+
+    // A signed media address is served only with its own signature; unsigned media stays open to the player.
+    void signedMediaNeedsItsSignature() {
+        QCOMPARE(sendAndWait(net, server.request(QStringLiteral("/media/vi.ass?exp=4102444800&sig=00"))).status, 403);
+        QCOMPARE(sendAndWait(net, server.request(QStringLiteral("/media/vi.ass?exp=4102444800"))).status, 403);
+        QCOMPARE(sendAndWait(net, server.request(QStringLiteral("/media/vi.ass"))).status, 200);
+    }
+
     void faultsMatchTheirHostMethodAndTimes() {
         server.addFault({{"path", "/media/*"}, {"host", DevServer::mirrorHost}, {"kind", "status"}, {"status", 502}});
         server.addFault(

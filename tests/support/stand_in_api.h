@@ -24,6 +24,9 @@ namespace tavirelo::test {
 
 // The token pair's home for the test: a plain map.
 struct StandInApi {
+    // `serverArguments` go to the stand-in ({"--media", dir} for a folder of the test's own files).
+    explicit StandInApi(const QStringList& serverArguments = {}) : server(serverArguments) {}
+
     DevServer server;
     MemorySecureStore secure;
     std::shared_ptr<network::TokenStore> tokens = std::make_shared<network::TokenStore>(secure);

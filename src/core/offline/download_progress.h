@@ -14,6 +14,8 @@ namespace tavirelo::offline {
 struct DownloadProgress {
     QString id;                  // the download's id
     qint64 downloadedBytes = 0;  // bytes of that download so far
+    qint64 sizeBytes = 0;        // the whole file as known now; 0 while the size is open
+    double bytesPerSec = 0;      // over the last 5 seconds
 };
 
 class DownloadProgressHub : public QObject {

@@ -1,5 +1,6 @@
 #include "core/offline/episode_writer.h"
 
+#include "core/crypto/sha256.h"
 #include "core/offline/offline_api.h"
 #include "platform/output_file.h"
 
@@ -8,8 +9,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
 #include <QtCore/QThread>
-
-#include <openssl/evp.h>
 
 namespace tavirelo::offline {
 namespace {
@@ -33,8 +32,6 @@ QString FileSystemException::toString() const {
     return text;
 }
 
-void LocalKxvWriter::HashFree::operator()(evp_md_ctx_st* context) const { EVP_MD_CTX_free(context); }
-
 LocalKxvWriter::LocalKxvWriter() = default;
 LocalKxvWriter::~LocalKxvWriter() = default;
 
@@ -45,11 +42,7 @@ qint64 LocalKxvWriter::openNow(const QString& path, qint64 offset, bool wantSha)
     try {
         file_ = std::make_unique<platform::OutputFile>(fileSystemPath(path), resume > 0);
         path_ = path;
-        if (wantSha) {
-            hash_.reset(EVP_MD_CTX_new());
-            if (!hash_ || EVP_DigestInit_ex(hash_.get(), EVP_sha256(), nullptr) != 1)
-                throw Exception(QStringLiteral("Không khởi tạo được SHA-256"));
-        }
+        if (wantSha) hash_ = std::make_unique<crypto::Sha256>();
         if (resume > 0) {
             file_->truncate(std::uint64_t(resume));
             if (hash_) {
@@ -58,7 +51,7 @@ qint64 LocalKxvWriter::openNow(const QString& path, qint64 offset, bool wantSha)
                 for (qint64 left = resume; left > 0;) {
                     const QByteArray chunk = earlier.read(std::min(left, kReadChunk));
                     if (chunk.isEmpty()) throw FileSystemException(earlier.errorString(), path, std::nullopt);
-                    EVP_DigestUpdate(hash_.get(), chunk.constData(), std::size_t(chunk.size()));
+                    hash_->addData(chunk);
                     left -= chunk.size();
                 }
             }
@@ -78,7 +71,7 @@ qint64 LocalKxvWriter::openNow(const QString& path, qint64 offset, bool wantSha)
 void LocalKxvWriter::writeNow(const QByteArray& bytes) {
     if (!file_) throw WriterStateError(kNotOpen);
     if (bytes.isEmpty()) return;
-    if (hash_) EVP_DigestUpdate(hash_.get(), bytes.constData(), std::size_t(bytes.size()));
+    if (hash_) hash_->addData(bytes);
     try {
         file_->write(bytes.constData(), std::size_t(bytes.size()));
     } catch (const platform::FileError& error) {
@@ -102,14 +95,18 @@ std::optional<QString> LocalKxvWriter::finishNow() {
     if (!file_) throw WriterStateError(kNotOpen);
     flushNow();
     std::optional<QString> digest;
-    if (hash_) {
-        unsigned char bytes[EVP_MAX_MD_SIZE];
-        unsigned int size = 0;
-        EVP_DigestFinal_ex(hash_.get(), bytes, &size);
-        digest = bytesToHex(QByteArray(reinterpret_cast<const char*>(bytes), int(size)));
-    }
+    if (hash_) digest = bytesToHex(hash_->result());
     closeNow();
     return digest;
+}
+
+QFuture<void> LocalKxvWriter::post(QByteArray bytes) {
+    try {
+        writeNow(bytes);
+    } catch (...) {
+        return QtFuture::makeExceptionalFuture(std::current_exception());
+    }
+    return QtFuture::makeReadyFuture();
 }
 
 void LocalKxvWriter::closeNow() {
@@ -118,11 +115,13 @@ void LocalKxvWriter::closeNow() {
     file.reset();  // closing errors are ignored
 }
 
-// Where the worker's answers go: the client while it listens, nowhere once it has stopped. Posting happens
-// under the lock, so the client cannot be destroyed between the check and the post.
+// The calls waiting for the worker's answers. The worker settles them on its own thread, so a caller on any
+// thread can wait; once the client has stopped, no call is taken and none is left waiting.
 struct KxvReplyPort {
     QMutex mutex;
-    IsolateKxvWriter* client = nullptr;
+    bool closed = false;
+    qint64 nextId = 0;
+    QHash<qint64, std::shared_ptr<QPromise<QVariant>>> pending;
 };
 
 // Lives on the worker thread and does the requests in arrival order.
@@ -167,10 +166,21 @@ private:
     }
 
     void answer(const KxvWriterReply& reply) {
-        const QMutexLocker lock(&port_->mutex);
-        IsolateKxvWriter* client = port_->client;
-        if (!client) return;
-        QMetaObject::invokeMethod(client, [client, reply] { client->receive(reply); }, Qt::QueuedConnection);
+        std::shared_ptr<QPromise<QVariant>> pending;
+        {
+            const QMutexLocker lock(&port_->mutex);
+            pending = port_->pending.take(reply.id);
+        }
+        if (!pending) return;
+        if (reply.ok) {
+            pending->addResult(reply.value);
+        } else if (!reply.code && !reply.path) {
+            pending->setException(std::make_exception_ptr(WriterStateError(reply.message)));
+        } else {
+            pending->setException(
+                std::make_exception_ptr(FileSystemException(reply.message, reply.path.value_or(QString()), reply.code)));
+        }
+        pending->finish();
     }
 
     std::shared_ptr<KxvReplyPort> port_;
@@ -198,23 +208,28 @@ QCoro::Task<std::unique_ptr<IsolateKxvWriter>> IsolateKxvWriter::spawn(TimerFact
 
 IsolateKxvWriter::IsolateKxvWriter(TimerFactory& timers, QThread* thread, KxvWriterWorker* worker,
                                    std::shared_ptr<KxvReplyPort> port)
-    : timers_(timers), thread_(thread), worker_(worker), port_(std::move(port)) {
-    port_->client = this;
-}
+    : timers_(timers), thread_(thread), worker_(worker), port_(std::move(port)) {}
 
 IsolateKxvWriter::~IsolateKxvWriter() { stop(); }
+
+bool IsolateKxvWriter::isClosed() const {
+    const QMutexLocker lock(&port_->mutex);
+    return port_->closed;
+}
 
 QFuture<QVariant> IsolateKxvWriter::send(KxvWriterRequest request) {
     auto pending = std::make_shared<QPromise<QVariant>>();
     pending->start();
     QFuture<QVariant> answer = pending->future();
-    if (closed_) {
+    const QMutexLocker lock(&port_->mutex);
+    if (port_->closed) {
         pending->setException(std::make_exception_ptr(WriterStateError(kClosed)));
         pending->finish();
         return answer;
     }
-    request.id = nextId_++;
-    pending_.insert(request.id, pending);
+    request.id = port_->nextId++;
+    port_->pending.insert(request.id, pending);
+    // Posted under the lock: the worker is deleted only after stop(), which takes the lock first.
     KxvWriterWorker* worker = worker_;
     QMetaObject::invokeMethod(
         worker, [worker, request = std::move(request)] { worker->handle(request); }, Qt::QueuedConnection);
@@ -226,29 +241,20 @@ QCoro::Task<QVariant> IsolateKxvWriter::call(KxvWriterRequest request) {
     co_return co_await answer;
 }
 
-void IsolateKxvWriter::receive(const KxvWriterReply& reply) {
-    const std::shared_ptr<QPromise<QVariant>> pending = pending_.take(reply.id);
-    if (!pending) return;
-    if (reply.ok) {
-        pending->addResult(reply.value);
-    } else if (!reply.code && !reply.path) {
-        pending->setException(std::make_exception_ptr(WriterStateError(reply.message)));
-    } else {
-        pending->setException(
-            std::make_exception_ptr(FileSystemException(reply.message, reply.path.value_or(QString()), reply.code)));
-    }
-    pending->finish();
-}
-
 QCoro::Task<qint64> IsolateKxvWriter::open(QString path, qint64 offset, bool wantSha) {
     KxvWriterRequest request{0, KxvWriterRequest::Operation::open, std::move(path), offset, wantSha, {}};
     const QVariant value = co_await call(std::move(request));
     co_return value.toLongLong();
 }
 
-QCoro::Task<> IsolateKxvWriter::write(QByteArray bytes) {
+QFuture<void> IsolateKxvWriter::post(QByteArray bytes) {
     KxvWriterRequest request{0, KxvWriterRequest::Operation::write, {}, 0, false, std::move(bytes)};
-    co_await call(std::move(request));
+    return send(std::move(request)).then([](const QVariant&) {});
+}
+
+QCoro::Task<> IsolateKxvWriter::write(QByteArray bytes) {
+    QFuture<void> written = post(std::move(bytes));
+    co_await written;
 }
 
 QCoro::Task<qint64> IsolateKxvWriter::flush() {
@@ -264,7 +270,7 @@ QCoro::Task<std::optional<QString>> IsolateKxvWriter::finish() {
 }
 
 QCoro::Task<> IsolateKxvWriter::dispose() {
-    if (closed_) co_return;
+    if (isClosed()) co_return;
     // Whichever comes first, the worker's answer or the time-out, ends the wait; a failed close is ignored.
     auto settled = std::make_shared<QPromise<void>>();
     settled->start();
@@ -282,16 +288,16 @@ QCoro::Task<> IsolateKxvWriter::dispose() {
 }
 
 void IsolateKxvWriter::stop() {
-    if (closed_) return;
-    closed_ = true;
+    QHash<qint64, std::shared_ptr<QPromise<QVariant>>> pending;
     {
         const QMutexLocker lock(&port_->mutex);
-        port_->client = nullptr;
+        if (port_->closed) return;
+        port_->closed = true;
+        pending = std::exchange(port_->pending, {});
     }
     // The worker's loop ends after the request it is doing; a worker stuck in the system is left to end on
     // its own (it is deleted when it does), never killed.
     thread_->quit();
-    const QHash<qint64, std::shared_ptr<QPromise<QVariant>>> pending = std::exchange(pending_, {});
     for (const std::shared_ptr<QPromise<QVariant>>& call : pending) {
         call->setException(std::make_exception_ptr(WriterStateError(kClosed)));
         call->finish();
@@ -306,6 +312,11 @@ QCoro::Task<qint64> SpawningKxvWriter::open(QString path, qint64 offset, bool wa
 QCoro::Task<> SpawningKxvWriter::write(QByteArray bytes) {
     if (!worker_) throw WriterStateError(kNotOpen);
     co_await worker_->write(std::move(bytes));
+}
+
+QFuture<void> SpawningKxvWriter::post(QByteArray bytes) {
+    if (!worker_) return QtFuture::makeExceptionalFuture(std::make_exception_ptr(WriterStateError(kNotOpen)));
+    return worker_->post(std::move(bytes));
 }
 
 QCoro::Task<qint64> SpawningKxvWriter::flush() {

@@ -24,9 +24,11 @@
 #include <memory>
 #include <optional>
 
-struct evp_md_ctx_st;
 class QThread;
 
+namespace tavirelo::crypto {
+class Sha256;
+}
 namespace tavirelo::platform {
 class OutputFile;
 }
@@ -62,6 +64,10 @@ public:
     // where it really resumes; a longer file is cut there. wantSha asks for the whole file's SHA-256.
     virtual QCoro::Task<qint64> open(QString path, qint64 offset, bool wantSha) = 0;
     virtual QCoro::Task<> write(QByteArray bytes) = 0;
+    // Hands bytes to write without waiting, from any thread while the writer is open (a LocalKxvWriter writes
+    // them at once, on the calling thread); the future ends once they are written, or fails as write would.
+    // Bytes posted and written keep their order.
+    virtual QFuture<void> post(QByteArray bytes) = 0;
     // Makes the bytes written so far durable and gives their count.
     virtual QCoro::Task<qint64> flush() = 0;
     // Flushes and closes; the SHA-256 in lower-case hexadecimal, or none when open did not ask for it.
@@ -88,6 +94,7 @@ public:
         writeNow(bytes);
         co_return;
     }
+    QFuture<void> post(QByteArray bytes) override;
     QCoro::Task<qint64> flush() override { co_return flushNow(); }
     QCoro::Task<std::optional<QString>> finish() override { co_return finishNow(); }
     QCoro::Task<> close() override {
@@ -96,11 +103,8 @@ public:
     }
 
 private:
-    struct HashFree {
-        void operator()(evp_md_ctx_st* context) const;
-    };
     std::unique_ptr<platform::OutputFile> file_;
-    std::unique_ptr<evp_md_ctx_st, HashFree> hash_;
+    std::unique_ptr<crypto::Sha256> hash_;
     QString path_;
     qint64 position_ = 0;
 };
@@ -141,29 +145,26 @@ public:
 
     QCoro::Task<qint64> open(QString path, qint64 offset, bool wantSha);
     QCoro::Task<> write(QByteArray bytes);
+    // Thread-safe.
+    QFuture<void> post(QByteArray bytes);
     QCoro::Task<qint64> flush();
     QCoro::Task<std::optional<QString>> finish();
     // Asks the worker to close its file and waits for that at most kCloseWait; then ends the worker (a worker
     // stuck in the system is left to end on its own) and fails every pending call with "Bộ ghi đã đóng".
     QCoro::Task<> dispose();
 
-    bool isClosed() const { return closed_; }
+    bool isClosed() const;
 
 private:
-    friend class KxvWriterWorker;
     IsolateKxvWriter(TimerFactory& timers, QThread* thread, KxvWriterWorker* worker, std::shared_ptr<KxvReplyPort> port);
     QFuture<QVariant> send(KxvWriterRequest request);
     QCoro::Task<QVariant> call(KxvWriterRequest request);
-    void receive(const KxvWriterReply& reply);
     void stop();
 
     TimerFactory& timers_;
     QThread* thread_;
     KxvWriterWorker* worker_;
     std::shared_ptr<KxvReplyPort> port_;
-    QHash<qint64, std::shared_ptr<QPromise<QVariant>>> pending_;
-    qint64 nextId_ = 0;
-    bool closed_ = false;
 };
 
 // The writer of a download run: its worker starts at the first open and ends at finish or close.
@@ -173,6 +174,7 @@ public:
 
     QCoro::Task<qint64> open(QString path, qint64 offset, bool wantSha) override;
     QCoro::Task<> write(QByteArray bytes) override;
+    QFuture<void> post(QByteArray bytes) override;
     QCoro::Task<qint64> flush() override;
     QCoro::Task<std::optional<QString>> finish() override;
     QCoro::Task<> close() override;

@@ -18,7 +18,7 @@ constexpr qsizetype kMaxChunkLineBytes = 4096;
 constexpr qint64 kPausedBufferBytes = 1024 * 1024;
 
 // Why the caller stopped the transfer.
-enum StopReason { kRunning = 0, kCancelled, kTimedOut, kDropped };
+enum StopReason { kRunning = 0, kCancelled, kTimedOut, kSilent, kDropped };
 
 std::optional<qint64> parseCount(QByteArrayView text) {
     text = text.trimmed();
@@ -120,6 +120,7 @@ struct RangedTransfer::Shared {
 // The caller's side: what the worker reported, and the coroutine waiting for news of it.
 class RangedTransfer::Wake : public QObject {
 public:
+    std::function<void()> onNews;  // each report of the worker, before the waiting coroutine resumes
     std::optional<TransferHead> head;
     std::optional<qint64> end;
     std::optional<TransferFailure> failure;
@@ -128,6 +129,7 @@ public:
     void post(std::function<void(Wake&)> update) {
         QMetaObject::invokeMethod(this, [this, update = std::move(update)] {
             update(*this);
+            if (onNews) onNews();
             if (const std::coroutine_handle<> waiting = std::exchange(waiting_, {})) waiting.resume();
         }, Qt::QueuedConnection);
     }
@@ -464,6 +466,8 @@ private:
         if (reason == kRunning) return false;
         if (reason == kTimedOut) {
             fail(Kind::Connect, QStringLiteral("no connection within %1 ms").arg(request_.connectTimeout.count()));
+        } else if (reason == kSilent) {
+            fail(Kind::Broken, QStringLiteral("no data for %1 ms").arg(request_.receiveTimeout->count()));
         } else {
             fail(Kind::Cancelled, QStringLiteral("cancelled"));
         }
@@ -512,13 +516,31 @@ RangedTransfer::RangedTransfer(TransferRequest request, network::CancelToken can
     connectTimer_->setSingleShot(true);
     QObject::connect(connectTimer_, &Timer::timeout, wake_.get(), [this] { stop(kTimedOut); });
     const std::chrono::milliseconds connectTimeout = request.connectTimeout;
-    // The worker reports each connection's start and the request's departure; the time-out runs in between.
-    const auto connecting = [wake = wake_.get(), timer = connectTimer_, connectTimeout](bool starting) {
-        QMetaObject::invokeMethod(wake, [timer, starting, connectTimeout] {
+    const std::optional<std::chrono::milliseconds> receiveTimeout = request.receiveTimeout;
+    if (receiveTimeout) {
+        silenceTimer_ = timers.createTimer(wake_.get());
+        silenceTimer_->setSingleShot(true);
+        QObject::connect(silenceTimer_, &Timer::timeout, wake_.get(), [this] { stop(kSilent); });
+        // Every report of the worker (the head, body bytes) ends a silence; the end stops the watch.
+        wake_->onNews = [this, receiveTimeout] {
+            if (wake_->failure || wake_->end) {
+                silenceTimer_->stop();
+            } else if (silenceTimer_->isActive()) {
+                silenceTimer_->start(*receiveTimeout);
+            }
+        };
+    }
+    // The worker reports each connection's start and the request's departure; the time-out runs in between,
+    // the receive time-out after.
+    const auto connecting = [wake = wake_.get(), timer = connectTimer_, silence = silenceTimer_, connectTimeout,
+                             receiveTimeout](bool starting) {
+        QMetaObject::invokeMethod(wake, [timer, silence, starting, connectTimeout, receiveTimeout] {
             if (starting) {
                 timer->start(connectTimeout);
+                if (silence) silence->stop();
             } else {
                 timer->stop();
+                if (silence) silence->start(*receiveTimeout);
             }
         }, Qt::QueuedConnection);
     };

@@ -68,8 +68,11 @@ struct TransferRequest {
     // Sent with every request, redirects included; a name or value holding a line break or NUL is not sent, so
     // no value can add a line of its own to the request.
     QList<QPair<QByteArray, QByteArray>> headers;
-    // From the start until the request is sent (each redirect's connection included); the answer has no limit.
+    // From the start until the request is sent (each redirect's connection included).
     std::chrono::milliseconds connectTimeout{15000};
+    // Once the request is sent: the longest silence before the head or within the body (Kind::Broken); none
+    // waits for ever.
+    std::optional<std::chrono::milliseconds> receiveTimeout;
 };
 
 class TransferFailure : public Exception {
@@ -135,6 +138,7 @@ private:
     std::unique_ptr<QThread> thread_;
     TransferWorker* worker_ = nullptr;  // lives on thread_
     Timer* connectTimer_ = nullptr;
+    Timer* silenceTimer_ = nullptr;
 
     friend class TransferWorker;
 };

@@ -1,5 +1,6 @@
 #include "features/update/update_download.h"
 
+#include "core/crypto/sha256.h"
 #include "core/network/certificate_pinning.h"
 #include "core/transfer/block_pipe.h"
 #include "core/transfer/ranged_transfer.h"
@@ -14,8 +15,6 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
-
-#include <openssl/evp.h>
 
 #include <filesystem>
 #include <utility>
@@ -37,23 +36,7 @@ QString sanitized(const QString& text) {
     return out;
 }
 
-// SHA-256 through OpenSSL, several times faster than Qt's own: the download hashes as fast as it receives.
-class Sha256 {
-public:
-    Sha256() : context_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) { EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr); }
-    void addData(const char* data, qint64 size) { EVP_DigestUpdate(context_.get(), data, size_t(size)); }
-    void addData(const QByteArray& bytes) { addData(bytes.constData(), bytes.size()); }
-    // The lower-case hexadecimal digest; the hash is spent afterwards.
-    QString hex() {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int size = 0;
-        EVP_DigestFinal_ex(context_.get(), digest, &size);
-        return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(size)).toHex());
-    }
-
-private:
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context_;
-};
+using crypto::Sha256;
 
 // Feeds a file's bytes into a new hash on a pool thread.
 QFuture<std::shared_ptr<Sha256>> hashFileAsync(const QString& path) {

@@ -47,4 +47,6 @@ void OutputFile::flush() {
     if (::fsync(int(handle_)) != 0 && errno != EINVAL) fail();  // EINVAL: a device that keeps nothing
 }
 
+bool isDiskFullCode(int code) { return code == ENOSPC || code == EDQUOT; }
+
 }  // namespace tavirelo::platform

@@ -69,4 +69,6 @@ void OutputFile::flush() {
     if (!::FlushFileBuffers(handleOf(handle_))) fail();
 }
 
+bool isDiskFullCode(int code) { return code == 28 || code == ERROR_HANDLE_DISK_FULL || code == ERROR_DISK_FULL; }
+
 }  // namespace tavirelo::platform

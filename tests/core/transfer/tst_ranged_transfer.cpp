@@ -254,6 +254,23 @@ private slots:
         QCOMPARE(failureOf<TransferFailure>(std::move(running)).kind(), Kind::Connect);
     }
 
+    // A body that stops coming ends after the receive time-out of silence, on the injected clock; bytes that
+    // keep coming restart it.
+    void aStalledBodyTimesOut() {
+        server_->addFault({{"path", kFilePath}, {"kind", "stall"}, {"bytes", 200000}, {"times", 1}});
+        VirtualClock clock;
+        TransferRequest stalled = request();
+        stalled.receiveTimeout = std::chrono::milliseconds(60000);
+        const auto collected = std::make_shared<Collected>();
+        QCoro::Task<Fetched> running = fetch(std::move(stalled), std::nullopt, {}, collected, &clock);
+        QTRY_COMPARE(collected->size(), 200000);
+        clock.advance(std::chrono::milliseconds(59999));
+        QTest::qWait(50);
+        QVERIFY(!running.isReady());
+        clock.advance(std::chrono::milliseconds(1));
+        QCOMPARE(failureOf<TransferFailure>(std::move(running)).kind(), Kind::Broken);
+    }
+
     void framings_data() {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QByteArray>("body");  // empty with a failure

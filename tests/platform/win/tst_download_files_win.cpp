@@ -83,4 +83,11 @@ WIN_TEST(a_folder_under_the_name_fails_with_the_system_code) {
     std::filesystem::remove_all(folder);
 }
 
+WIN_TEST(the_full_disk_codes_are_known) {
+    WIN_CHECK(isDiskFullCode(ERROR_DISK_FULL));
+    WIN_CHECK(isDiskFullCode(ERROR_HANDLE_DISK_FULL));
+    WIN_CHECK(isDiskFullCode(28));
+    WIN_CHECK(!isDiskFullCode(ERROR_ACCESS_DENIED));
+}
+
 WIN_TEST_MAIN()

@@ -1,0 +1,200 @@
+// The download queue killed (SIGKILL) at random points over several stand-in files and started again until
+// everything is downloaded: each finished file has the service's SHA-256, no file is left half-way or without
+// its record, and every interrupted download resumed from what its record kept. The test runs itself as the
+// child that downloads ("--child <origin> <ca file> <home> <token pair> <episode>...").
+
+#include "core/network/network_transport.h"
+#include "core/offline/download_queue.h"
+#include "download_stand_in.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QRandomGenerator>
+#include <QtTest/QtTest>
+
+#include <csignal>
+
+using namespace tavirelo;
+using namespace tavirelo::offline;
+using test::DownloadStandIn;
+
+namespace {
+
+constexpr qint64 kFileBytes = 24 * DownloadStandIn::kMiB;
+const QString kSource = QStringLiteral("-1080p");
+
+class WiredNetwork final : public NetworkKindProvider {
+public:
+    QCoro::Task<NetworkKind> current() override { co_return NetworkKind::ethernet; }
+};
+
+QString databaseOf(const QString& home) { return QDir(home).filePath(QStringLiteral("tavirelo.sqlite")); }
+
+OfflineItem recordOf(const QString& home, const QString& episode) {
+    OfflineItem item;
+    item.episodeId = episode;
+    item.sourceId = episode + kSource;
+    item.dirPath = QDir(home).filePath(QStringLiteral("offline"));
+    item.createdAt = QDateTime::currentDateTimeUtc();
+    return item;
+}
+
+// The child: the queue over the episodes until each is completed.
+int runChild(const QStringList& args) {
+    const QString origin = args.at(0);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(args.at(1)));
+    const QString home = args.at(2);
+    test::MemorySecureStore secure;
+    auto tokens = std::make_shared<network::TokenStore>(secure);
+    test::waitForTask(tokens->save(*network::TokenPair::fromApi(QJsonDocument::fromJson(args.at(3).toUtf8()).object())));
+    network::ApiClient api{[origin] { return origin; }, QStringLiteral("Zq4uTn8RbWc2Hk7P"), tokens, QStringLiteral("TAVIRELO/test"),
+                           network::ApiClientOptions{std::make_shared<network::NetworkTransport>(tls)}};
+    db::AppDatabase database([home] { return databaseOf(home); });
+    OfflineStore store(database);
+    DownloadHttpClient http(tls, "TAVIRELO/test");
+    DownloadTaskServices services;
+    services.store = &store;
+    services.api = std::make_shared<ApiClientOfflineApi>(api);
+    services.http = &http;
+    services.freeSpace = std::make_shared<UnknownFreeSpace>();
+    WiredNetwork network;
+    DownloadQueue queue(network, [](QString) -> QCoro::Task<> { co_return; }, store,
+                        [&services](const QString& id) { return std::make_unique<DownloadTask>(id, services); }, false);
+    test::waitForTask(queue.start());
+    const QStringList episodes = args.mid(4);
+    for (const QString& episode : episodes) test::waitForTask(queue.enqueue(recordOf(home, episode)));
+    for (;;) {
+        const QList<OfflineItem> items = test::waitForTask(store.all());
+        const bool done = std::all_of(items.cbegin(), items.cend(), [](const OfflineItem& item) {
+            return item.status == OfflineStatus::completed;
+        });
+        if (done && items.size() == episodes.size()) return 0;
+        if (std::any_of(items.cbegin(), items.cend(), [](const OfflineItem& item) { return item.status == OfflineStatus::failed; }))
+            return 2;
+        QTest::qWait(50);
+    }
+}
+
+// The records as the child keeps them; none while its database is not there yet or busy.
+QList<OfflineItem> recordsIn(const QString& home) {
+    if (!QFileInfo::exists(databaseOf(home))) return {};
+    try {
+        db::AppDatabase database([home] { return databaseOf(home); });
+        OfflineStore store(database);
+        return test::waitForTask(store.all());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+class TestDownloadQueueKill : public QObject {
+    Q_OBJECT
+
+private slots:
+    void resumesAfterEveryKill() {
+        DownloadStandIn fixture;
+        test::DevServer& server = fixture.stand.server;
+        QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+        const QStringList episodes{test::kChineseEpisode.chopped(1) + u'2', test::kChineseEpisode.chopped(1) + u'3',
+                                   test::kChineseEpisode.chopped(1) + u'4'};
+        QHash<QString, QString> shaOf;  // media path → SHA-256
+        QJsonObject files;
+        for (int i = 0; i < episodes.size(); ++i) {
+            const QString name = QStringLiteral("tap-%1.mkv").arg(i + 2);
+            const QByteArray bytes = test::randomBytes(kFileBytes, quint32(7 + i));
+            test::writeFile(fixture.media.filePath(name), bytes);
+            files.insert(episodes[i], name);
+            shaOf.insert(QStringLiteral("/media/") + name, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+        }
+        fixture.offlineModes({{"mediaByEpisode", files}});
+        // Slow enough that kills land inside bodies, with a record every 8 MiB (about every second).
+        QVERIFY(server.addFault({{"path", "/media/tap-*"}, {"kind", "throttle"}, {"bytesPerSec", 8 * DownloadStandIn::kMiB}}) > 0);
+        const QString home = fixture.home.path();
+        const QJsonObject pair = server.mintTokens(QString::fromLatin1(test::DevServer::vipUserId));
+        QStringList childArgs{QStringLiteral("--child"), server.httpsBase().toString(), server.caCertificatePath(), home,
+                              QString::fromUtf8(QJsonDocument(pair).toJson(QJsonDocument::Compact))};
+        childArgs += episodes;
+
+        // The interrupted download of the last run: its media path and the bytes its record kept.
+        std::optional<QPair<QString, qint64>> interrupted;
+        int kills = 0;
+        int resumedChecks = 0;
+        int interruptedWithBytes = 0;
+        bool finished = false;
+        for (int run = 0; run < 12 && !finished; ++run) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), childArgs);
+            QVERIFY(child.waitForStarted());
+            const int requestsBefore = interrupted ? server.requestCount(interrupted->first, "GET") : 0;
+            // Up to four kills at a random moment once a download has kept some bytes in its record, then a run to
+            // the end.
+            if (kills < 4) {
+                QElapsedTimer since;
+                const int extraMs = int(QRandomGenerator::global()->bounded(900));
+                while (!child.waitForFinished(100)) {
+                    const QList<OfflineItem> items = recordsIn(home);
+                    const bool kept = std::any_of(items.cbegin(), items.cend(), [](const OfflineItem& item) {
+                        return item.status == OfflineStatus::downloading && item.downloadedBytes > 0;
+                    });
+                    if (kept && !since.isValid()) since.start();
+                    if (since.isValid() && since.elapsed() >= extraMs) break;
+                }
+            }
+            if (kills >= 4) child.waitForFinished(120000);
+            finished = child.state() == QProcess::NotRunning;
+            if (!finished) {
+                const qint64 pid = child.processId();
+                QVERIFY(pid > 0);
+                ::kill(pid_t(pid), SIGKILL);
+                QVERIFY(child.waitForFinished(5000));
+                ++kills;
+            } else {
+                QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+                QCOMPARE(child.exitCode(), 0);
+            }
+            // The download interrupted last time asked from where its record stood.
+            if (interrupted && interrupted->second > 0 && server.requestCount(interrupted->first, "GET") > requestsBefore) {
+                const QString range = server.lastRequest(interrupted->first, "GET").value("headers").toObject().value("range").toString();
+                QCOMPARE(range, QStringLiteral("bytes=%1-").arg(interrupted->second));
+                ++resumedChecks;
+            }
+            interrupted.reset();
+            for (const OfflineItem& item : recordsIn(home)) {
+                if (item.status != OfflineStatus::downloading || !item.fileName) continue;
+                QVERIFY(QFileInfo(*item.partPath()).size() >= item.downloadedBytes);
+                interrupted = QPair<QString, qint64>(QStringLiteral("/media/") + files.value(item.episodeId).toString(), item.downloadedBytes);
+                if (item.downloadedBytes > 0) ++interruptedWithBytes;
+            }
+        }
+        QVERIFY(finished);
+        QVERIFY(kills >= 2);  // the last files may end before a fourth kill
+        // A kill may fall just after a file's end, before the next one kept anything; most fall inside a body.
+        QVERIFY(interruptedWithBytes >= 2);
+        QCOMPARE(resumedChecks, interruptedWithBytes);
+        QStringList media;
+        for (const OfflineItem& item : recordsIn(home)) {
+            QCOMPARE(item.status, OfflineStatus::completed);
+            const QString path = QStringLiteral("/media/") + files.value(item.episodeId).toString();
+            QCOMPARE(item.sha256, shaOf.value(path));
+            QCOMPARE(QString::fromLatin1(QCryptographicHash::hash(test::readFile(*item.filePath()), QCryptographicHash::Sha256).toHex()),
+                     shaOf.value(path));
+            media.append(*item.fileName);
+        }
+        media.sort();
+        QCOMPARE(QDir(fixture.folder()).entryList({QStringLiteral("*.mkv"), QStringLiteral("*.part")}, QDir::Files, QDir::Name), media);
+    }
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 7 && args.at(1) == u"--child") return runChild(args.mid(2));
+    TestDownloadQueueKill test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_download_queue_kill.moc"
