@@ -2,11 +2,14 @@
 #include "app/app_shell_switches.h"
 #include "core/device/host_os.h"
 #include "core/netquality/data_meter_providers.h"
+#include "core/network/api_exception.h"
 #include "data/auth/auth_providers.h"
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"
 #include "features/genres/genre_list.h"
 #include "features/player/shared_player/shared_player_qml.h"
+#include "features/ranking/ranking_rules.h"
+#include "features/schedule/schedule_providers.h"
 #include "features/settings/settings_qml_providers.h"
 #include "features/support/support_channels.h"
 #include "features/tv_login/tv_login_switch.h"
@@ -28,6 +31,9 @@ void registerAppQmlProviders() {
     update::registerUpdateQmlProviders();
     player::registerSharedPlayerQmlProviders();
     genres::registerGenreQmlProviders();
+    network::installApiFailureDetails();
+    schedule::registerScheduleQmlProviders();
+    ranking::registerRankingQmlProviders();
     registerQmlProvider(QStringLiteral("playbackDataMeterProvider"), netquality::playbackDataMeterProvider,
                         [](const std::shared_ptr<netquality::PlaybackDataMeter>& meter) {
                             return QVariant::fromValue<QObject*>(meter.get());
