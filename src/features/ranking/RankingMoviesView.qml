@@ -12,7 +12,7 @@ Item {
     signal open(var card)
 
     readonly property var items: rankingWatch.hasValue ? rankingWatch.value.items : []
-    readonly property var top: desktop ? items.filter(item => item.rank >= 1 && item.rank <= 3) : []
+    readonly property var topThree: desktop ? items.filter(item => item.rank >= 1 && item.rank <= 3) : []
     readonly property var rest: desktop ? items.filter(item => item.rank < 1 || item.rank > 3) : items
     readonly property bool failed: rankingWatch.failure !== null && !rankingWatch.loading
     readonly property real columnWidth: desktop ? (width - 16) / 2 : width
@@ -61,12 +61,12 @@ Item {
         spacing: 16
 
         Flow {
-            visible: root.top.length > 0
+            visible: root.topThree.length > 0
             width: parent.width
             spacing: 16
 
             Repeater {
-                model: root.top
+                model: root.topThree
 
                 RankingTopCard {
                     required property var modelData
