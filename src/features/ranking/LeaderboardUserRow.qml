@@ -102,7 +102,7 @@ Rectangle {
             Loader {
                 id: chip
 
-                anchors.verticalCenter: name.verticalCenter
+                y: (name.height - height) / 2
                 active: root.entry.pet !== null && !root.hasGear
                 visible: active
                 sourceComponent: LeaderboardPetChip { pet: root.entry.pet }
