@@ -3,6 +3,7 @@
 // titles.
 
 #include "../support/median_time.h"
+#include "../support/title_card.h"
 #include "features/schedule/schedule_week.h"
 
 #include <QtCore/QCoreApplication>
@@ -19,27 +20,12 @@ namespace {
 constexpr int kRuns = 25;
 constexpr int kShowsADay = 70;
 
+// An airing title of the given weekday text.
 QJsonObject card(int n) {
-    return QJsonObject{
-        {"id", QStringLiteral("m%1").arg(n)},
-        {"alias", QStringLiteral("tien-nghich-phan-%1").arg(n)},
-        {"title", QStringLiteral("Tiên Nghịch phần %1").arg(n)},
-        {"titleEn", QStringLiteral("Renegade Immortal %1").arg(n)},
-        {"titleCn", QStringLiteral("仙逆 %1").arg(n)},
-        {"poster", QStringLiteral("https://img.example.vn/poster/%1.webp").arg(n)},
-        {"year", 2020 + n % 5},
-        {"status", 0},
-        {"type", n % 2},
-        {"score", 8.1 + (n % 9) / 10.0},
-        {"views", 125000 + n * 37},
-        {"totalEpisodes", QStringLiteral("%1/52").arg(n % 52 + 1)},
-        {"episodeCount", n % 52 + 1},
-        {"episodeText", QString()},
-        {"hot", n % 4 == 0},
-        {"schedule", QStringLiteral("Thứ %1 hằng tuần").arg(n % 6 + 2)},
-        {"country", QStringLiteral("Trung Quốc")},
-        {"updatedAt", QStringLiteral("2024-05-01T10:00:00+07:00")},
-    };
+    QJsonObject title = bench::titleCard(n);
+    title.insert("status", 0);
+    title.insert("schedule", QStringLiteral("Thứ %1 hằng tuần").arg(n % 6 + 2));
+    return title;
 }
 
 QByteArray week() {

@@ -83,6 +83,14 @@ struct LoginScreenStand {
     // Pages move between stacks, so the search follows the visual tree; hidden items do not count.
     QQuickItem* find(const QString& name) const { return find(view->contentItem(), name); }
     static QQuickItem* find(QQuickItem* item, const QString& name) { return findVisibleItem(item, name); }
+    // How many shown items below `item` (the window by default) carry the name.
+    int countNamed(QQuickItem* item, const QString& name) const {
+        if (!item->isVisible()) return 0;
+        int n = item->objectName() == name ? 1 : 0;
+        for (QQuickItem* child : item->childItems()) n += countNamed(child, name);
+        return n;
+    }
+    int countNamed(const QString& name) const { return countNamed(view->contentItem(), name); }
     QString fieldError(const QString& key) const {
         return find(QStringLiteral("auth-field-") + key)->property("error").toString();
     }

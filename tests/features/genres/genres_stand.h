@@ -61,13 +61,6 @@ struct GenresStand : LoginScreenStand {
         QQuickItem* item = find(select);
         return item ? find(item, QStringLiteral("select-value"))->property("text").toString() : QString();
     }
-    int countNamed(QQuickItem* item, const QString& name) const {
-        if (!item->isVisible()) return 0;
-        int n = item->objectName() == name ? 1 : 0;
-        for (QQuickItem* child : item->childItems()) n += countNamed(child, name);
-        return n;
-    }
-    int countNamed(const QString& name) const { return countNamed(view->contentItem(), name); }
 };
 
 }  // namespace tavirelo::test

@@ -41,13 +41,6 @@ struct ScheduleStand : LoginScreenStand {
     }
     QStringList storedReminders() { return schedule::decodeSeenKeys(session.get(schedule::kRemindedKey)); }
 
-    int countNamed(QQuickItem* item, const QString& name) const {
-        if (!item->isVisible()) return 0;
-        int n = item->objectName() == name ? 1 : 0;
-        for (QQuickItem* child : item->childItems()) n += countNamed(child, name);
-        return n;
-    }
-    int countNamed(const QString& name) const { return countNamed(view->contentItem(), name); }
     QList<QQuickItem*> allNamed(QQuickItem* item, const QString& name) const {
         QList<QQuickItem*> found;
         if (!item->isVisible()) return found;
