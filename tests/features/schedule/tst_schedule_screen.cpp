@@ -166,6 +166,8 @@ private slots:
                               u"Ngày mai có lịch chiếu: Đấu Phá Thương Khung"_s}));
         QCOMPARE(stand.storedReminders().size(), 2);
 
+        QTRY_VERIFY(stand.countNamed(u"schedule-show-row"_s) > 0);
+        stand.settle();  // the tiles stand still before the tap
         stand.click(u"schedule-reminder-close"_s);
         QTRY_COMPARE(stand.countNamed(u"schedule-reminder-tile"_s), 1);
         QCOMPARE(stand.textsNamed(u"schedule-reminder-text"_s),
@@ -201,6 +203,7 @@ private slots:
         stand.server().addFault({{"path", u"/api/v1/movies/*"_s}, {"method", "POST"}, {"kind", "status"}, {"status", 503}});
         stand.open(u"/lich-chieu"_s, kPhone);
         QTRY_VERIFY(stand.find(u"follow-bell"_s));
+        stand.settle();
         QQuickItem* bell = stand.allNamed(u"follow-bell"_s).first();
         QCOMPARE(bell->property("following"), QVariant(false));
         const QPointF centre = bell->mapRectToScene(bell->boundingRect()).center();
