@@ -102,6 +102,7 @@ Catalogue::Catalogue(PosterArt& art, const Accounts& accounts, const ViewerLibra
     for (const QJsonValue& value : loadFixture(QStringLiteral("categories.json")).array())
         categories_.append(value.toObject());
     followedSchedules_ = loadFixture(QStringLiteral("followed_schedules.json")).object();
+    scheduleTimes_ = loadFixture(QStringLiteral("schedule_times.json")).object();
 }
 
 void Catalogue::registerRoutes(Router& api, Router& admin) {
@@ -111,9 +112,7 @@ void Catalogue::registerRoutes(Router& api, Router& admin) {
     api.get(QStringLiteral("/api/v1/movies"), [this](const HttpRequest& request) { return movies(request); });
     api.get(QStringLiteral("/api/v1/search"), [this](const HttpRequest& request) { return search(request); });
     api.get(QStringLiteral("/api/v1/ranking"), [this](const HttpRequest& request) { return ranking(request); });
-    api.get(QStringLiteral("/api/v1/schedule"), [this](const HttpRequest& request) { return schedule(request); });
-    api.get(QStringLiteral("/api/v1/schedule/mine"),
-            [this](const HttpRequest& request) { return scheduleMine(request); });
+    registerScheduleRoutes(api, admin);
     // The filtered lists of older services: {"countryFilter": false} ignores "country" and leaves it out of
     // "filters"; {"movieFilters": false} also names no filters at all; {"searchFilters": false} makes the
     // search ignore "country" and "status" and name no filters. {"emptyHome": true} empties the home lists.

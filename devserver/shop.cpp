@@ -13,7 +13,6 @@ namespace tavirelo::devserver {
 namespace {
 
 constexpr int equippedLimit = 3;
-constexpr qsizetype leaderboardLength = 50;
 
 qint64 numberOf(const QJsonObject& object, const char* key) {
     return object.value(QLatin1String(key)).toInteger();
@@ -26,6 +25,12 @@ QString textOf(const QJsonObject& object, const char* key) {
 QString pictureAddress(const HttpRequest& request, const char* folder, const QString& key) {
     return request.origin() + QStringLiteral("/images/%1/").arg(QLatin1String(folder)) +
            QString::fromLatin1(QUrl::toPercentEncoding(key)) + QStringLiteral(".png");
+}
+
+// A cultivator's avatar address; "avatar": "relative" sends only the path, as some accounts have it.
+QString avatarOf(const QJsonObject& cultivator, const HttpRequest& request) {
+    const QString address = pictureAddress(request, "cultivator", textOf(cultivator, "key"));
+    return textOf(cultivator, "avatar") == u"relative" ? address.mid(request.origin().size()) : address;
 }
 
 void collectItems(const QJsonArray& categories, QHash<QString, QJsonObject>& items) {
@@ -59,7 +64,13 @@ Shop::Shop(Accounts& accounts, PosterArt& art) : accounts_(accounts), art_(art) 
     }
 }
 
-void Shop::registerRoutes(Router& api) {
+void Shop::registerRoutes(Router& api, Router& admin) {
+    // {"listed": n}: the leaderboard lists its first n entries (50 unless told; 0 lists none), so that a
+    // signed-in caller can stand below the list.
+    admin.post(QStringLiteral("/__admin/shop/leaderboard"), [this](const HttpRequest& request) {
+        listed_ = std::max(0, request.jsonBody().value(QStringLiteral("listed")).toInt(int(listed_)));
+        return HttpResponse::json({{QStringLiteral("listed"), listed_}});
+    });
     api.get(QStringLiteral("/api/v1/shop/me"),
             signedIn(accounts_, [this](const HttpRequest& request, const Accounts::Caller& caller) {
                 return me(request, caller);
@@ -299,7 +310,7 @@ HttpResponse Shop::leaderboard(const HttpRequest& request, const User* user) con
             treasures.append(itemRef(id.toString(), request));
         const QString pet = textOf(cultivator, "pet");
         entries.append({{QStringLiteral("name"), cultivator.value(QStringLiteral("name"))},
-                        {QStringLiteral("avatar"), pictureAddress(request, "cultivator", textOf(cultivator, "key"))},
+                        {QStringLiteral("avatar"), avatarOf(cultivator, request)},
                         {QStringLiteral("tuvi"), numberOf(cultivator, "tuvi")},
                         {QStringLiteral("realm"), realmJson(numberOf(cultivator, "tuvi")).value(QStringLiteral("name"))},
                         {QStringLiteral("items"), treasures},
@@ -310,6 +321,8 @@ HttpResponse Shop::leaderboard(const HttpRequest& request, const User* user) con
         if (!member->locked())
             entries.append(entryOf(*member, request));
     }
+    if (user && !userIds_.contains(user->id()))  // an account made during the run stands on the board too
+        entries.append(entryOf(*user, request));
     std::stable_sort(entries.begin(), entries.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return numberOf(a, "tuvi") > numberOf(b, "tuvi");
     });
@@ -323,7 +336,7 @@ HttpResponse Shop::leaderboard(const HttpRequest& request, const User* user) con
         entry.insert(QStringLiteral("isMe"), mine);
         if (mine)
             me = entry;
-        if (i < leaderboardLength)
+        if (i < listed_)
             items.append(entry);
     }
     QJsonObject answer{{QStringLiteral("items"), items}};

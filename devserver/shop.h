@@ -22,7 +22,7 @@ namespace tavirelo::devserver {
 class Shop {
 public:
     Shop(Accounts& accounts, PosterArt& art);
-    void registerRoutes(Router& api);
+    void registerRoutes(Router& api, Router& admin);
 
 private:
     struct Holding {
@@ -62,6 +62,7 @@ private:
     QList<QJsonObject> cultivators_;
     QStringList userIds_;  // the users of users.json, who stand on the leaderboard beside the cultivators
     QHash<QString, QList<Holding>> inventories_;  // by user id, oldest first
+    qsizetype listed_ = 50;  // entries the leaderboard lists (POST /__admin/shop/leaderboard {"listed"})
 };
 
 }  // namespace tavirelo::devserver

@@ -1,6 +1,7 @@
 #include "app/app_router.h"
 #include "core/device/host_os.h"
 #include "core/netquality/data_meter_providers.h"
+#include "core/network/api_exception.h"
 #include "data/auth/auth_providers.h"
 #include "features/announcement/announcement_state.h"
 #include "features/auth/sign_out_notice.h"
@@ -8,6 +9,8 @@
 #include "features/genres/genre_list.h"
 #include "features/home/home_qml.h"
 #include "features/player/shared_player/shared_player_qml.h"
+#include "features/ranking/ranking_rules.h"
+#include "features/schedule/schedule_providers.h"
 #include "features/search/search_qml_providers.h"
 #include "features/settings/settings_qml_providers.h"
 #include "features/support/support_channels.h"
@@ -36,6 +39,9 @@ void registerAppQmlProviders() {
     genres::registerGenreQmlProviders();
     search::registerSearchQmlProviders();
     vip::registerPurchaseQmlProviders();
+    network::installApiFailureDetails();
+    schedule::registerScheduleQmlProviders();
+    ranking::registerRankingQmlProviders();
     registerQmlProvider(QStringLiteral("playbackDataMeterProvider"), netquality::playbackDataMeterProvider,
                         [](const std::shared_ptr<netquality::PlaybackDataMeter>& meter) {
                             return QVariant::fromValue<QObject*>(meter.get());

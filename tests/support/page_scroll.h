@@ -36,12 +36,5 @@ inline void revealIn(QQuickView& view, QQuickItem* flick, QQuickItem* item) {
     flick->setProperty("contentY", std::clamp<qreal>(top, 0, end));
 }
 
-// The visible items of the name at or under the item.
-inline int countVisibleNamed(QQuickItem* item, const QString& name) {
-    if (!item->isVisible()) return 0;
-    int n = item->objectName() == name ? 1 : 0;
-    for (QQuickItem* child : item->childItems()) n += countVisibleNamed(child, name);
-    return n;
-}
 
 }  // namespace tavirelo::test

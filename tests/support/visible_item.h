@@ -1,4 +1,4 @@
-// Finds a shown item by its object name below an item, following the visual tree (pages and popups move
+// Finds (and counts) shown items by their object name below an item, following the visual tree (pages and popups move
 // between parents); hidden items and everything below them do not count.
 #pragma once
 
@@ -13,6 +13,14 @@ inline QQuickItem* findVisibleItem(QQuickItem* item, const QString& name) {
         if (QQuickItem* found = findVisibleItem(child, name)) return found;
     }
     return nullptr;
+}
+
+// How many shown items at or below the item carry the name.
+inline int countVisibleNamed(QQuickItem* item, const QString& name) {
+    if (!item->isVisible()) return 0;
+    int n = item->objectName() == name ? 1 : 0;
+    for (QQuickItem* child : item->childItems()) n += countVisibleNamed(child, name);
+    return n;
 }
 
 }  // namespace tavirelo::test

@@ -94,4 +94,16 @@ ApiException ApiException::fromError(const std::exception_ptr& error) {
     }
 }
 
+void installApiFailureDetails() {
+    setFailureDetails([](const std::exception_ptr& error) -> std::optional<QVariantMap> {
+        const std::optional<ApiException> failure = ApiException::of(error);
+        if (!failure) return std::nullopt;
+        return QVariantMap{{QStringLiteral("code"), failure->code()},
+                           {QStringLiteral("message"), failure->message()},
+                           {QStringLiteral("statusCode"), failure->statusCode() ? QVariant(*failure->statusCode())
+                                                                                : QVariant::fromValue(nullptr)},
+                           {QStringLiteral("isNetwork"), failure->isNetwork()}};
+    });
+}
+
 }  // namespace tavirelo::network

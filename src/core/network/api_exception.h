@@ -55,4 +55,8 @@ private:
     QJsonObject error_;
 };
 
+// Makes views read a service failure (Watch.failure) as {"code", "message" (the service's text),
+// "statusCode" (null without an answer), "isNetwork"}; call once before the views load.
+void installApiFailureDetails();
+
 }  // namespace tavirelo::network

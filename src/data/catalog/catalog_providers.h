@@ -52,9 +52,7 @@ inline const auto rankingProvider = FutureProvider<Ranking>::family<RankingRange
 // Loads again whenever the signed-in user changes (sign-in, sign-out, another user), and only then.
 inline const auto scheduleMineProvider = FutureProvider<ScheduleMine>(
     QStringLiteral("scheduleMineProvider"), [](Ref& ref) -> QCoro::Task<ScheduleMine> {
-        ref.select(auth::signedInProvider, [](const std::optional<auth::SignedIn>& signedIn) {
-            return signedIn ? std::optional<QString>(signedIn->user.id) : std::nullopt;
-        });
+        auth::watchSignedInUserId(ref);
         CatalogRepository* repository = ref.watch(catalogRepositoryProvider);
         co_return co_await repository->scheduleMine();
     });

@@ -16,4 +16,12 @@ inline const auto signedInProvider = Provider<std::optional<SignedIn>>(
         return std::nullopt;
     });
 
+// Watches who is signed in and nothing more: the user's id, none while signed out. The provider that calls
+// it rebuilds when the user changes (sign-in, sign-out, another account), not on other changes of the session.
+inline std::optional<QString> watchSignedInUserId(Ref& ref) {
+    return ref.select(signedInProvider, [](const std::optional<SignedIn>& signedIn) {
+        return signedIn ? std::optional<QString>(signedIn->user.id) : std::nullopt;
+    });
+}
+
 }  // namespace tavirelo::auth

@@ -2,6 +2,13 @@
 
 namespace tavirelo {
 
+namespace {
+FailureDetailsReader& failureDetailsReader() {
+    static FailureDetailsReader reader;
+    return reader;
+}
+}  // namespace
+
 Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
 
 InvalidArgumentException::InvalidArgumentException(QString name, QVariant value, QString message)
@@ -19,5 +26,15 @@ QString describeError(const std::exception_ptr& error) {
         return QStringLiteral("Lỗi không xác định.");
     }
 }
+
+QVariant failureDetails(const std::exception_ptr& error) {
+    if (!error) return QVariant::fromValue(nullptr);
+    if (const FailureDetailsReader& reader = failureDetailsReader()) {
+        if (std::optional<QVariantMap> details = reader(error)) return *details;
+    }
+    return QVariantMap{{QStringLiteral("message"), describeError(error)}};
+}
+
+void setFailureDetails(FailureDetailsReader reader) { failureDetailsReader() = std::move(reader); }
 
 }  // namespace tavirelo

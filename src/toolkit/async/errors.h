@@ -3,8 +3,11 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
 
 #include <exception>
+#include <functional>
+#include <optional>
 
 namespace tavirelo {
 
@@ -41,5 +44,12 @@ private:
 // The text form of a caught failure: toString() of an Exception, what() of any other std::exception,
 // otherwise a generic Vietnamese text. An empty pointer gives an empty text.
 QString describeError(const std::exception_ptr& error);
+
+// What a view reads of a failure: at least {"message": describeError}; an area whose failures carry more (the
+// service's code, status and network flag) gives its own map through setFailureDetails. Null for no failure.
+QVariant failureDetails(const std::exception_ptr& error);
+// The area's reading of its failures, tried first; none leaves the failure to the plain map.
+using FailureDetailsReader = std::function<std::optional<QVariantMap>(const std::exception_ptr&)>;
+void setFailureDetails(FailureDetailsReader reader);
 
 }  // namespace tavirelo

@@ -23,6 +23,7 @@ struct QmlProviderState {
     bool hasValue = false;
     bool loading = false;
     QString error;
+    QVariant failure;  // failureDetails of the failure shown, null without one
     QObject* notifier = nullptr;
 };
 
@@ -60,6 +61,7 @@ QmlProviderState qmlStateOf(const ElementBase& element, const Convert& convert) 
     const auto& typed = static_cast<const Element<V>&>(element);
     if (const std::exception_ptr failure = typed.failure()) {
         state.error = describeError(failure);
+        state.failure = failureDetails(failure);
         return state;
     }
     const V* value = typed.valueOrNull();
@@ -69,6 +71,7 @@ QmlProviderState qmlStateOf(const ElementBase& element, const Convert& convert) 
         state.hasValue = value->hasValue();
         if (value->hasValue()) state.value = convert(value->value());
         state.error = value->errorText();
+        state.failure = failureDetails(value->error());
     } else {
         state.hasValue = true;
         state.value = convert(*value);

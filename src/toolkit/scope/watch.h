@@ -25,6 +25,9 @@ class Watch : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool hasValue READ hasValue NOTIFY stateChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+    // The failure as a map (failureDetails: "message", and for a service failure "code", "statusCode",
+    // "isNetwork"), null without one.
+    Q_PROPERTY(QVariant failure READ failure NOTIFY stateChanged)
     Q_PROPERTY(QObject* notifier READ notifier NOTIFY stateChanged)
 
 public:
@@ -40,6 +43,7 @@ public:
     bool hasValue() const { return state_.hasValue; }
     bool loading() const { return state_.loading; }
     QString error() const { return state_.error; }
+    QVariant failure() const { return state_.failure.isValid() ? state_.failure : QVariant::fromValue(nullptr); }
     QObject* notifier() const { return state_.notifier; }
 
     // Rebuilds the provider (at the next turn of the event loop); refresh() rebuilds it at once.

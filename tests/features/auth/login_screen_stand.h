@@ -83,6 +83,8 @@ struct LoginScreenStand {
     // Pages move between stacks, so the search follows the visual tree; hidden items do not count.
     QQuickItem* find(const QString& name) const { return find(view->contentItem(), name); }
     static QQuickItem* find(QQuickItem* item, const QString& name) { return findVisibleItem(item, name); }
+    // How many shown items in the window carry the name.
+    int countNamed(const QString& name) const { return countVisibleNamed(view->contentItem(), name); }
     QString fieldError(const QString& key) const {
         return find(QStringLiteral("auth-field-") + key)->property("error").toString();
     }

@@ -40,7 +40,6 @@ struct GenresStand : LoginScreenStand {
         QQuickItem* item = find(select);
         return item ? find(item, QStringLiteral("select-value"))->property("text").toString() : QString();
     }
-    int countNamed(const QString& name) const { return countVisibleNamed(view->contentItem(), name); }
 };
 
 }  // namespace tavirelo::test

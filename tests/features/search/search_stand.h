@@ -65,7 +65,6 @@ struct SearchStand : LoginScreenStand {
     void settle() { settleScroll(*view, scroll()); }
     void scrollToEnd(qreal before = 0) { test::scrollToEnd(*view, scroll(), before); }
     void reveal(const QString& name) { revealIn(*view, scroll(), find(name)); }
-    int countNamed(const QString& name) const { return countVisibleNamed(view->contentItem(), name); }
 };
 
 }  // namespace tavirelo::test

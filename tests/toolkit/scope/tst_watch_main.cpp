@@ -1,4 +1,5 @@
 // Runs the Watch tests against a provider scope with a few providers registered for QML.
+#include "core/network/api_exception.h"
 #include "toolkit/scope/qml_provider_registry.h"
 #include "toolkit/scope/scope.h"
 
@@ -31,6 +32,10 @@ const auto brokenProvider = Provider<int>("watchTestBrokenProvider", [](Ref&) ->
     throw Exception(QStringLiteral("Không tải được"));
 });
 
+const auto offlineProvider = Provider<int>("watchTestOfflineProvider", [](Ref&) -> int {
+    throw network::ApiException(QStringLiteral("NETWORK"), QStringLiteral("Không kết nối được máy chủ."));
+});
+
 }  // namespace
 
 class WatchTestSetup : public QObject {
@@ -45,6 +50,8 @@ public slots:
         registerQmlProvider("watchTestTitleProvider", titleProvider);
         registerQmlProvider("watchTestCounterProvider", tapCounterProvider);
         registerQmlProvider("watchTestBrokenProvider", brokenProvider);
+        registerQmlProvider("watchTestOfflineProvider", offlineProvider);
+        network::installApiFailureDetails();
         scope_.attachTo(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("probe"), this);
     }

@@ -17,6 +17,7 @@ TestCase {
     Watch { id: counter; provider: "watchTestCounterProvider" }
     Watch { id: broken; provider: "watchTestBrokenProvider" }
     Watch { id: missing; provider: "watchTestMissingProvider" }
+    Watch { id: offline; provider: "watchTestOfflineProvider" }
 
     function test_pageDisposesItsFamilyMemberWhenDestroyed() {
         const disposedBefore = probe.titlesDisposed().length
@@ -50,7 +51,19 @@ TestCase {
 
     function test_failuresShowAsErrorText() {
         compare(broken.error, "Không tải được")
+        compare(broken.failure.message, "Không tải được")
+        verify(broken.failure.isNetwork === undefined)
         verify(!broken.hasValue)
         compare(missing.error, "Không có provider tên \"watchTestMissingProvider\"")
+    }
+
+    // A service failure reaches the view with its code and network flag, and the service's own message.
+    function test_serviceFailureDetails() {
+        compare(offline.failure.code, "NETWORK")
+        compare(offline.failure.isNetwork, true)
+        compare(offline.failure.message, "Không kết nối được máy chủ.")
+        compare(offline.failure.statusCode, null)
+        verify(offline.error !== offline.failure.message)
+        compare(counter.failure, null)
     }
 }
