@@ -5,6 +5,7 @@
 #include "data/auth/auth_providers.h"
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"
+#include "features/free_hd/free_hd_qml.h"
 #include "features/genres/genre_list.h"
 #include "features/home/home_qml.h"
 #include "features/player/shared_player/shared_player_qml.h"
@@ -30,6 +31,7 @@ void registerAppQmlProviders() {
     update::registerUpdateQmlProviders();
     player::registerSharedPlayerQmlProviders();
     genres::registerGenreQmlProviders();
+    registerFreeHdQmlProviders();
     registerQmlProvider(QStringLiteral("playbackDataMeterProvider"), netquality::playbackDataMeterProvider,
                         [](const std::shared_ptr<netquality::PlaybackDataMeter>& meter) {
                             return QVariant::fromValue<QObject*>(meter.get());

@@ -124,7 +124,7 @@ QList<FreeHdEpisode> episodesForServer(const FreeHdDetail& detail, const std::op
 }
 
 QList<FreeHdRange> episodeRanges(const QList<FreeHdEpisode>& episodes) {
-    return chunks(episodes, [&episodes](int start, int end) {
+    return chunks(episodes, [&episodes](int start, int end) -> QString {
         const QString& first = episodes[start].name;
         const QString& last = episodes[end - 1].name;
         if (end - start == 1) return first;
@@ -149,7 +149,7 @@ int rangeIndexOfKey(const QList<FreeHdRange>& ranges, const QList<FreeHdEpisode>
 }
 
 QList<TvEpRange> tvEpisodeRanges(const QList<FreeHdEpisode>& episodes) {
-    return chunks(episodes, [&episodes](int start, int end) {
+    return chunks(episodes, [&episodes](int start, int end) -> QString {
         const std::optional<qint64> first = wholeNumber(episodes[start].name);
         const std::optional<qint64> last = wholeNumber(episodes[end - 1].name);
         if (first && last) return QString::number(*first) + kDash + QString::number(*last);
