@@ -13,6 +13,8 @@
 #include "data/paging/paged_list_notifier.h"
 #include "toolkit/scope/scope.h"
 
+#include <QtCore/QPointer>
+
 namespace tavirelo {
 
 // Whether the service switched the section off during this run. Only ever turns on: nothing shows the
