@@ -51,4 +51,10 @@ QString mediaTlsRootsFile() {
     return path;
 }
 
+QSslConfiguration mediaTlsConfiguration(const QString& rootsFile) {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(rootsFile, QSsl::Pem));
+    return tls;
+}
+
 }  // namespace tavirelo::player

@@ -7,6 +7,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtNetwork/QSslCertificate>
+#include <QtNetwork/QSslConfiguration>
 
 namespace tavirelo::player {
 
@@ -17,5 +18,8 @@ QString mediaTlsRootsFile();
 // removes the folder's other "media-roots-*.pem" files. Gives the file's path, empty when it cannot be written
 // (with one console line).
 QString writeMediaTlsRoots(const QString& folder, const QList<QSslCertificate>& roots);
+
+// TLS that trusts exactly the roots of such a file, as libmpv does with it.
+QSslConfiguration mediaTlsConfiguration(const QString& rootsFile);
 
 }  // namespace tavirelo::player

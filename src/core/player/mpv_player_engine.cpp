@@ -1,5 +1,6 @@
 #include "core/player/mpv_player_engine.h"
 
+#include "core/player/media_redirects.h"
 #include "core/player/media_tls_roots.h"
 #include "core/player/playback_guards.h"
 #include "toolkit/async/detached.h"
@@ -102,10 +103,10 @@ QString subtitleFontsFolder() {
 MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent)
     : SwitchableDesktopPlayerEngine(parent),
       clock_(options.clock),
+      tlsRootsFile_(options.tlsRootsFile.isEmpty() ? mediaTlsRootsFile() : options.tlsRootsFile),
       output_(options.output ? std::move(options.output) : std::make_unique<TextureVideoOutput>()),
       onVideoOutputFailed_(std::move(options.onVideoOutputFailed)),
       audioPassthrough_(std::move(options.audioPassthrough)) {
-    const QString roots = options.tlsRootsFile.isEmpty() ? mediaTlsRootsFile() : options.tlsRootsFile;
     MpvOptions creation{{QStringLiteral("config"), QStringLiteral("no")},
                         {QStringLiteral("load-scripts"), QStringLiteral("no")},
                         {QStringLiteral("ytdl"), QStringLiteral("no")},
@@ -118,7 +119,7 @@ MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent)
                         {QStringLiteral("demuxer-max-back-bytes"), QStringLiteral("419430400")},
                         {QStringLiteral("keep-open"), QStringLiteral("yes")},
                         {QStringLiteral("tls-verify"), QStringLiteral("yes")},
-                        {QStringLiteral("tls-ca-file"), roots},
+                        {QStringLiteral("tls-ca-file"), tlsRootsFile_},
                         {QStringLiteral("demuxer-lavf-o"), protocolWhitelist(QString())}};
     if (!options.audioOutput.isEmpty())
         creation.append({QStringLiteral("ao"), options.audioOutput});
@@ -299,6 +300,7 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
     lastPositionSent_ = -1;
     mapper_->reset(startSec);
     const AliveToken alive = life_.alive();
+    const quint64 serial = ++loadSerial_;
     co_await configured();
     if (!alive)
         co_return;
@@ -315,6 +317,16 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
                   passthrough ? QStringLiteral("ac3,eac3,dts,dts-hd,truehd") : QString());
         setOption(QStringLiteral("audio-exclusive"), yesNo(passthrough));
     }
+    if (!mediaTls_)
+        mediaTls_ = mediaTlsConfiguration(tlsRootsFile_);
+    const ResolvedMediaAddress address =
+        co_await resolveMediaRedirects(status_.request->url, status_.request->headers, *mediaTls_, clock_.timers());
+    if (!alive || serial != loadSerial_)
+        co_return;
+    if (!address.refusal.isEmpty()) {
+        onOpenFailed(QStringLiteral("chuyển hướng bị từ chối: ") + address.refusal);
+        co_return;
+    }
     const PlaybackRequest& request = *status_.request;
     const auto [userAgent, headers] = splitUserAgent(request.headers);
     if (userAgent)
@@ -323,7 +335,10 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
             [&] { player_->setStringList(QStringLiteral("http-header-fields"), headers); });
     const QString whitelist = protocolWhitelist(request.url);
     setOption(QStringLiteral("demuxer-lavf-o"), whitelist);
-    setOption(QStringLiteral("stream-lavf-o"), kStreamReconnect + QLatin1Char(',') + whitelist);
+    // The address that answered is opened; a redirect there would have skipped the check above.
+    const bool followsNoRedirect = QUrl(address.url).scheme() == u"https";
+    setOption(QStringLiteral("stream-lavf-o"), kStreamReconnect + QLatin1Char(',') + whitelist +
+                                                   (followsNoRedirect ? QStringLiteral(",max_redirects=0") : QString()));
     setOption(QStringLiteral("start"), startSec > 0 ? QString::number(std::round(startSec * 1000) / 1000, 'f', 3)
                                                     : QStringLiteral("none"));
     // libmpv picks a track of its own in every file, which the audio choice keeps or replaces (the id chosen in
@@ -333,7 +348,7 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
     setOption(QStringLiteral("pause"), QStringLiteral("no"));
     mapper_->onPlaying(true);
     heldLines_.clear();  // lines of the last load's subtitles
-    if (!attempt(QStringLiteral("mpv: không mở được nguồn phát: "), [&] { player_->load(request.url); })) {
+    if (!attempt(QStringLiteral("mpv: không mở được nguồn phát: "), [&] { player_->load(address.url); })) {
         mapper_->onOpenFailed(QString());
         co_return;
     }

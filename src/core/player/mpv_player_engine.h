@@ -12,9 +12,12 @@
 #include "core/player/video_output.h"
 #include "toolkit/async/life_guard.h"
 
+#include <QtNetwork/QSslConfiguration>
+
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavirelo::player {
 
@@ -88,6 +91,9 @@ private:
     std::optional<double> numberProperty(const QString& name) const;
 
     SessionClock clock_;
+    QString tlsRootsFile_;
+    std::optional<QSslConfiguration> mediaTls_;  // read from tlsRootsFile_ at the first load
+    quint64 loadSerial_ = 0;                     // a load that awaited past a newer one goes no further
     std::unique_ptr<DesktopVideoOutput> output_;
     std::function<void(const QString&)> onVideoOutputFailed_;
     std::function<QCoro::Task<bool>()> audioPassthrough_;

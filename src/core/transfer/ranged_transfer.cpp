@@ -46,6 +46,10 @@ QString kindText(TransferFailure::Kind kind) {
     return {};
 }
 
+bool isHeaderText(QByteArrayView text) {
+    return !text.contains('\r') && !text.contains('\n') && !text.contains('\0');
+}
+
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     const auto port = [](const QUrl& url) { return url.port(url.scheme() == u"https" ? 443 : 80); };
     return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
@@ -212,6 +216,9 @@ private:
         QByteArray text = "GET " + target + " HTTP/1.1\r\nHost: " + host +
                           "\r\nAccept-Encoding: identity\r\nConnection: close\r\n";
         if (request_.from > 0) text += "Range: bytes=" + QByteArray::number(request_.from) + "-\r\n";
+        for (const auto& [name, value] : request_.headers)
+            if (!name.isEmpty() && !name.contains(':') && isHeaderText(name) && isHeaderText(value))
+                text += name + ": " + value + "\r\n";
         text += "\r\n";
         socket_->write(text);
         stage_ = Stage::Head;

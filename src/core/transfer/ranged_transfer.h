@@ -65,6 +65,9 @@ struct TransferRequest {
     QSslConfiguration tls;
     network::RedirectScope redirectScope = network::RedirectScope::AnyOrigin;
     int maxRedirects = 5;
+    // Sent with every request, redirects included; a name or value holding a line break or NUL is not sent, so
+    // no value can add a line of its own to the request.
+    QList<QPair<QByteArray, QByteArray>> headers;
     // From the start until the request is sent (each redirect's connection included); the answer has no limit.
     std::chrono::milliseconds connectTimeout{15000};
 };

@@ -168,6 +168,8 @@ private slots:
     void staysOnHttpsAfterTheFirstAddress_data() {
         QTest::addColumn<QString>("path");
         QTest::newRow("a redirect to plain http") << QStringLiteral("cleartext/redirect/hls/master.m3u8");
+        QTest::newRow("a single file redirected to plain http")
+            << QStringLiteral("cleartext/redirect/episode-tracks.mkv");
         QTest::newRow("a plain http variant") << QStringLiteral("cleartext/master.m3u8");
         QTest::newRow("plain http segments") << QStringLiteral("cleartext/segments.m3u8");
     }
@@ -180,9 +182,7 @@ private slots:
         QCOMPARE(probe.status().error->code, QStringLiteral("OPEN_FAILED"));
         QCOMPARE(probe.last<PlayerError>()->message, kCannotOpen);
         QVERIFY(!probe.reachedState(PlayerState::playing));
-        QCOMPARE(cleartextRequests(*server, QStringLiteral("/media/hls/480p/")), 0);
-        QCOMPARE(cleartextRequests(*server, QStringLiteral("/media/hls/720p/")), 0);
-        QCOMPARE(cleartextRequests(*server, QStringLiteral("/media/hls/1080p/")), 0);
+        QCOMPARE(cleartextRequests(*server, QStringLiteral("/media/")), 0);
     }
 
     // What libmpv was given: TLS checked against our roots, no configuration, scripts or downloader of its own,
@@ -209,8 +209,10 @@ private slots:
         QCOMPARE(probe.option("ytdl"), QStringLiteral("no"));
         QCOMPARE(probe.option("load-scripts"), QStringLiteral("no"));
         QCOMPARE(probe.option("demuxer-lavf-o"), QStringLiteral("protocol_whitelist=") + protocols);
-        QVERIFY2(probe.option("stream-lavf-o").endsWith(QStringLiteral(",protocol_whitelist=") + protocols),
-                 qPrintable(probe.option("stream-lavf-o")));
+        // An https address's redirects were followed before libmpv opened it: libavformat may follow none.
+        const QString streamTail = QStringLiteral(",protocol_whitelist=") + protocols +
+                                   (loopbackHttp ? QString() : QStringLiteral(",max_redirects=0"));
+        QVERIFY2(probe.option("stream-lavf-o").endsWith(streamTail), qPrintable(probe.option("stream-lavf-o")));
         const QString fontsFolder = subtitleFontsFolder();
         QVERIFY(QFileInfo::exists(fontsFolder + QStringLiteral("/BeVietnamPro_400Regular.ttf")));
         // libmpv before 0.36 has no such option: it refuses it (the engine prints that) and renders with the

@@ -292,6 +292,21 @@ private slots:
         QVERIFY(raw.received().startsWith("GET /file HTTP/1.1\r\nHost: 127.0.0.1:"));
     }
 
+    // The caller's headers go with the request; one that would add a line of its own to it is left out.
+    void theCallersHeadersAreSentWithoutLineBreaks() {
+        RawServer raw(QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"));
+        TransferRequest request(raw.url());
+        request.headers = {{"Referer", "https://example.test/a"},
+                           {"X-Split", "a\r\nX-Injected: 1"},
+                           {"X-Bad:Name", "b"},
+                           {"X-Nul", QByteArray("c\0d", 3)}};
+        waitForTask(fetch(request));
+        QVERIFY2(raw.received().contains("\r\nReferer: https://example.test/a\r\n"), raw.received().constData());
+        QVERIFY(!raw.received().contains("X-Injected"));
+        QVERIFY(!raw.received().contains("X-Bad"));
+        QVERIFY(!raw.received().contains("X-Nul"));
+    }
+
     void contentRanges_data() {
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<std::optional<ContentRange>>("range");
