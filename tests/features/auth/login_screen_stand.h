@@ -97,7 +97,10 @@ struct LoginScreenStand {
     }
     // Types into the named field as a user would: a click into it, then the keys.
     void type(const QString& field, const QString& text) {
-        QQuickItem* input = find(find(QStringLiteral("auth-field-") + field), QStringLiteral("kx-field-input"));
+        typeInto(find(find(QStringLiteral("auth-field-") + field), QStringLiteral("kx-field-input")), text);
+    }
+    // Types into a text input as a user would: a click into it, then the keys.
+    void typeInto(QQuickItem* input, const QString& text) {
         const QPointF centre = input->mapRectToScene(input->boundingRect()).center();
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
         for (const QChar c : text) {

@@ -49,19 +49,9 @@ struct FreeHdListStand : LoginScreenStand {
                           grid->property("bottomMargin").toReal() - grid->height();
         grid->setProperty("contentY", end - before);
     }
-    // Types into the search field as a user would: a click into it, then the keys, one change each.
+    // Types into the search field as a user would, one change a key.
     void typeSearch(const QString& text) {
-        QQuickItem* input = find(find(QStringLiteral("free-hd-search")), QStringLiteral("kx-field-input"));
-        if (!input->hasActiveFocus()) {
-            const QPointF centre = input->mapRectToScene(input->boundingRect()).center();
-            QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
-        }
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(view.get(), &press);
-            QCoreApplication::sendEvent(view.get(), &release);
-        }
+        typeInto(find(find(QStringLiteral("free-hd-search")), QStringLiteral("kx-field-input")), text);
     }
     void submitSearch() { QTest::keyClick(view.get(), Qt::Key_Return); }
 };

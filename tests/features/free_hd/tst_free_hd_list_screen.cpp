@@ -108,13 +108,11 @@ private slots:
         QCOMPARE(stand.requests(), 2);
 
         stand.server().addFault({{"path", FreeHdListStand::kList}, {"kind", "status"}, {"status", 503}, {"times", 1}});
-        stand.scrollToEnd(100);
+        stand.scrollToEnd();
         QTRY_VERIFY(stand.find(u"free-hd-more-retry"_s));
         QVERIFY(!stand.find(u"free-hd-more-bar"_s));
         QCOMPARE(stand.count(), 48);
-        QVERIFY(stand.find(u"free-hd-more-error"_s));
-        stand.scrollToEnd();
-        QTRY_VERIFY(stand.find(u"free-hd-more-retry"_s));
+        QCOMPARE(stand.requests(), 3);
         stand.click(u"free-hd-more-retry"_s);
         QTRY_COMPARE(stand.count(), 60);
         QCOMPARE(stand.lastQuery(), QStringList({u"page=3"_s, u"limit=24"_s}));

@@ -111,16 +111,20 @@ private slots:
     void aShortLastRowKeepsTheCellWidth() {
         test::SnippetView view(kGridAndTaps, {.size = {520, 300}, .overrides = std::vector<ProviderOverride>{}});
         QVERIFY(QQuickTest::qWaitForPolish(&view.window()));
-        const QRectF first = view.rectOf(u"cell-0"_s);
-        const QRectF sixth = view.rectOf(u"cell-5"_s);
-        const QRectF last = view.rectOf(u"cell-6"_s);
+        const auto rect = [&view](const QString& name) {
+            QQuickItem* item = view.findShown(name);
+            return item ? item->mapRectToScene(item->boundingRect()) : QRectF();
+        };
+        const QRectF first = rect(u"cell-0"_s);
+        const QRectF sixth = rect(u"cell-5"_s);
+        const QRectF last = rect(u"cell-6"_s);
         QCOMPARE(first.width(), (500.0 - 4 * 8) / 5);
         QCOMPARE(sixth.width(), first.width());
         QCOMPARE(last.width(), first.width());
         QCOMPARE(sixth.top(), first.bottom() + 8);
         QCOMPARE(sixth.left(), first.left());
-        QCOMPARE(last.left(), view.rectOf(u"cell-1"_s).left());
-        QCOMPARE(view.find(u"cell-0"_s)->property("label").toString(), u"Tập 1"_s);
+        QCOMPARE(last.left(), rect(u"cell-1"_s).left());
+        QCOMPARE(view.findShown(u"cell-0"_s)->property("label").toString(), u"Tập 1"_s);
     }
 
     void aTapWithoutActionTakesNoFocus() {
