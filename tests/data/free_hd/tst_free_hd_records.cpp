@@ -13,7 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QJsonValue json(const char* text) { return QJsonDocument::fromJson(text).object().value("v"); }
+// JSON written with single quotes, so that it reads well in a test.
+QJsonObject object(const char* text) { return QJsonDocument::fromJson(QByteArray(text).replace('\'', '"')).object(); }
+QJsonValue json(const char* text) { return object(text).value("v"); }
 
 }  // namespace
 
@@ -38,9 +40,9 @@ private slots:
     }
 
     void cardReadsOddValuesLeniently() {
-        const FreeHdCard card = FreeHdCard::fromJson(QJsonDocument::fromJson(R"({
-            "slug": " a b ", "name": 7, "year": "2023 ", "totalEpisodes": 12.9, "done": "1", "hasApp4k": 0,
-            "country": "Trung-quoc", "episodeCurrent": ["x"]})").object());
+        const FreeHdCard card = FreeHdCard::fromJson(object("{"
+            "'slug': ' a b ', 'name': 7, 'year': '2023 ', 'totalEpisodes': 12.9, 'done': '1', 'hasApp4k': 0,"
+            "'country': 'Trung-quoc', 'episodeCurrent': ['x']}"));
         QCOMPARE(card.slug, u" a b "_s);  // texts stay as sent
         QCOMPARE(card.name, u"7"_s);
         QCOMPARE(card.year, std::optional<qint64>(2023));
@@ -54,27 +56,27 @@ private slots:
     }
 
     void sourcesOfAnExactKindAndHttps() {
-        const QList<FreeHdSource> sources = FreeHdSource::listFrom(json(R"({"v": [
-            {"server": "S1", "kind": "m3u8", "url": " https://a.vn/1.m3u8 "},
-            {"server": "S1", "kind": "M3U8", "url": "https://a.vn/2.m3u8"},
-            {"server": "S1", "kind": "m3u8", "url": "http://a.vn/3.m3u8"},
-            {"kind": "embed", "url": "https://b.vn/e/1"},
-            "not an object",
-            {"server": "S2", "kind": ["m3u8"], "url": "https://a.vn/4.m3u8"}]})"));
+        const QList<FreeHdSource> sources = FreeHdSource::listFrom(json("{'v': ["
+            "{'server': 'S1', 'kind': 'm3u8', 'url': ' https://a.vn/1.m3u8 '},"
+            "{'server': 'S1', 'kind': 'M3U8', 'url': 'https://a.vn/2.m3u8'},"
+            "{'server': 'S1', 'kind': 'm3u8', 'url': 'http://a.vn/3.m3u8'},"
+            "{'kind': 'embed', 'url': 'https://b.vn/e/1'},"
+            "'not an object',"
+            "{'server': 'S2', 'kind': ['m3u8'], 'url': 'https://a.vn/4.m3u8'}]}"));
         QCOMPARE(sources, QList<FreeHdSource>({{u"S1"_s, FreeHdSourceKind::m3u8, u"https://a.vn/1.m3u8"_s},
                                                {QString(), FreeHdSourceKind::embed, u"https://b.vn/e/1"_s}}));
     }
 
     void episodesTakeAnyTextAsKey() {
-        const QList<FreeHdEpisode> episodes = FreeHdEpisode::listFrom(json(R"({"v": [
-            {"key": 12, "name": ""}, {"name": "no key"}, {"key": "", "name": "empty key"},
-            {"key": "tap-2", "name": "Tập 2"}, {"key": true}]})"));
+        const QList<FreeHdEpisode> episodes = FreeHdEpisode::listFrom(json("{'v': ["
+            "{'key': 12, 'name': ''}, {'name': 'no key'}, {'key': '', 'name': 'empty key'},"
+            "{'key': 'tap-2', 'name': 'Tập 2'}, {'key': true}]}"));
         QCOMPARE(episodes, QList<FreeHdEpisode>({{u"12"_s, u"12"_s}, {u"tap-2"_s, u"Tập 2"_s}, {u"true"_s, u"true"_s}}));
     }
 
     void playAndDetailLinks() {
-        const FreeHdPlay play = FreeHdPlay::fromJson(QJsonDocument::fromJson(R"({
-            "tap": {"key": "", "name": ""}, "prev": "", "next": 3, "app4k": {"alias": "   "}})").object());
+        const FreeHdPlay play = FreeHdPlay::fromJson(object("{"
+            "'tap': {'key': '', 'name': ''}, 'prev': '', 'next': 3, 'app4k': {'alias': '   '}}"));
         QCOMPARE(play.episode, (FreeHdEpisode{QString(), QString()}));  // kept even without a key
         QVERIFY(!play.prev);
         QCOMPARE(play.next, std::optional<QString>(u"3"_s));
@@ -82,9 +84,9 @@ private slots:
         QVERIFY(!FreeHdApp4k::fromJson(u"alias"_s));
         QCOMPARE(FreeHdApp4k::fromJson(QJsonObject{{"alias", " phim-a "}}), std::optional(FreeHdApp4k{u"phim-a"_s}));
 
-        const FreeHdDetail detail = FreeHdDetail::fromJson(QJsonDocument::fromJson(R"({
-            "slug": "s", "genres": ["A", "", 3], "servers": [{"name": 1, "episodes": [{"key": "1"}]}, "x"],
-            "episodesError": true})").object());
+        const FreeHdDetail detail = FreeHdDetail::fromJson(object("{"
+            "'slug': 's', 'genres': ['A', '', 3], 'servers': [{'name': 1, 'episodes': [{'key': '1'}]}, 'x'],"
+            "'episodesError': true}"));
         QCOMPARE(detail.card.slug, u"s"_s);
         QCOMPARE(detail.genres, QStringList({u"A"_s}));
         QCOMPARE(detail.servers.size(), 1);
