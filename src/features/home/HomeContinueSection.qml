@@ -50,37 +50,56 @@ Column {
         push: root.push
     }
 
-    Row {
-        objectName: "home-continue-row"
-        x: root.inset
-        visible: root.signedIn && root.desktop
-        spacing: 16
+    // Skeletons and cards have a repeater each, and a card gets its own entry: an index into a list that
+    // just changed could point past its end.
+    component Cards: Row {
+        id: cards
+
+        property int limit
+
+        spacing: root.desktop ? 16 : 12
 
         Repeater {
-            model: root.loading ? root.columns : Math.min(root.entries.length, root.columns)
-            delegate: root.loading ? continueSkeleton : continueCard
+            model: root.loading ? cards.limit : 0
+            delegate: continueSkeleton
+        }
+        Repeater {
+            model: root.loading ? [] : root.entries.slice(0, cards.limit)
+            delegate: continueCard
         }
     }
 
-    ListView {
+    Cards {
+        objectName: "home-continue-row"
+        x: root.inset
+        visible: root.signedIn && root.desktop
+        limit: root.columns
+    }
+
+    Flickable {
         objectName: "home-continue-list"
         x: root.inset
         width: root.available
-        height: visible ? contentItem.childrenRect.height : 0
+        height: visible ? phoneCards.height : 0
         visible: root.signedIn && !root.desktop
-        orientation: ListView.Horizontal
-        spacing: 12
+        contentWidth: phoneCards.width
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
         clip: true
-        model: root.loading ? 2 : root.entries.length
-        delegate: root.loading ? continueSkeleton : continueCard
+
+        Cards {
+            id: phoneCards
+
+            limit: root.loading ? 2 : root.entries.length
+        }
     }
 
     Component {
         id: continueCard
 
         KxContinueCard {
-            required property int index
-            readonly property var entry: root.entries[index]
+            required property var modelData
+            readonly property var entry: modelData
 
             cardWidth: root.cardWidth
             title: entry.title

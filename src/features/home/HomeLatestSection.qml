@@ -60,7 +60,7 @@ Column {
         delegate: HomePosterCard {
             cardWidth: Infinity
             size: KxPosterSize.desktop
-            card: root.shown[index]
+            card: model?.modelData ?? ({})  // a tile being removed has no model
             push: root.push
         }
     }

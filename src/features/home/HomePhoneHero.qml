@@ -97,6 +97,7 @@ Item {
                         width: 112
                         label: root.favorite ? "Đã yêu thích" : "+ Yêu thích"
                         size: KxButtonSize.medium
+                        paddingX: 8  // the medium padding leaves too little of the 112 for either label
                         action: root.card && root.card.id !== "" ? () => root.toggleFavorite() : null
                     }
                 }

@@ -158,7 +158,11 @@ void registerHomeQmlProviders() {
 
 QCoro::QmlTask HomeActions::refresh(QObject* context) {
     return [](ProviderScope* scope, QPointer<QObject> context) -> QCoro::Task<bool> {
-        if (scope) co_await refreshHome(*scope, [context] { return !context.isNull(); });
+        if (!scope) co_return true;
+        // Named: GCC 12 may destroy a temporary of a co_await expression twice, and this one holds a
+        // QPointer, whose second release frees the view's guard while the view lives.
+        std::function<bool()> mounted = [context] { return !context.isNull(); };
+        co_await refreshHome(*scope, std::move(mounted));
         co_return true;
     }(ProviderScope::ofQmlObject(context), QPointer<QObject>(context));
 }

@@ -37,10 +37,16 @@ Item {
         y: root.ringRoom + root.metrics.listPaddingY
         spacing: root.metrics.gap
 
+        // Skeletons and entries have a repeater each: were one repeater to change its delegate and its
+        // model together, it could build entries for the skeletons' count before the model follows.
+        Repeater {
+            model: root.loading ? 4 : 0
+            delegate: skeleton
+        }
         Repeater {
             objectName: "kx-row-entries"
-            model: root.loading ? 4 : root.count
-            delegate: root.loading ? skeleton : root.delegate
+            model: root.loading ? 0 : root.count
+            delegate: root.delegate
         }
     }
 

@@ -11,7 +11,10 @@
 namespace tavirelo::test {
 
 struct HomeScreenStand : LoginScreenStand {
-    using LoginScreenStand::LoginScreenStand;
+    explicit HomeScreenStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : LoginScreenStand(kind) {
+        // The posters come from the stand-in, whose certificate only its test CA vouches for.
+        QSslConfiguration::setDefaultConfiguration(server().sslConfiguration());
+    }
 
     static inline const QString kHome = QStringLiteral("/api/v1/home");
 

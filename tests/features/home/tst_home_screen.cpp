@@ -9,10 +9,38 @@ using namespace Qt::StringLiterals;
 using test::DevServer;
 using test::HomeScreenStand;
 
+static bool anyTextTruncated(QQuickItem* item) {
+    if (item->property("truncated").toBool()) return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(), anyTextTruncated);
+}
+
+// The continue cards of a row, in order.
+static QList<QQuickItem*> cardsIn(QQuickItem* row) {
+    QList<QQuickItem*> cards;
+    for (QQuickItem* child : row->childItems()) {
+        if (child->isVisible() && child->property("progress").isValid()) cards.append(child);
+    }
+    return cards;
+}
+
 class TestHomeScreen : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<test::QmlWarnings> warnings_;
+
 private slots:
+    // No case may leave a QML warning behind: rows that switch from skeletons to entries, filtered and
+    // narrowed grids and emptied lists all pass through states that bindings must survive.
+    void init() {
+        warnings_ = std::make_unique<test::QmlWarnings>();
+        test::QmlWarnings::seen().clear();
+    }
+    void cleanup() {
+        warnings_.reset();
+        QVERIFY2(test::QmlWarnings::seen().isEmpty(), qPrintable(test::QmlWarnings::seen().join(u'\n')));
+    }
+
     void layoutFollowsTheWidth_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("shown");
@@ -91,6 +119,41 @@ private slots:
         QCOMPARE(stand.find(u"home-vip-promo"_s), nullptr);  // a VIP viewer
     }
 
+    // Nine titles in the history: the row shows as many cards as fit, at most 8, sharing the width.
+    void desktopContinueRowFitsTheWidth_data() {
+        QTest::addColumn<int>("sectionWidth");
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<double>("cardWidth");
+        QTest::newRow("1000") << 1000 << 4 << 238.0;
+        QTest::newRow("3000") << 3000 << 8 << (3000.0 - 7 * 16) / 8;
+    }
+    void desktopContinueRowFitsTheWidth() {
+        QFETCH(int, sectionWidth);
+        QFETCH(int, cards);
+        QFETCH(double, cardWidth);
+        HomeScreenStand stand;
+        stand.signedInAs(DevServer::vipUserId);
+        QJsonArray items;
+        for (int i = 1; i <= 9; ++i) {
+            const QString n = QString::number(i);
+            items.append(QJsonObject{{"movie", QJsonObject{{"id", "m" + n}, {"alias", "phim-" + n}, {"title", "Phim " + n}}},
+                                     {"episode", QJsonObject{{"id", "e" + n}, {"title", "Tập 1"}}},
+                                     {"positionSec", 60},
+                                     {"durationSec", 1440},
+                                     {"completed", false}});
+        }
+        const QJsonObject page{{"items", items}, {"page", 1}, {"limit", 20}, {"total", 9}};
+        stand.server().addFault({{"path", u"/api/v1/history"_s}, {"kind", "status"}, {"status", 200},
+                                 {"body", QString::fromUtf8(QJsonDocument(page).toJson())}, {"contentType", "application/json"}});
+        stand.openHome({1280, 2400});
+        QTRY_VERIFY(stand.shownIn(stand.find(u"home-continue-row"_s), u"kx-continue"_s) > 0);
+        QQuickItem* section = stand.find(u"home-continue"_s);
+        section->setWidth(sectionWidth);
+        QQuickItem* row = stand.find(u"home-continue-row"_s);
+        QTRY_COMPARE(cardsIn(row).size(), cards);
+        for (QQuickItem* card : cardsIn(row)) QCOMPARE(card->width(), cardWidth);
+    }
+
     // Latest titles of Japan and Korea only: the China chip has none, the others stay.
     void aChipWithoutTitlesSaysSo() {
         HomeScreenStand stand;
@@ -139,6 +202,15 @@ private slots:
         stand.click(u"home-refresh"_s);
         QTRY_VERIFY(stand.find(u"home-offline-strip"_s));
         QVERIFY(stand.find(u"home-refresh"_s));
+        // The hero keeps its page and picture.
+        QQuickItem* hero = stand.find(u"home-hero"_s);
+        QTRY_VERIFY2(!hero->property("info").toMap().value(u"loading"_s).toBool(),
+                     qPrintable(QVariant(hero->property("info")).toString()));
+        QVERIFY(!hero->property("info").toMap().value(u"image"_s).toString().isEmpty());
+        // The next start, still without the service, opens on the stored copy with the strip.
+        stand.view.reset();
+        stand.openHome({1280, 900});
+        QVERIFY(stand.find(u"home-offline-strip"_s));
     }
 
     void donationPercentTexts_data() {
@@ -246,6 +318,7 @@ private slots:
         QTRY_VERIFY(stand.find(u"home-hero-favorite"_s) && stand.find(u"home-hero-favorite"_s)->isEnabled());
         QQuickItem* button = stand.find(u"home-hero-favorite"_s);
         const QString before = button->property("label").toString();
+        QVERIFY(!anyTextTruncated(button));  // the label fits the button's 112
         stand.server().addFault({{"path", u"/api/v1/favorites"_s}, {"method", "POST"}, {"kind", "status"}, {"status", 500}});
         stand.server().addFault({{"path", u"/api/v1/favorites/*"_s}, {"method", "DELETE"}, {"kind", "status"}, {"status", 500}});
         stand.click(u"home-hero-favorite"_s);

@@ -46,7 +46,8 @@ private slots:
             QTRY_VERIFY(stand.find(u"home-offline-strip"_s));
         }
         QTRY_VERIFY(stand.find(u"home-hero"_s));
-        QTest::qWait(1200);  // the hero's page, the posters and the fonts settle
+        QTRY_VERIFY(!stand.find(u"home-hero"_s)->property("info").toMap().value(u"loading"_s).toBool());
+        QTest::qWait(1200);  // the posters and the fonts settle
         QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
         QVERIFY2(test::QmlWarnings::seen().isEmpty(), qPrintable(test::QmlWarnings::seen().join(u'\n')));
     }

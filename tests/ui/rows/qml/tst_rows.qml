@@ -24,6 +24,26 @@ TestCase {
         id: rowEntry
         Rectangle { objectName: "entry"; width: 150; height: 225; color: KxTheme.surfaceHigh }
     }
+    // A row fed as the pages feed theirs: the loading flag and the entries change at once, and each entry
+    // reads its item by index.
+    Component {
+        id: fedRow
+        KxMovieRow {
+            id: fed
+            property var feed: ({ loading: true, items: [] })
+            width: 600
+            title: "Phim mới"
+            loading: feed.loading
+            count: feed.items.length
+            delegate: Rectangle {
+                required property int index
+                objectName: "entry"
+                property string name: fed.feed.items[index].name
+                width: 150
+                height: 225
+            }
+        }
+    }
     Component {
         id: grid
         KxMovieGrid { width: 1000; height: 700; delegate: tile; textHeight: 46 }
@@ -85,6 +105,19 @@ TestCase {
         item.loading = false
         compare(countNamed(item, "kx-row-skeleton"), 0)
         compare(countNamed(item, "entry"), 9)
+    }
+
+    function test_a_loaded_row_builds_entries_only_for_its_items() {
+        failOnWarning(/TypeError/)
+        const item = createTemporaryObject(fedRow, testCase)
+        compare(countNamed(item, "kx-row-skeleton"), 4)
+        item.feed = { loading: false, items: [{ name: "Tiên Nghịch" }] }
+        compare(countNamed(item, "entry"), 1)
+        compare(countNamed(item, "kx-row-skeleton"), 0)
+        item.feed = { loading: false, items: [{ name: "Một" }, { name: "Hai" }, { name: "Ba" }] }
+        compare(countNamed(item, "entry"), 3)
+        item.feed = { loading: false, items: [{ name: "Một" }] }
+        compare(countNamed(item, "entry"), 1)
     }
 
     function test_loading_grid_shows_its_skeleton_count_data() {
