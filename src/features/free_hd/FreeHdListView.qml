@@ -140,9 +140,12 @@ Item {
                 onPageChosen: page => root.choosePage(page)
             }
             Column {
+                // As tall as the room for the loading bar: a footer that changed height at the end of the
+                // scroll would move the view and ask for the failed page again at once.
                 objectName: "free-hd-more-error"
                 visible: !root.desktop && root.failed && root.list.count > 0
                 width: parent.width
+                height: 56
                 spacing: 4
 
                 FreeHdText {
@@ -169,7 +172,7 @@ Item {
             Item {
                 visible: root.showsMoreBar
                 width: 1
-                height: 48
+                height: 56
             }
         }
     }

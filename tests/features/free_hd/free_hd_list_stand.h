@@ -49,9 +49,10 @@ struct FreeHdListStand : LoginScreenStand {
                           grid->property("bottomMargin").toReal() - grid->height();
         grid->setProperty("contentY", end - before);
     }
-    // Types into the search field as a user would, one change a key.
+    // Types at the end of the search field as a user would, one change a key.
     void typeSearch(const QString& text) {
-        typeInto(find(find(QStringLiteral("free-hd-search")), QStringLiteral("kx-field-input")), text);
+        QQuickItem* input = find(find(QStringLiteral("free-hd-search")), QStringLiteral("kx-field-input"));
+        typeInto(input, text, !input->hasActiveFocus());
     }
     void submitSearch() { QTest::keyClick(view.get(), Qt::Key_Return); }
 };

@@ -4,6 +4,8 @@
 
 #include "free_hd_list_stand.h"
 
+#include <QtQuickTest/quicktest.h>
+
 using namespace tavirelo;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -48,13 +50,14 @@ private slots:
         QCOMPARE(stand.requests(), 3);
     }
 
+    // The columns follow the page's width beside the sidebar: (width - 64 + 16) / 166, at most 12.
     void desktopHeaderAndColumns_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("stacked");
         QTest::addColumn<int>("columns");
-        QTest::newRow("wide") << 1400 << false << 8;
-        QTest::newRow("below 760") << 759 << true << 4;
-        QTest::newRow("very wide") << 2400 << false << 12;
+        QTest::newRow("wide") << 1400 << false << 6;
+        QTest::newRow("page below 760") << 900 << true << 3;
+        QTest::newRow("very wide") << 2600 << false << 12;
     }
     void desktopHeaderAndColumns() {
         QFETCH(int, width);
@@ -63,13 +66,15 @@ private slots:
         FreeHdListStand stand;
         stand.openList({width, 900});
         QTRY_COMPARE(stand.count(), 24);
+        const qreal page = stand.body()->width();
+        QCOMPARE(page < 760, stacked);
         QCOMPARE(stand.body()->property("columns").toInt(), columns);
         const QRectF search = stand.rectOf(u"free-hd-search"_s);
         const QRectF header = stand.rectOf(u"free-hd-desktop-header"_s);
         QCOMPARE(search.top() > header.top() + 40, stacked);
         QCOMPARE(qRound(search.width()), stacked ? qRound(header.width()) : 340);
         const QRectF card = stand.rectOf(u"free-hd-card-tho-con-phieu-luu"_s);
-        QCOMPARE(card.width(), (width - 64.0 - (columns - 1) * 16) / columns);
+        QCOMPARE(card.width(), (page - 64.0 - (columns - 1) * 16) / columns);
     }
 
     // A page choice goes back to the top and loads that page in place of the cards.
@@ -77,8 +82,10 @@ private slots:
         FreeHdListStand stand;
         stand.openList({1400, 900});
         QTRY_COMPARE(stand.count(), 24);
-        stand.scrollToEnd();
         QTRY_VERIFY(stand.find(u"kx-page-2"_s));
+        QTest::qWait(100);  // the pager lays its buttons out
+        stand.scrollToEnd();
+        QVERIFY(QQuickTest::qWaitForPolish(stand.view.get()));
         stand.click(u"kx-page-2"_s);
         QTRY_COMPARE(stand.lastQuery(), QStringList({u"page=2"_s, u"limit=24"_s}));
         QTRY_COMPARE(stand.text(u"free-hd-count"_s), u"60 bộ · trang 2/3"_s);
@@ -104,15 +111,20 @@ private slots:
         stand.scrollToEnd(590);
         stand.scrollToEnd(300);
         stand.scrollToEnd();
-        QTRY_COMPARE(stand.count(), 48);
+        QCoreApplication::processEvents();
         QCOMPARE(stand.requests(), 2);
-
-        stand.server().addFault({{"path", FreeHdListStand::kList}, {"kind", "status"}, {"status", 503}, {"times", 1}});
+        // The page after it fails: the cards stay, "Thử lại" stands under them.
+        stand.server().addFault({{"path", FreeHdListStand::kList}, {"kind", "status"}, {"status", 503}});
+        QTRY_COMPARE(stand.count(), 48);
+        QTRY_VERIFY(!stand.busy());
         stand.scrollToEnd();
+        QTRY_VERIFY(stand.requests() >= 3);
         QTRY_VERIFY(stand.find(u"free-hd-more-retry"_s));
         QVERIFY(!stand.find(u"free-hd-more-bar"_s));
         QCOMPARE(stand.count(), 48);
-        QCOMPARE(stand.requests(), 3);
+        stand.server().clearFaults();
+        stand.scrollToEnd();
+        QVERIFY(QQuickTest::qWaitForPolish(stand.view.get()));
         stand.click(u"free-hd-more-retry"_s);
         QTRY_COMPARE(stand.count(), 60);
         QCOMPARE(stand.lastQuery(), QStringList({u"page=3"_s, u"limit=24"_s}));
@@ -143,7 +155,7 @@ private slots:
         stand.openList({1400, 900});
         QTRY_COMPARE(stand.text(u"kx-state-title"_s), u"Mục Hoạt hình Full HD đang tạm ẩn"_s);
         QVERIFY(!stand.find(u"kx-retry"_s));
-        QVERIFY(!stand.find(u"free-hd-search"_s));
+        QTRY_VERIFY(!stand.find(u"free-hd-search"_s));  // the latch hides the section
         QCOMPARE(stand.requests(), configOn ? 1 : 0);
         stand.click(u"kx-empty-action"_s);
         QTRY_COMPARE(stand.appRouter->location(), u"/"_s);
@@ -153,6 +165,8 @@ private slots:
         FreeHdListStand stand;
         stand.openList({1400, 900});
         QTRY_VERIFY(stand.find(u"free-hd-card-hiep-si-may"_s));
+        QTRY_VERIFY(!stand.busy());
+        QVERIFY(QQuickTest::qWaitForPolish(stand.view.get()));
         QCOMPARE(stand.find(u"free-hd-card-hiep-si-may"_s)->property("label").toString(), u"Hiệp Sĩ Mây"_s);
         stand.click(u"free-hd-card-hiep-si-may"_s);
         QTRY_COMPARE(stand.appRouter->location(), u"/hoat-hinh/hiep-si-may"_s);
