@@ -16,6 +16,10 @@ set(TAVIRELO_CONFIG_KEYS "${TAVIRELO_DEV_KEY_ID}:${TAVIRELO_DEV_PUBLIC_KEY}" CAC
     "Ed25519 keys that may sign the configuration: keyId:base64urlPublicKey, comma-separated")
 set(TAVIRELO_CHECKOUT_HOST "thanhtoan.tavirelo.vn" CACHE STRING
     "Host of the payment gateway's checkout pages; its sub-domains are allowed too")
+set(TAVIRELO_FREE_HD_EMBED_HOSTS "kho-hoat-hinh.example,trinh-phat-hoat-hinh.example" CACHE STRING
+    "The free catalogue's outside source: its own site and its web player's host, comma-separated")
+set(TAVIRELO_FREE_HD_SOURCE_NAME "Kho Hoạt Hình" CACHE STRING
+    "The free catalogue's outside source as the pages name it")
 set(TAVIRELO_PINNED_ROOTS "${TAVIRELO_DEV_KEYS_DIR}/ca.pem" CACHE FILEPATH
     "PEM file of the root certificates that certificate pinning trusts; embedded at build")
 

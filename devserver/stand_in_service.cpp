@@ -42,7 +42,7 @@ StandInService::StandInService(const Options& options)
       donations_(accounts_, bankOrders_),
       releases_(accounts_),
       catalogue_(art_, accounts_, library_),
-      freeHd_(art_),
+      freeHd_(art_, endpoints_),
       signer_(clock_),
       media_(options.mediaDir, endpoints_, &signer_),
       stories_(options.mediaDir, endpoints_),

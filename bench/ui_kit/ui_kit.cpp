@@ -9,6 +9,7 @@
 #include "ui/seekbar/kiem_painter.h"
 #include "ui/ui_kit.h"
 
+#include "../support/frame_times.h"
 #include "../support/under_xvfb.h"
 
 #include <QtCore/QElapsedTimer>
@@ -30,30 +31,12 @@
 
 namespace {
 
+using namespace tavirelo::bench;
+
 constexpr int kPaintFrames = 3000;
 constexpr int kScrollFrames = 900;
 constexpr double kScrollStep = 24;  // logical pixels a frame: about 1,440 px/s at 60 frames a second
 constexpr int kTiles = 1000;
-
-struct Stats {
-    double mean = 0, p50 = 0, p95 = 0, max = 0;
-};
-
-Stats statsOf(std::vector<double> samples) {
-    Stats s;
-    if (samples.empty()) return s;
-    std::sort(samples.begin(), samples.end());
-    for (double v : samples) s.mean += v;
-    s.mean /= double(samples.size());
-    s.p50 = samples[samples.size() / 2];
-    s.p95 = samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-    s.max = samples.back();
-    return s;
-}
-
-void print(const char* what, const Stats& s, const char* unit) {
-    std::printf("  %-44s mean %8.1f  p50 %8.1f  p95 %8.1f  max %8.1f %s\n", what, s.mean, s.p50, s.p95, s.max, unit);
-}
 
 // Microseconds per frame of `paint` into a cleared image of `size` pixels at ratio `dpr`.
 Stats paintTimes(QSize logical, double dpr, const std::function<void(QPainter&, int frame)>& paint) {
@@ -94,29 +77,6 @@ void benchSeekBar() {
     print("plain progress bar 1920 x 22, ratio 2 (reference)", paintTimes(size, 2, plain), "µs");
 }
 
-// Drives `view` frame after frame (each swap asks for the next frame, after `step`) and gives the time
-// between consecutive swaps in milliseconds.
-std::vector<double> frameTimes(QQuickView& view, int frames, const std::function<void(int)>& step) {
-    std::vector<double> samples;
-    samples.reserve(frames);
-    QElapsedTimer timer;
-    QEventLoop loop;
-    int frame = -30;  // a warm-up before counting
-    QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (frame >= 0) samples.push_back(double(timer.nsecsElapsed()) / 1e6);
-        timer.start();
-        if (++frame >= frames) {
-            loop.quit();
-            return;
-        }
-        step(frame);
-        view.update();
-    });
-    view.update();
-    loop.exec();
-    return samples;
-}
-
 std::unique_ptr<QQuickView> makeView(const QByteArray& qml, const QVariantMap& properties = {}) {
     auto view = std::make_unique<QQuickView>();
     view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -131,27 +91,9 @@ std::unique_ptr<QQuickView> makeView(const QByteArray& qml, const QVariantMap& p
     return view;
 }
 
-// 1,000 distinct poster pictures, 300 × 450 JPEG like those of the service.
-void writePosters(const QString& folder) {
-    for (int i = 0; i < kTiles; ++i) {
-        QImage image(300, 450, QImage::Format_RGB32);
-        QPainter painter(&image);
-        QLinearGradient gradient(0, 0, 300, 450);
-        gradient.setColorAt(0, QColor::fromHsv(i * 37 % 360, 170, 160));
-        gradient.setColorAt(1, QColor::fromHsv((i * 37 + 60) % 360, 220, 40));
-        painter.fillRect(image.rect(), gradient);
-        painter.setPen(Qt::white);
-        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 28, QFont::Bold));
-        painter.drawText(image.rect().adjusted(16, 16, -16, -16), Qt::AlignLeft | Qt::AlignBottom,
-                         QStringLiteral("Phim %1").arg(i + 1));
-        painter.end();
-        image.save(QStringLiteral("%1/p%2.jpg").arg(folder).arg(i), "JPEG", 85);
-    }
-}
-
 void benchGrid() {
     QTemporaryDir posters;
-    writePosters(posters.path());
+    writePosters(posters.path(), kTiles);
     std::printf("Poster grid of %d tiles scrolled %g px a frame, 1280 x 800, frame time (ms), %d frames each:\n", kTiles,
                 kScrollStep, kScrollFrames);
 

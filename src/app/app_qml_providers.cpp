@@ -6,6 +6,7 @@
 #include "features/announcement/announcement_state.h"
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"
+#include "features/free_hd/free_hd_qml.h"
 #include "features/genres/genre_list.h"
 #include "features/home/home_qml.h"
 #include "features/player/shared_player/shared_player_qml.h"
@@ -42,6 +43,7 @@ void registerAppQmlProviders() {
     network::installApiFailureDetails();
     schedule::registerScheduleQmlProviders();
     ranking::registerRankingQmlProviders();
+    registerFreeHdQmlProviders();
     registerQmlProvider(QStringLiteral("playbackDataMeterProvider"), netquality::playbackDataMeterProvider,
                         [](const std::shared_ptr<netquality::PlaybackDataMeter>& meter) {
                             return QVariant::fromValue<QObject*>(meter.get());

@@ -1,8 +1,8 @@
 // The build-time settings (CMake cache variables TAVIRELO_*, README "Build settings") as the texts the build
 // was given: tavirelo::env::build_settings::apiOrigin, realtimeOrigin (empty: the realtime service's own host),
 // staticConfigUrls, bootstrapFallbackApiBases (both
-// comma-separated), configKeys ("keyId:base64urlPublicKey", comma-separated) and pinnedRootsPem (a PEM
-// bundle). Reading them into typed values is the configuration's and the API client's business.
+// comma-separated), configKeys ("keyId:base64urlPublicKey", comma-separated), pinnedRootsPem (a PEM
+// bundle), freeHdEmbedHosts (comma-separated) and freeHdSourceName (UTF-8). Reading them into typed values is the configuration's and the API client's business.
 #pragma once
 
 #include "tavirelo_build_settings.h"

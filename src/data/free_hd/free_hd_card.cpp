@@ -1,45 +1,53 @@
 #include "data/free_hd/free_hd_card.h"
 
-#include <QtCore/QJsonArray>
+#include "data/catalog/catalog_json.h"
+
 #include <QtCore/QJsonObject>
 
 namespace tavirelo {
 
-namespace {
+using namespace catalog_json;
 
-// Only https addresses are shown; anything else counts as no image.
-std::optional<QString> secureAddress(const QJsonValue& value) {
-    const QString text = value.toString().trimmed();
+std::optional<FreeHdCountry> freeHdCountryFromApi(const QJsonValue& value) {
+    if (!value.isString()) return std::nullopt;
+    for (const FreeHdCountry country : {FreeHdCountry::china, FreeHdCountry::japan}) {
+        if (value.toString() == freeHdCountryApiValue(country)) return country;
+    }
+    return std::nullopt;
+}
+
+QString freeHdCountryApiValue(FreeHdCountry country) {
+    return country == FreeHdCountry::china ? QStringLiteral("trung-quoc") : QStringLiteral("nhat-ban");
+}
+
+QString freeHdCountryLabel(FreeHdCountry country) {
+    return country == FreeHdCountry::china ? QStringLiteral("Trung Quốc") : QStringLiteral("Nhật Bản");
+}
+
+std::optional<QString> freeHdHttpsAddress(const QJsonValue& value) {
+    const QString text = jStr(value).trimmed();
     if (!text.startsWith(QLatin1String("https://"))) return std::nullopt;
     return text;
 }
 
-QString textOf(const QJsonValue& value) {
-    if (value.isDouble()) return QString::number(value.toInteger());
-    return value.toString();
-}
-
-}  // namespace
-
 FreeHdCard FreeHdCard::fromJson(const QJsonValue& value) {
-    const QJsonObject json = value.toObject();
+    const QJsonObject json = jMap(value);
+    const auto field = [&json](const char* key) { return json.value(QLatin1String(key)); };
     FreeHdCard card;
-    card.slug = json.value(QLatin1String("slug")).toString().trimmed();
-    card.name = json.value(QLatin1String("name")).toString().trimmed();
-    card.thumb = secureAddress(json.value(QLatin1String("thumb")));
-    card.poster = secureAddress(json.value(QLatin1String("poster")));
-    card.episodeCurrent = textOf(json.value(QLatin1String("episodeCurrent")));
-    card.done = json.value(QLatin1String("done")).toBool(false);
+    card.slug = jStr(field("slug"));
+    card.name = jStr(field("name"));
+    card.originName = jStr(field("originName"));
+    card.year = jIntOrNull(field("year"));
+    card.thumb = freeHdHttpsAddress(field("thumb"));
+    card.poster = freeHdHttpsAddress(field("poster"));
+    card.quality = jStr(field("quality"));
+    card.language = jStr(field("language"));
+    card.totalEpisodes = jIntOrNull(field("totalEpisodes"));
+    card.episodeCurrent = jStr(field("episodeCurrent"));
+    card.country = freeHdCountryFromApi(field("country"));
+    card.done = jBool(field("done"));
+    card.hasApp4k = jBool(field("hasApp4k"));
     return card;
-}
-
-QList<FreeHdCard> FreeHdCard::listFrom(const QJsonValue& items) {
-    QList<FreeHdCard> cards;
-    for (const QJsonValue& item : items.toArray()) {
-        FreeHdCard card = fromJson(item);
-        if (!card.slug.isEmpty() && !card.name.isEmpty()) cards.append(std::move(card));
-    }
-    return cards;
 }
 
 }  // namespace tavirelo

@@ -23,6 +23,7 @@ class PagedListModel : public QAbstractListModel {
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY stateChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+    Q_PROPERTY(QString errorCode READ errorCode NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     Q_PROPERTY(bool networkError READ networkError NOTIFY stateChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY stateChanged)
@@ -47,6 +48,7 @@ public:
     bool loading() const { return source() && source()->loading(); }
     bool loadingMore() const { return source() && source()->loadingMore(); }
     QString error() const { return source() ? source()->errorText() : QString(); }
+    QString errorCode() const { return source() ? source()->errorCode() : QString(); }
     QString errorMessage() const { return source() ? source()->errorMessage() : QString(); }
     bool networkError() const { return source() && source()->networkError(); }
     bool isEmpty() const { return source() && source()->isEmpty(); }

@@ -27,8 +27,9 @@ public:
     virtual bool loading() const = 0;
     virtual bool loadingMore() const = 0;
     virtual QString errorText() const = 0;
-    // For views: the service's message of the failure (empty for any other failure), and whether no answer
-    // came at all.
+    // For views: the service's code and message of the failure (empty for any other failure), and whether no
+    // answer came at all.
+    virtual QString errorCode() const = 0;
     virtual QString errorMessage() const = 0;
     virtual bool networkError() const = 0;
     virtual bool isEmpty() const = 0;
@@ -96,6 +97,10 @@ public:
     bool loading() const override { return this->state().loading; }
     bool loadingMore() const override { return this->state().loadingMore; }
     QString errorText() const override { return describeError(this->state().error); }
+    QString errorCode() const override {
+        const std::optional<network::ApiException> failure = network::ApiException::of(this->state().error);
+        return failure ? failure->code() : QString();
+    }
     QString errorMessage() const override {
         const std::optional<network::ApiException> failure = network::ApiException::of(this->state().error);
         return failure ? failure->message() : QString();

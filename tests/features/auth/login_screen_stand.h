@@ -99,9 +99,12 @@ struct LoginScreenStand {
     }
     // Types into the named field as a user would: a click into it, then the keys.
     void type(const QString& field, const QString& text) {
-        QQuickItem* input = find(find(QStringLiteral("auth-field-") + field), QStringLiteral("kx-field-input"));
+        typeInto(find(find(QStringLiteral("auth-field-") + field), QStringLiteral("kx-field-input")), text);
+    }
+    // Types into a text input as a user would: a click into it (unless told not to), then the keys.
+    void typeInto(QQuickItem* input, const QString& text, bool click = true) {
         const QPointF centre = input->mapRectToScene(input->boundingRect()).center();
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+        if (click) QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
         for (const QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));

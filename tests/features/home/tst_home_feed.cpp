@@ -135,7 +135,7 @@ private slots:
     void freeRowReadsTheFirstPage() {
         Stand stand;
         const QList<HomeFreeHdCard> cards = stand.settled(homeFreeHdProvider);
-        QCOMPARE(cards.size(), 7);  // the records without a slug or a name are dropped
+        QCOMPARE(cards.size(), 10);  // the records without a slug or a name are dropped
         QCOMPARE(cards.first().badge, std::optional<QString>(u"Hoàn tất"_qs));
         QVERIFY(cards.first().image.startsWith(u"https://"_qs));
         QVERIFY(stand.server().lastRequest(kFreeHd).value("query").toString().contains(u"limit=12"_qs));

@@ -1,0 +1,37 @@
+// Screenshots of the free list: the desktop layout with the search beside the title, a desktop window just
+// under 760 px with the search under it, and the phone layout with its growing list.
+
+#include "free_hd_list_stand.h"
+#include "screenshot.h"
+
+using namespace tavirelo;
+using namespace Qt::StringLiterals;
+using test::FreeHdListStand;
+
+class TestFreeHdListScreenGui : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layouts_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("desktop") << QSize(1400, 900) << u"free_list_desktop"_s << false;
+        QTest::newRow("narrow") << QSize(759, 1000) << u"free_list_narrow"_s << false;
+        QTest::newRow("phone") << QSize(400, 860) << u"free_list_phone"_s << true;
+    }
+    void layouts() {
+        QFETCH(QSize, size);
+        QFETCH(QString, name);
+        QFETCH(bool, phone);
+        FreeHdListStand stand(phone ? layout::DeviceKind::handheld : layout::DeviceKind::desktop);
+        stand.openList(size);
+        QTRY_COMPARE(stand.count(), 24);
+        QTRY_VERIFY(!stand.busy());
+        QTest::qWait(1500);  // the posters and fonts settle
+        QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFreeHdListScreenGui)
+#include "tst_free_hd_list_screen_gui.moc"
