@@ -6,6 +6,7 @@
 #include "app/app_fonts.h"
 #include "app/app_router.h"
 #include "core/config/app_config_provider.h"
+#include "fixed_config.h"
 #include "core/layout/layout_providers.h"
 #include "ui/ui_kit.h"
 #include "visible_item.h"
@@ -15,16 +16,6 @@
 #include <QtTest/QtTest>
 
 namespace tavirelo::test {
-
-// The configuration the stand gives, loaded at once.
-class FixedConfig : public config::AppConfigNotifier {
-public:
-    explicit FixedConfig(config::AppConfig config) : config_(std::move(config)) {}
-    QCoro::Task<config::LoadedConfig> build(Ref&) override { co_return config::LoadedConfig{config_}; }
-
-private:
-    config::AppConfig config_;
-};
 
 // A configuration that names the stand-in's support channels.
 inline config::AppConfig supportConfig() {

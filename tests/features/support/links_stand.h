@@ -6,6 +6,7 @@
 #include "app/app_fonts.h"
 #include "app/app_router.h"
 #include "core/config/app_config_provider.h"
+#include "fixed_config.h"
 #include "core/db/app_database.h"
 #include "core/db/app_database_provider.h"
 #include "core/layout/layout_providers.h"
@@ -23,15 +24,6 @@
 #include <QtTest/QtTest>
 
 namespace tavirelo::test {
-
-class FixedConfig : public config::AppConfigNotifier {
-public:
-    explicit FixedConfig(config::AppConfig config) : config_(std::move(config)) {}
-    QCoro::Task<config::LoadedConfig> build(Ref&) override { co_return config::LoadedConfig{config_}; }
-
-private:
-    config::AppConfig config_;
-};
 
 enum class LauncherAnswer { yes, no, throws };
 
