@@ -96,8 +96,8 @@ private slots:
         QVERIFY(stand.find(u"leaderboard-explanation"_s));
         // The first cultivator has a pet and gear: the gear strip, no chip, and the pet in the spoken label.
         QQuickItem* first = stand.allNamed(u"leaderboard-row"_s).first();
-        QCOMPARE(countVisibleNamed(first, u"leaderboard-pet-chip"_s), 0);
-        QCOMPARE(countVisibleNamed(first, u"leaderboard-gear-strip"_s), 1);
+        QCOMPARE(test::countVisibleNamed(first, u"leaderboard-pet-chip"_s), 0);
+        QCOMPARE(test::countVisibleNamed(first, u"leaderboard-gear-strip"_s), 1);
     }
 
     void petsAvatarsAndRanksOfTheBoard() {
@@ -110,7 +110,7 @@ private slots:
         for (QQuickItem* row : stand.allNamed(u"leaderboard-row"_s)) {
             const QString name = stand.find(row, u"leaderboard-name"_s)->property("text").toString();
             if (name == u"Tiêu Viêm"_s) {  // a pet and no gear
-                QCOMPARE(countVisibleNamed(row, u"leaderboard-pet-chip"_s), 1);
+                QCOMPARE(test::countVisibleNamed(row, u"leaderboard-pet-chip"_s), 1);
             } else if (name == u"Hàn Lập"_s) {  // a relative avatar address
                 QCOMPARE(stand.find(row, u"leaderboard-initials"_s)->property("text").toString(), u"HL"_s);
             } else if (name == u"Vân Thiên Hà"_s) {  // an avatar on the web
