@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(w.view.status(), QQuickView::Ready);
         QVERIFY(QTest::qWaitForWindowExposed(&w.view));
         QTRY_VERIFY(w.find(u"kx-desktop-sidebar"_s));
-        QTRY_VERIFY(w.find(u"placeholderText"_s) && w.find(u"placeholderText"_s)->isVisible());
+        QTRY_VERIFY(w.find(u"home-screen"_s) && w.find(u"home-screen"_s)->isVisible());
         // No configuration: no shop; the free catalogue shows when nothing says otherwise.
         QTRY_VERIFY(w.sidebarIds().contains(u"freeHd"_s));
         QVERIFY(!w.sidebarIds().contains(u"treasure"_s));
@@ -96,7 +96,7 @@ private slots:
         Window w({400, 800});
         QVERIFY(QTest::qWaitForWindowExposed(&w.view));
         QTRY_VERIFY(w.find(u"kx-bottom-nav"_s) && w.find(u"kx-bottom-nav"_s)->isVisible());
-        QTRY_VERIFY(w.find(u"placeholderText"_s));
+        QTRY_VERIFY(w.find(u"home-screen"_s));
         QTest::qWait(300);
         QVERIFY(!test::saveScreenshot(&w.view, u"app_shell_phone"_s).isEmpty());
         // Away from the four root pages the phone has no bottom bar; a title page keeps it.

@@ -5,6 +5,7 @@ import Tavirelo
 // itself while it is shown.
 Rectangle {
     id: root
+    objectName: "home-screen"
 
     property var routeState: ({})
 

@@ -117,7 +117,8 @@ QCoro::Task<bool> runBackgroundTask(storage::SecureStore& secureStore, std::vect
         db::AppDatabase& db = *scope.read(db::appDatabaseProvider);
         const std::optional<qint64> before = co_await readBackgroundUnread(db);
         // Windows shows nothing of a background run, so the items are not kept.
-        const bool done = co_await runBackgroundPoll(db, *scope.read(notificationRepositoryProvider), {});
+        std::function<void(const QList<AppNotification>&)> keepNothing;
+        const bool done = co_await runBackgroundPoll(db, *scope.read(notificationRepositoryProvider), std::move(keepNothing));
         co_await showUnreadIfIncreased(before, co_await readBackgroundUnread(db));
         co_return done;
     } catch (...) {

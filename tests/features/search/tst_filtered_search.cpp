@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(stand.server().requestCount(kStories), 0);
         const QList<Story> found = stand.stories(u"ng"_s);
         QCOMPARE(stand.lastQuery(kStories), QStringList({"q=ng", "page=1", "limit=6"}));
-        QCOMPARE(found.size(), 5);
+        QCOMPARE(found.size(), 6);  // the stand-in's stories whose title or author holds "ng", six at most
 
         stand.server().addFault({{"path", kStories}, {"kind", "status"}, {"status", 500}, {"times", 1}});
         QCOMPARE(stand.stories(u"lam"_s).size(), 0);

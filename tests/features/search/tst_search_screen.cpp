@@ -204,6 +204,8 @@ private slots:
     void shortFilteredPagesStillLoadMore() {
         SearchStand stand;
         stand.serveWithoutFilters();
+        // No story block above the cards: only they decide whether the page can scroll.
+        stand.server().addFault({{"path", SearchStand::kStories}, {"kind", "status"}, {"status", 500}});
         stand.open(u"/tim-kiem?q=an"_s, {400, 900});
         QTRY_COMPARE(stand.count(), 20);
         QTRY_VERIFY(!stand.loading());
@@ -218,14 +220,16 @@ private slots:
 
     void theStoryBlock() {
         SearchStand stand;
+        stand.server().addFault({{"path", SearchStand::kStories}, {"kind", "status"}, {"status", 200}, {"times", 1},
+                                 {"body", storiesAnswer(5)}});
         stand.open(u"/tim-kiem?q=ng"_s, {400, 900});
         QTRY_VERIFY(stand.find(u"search-stories-heading"_s));
         QCOMPARE(stand.textOf(u"search-stories-heading"_s), u"Truyện (5)"_s);
         QQuickItem* section = stand.find(u"search-stories-section"_s);
         section->setProperty("bottomViewInset", 300);  // the on-screen keyboard
         QCOMPARE(stand.textOf(u"search-stories-heading"_s), u"Truyện (2)"_s);
-        QVERIFY(stand.find(u"search-story-tien-nghich"_s));
-        QVERIFY(!stand.find(u"search-story-thanh-pho-khong-ngu"_s));
+        QVERIFY(stand.find(u"search-story-truyen-2"_s));
+        QVERIFY(!stand.find(u"search-story-truyen-3"_s));
         section->setProperty("bottomViewInset", 0);
         QCOMPARE(stand.textOf(u"search-stories-heading"_s), u"Truyện (5)"_s);
 

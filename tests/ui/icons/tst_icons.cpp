@@ -65,7 +65,7 @@ private slots:
     }
 
     void everyIconIsThereAndNothingElse() {
-        QCOMPARE(KxIcons().keys().size(), 50);
+        QCOMPARE(KxIcons().keys().size(), 52);
         QVERIFY(kxIconSvg(QStringLiteral("nope")).isEmpty());
     }
 
