@@ -35,6 +35,13 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
+// The program's database lives for the whole run, as the program's does: work a page started may end after
+// the page's window went, so each test's database stays open until the test process ends.
+std::vector<std::unique_ptr<db::AppDatabase>>& databasesOfEndedRuns() {
+    static std::vector<std::unique_ptr<db::AppDatabase>> databases;
+    return databases;
+}
+
 // The program's start in a window of its own, with the configuration from the stand-in.
 struct Program {
     QTemporaryDir folder;
@@ -63,7 +70,10 @@ struct Program {
         window.resize(1280, 720);
         window.show();
     }
-    ~Program() { startup.reset(); }
+    ~Program() {
+        startup.reset();
+        databasesOfEndedRuns().push_back(std::move(database));
+    }
 
     ConfigGateModel* gate() { return window.contentItem()->findChild<ConfigGateModel*>(); }
     QQuickItem* item(const char* name) { return findItem(window.contentItem(), QString::fromLatin1(name)); }
@@ -75,6 +85,9 @@ class TestStartupScreens : public QObject {
     Q_OBJECT
 
 private slots:
+    // Before the application object goes: the databases' threads end in a running program.
+    void cleanupTestCase() { databasesOfEndedRuns().clear(); }
+
     void splashWhileTheConfigurationLoads() {
         DevServer server;
         QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
