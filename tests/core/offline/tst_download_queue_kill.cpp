@@ -8,6 +8,7 @@
 #include "download_stand_in.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QHash>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QRandomGenerator>
 #include <QtTest/QtTest>
@@ -133,12 +134,15 @@ private slots:
             // Up to four kills at a random moment once a download has kept some bytes in its record, then a run to
             // the end.
             if (kills < 4) {
+                // Bytes this run kept, not those the last run left: a slow start is never taken for progress.
+                QHash<QString, qint64> keptBefore;
+                for (const OfflineItem& item : recordsIn(home)) keptBefore.insert(item.episodeId, item.downloadedBytes);
                 QElapsedTimer since;
                 const int extraMs = int(QRandomGenerator::global()->bounded(900));
                 while (!child.waitForFinished(100)) {
                     const QList<OfflineItem> items = recordsIn(home);
-                    const bool kept = std::any_of(items.cbegin(), items.cend(), [](const OfflineItem& item) {
-                        return item.status == OfflineStatus::downloading && item.downloadedBytes > 0;
+                    const bool kept = std::any_of(items.cbegin(), items.cend(), [&keptBefore](const OfflineItem& item) {
+                        return item.status == OfflineStatus::downloading && item.downloadedBytes > keptBefore.value(item.episodeId);
                     });
                     if (kept && !since.isValid()) since.start();
                     if (since.isValid() && since.elapsed() >= extraMs) break;
