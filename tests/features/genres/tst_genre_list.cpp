@@ -1,13 +1,10 @@
 // The genre lists against the local stand-in over real sockets: what a page asks for, one list per query
 // kept for the run, the filter support flag, and the country kept on this side when the service ignores it.
 
-#include "core/db/app_database_provider.h"
-#include "core/network/api_providers.h"
 #include "features/genres/genre_list.h"
-#include "stand_in_api.h"
+#include "stand_in_scope.h"
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -18,15 +15,9 @@ namespace {
 
 const QString kMovies = u"/api/v1/movies"_s;
 
-struct Stand {
-    test::StandInApi stand;
-    QTemporaryDir folder;
-    db::AppDatabase database{[this] { return folder.filePath(u"tavirelo.sqlite"_s); }};
-    ProviderScope scope{network::apiClientProvider.overrideWithValue(&stand.api),
-                        db::appDatabaseProvider.overrideWithValue(&database)};
+struct Stand : test::StandInScope {
     std::vector<ProviderSubscription> watching;
 
-    test::DevServer& server() { return stand.server; }
     // A view watching the query's list until the stand goes; returns its state once no load runs.
     PagedState<MovieCard> watch(const GenreQuery& query) {
         watching.push_back(scope.listen(genreListProvider(query), [](const PagedState<MovieCard>&) {}));

@@ -2,14 +2,11 @@
 // whether the service applied the filter and what is kept here when it did not, one list per key kept for
 // the run, and the story search beside it.
 
-#include "core/db/app_database_provider.h"
-#include "core/network/api_providers.h"
 #include "features/search/search_results.h"
 #include "features/search/search_stories.h"
-#include "stand_in_api.h"
+#include "stand_in_scope.h"
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -22,15 +19,9 @@ namespace {
 const QString kSearch = u"/api/v1/search"_s;
 const QString kStories = u"/api/v1/stories"_s;
 
-struct Stand {
-    test::StandInApi stand;
-    QTemporaryDir folder;
-    db::AppDatabase database{[this] { return folder.filePath(u"tavirelo.sqlite"_s); }};
-    ProviderScope scope{network::apiClientProvider.overrideWithValue(&stand.api),
-                        db::appDatabaseProvider.overrideWithValue(&database)};
+struct Stand : test::StandInScope {
     std::vector<ProviderSubscription> watching;
 
-    test::DevServer& server() { return stand.server; }
     // A view watching the key's list until the stand goes; returns its notifier once no load runs.
     FilteredSearchNotifier* watch(const SearchKey& key) {
         watching.push_back(scope.listen(filteredSearchProvider(key), [](const PagedState<MovieCard>&) {}));
