@@ -5,14 +5,8 @@
 # Idempotent: a finished folder carries a stamp and is left alone.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-tracks="$here/.deps/media/hls-tracks"
-stamp="$tracks/.generated-v1"
-[ -f "$stamp" ] && exit 0
-
-echo "setup: tạo bản HLS có luồng âm thanh riêng cho máy chủ giả lập"
-mkdir -p "$here/.deps/media"
-tmp=$(mktemp -d "$here/.deps/media/hls-tracks.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
+. "$here/scripts/setup.d/lib/media_folder.sh"
+media_folder_begin "$here/.deps/media/hls-tracks" .generated-v1 "setup: tạo bản HLS có luồng âm thanh riêng cho máy chủ giả lập"
 seconds=6
 ffmpeg -hide_banner -loglevel error -y \
   -f lavfi -i "testsrc2=size=1280x720:rate=24:duration=$seconds" \
@@ -36,7 +30,4 @@ printf '#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:%d\n#EXT-X-PLAYLIST-TYP
   "$seconds" "$seconds" > "$tmp/sub/index.m3u8"
 sed -i 's/^#EXT-X-VERSION:3$/&\n#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID="sub",NAME="Tiếng Việt",LANGUAGE="vi",DEFAULT=YES,URI="sub\/index.m3u8"/' \
   "$tmp/master.m3u8"
-touch "$tmp/.generated-v1"
-rm -rf "$tracks"
-mv "$tmp" "$tracks"
-chmod 755 "$tracks"
+media_folder_finish

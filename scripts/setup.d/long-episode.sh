@@ -5,20 +5,11 @@
 # Idempotent: a finished folder carries a stamp and is left alone.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-long="$here/.deps/media/long"
-stamp="$long/.generated-v1"
-[ -f "$stamp" ] && exit 0
-
-echo "setup: tạo tập phim dài cho máy chủ giả lập"
-mkdir -p "$here/.deps/media"
-tmp=$(mktemp -d "$here/.deps/media/long.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
+. "$here/scripts/setup.d/lib/media_folder.sh"
+media_folder_begin "$here/.deps/media/long" .generated-v1 "setup: tạo tập phim dài cho máy chủ giả lập"
 seconds=1500
 ffmpeg -hide_banner -loglevel error -y \
   -f lavfi -i "testsrc2=size=320x180:rate=10:duration=$seconds" \
   -f lavfi -i "sine=frequency=440:sample_rate=22050:duration=$seconds" \
   -c:v libx264 -preset ultrafast -crf 38 -g 100 -c:a aac -b:a 24k -ac 1 "$tmp/episode.mkv"
-touch "$tmp/.generated-v1"
-rm -rf "$long"
-mv "$tmp" "$long"
-chmod 755 "$long"
+media_folder_finish
