@@ -14,6 +14,8 @@
 namespace tavirelo::db {
 namespace {
 
+constexpr int kBusyWaitMs = 5000;
+
 // SQLite's folder for temporary files, set once per process before the first connection opens.
 void setTemporaryFolderOnce() {
     static std::once_flag once;
@@ -60,6 +62,9 @@ sqlite3* SqliteWorker::connection() {
         sqlite3_close_v2(db);
         throw DatabaseException(QStringLiteral("Không mở được cơ sở dữ liệu %1: %2").arg(file, reason));
     }
+    // Another connection to the file (a second copy of the program, a tool reading it) holds its lock only for
+    // a moment: a statement waits for it rather than failing at once with "database is locked".
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     try {
         prepare_(db);
     } catch (...) {

@@ -56,9 +56,13 @@ QCoro::Task<> StoryReaderState::loadSettings() {
     const AliveToken alive = life_.alive();
     StoryPrefs& store = prefs();
     StoryPrefsX typed(store);
+    // The store goes with the screen's scope: every read checks that the screen still lives.
     const double size = co_await typed.fontSize();
+    if (!alive) co_return;
     const StoryReaderStyle style = co_await StoryReaderStyleX(store).readerStyle();
+    if (!alive) co_return;
     const bool autoNext = co_await typed.autoNext();
+    if (!alive) co_return;
     const double rate = co_await typed.rate();
     if (!alive) co_return;
     fontSize_ = size;
@@ -126,6 +130,7 @@ QCoro::Task<> StoryReaderState::loadNarration(ChapterContent content, bool autop
     std::optional<QString> voice = chosenVoice_;
     if (!voice) {
         const std::optional<QString> stored = co_await StoryPrefsX(store).voice(slug);
+        if (!alive) co_return;
         const std::optional<QString> preferred = co_await StoryPrefsX(store).preferredVoice();
         if (!alive) co_return;
         voice = story ? resolveStoryVoice(*story, stored, preferred) : (stored ? stored : preferred);

@@ -166,20 +166,30 @@ E fromVariant(const QVariantMap& style, const QString& key) {
 
 }  // namespace
 
+// Every read and write starts before the first wait (tasks run eagerly), so the store, which goes with the
+// screen's scope, is never touched after a suspension.
 QCoro::Task<StoryReaderStyle> StoryReaderStyleX::readerStyle() {
+    QCoro::Task<StoryFontFace> face = readName<StoryFontFace>(*prefs_, kFaceKey);
+    QCoro::Task<StoryFontWeight> weight = readName<StoryFontWeight>(*prefs_, kWeightKey);
+    QCoro::Task<StoryReaderTheme> theme = readName<StoryReaderTheme>(*prefs_, kThemeKey);
+    QCoro::Task<StoryTextColor> textColor = readName<StoryTextColor>(*prefs_, kTextColorKey);
     StoryReaderStyle style;
-    style.face = co_await readName<StoryFontFace>(*prefs_, kFaceKey);
-    style.weight = co_await readName<StoryFontWeight>(*prefs_, kWeightKey);
-    style.theme = co_await readName<StoryReaderTheme>(*prefs_, kThemeKey);
-    style.textColor = co_await readName<StoryTextColor>(*prefs_, kTextColorKey);
+    style.face = co_await face;
+    style.weight = co_await weight;
+    style.theme = co_await theme;
+    style.textColor = co_await textColor;
     co_return style;
 }
 
 QCoro::Task<> StoryReaderStyleX::setReaderStyle(StoryReaderStyle style) {
-    co_await prefs_->write(kFaceKey, storedName(style.face));
-    co_await prefs_->write(kWeightKey, storedName(style.weight));
-    co_await prefs_->write(kThemeKey, storedName(style.theme));
-    co_await prefs_->write(kTextColorKey, storedName(style.textColor));
+    QCoro::Task<> face = prefs_->write(kFaceKey, storedName(style.face));
+    QCoro::Task<> weight = prefs_->write(kWeightKey, storedName(style.weight));
+    QCoro::Task<> theme = prefs_->write(kThemeKey, storedName(style.theme));
+    QCoro::Task<> textColor = prefs_->write(kTextColorKey, storedName(style.textColor));
+    co_await face;
+    co_await weight;
+    co_await theme;
+    co_await textColor;
 }
 
 StoryReaderStyle readerStyleFromVariant(const QVariantMap& style) {

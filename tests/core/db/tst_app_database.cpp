@@ -155,6 +155,24 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseException, waitForTask(db.setValue(QStringLiteral("k"), QStringLiteral("v"))));
     }
 
+    // A reader on another connection holds the file's lock for a moment: the write waits for it.
+    void aWriteWaitsForAnotherConnectionsRead() {
+        AppDatabase db([this] { return file_; });
+        waitForTask(db.setValue(QStringLiteral("k"), QStringLiteral("v1")));
+        sqlite3* reader = nullptr;
+        QCOMPARE(sqlite3_open_v2(file_.toUtf8().constData(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(reader, "SELECT \"value\" FROM \"kv_entries\"", -1, &select, nullptr);
+        QCOMPARE(sqlite3_step(select), SQLITE_ROW);  // the read is open: its lock stands until the reset
+        QCoro::Task<> write = db.setValue(QStringLiteral("k"), QStringLiteral("v2"));
+        QTest::qWait(200);  // the worker meets the lock
+        sqlite3_reset(select);
+        waitForTask(std::move(write));
+        sqlite3_finalize(select);
+        sqlite3_close(reader);
+        QCOMPARE(rawQuery(file_, "SELECT \"value\" FROM \"kv_entries\""), QVariantList{QStringLiteral("v2")});
+    }
+
     void entryForms() {
         const KvEntry entry{QStringLiteral("a.v1"), QStringLiteral("x"),
                             QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC)};

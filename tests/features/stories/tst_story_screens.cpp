@@ -1,12 +1,15 @@
 // The story screens in the routed application against the local stand-in: the reader's chapter list, the
 // reader (its chapter, narration start, one handling per content, a chapter without text, the voice, and
-// the move to the next chapter at the narration's end, also in a hidden window), the story list (search
+// the move to the next chapter at the narration's end, also in a hidden window, a reader closed while its
+// settings are read), the story list (search
 // pause, favourites first, an unknown author), the story page (last chapter read, jump, pager, favourite)
 // and the library (tabs, clearing, removing).
 
 #include "story_screen_stand.h"
 
 #include "features/stories/story_chapter_picker_state.h"
+
+#include <QCoro/QCoroSignal>
 
 using namespace tavirelo;
 using namespace Qt::StringLiterals;
@@ -18,6 +21,36 @@ namespace {
 const QString kLong = u"kiem-lai-giang-ho"_s;      // 320 chapters in four parts
 const QString kHundred = u"tram-nam-ho-guom"_s;    // 100 chapters in two parts
 const QString kNarrated = StoryStand::kNarrated;   // chapters 1 to 3 narrated, 3 without text
+
+// Holds the reads of the font size until opened; counts the reads that come after.
+class SettingsGate : public QObject {
+    Q_OBJECT
+public:
+    int held = 0;
+    int readsAfterOpening = 0;
+    bool open = false;
+signals:
+    void opened();
+};
+
+class GatedStoryPrefs final : public StoryPrefs {
+public:
+    explicit GatedStoryPrefs(std::shared_ptr<SettingsGate> gate) : gate_(std::move(gate)) {}
+
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        const std::shared_ptr<SettingsGate> gate = gate_;  // the store may be gone when the gate opens
+        if (gate->open) ++gate->readsAfterOpening;
+        if (key == StoryPrefsX::kFontSizeKey && !gate->open) {
+            ++gate->held;
+            co_await qCoro(gate.get(), &SettingsGate::opened);
+        }
+        co_return std::nullopt;
+    }
+    QCoro::Task<> write(QString, QString) override { co_return; }
+
+private:
+    std::shared_ptr<SettingsGate> gate_;
+};
 
 }  // namespace
 
@@ -120,6 +153,23 @@ private slots:
         QStringList opened;
         for (const QString& call : stand.opens()) opened.append(call.section(u'/', -1));
         QCOMPARE(opened, opens);
+    }
+
+    // The reader's settings are read in several steps; a reader closed, with its scope, between two of them
+    // reads nothing more.
+    void aReaderClosedWhileItsSettingsAreReadReadsNothingMore() {
+        auto gate = std::make_shared<SettingsGate>();
+        {
+            StoryStand stand;
+            stand.extraOverrides.push_back(storyPrefsProvider.overrideWith(
+                [gate](Ref&) -> std::unique_ptr<StoryPrefs> { return std::make_unique<GatedStoryPrefs>(gate); }));
+            stand.open(u"/truyen/%1/1"_s.arg(kLong), {1000, 900});
+            QTRY_COMPARE(gate->held, 1);
+        }
+        gate->open = true;
+        emit gate->opened();
+        QCoreApplication::processEvents();
+        QCOMPARE(gate->readsAfterOpening, 0);
     }
 
     // A content that arrives again (a reload of the same chapter) is handled once.
