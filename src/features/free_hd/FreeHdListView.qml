@@ -31,11 +31,15 @@ Item {
     readonly property real cardWidth: (contentWidth - (columns - 1) * spacingAcross) / columns
     readonly property real cellHeight: cardWidth * 1.5 + 66.4
 
-    // The phone's endless list: near the end of the scroll, the next page.
+    // The phone's endless list: near the end of the scroll, the next page. The height comes from the rows:
+    // the view moves by a pixel as a page is added, before its content height counts the new rows.
     function loadNearEnd() {
         if (root.desktop || !root.sectionEnabled)
             return
-        const maxY = grid.originY + grid.contentHeight + grid.bottomMargin - grid.height
+        const rows = Math.ceil(grid.count / root.columns)
+        const height = (grid.headerItem ? grid.headerItem.height : 0) + rows * grid.cellHeight
+                       + (grid.footerItem ? grid.footerItem.height : 0)
+        const maxY = grid.originY + height + grid.bottomMargin - grid.height
         if (grid.contentY >= maxY - 600)
             list.loadMore()
     }

@@ -111,11 +111,11 @@ private slots:
         stand.scrollToEnd(590);
         stand.scrollToEnd(300);
         stand.scrollToEnd();
-        QCoreApplication::processEvents();
-        QCOMPARE(stand.requests(), 2);
+        QTRY_COMPARE(stand.requests(), 2);  // the request reaches the stand-in a moment later
         // The page after it fails: the cards stay, "Thử lại" stands under them.
         stand.server().addFault({{"path", FreeHdListStand::kList}, {"kind", "status"}, {"status", 503}});
         QTRY_COMPARE(stand.count(), 48);
+        QCOMPARE(stand.requests(), 2);  // one request while the page loaded
         QTRY_VERIFY(!stand.busy());
         stand.scrollToEnd();
         QTRY_VERIFY(stand.requests() >= 3);
