@@ -8,6 +8,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSaveFile>
 #include <QtCore/QUrl>
 
 #include <functional>
@@ -101,12 +102,15 @@ FilePlainSink::FilePlainSink(QString folder, QString fileName, const QString& ep
 
 FilePlainSink::~FilePlainSink() { output_.close(); }
 
+// Replaced whole (written beside, then renamed): a kill while it is written never leaves an empty sidecar,
+// which would make the next run throw the partial file away.
 void FilePlainSink::writeSidecar() const {
-    QFile sidecar(sidecar_);
-    if (!sidecar.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    QSaveFile sidecar(sidecar_);
+    if (!sidecar.open(QIODevice::WriteOnly)) return;
     QJsonObject recorded{{QStringLiteral("url"), address_}};
     recorded.insert(QStringLiteral("size"), expectedSize_ ? QJsonValue(*expectedSize_) : QJsonValue());
     sidecar.write(QJsonDocument(recorded).toJson(QJsonDocument::Compact));
+    sidecar.commit();
 }
 
 bool FilePlainSink::ensureOpen() {

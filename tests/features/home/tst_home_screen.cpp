@@ -68,7 +68,9 @@ private slots:
             QTRY_COMPARE(stand.server().requestCount(HomeScreenStand::kHome), expected);
             QTRY_VERIFY(!stand.scope->read(homeProvider).isLoading());
         }
-        stand.server().addFault({{"path", HomeScreenStand::kHome}, {"kind", "delay"}, {"delayMs", 600}});
+        // Long enough that the answer is still on its way once the stand-in has counted the request, on a
+        // loaded machine too.
+        stand.server().addFault({{"path", HomeScreenStand::kHome}, {"kind", "delay"}, {"delayMs", 2500}});
         QTest::keyClick(stand.view.get(), Qt::Key_F5);
         QTRY_COMPARE(stand.server().requestCount(HomeScreenStand::kHome), expected + 1);
         QVERIFY(stand.scope->read(homeProvider).isLoading());
