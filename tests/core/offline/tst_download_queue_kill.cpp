@@ -89,6 +89,16 @@ QList<OfflineItem> recordsIn(const QString& home) {
     }
 }
 
+// A run that keeps nothing for this long is stuck: the test fails with the records rather than at the time limit.
+constexpr qint64 kNoProgressLimitMs = 90'000;
+
+QString describe(const QList<OfflineItem>& items) {
+    QStringList lines{QStringLiteral("no progress; the records:")};
+    for (const OfflineItem& item : items)
+        lines.append(QStringLiteral("%1 %2 %3 bytes").arg(item.episodeId, offlineStatusName(item.status)).arg(item.downloadedBytes));
+    return lines.join(u'\n');
+}
+
 }  // namespace
 
 class TestDownloadQueueKill : public QObject {
@@ -138,9 +148,12 @@ private slots:
                 QHash<QString, qint64> keptBefore;
                 for (const OfflineItem& item : recordsIn(home)) keptBefore.insert(item.episodeId, item.downloadedBytes);
                 QElapsedTimer since;
+                QElapsedTimer started;
+                started.start();
                 const int extraMs = int(QRandomGenerator::global()->bounded(900));
                 while (!child.waitForFinished(100)) {
                     const QList<OfflineItem> items = recordsIn(home);
+                    QVERIFY2(started.elapsed() < kNoProgressLimitMs, qPrintable(describe(items)));
                     const bool kept = std::any_of(items.cbegin(), items.cend(), [&keptBefore](const OfflineItem& item) {
                         return item.status == OfflineStatus::downloading && item.downloadedBytes > keptBefore.value(item.episodeId);
                     });
