@@ -5,6 +5,7 @@
 #include "core/layout/layout_providers.h"
 #include "core/netquality/network_info_providers.h"
 #include "core/offline/offline_providers.h"
+#include "core/offline/win_download_folder.h"
 #include "core/player/desktop_hdr_caps.h"
 #include "core/realtime/system_notifications.h"
 #include "core/storage/secure_store_provider.h"
@@ -53,7 +54,7 @@ std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, devi
         player::displayCapsSourceProvider.overrideWith(
             [](Ref& ref) { return ref.watch(player::desktopHdrCapsSourceProvider); }),
         settings::downloadLocationLabelProvider.overrideWith(
-            [](Ref& ref) { return ref.watch(offline::winDownloadFolderProvider); }),
+            [](Ref& ref) { return ref.watch(offline::winDownloadFolderProvider).valueOr(std::nullopt); }),
         realtime::pusherSettingsProvider.overrideWith(
             [](Ref& ref) { return pusherSettingsOf(ref.watch(config::appConfigProvider.select(loadedConfigOf))); }),
         realtime::realtimeUserIdProvider.overrideWith(
