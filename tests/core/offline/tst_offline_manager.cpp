@@ -102,8 +102,8 @@ private slots:
     void deletingARecordRemovesEveryFileAndTheRecord() {
         const OfflineItem item = record(OfflineStatus::completed);
         waitForTask(store_->put(item));
-        const QStringList files = recordFilePaths(item);
-        QCOMPARE(files.size(), 5);
+        const QStringList files = {*item.filePath(), *item.partPath(), *item.subtitlePath(), *item.dialogSubtitlePath(),
+                                   *item.infoSubtitlePath()};
         for (const QString& path : files) touch(path);
         const QString other = dir_.filePath(QStringLiteral("offline/tap-2.mkv"));
         touch(other);
