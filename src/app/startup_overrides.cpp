@@ -10,6 +10,7 @@
 #include "core/realtime/system_notifications.h"
 #include "core/storage/secure_store_provider.h"
 #include "data/session/session_controller.h"
+#include "ui/dialogs/folder_dialog.h"
 #include "features/settings/settings_services.h"
 
 #include <algorithm>
@@ -50,6 +51,9 @@ std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, devi
             std::make_shared<netquality::WindowsNetProbe>(netquality::kWindowsNetProbePeriod)),
         offline::freeSpaceProvider.overrideWith([](Ref& ref) -> std::shared_ptr<const offline::FreeSpaceProvider> {
             return std::make_shared<offline::WindowsFreeSpace>(ref.watch(offline::windowsDiskSpaceProvider));
+        }),
+        offline::folderPickerProvider.overrideWith([](Ref& ref) -> std::shared_ptr<offline::FolderPicker> {
+            return std::make_shared<ui::SystemFolderPicker>(ref.watch(layout::mainWindowProvider));
         }),
         player::displayCapsSourceProvider.overrideWith(
             [](Ref& ref) { return ref.watch(player::desktopHdrCapsSourceProvider); }),

@@ -153,6 +153,29 @@ private slots:
         QCOMPARE(saved.storageId, std::optional(kWinFolderStorageId));
     }
 
+    void theChooserStartsAtTheNearestExistingFolder_data() {
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QString>("start");
+        const QString home = home_.path();
+        QTest::newRow("none") << QString() << QString();
+        QTest::newRow("blank") << "  " << QString();
+        QTest::newRow("network") << "\\\\may-chu\\phim" << QString();
+        QTest::newRow("existing") << home << home;
+        QTest::newRow("missing under existing") << home + "/khong/co" << home;
+        QTest::newRow("six missing levels") << home + "/1/2/3/4/5/6" << QString();
+    }
+    void theChooserStartsAtTheNearestExistingFolder() {
+        QFETCH(QString, initial);
+        QFETCH(QString, start);
+        const std::optional<QString> given = initial.isNull() ? std::nullopt : std::optional(initial);
+        QCOMPARE(waitForTask(safeInitialFolder(given)).value_or(QString()), start);
+    }
+
+    void aFolderQuestionThatFailsStartsAtTheDefault() {
+        const FolderExists refusing = [](const QString&) -> bool { throw std::runtime_error("ổ mạng không trả lời"); };
+        QCOMPARE(waitForTask(safeInitialFolder(home_.path(), refusing)), std::nullopt);
+    }
+
     void tooLittleSpaceOnAnotherVolumeMovesNothing() {
         const OfflineItem item = downloaded(QStringLiteral("e1"), shm_.filePath(QStringLiteral("offline")), 1 << 20);
         const MoveReport report = waitForTask(
