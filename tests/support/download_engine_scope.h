@@ -30,6 +30,20 @@ public:
     offline::NetworkKind kind = offline::NetworkKind::wifi;
 };
 
+// A record of the "1080p" source in `folder`, owned by `owner` when one is given.
+inline offline::OfflineItem engineRecord(const QString& episodeId, offline::OfflineStatus status,
+                                         const QString& owner = QString(),
+                                         const QString& folder = QStringLiteral("/khong-co")) {
+    offline::OfflineItem item;
+    item.episodeId = episodeId;
+    item.sourceId = QStringLiteral("1080p");
+    item.dirPath = folder;
+    item.createdAt = QDateTime::currentDateTimeUtc();
+    item.status = status;
+    if (!owner.isEmpty()) item.meta.insert(QStringLiteral("userId"), owner);
+    return item;
+}
+
 struct DownloadEngineScope {
     QTemporaryDir home;
     db::AppDatabase database{[this] { return home.filePath(QStringLiteral("tavirelo.sqlite")); }};

@@ -15,12 +15,7 @@ using test::waitForTask;
 namespace {
 
 OfflineItem watchedRecord(const QString& episodeId, OfflineStatus status, const QJsonObject& meta) {
-    OfflineItem item;
-    item.episodeId = episodeId;
-    item.sourceId = QStringLiteral("1080p");
-    item.dirPath = QStringLiteral("/khong-co");
-    item.createdAt = QDateTime::currentDateTimeUtc();
-    item.status = status;
+    OfflineItem item = test::engineRecord(episodeId, status);
     item.meta = meta;
     return item;
 }

@@ -34,14 +34,7 @@ const QString kAlice = QStringLiteral("u-alice");
 const QString kBob = QStringLiteral("u-bob");
 
 OfflineItem owned(const QString& episodeId, const QString& owner, OfflineStatus status) {
-    OfflineItem item;
-    item.episodeId = episodeId;
-    item.sourceId = QStringLiteral("1080p");
-    item.dirPath = QStringLiteral("/khong-co");
-    item.createdAt = QDateTime::currentDateTimeUtc();
-    item.status = status;
-    item.meta.insert(QStringLiteral("userId"), owner);
-    return item;
+    return test::engineRecord(episodeId, status, owner);
 }
 
 }  // namespace

@@ -43,13 +43,7 @@ DownloadPick pick(const QString& episodeId, double sourceDuration = 0) {
 }
 
 OfflineItem owned(const QString& episodeId, const QString& owner, OfflineStatus status, const QString& folder) {
-    OfflineItem item;
-    item.episodeId = episodeId;
-    item.sourceId = QStringLiteral("1080p");
-    item.dirPath = folder;
-    item.createdAt = QDateTime::currentDateTimeUtc();
-    item.status = status;
-    if (!owner.isEmpty()) item.meta.insert(QStringLiteral("userId"), owner);
+    OfflineItem item = test::engineRecord(episodeId, status, owner, folder);
     item.fileName = episodeId + QStringLiteral(".mkv");
     return item;
 }
