@@ -30,17 +30,15 @@ public:
 };
 const auto signedInSwitchProvider = NotifierProvider<SignedInSwitch>("signedInSwitchProvider");
 
-// Settings whose first load fails, as an unreadable database would.
-class FailingOnceSettings final : public settings::AppSettingsController {
+// Settings that fail to load, as an unreadable database would, until the test lets them.
+class FailingSettings final : public settings::AppSettingsController {
 public:
     using AppSettingsController::AppSettingsController;
     QCoro::Task<settings::AppSettings> build(Ref& ref) override {
-        if (std::exchange(failNext_, false)) throw Exception(QStringLiteral("không đọc được cài đặt"));
+        if (failing) throw Exception(QStringLiteral("không đọc được cài đặt"));
         return AppSettingsController::build(ref);
     }
-
-private:
-    bool failNext_ = true;
+    static inline bool failing = true;
 };
 
 const QString kAlice = QStringLiteral("u-alice");
@@ -100,15 +98,17 @@ private slots:
     void aSettingsFailureLeavesTheQueueForTheNextAccountChange() {
         engine_ = std::make_unique<test::DownloadEngineScope>(std::vector<ProviderOverride>{
             auth::signedInProvider.overrideWith([](Ref& ref) { return ref.watch(signedInSwitchProvider); }),
-            settings::appSettingsProvider.overrideWith([] { return new FailingOnceSettings(); })});
+            settings::appSettingsProvider.overrideWith([] { return new FailingSettings(); })});
         engine_->network.kind = NetworkKind::none;
         waitForTask(engine_->store().put(owned(QStringLiteral("a1"), kAlice, OfflineStatus::downloading)));
         bootstrap_ = engine_->scope.listen(downloadsBootstrapProvider, [](DownloadsBootstrap*) {});
         session()->signIn(kAlice);
         for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
-        QVERIFY(!engine_->scope.read(downloadsBootstrapProvider)->started());
+        waitForTask(engine_->store().all());  // after the step's own reading of the records
+        QTRY_VERIFY(!engine_->scope.read(downloadsBootstrapProvider)->started());
         QCOMPARE(statusOf(QStringLiteral("a1")), OfflineStatus::downloading);
 
+        FailingSettings::failing = false;
         engine_->scope.invalidate(settings::appSettingsProvider);  // the settings load again
         session()->signIn(kBob);
         QTRY_COMPARE(statusOf(QStringLiteral("a1")), OfflineStatus::paused);  // Bob's step paused Alice's record
