@@ -48,6 +48,7 @@ StandInService::StandInService(const Options& options)
       stories_(options.mediaDir, endpoints_),
       playback_(accounts_, titles_, library_, endpoints_, clock_),
       offline_(accounts_, titles_, endpoints_, clock_, signer_, options.mediaDir),
+      offlineWatchTime_(accounts_),
       external_(endpoints_, media_, options.mediaDir),
       realtime_(accounts_, configuredPusherKey(), options.pusherSecret.isEmpty() ? randomHex(32).toLatin1() : options.pusherSecret),
       server_([this](HttpConnection* connection, HttpRequest request) { handle(connection, std::move(request)); }) {
@@ -75,6 +76,7 @@ StandInService::StandInService(const Options& options)
     stories_.registerRoutes(api_);
     playback_.registerRoutes(api_, admin_);
     offline_.registerRoutes(api_, admin_);
+    offlineWatchTime_.registerRoutes(api_, admin_);
     external_.registerRoutes(api_, admin_);
     playback_.setExternalPlay(&external_);
     clock_.registerRoutes(admin_);

@@ -18,6 +18,7 @@
 #include "notifications.h"
 #include "playback_sessions.h"
 #include "offline_downloads.h"
+#include "offline_watch_time.h"
 #include "profile.h"
 #include "realtime_server.h"
 #include "releases.h"
@@ -91,6 +92,7 @@ private:
     Stories stories_;
     PlaybackSessions playback_;
     OfflineDownloads offline_;
+    OfflineWatchTime offlineWatchTime_;
     ExternalPlay external_;
     RealtimeServer realtime_;
     HttpServer server_;

@@ -2,7 +2,7 @@
 
 #include "app/config_error_detail.h"
 #include "core/config/app_config_provider.h"
-#include "core/offline/offline_providers.h"
+#include "data/downloads/downloads_bootstrap.h"
 #include "core/realtime/realtime_providers.h"
 #include "features/realtime/background_poll.h"
 #include "features/realtime/live_system_notifier.h"
@@ -73,7 +73,7 @@ void ConfigGateModel::showConfig(const AsyncValue<config::LoadedConfig>& state) 
 
 void ConfigGateModel::startServices() {
     if (!scope_) return;
-    if (hasConfig_ && !downloads_.isActive()) downloads_ = keep(*scope_, offline::downloadsBootstrapProvider);
+    if (hasConfig_ && !downloads_.isActive()) downloads_ = keep(*scope_, downloads::downloadsBootstrapProvider);
     if (hasConfig_ && signedIn_ && !realtime_.isActive()) realtime_ = keep(*scope_, realtime::realtimeControllerProvider);
 }
 

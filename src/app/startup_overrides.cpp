@@ -5,10 +5,12 @@
 #include "core/layout/layout_providers.h"
 #include "core/netquality/network_info_providers.h"
 #include "core/offline/offline_providers.h"
+#include "core/offline/win_download_folder.h"
 #include "core/player/desktop_hdr_caps.h"
 #include "core/realtime/system_notifications.h"
 #include "core/storage/secure_store_provider.h"
 #include "data/session/session_controller.h"
+#include "ui/dialogs/folder_dialog.h"
 #include "features/settings/settings_services.h"
 
 #include <algorithm>
@@ -50,10 +52,13 @@ std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, devi
         offline::freeSpaceProvider.overrideWith([](Ref& ref) -> std::shared_ptr<const offline::FreeSpaceProvider> {
             return std::make_shared<offline::WindowsFreeSpace>(ref.watch(offline::windowsDiskSpaceProvider));
         }),
+        offline::folderPickerProvider.overrideWith([](Ref& ref) -> std::shared_ptr<offline::FolderPicker> {
+            return std::make_shared<ui::SystemFolderPicker>(ref.watch(layout::mainWindowProvider));
+        }),
         player::displayCapsSourceProvider.overrideWith(
             [](Ref& ref) { return ref.watch(player::desktopHdrCapsSourceProvider); }),
         settings::downloadLocationLabelProvider.overrideWith(
-            [](Ref& ref) { return ref.watch(offline::winDownloadFolderProvider); }),
+            [](Ref& ref) { return ref.watch(offline::winDownloadFolderProvider).valueOr(std::nullopt); }),
         realtime::pusherSettingsProvider.overrideWith(
             [](Ref& ref) { return pusherSettingsOf(ref.watch(config::appConfigProvider.select(loadedConfigOf))); }),
         realtime::realtimeUserIdProvider.overrideWith(

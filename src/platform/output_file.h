@@ -1,6 +1,6 @@
 #pragma once
 
-// A file opened for writing whose every failure carries the system's error code (a full disk is ENOSPC 28 on
+// A file opened for writing, and the rename that moves one into place, whose every failure carries the system's error code (a full disk is ENOSPC 28 on
 // Linux, ERROR_DISK_FULL 112 or ERROR_HANDLE_DISK_FULL 39 on Windows), so callers can tell a full disk from
 // other storage errors. Plain C++ so that the Win32 implementation needs no Qt.
 
@@ -44,5 +44,10 @@ public:
 private:
     std::intptr_t handle_;
 };
+
+// Renames `from` to `to` on one volume and never replaces: an existing `to` fails (EEXIST 17 on Linux,
+// ERROR_ALREADY_EXISTS 183 or ERROR_FILE_EXISTS 80 on Windows), as does a move to another volume, where the
+// caller copies. Throws FileError.
+void renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace tavirelo::platform

@@ -7,7 +7,7 @@
 #include "app/config_gate_model.h"
 #include "app/startup_overrides.h"
 #include "core/config/app_config_provider.h"
-#include "core/offline/offline_providers.h"
+#include "data/downloads/downloads_bootstrap.h"
 #include "core/realtime/realtime_providers.h"
 #include "features/realtime/background_poll.h"
 #include "features/realtime/live_system_notifier.h"
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(run.gate.phase(), Phase::Splash);
         QTRY_COMPARE(run.gate.phase(), Phase::Page);
         QCOMPARE(run.phases, (QList<Phase>{Phase::Splash, Phase::Page}));
-        QVERIFY(run.exists(offline::downloadsBootstrapProvider));
+        QVERIFY(run.exists(downloads::downloadsBootstrapProvider));
         QVERIFY(run.exists(realtime::backgroundPollBootstrapProvider));
         QVERIFY(run.exists(realtime::systemNotifyBootstrapProvider));
         QVERIFY(!run.exists(realtime::realtimeControllerProvider));  // signed out
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines[0].startsWith("127.0.0.1/api/v1/config: badStatus · HTTP 503"), qPrintable(lines[0]));
         QVERIFY2(lines[1].startsWith("127.0.0.2/api/v1/config: badStatus · HTTP 503"), qPrintable(lines[1]));
-        QVERIFY(!run.exists(offline::downloadsBootstrapProvider));
+        QVERIFY(!run.exists(downloads::downloadsBootstrapProvider));
         QVERIFY(run.exists(realtime::backgroundPollBootstrapProvider));
     }
 

@@ -16,6 +16,8 @@ struct DownloadProgress {
     qint64 downloadedBytes = 0;  // bytes of that download so far
     qint64 sizeBytes = 0;        // the whole file as known now; 0 while the size is open
     double bytesPerSec = 0;      // over the last 5 seconds
+
+    bool operator==(const DownloadProgress&) const = default;
 };
 
 class DownloadProgressHub : public QObject {

@@ -1,9 +1,7 @@
 #pragma once
 
-// What start-up, the configuration gate and the settings use of the download engine: the free-space source
-// consulted before downloads, the download folder, the sizes of the download records, the Wi-Fi rule of the
-// queue, and the bootstrap that starts the engine once a configuration is present. The engine itself replaces
-// the bodies of the records, the Wi-Fi rule and the bootstrap.
+// What start-up and the settings use of the download engine: the free-space source consulted before
+// downloads and the sizes of the download records (given by the engine, download_engine.h).
 
 #include "toolkit/scope/provider.h"
 
@@ -85,10 +83,6 @@ inline const auto freeSpaceProvider = Provider<std::shared_ptr<const FreeSpacePr
         return std::make_shared<UnknownFreeSpace>();
     });
 
-// The download folder the user chose in the download settings; none until those settings exist.
-inline const auto winDownloadFolderProvider =
-    Provider<std::optional<QString>>("winDownloadFolderProvider", [](Ref&) -> std::optional<QString> { return std::nullopt; });
-
 // What the storage figures read of one download record.
 struct DownloadRecordSize {
     bool completed = false;
@@ -103,30 +97,5 @@ public:
     virtual ~DownloadRecords() = default;
     virtual QCoro::Task<QList<DownloadRecordSize>> all() const = 0;
 };
-
-class NoDownloadRecords final : public DownloadRecords {
-public:
-    QCoro::Task<QList<DownloadRecordSize>> all() const override { co_return QList<DownloadRecordSize>(); }
-};
-
-// No records until the download engine gives those of its store.
-inline const auto downloadRecordsProvider = Provider<std::shared_ptr<const DownloadRecords>>(
-    "downloadRecordsProvider", [](Ref&) -> std::shared_ptr<const DownloadRecords> {
-        return std::make_shared<NoDownloadRecords>();
-    });
-
-// Hands the Wi-Fi-only rule to the running download queue (which stops a download the network no longer
-// allows); nothing to hand it to until the download engine exists.
-using WifiOnlyApplier = std::function<QCoro::Task<>(bool wifiOnly)>;
-inline const auto wifiOnlyApplierProvider = Provider<WifiOnlyApplier>("wifiOnlyApplierProvider", [](Ref&) {
-    return WifiOnlyApplier([](bool) -> QCoro::Task<> { co_return; });
-});
-
-// Creating it starts the download engine for the rest of the run; it has no value of its own.
-struct DownloadsStarted {
-    bool operator==(const DownloadsStarted&) const = default;
-};
-inline const auto downloadsBootstrapProvider =
-    Provider<DownloadsStarted>("downloadsBootstrapProvider", [](Ref&) { return DownloadsStarted{}; });
 
 }  // namespace tavirelo::offline

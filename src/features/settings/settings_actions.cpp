@@ -3,7 +3,7 @@
 #include "core/netquality/byte_text.h"
 #include "core/netquality/data_meter_providers.h"
 #include "core/network/api_exception.h"
-#include "core/offline/offline_providers.h"
+#include "core/offline/download_engine.h"
 #include "core/player/subtitle_style_store.h"
 #include "core/realtime/system_notifications.h"
 #include "core/settings/app_settings_store.h"

@@ -7,7 +7,7 @@
 #include "core/config/app_config_provider.h"
 #include "core/device/device_identity.h"
 #include "core/netquality/data_meter_providers.h"
-#include "core/offline/offline_providers.h"
+#include "core/offline/download_engine.h"
 #include "toolkit/scope/scope.h"
 
 #include <optional>

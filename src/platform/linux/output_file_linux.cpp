@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace tavirelo::platform {
@@ -48,5 +49,9 @@ void OutputFile::flush() {
 }
 
 bool isDiskFullCode(int code) { return code == ENOSPC || code == EDQUOT; }
+
+void renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) fail();
+}
 
 }  // namespace tavirelo::platform

@@ -71,4 +71,10 @@ void OutputFile::flush() {
 
 bool isDiskFullCode(int code) { return code == 28 || code == ERROR_HANDLE_DISK_FULL || code == ERROR_DISK_FULL; }
 
+void renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    // Without MOVEFILE_REPLACE_EXISTING an existing destination fails the call; without MOVEFILE_COPY_ALLOWED
+    // so does another volume.
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) fail();
+}
+
 }  // namespace tavirelo::platform

@@ -90,4 +90,24 @@ WIN_TEST(the_full_disk_codes_are_known) {
     WIN_CHECK(!isDiskFullCode(ERROR_ACCESS_DENIED));
 }
 
+WIN_TEST(a_rename_moves_a_file_but_never_replaces_one) {
+    const std::filesystem::path folder = emptyTempFolder(L"tavirelo-rename-test");
+    const std::filesystem::path from = folder / L"Tập 1.mkv";
+    const std::filesystem::path to = folder / L"Tập 1 mới.mkv";
+    std::ofstream(from, std::ios::binary) << "old";
+    renameNoReplace(from, to);
+    WIN_CHECK(!std::filesystem::exists(from) && contentOf(to) == "old");
+
+    std::ofstream(from, std::ios::binary) << "new";
+    int code = 0;
+    try {
+        renameNoReplace(from, to);
+    } catch (const FileError& error) {
+        code = error.code();
+    }
+    WIN_CHECK(code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS);
+    WIN_CHECK(contentOf(from) == "new" && contentOf(to) == "old");
+    std::filesystem::remove_all(folder);
+}
+
 WIN_TEST_MAIN()
