@@ -20,6 +20,8 @@ set(TAVIRELO_FREE_HD_EMBED_HOSTS "kho-hoat-hinh.example,trinh-phat-hoat-hinh.exa
     "The free catalogue's outside source: its own site and its web player's host, comma-separated")
 set(TAVIRELO_FREE_HD_SOURCE_NAME "Kho Hoạt Hình" CACHE STRING
     "The free catalogue's outside source as the pages name it")
+set(TAVIRELO_RESOLVER_PROBE_HOST "dns.google" CACHE STRING
+    "Host name of a public DNS resolver: resolved when the platform reports no network, after the service's own host")
 set(TAVIRELO_PINNED_ROOTS "${TAVIRELO_DEV_KEYS_DIR}/ca.pem" CACHE FILEPATH
     "PEM file of the root certificates that certificate pinning trusts; embedded at build")
 

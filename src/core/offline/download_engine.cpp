@@ -45,11 +45,11 @@ std::unique_ptr<DownloadHttpClient> buildDownloadHttpClient(Ref& ref) {
                                                 *ref.watch(timerFactoryProvider));
 }
 
-QStringList probeHostsOf(const QString& apiOrigin) {
+QStringList probeHostsOf(const QString& apiOrigin, const QString& resolverHost) {
     QStringList hosts;
     const QString service = QUrl(apiOrigin).host();
     if (!service.isEmpty()) hosts.append(service);
-    hosts.append(u"dns.google"_s);
+    if (!resolverHost.isEmpty()) hosts.append(resolverHost);
     return hosts;
 }
 

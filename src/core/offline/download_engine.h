@@ -26,10 +26,11 @@ std::unique_ptr<DownloadHttpClient> buildDownloadHttpClient(Ref& ref);
 inline const auto offlineDownloadHttpClientProvider =
     Provider<DownloadHttpClient*>("offlineDownloadHttpClientProvider", buildDownloadHttpClient);
 
-// The names the network probe resolves: the service's own host, then a public resolver's.
-QStringList probeHostsOf(const QString& apiOrigin);
+// The names the network probe resolves: the service's own host, then a public resolver's (both build settings).
+QStringList probeHostsOf(const QString& apiOrigin, const QString& resolverHost);
 inline const auto networkProbeHostsProvider = Provider<QStringList>("networkProbeHostsProvider", [](Ref&) {
-    return probeHostsOf(QString::fromUtf8(env::build_settings::apiOrigin));
+    return probeHostsOf(QString::fromUtf8(env::build_settings::apiOrigin),
+                        QString::fromUtf8(env::build_settings::resolverProbeHost));
 });
 
 // One connectivity client for the whole run, whatever rebuilds the network kind.
