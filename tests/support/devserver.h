@@ -44,6 +44,8 @@ public:
     static constexpr char freeUserId[] = "65f1c2a9e4b0a1d2c3f40002";
     static constexpr char lockedUserId[] = "65f1c2a9e4b0a1d2c3f40003";
     static constexpr char expiringVipUserId[] = "65f1c2a9e4b0a1d2c3f40004";
+    // 45 history entries over three days, one title twice; favourites with and without new episodes.
+    static constexpr char longHistoryUserId[] = "65f1c2a9e4b0a1d2c3f40005";
     static constexpr char mainHost[] = "127.0.0.1";
     static constexpr char mirrorHost[] = "127.0.0.2";
 
