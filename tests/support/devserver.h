@@ -73,7 +73,8 @@ public:
     HttpResult admin(const QByteArray& verb, const QString& pathAndQuery, const QJsonObject& body = {});
     int addFault(const QJsonObject& fault);  // path, kind (delay|status|truncate|stall|drop|ignoreRange|throttle), ...; gives its id
     void clearFaults();
-    // Requests of a path (any path when empty), optionally of one method and to one host.
+    // Requests of a path (any path when empty; "/a/*" for every path under "/a/"), optionally of one method
+    // and to one host.
     int requestCount(const QString& path, const QByteArray& method = {}, const QString& host = {});
     QJsonObject lastRequest(const QString& path, const QByteArray& method = {});
     // The decoded query of the last request to path, as "name=value" items in the order sent.

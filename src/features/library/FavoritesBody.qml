@@ -25,7 +25,7 @@ Item {
         textHeight: root.page.desktop ? 70 : 74
         columns: root.page.desktop ? 0 : Math.min(6, KxGridMetrics.kxGridColumns(width - 32, 16))
         delegate: FavoriteCell {
-            cell: model.row
+            cell: model ? model.row : null
             desktop: root.page.desktop
             openAction: cell => root.page.openMovie(cell)
             unfavoriteAction: cell => root.page.unfavorite(cell)

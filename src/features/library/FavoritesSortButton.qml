@@ -55,8 +55,9 @@ Item {
                 required property var modelData
                 objectName: "favorites-sort-" + modelData.name
                 text: modelData.label
-                palette.windowText: modelData.name === root.current ? KxTheme.gold : KxTheme.textPrimary
-                palette.buttonText: palette.windowText
+                readonly property color textColor: modelData.name === root.current ? KxTheme.gold : KxTheme.textPrimary
+                palette.windowText: textColor
+                palette.buttonText: textColor
                 onTriggered: root.chooseAction(modelData.name)
             }
         }

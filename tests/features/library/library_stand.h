@@ -4,6 +4,8 @@
 
 #include "../auth/login_screen_stand.h"
 
+#include <algorithm>
+
 namespace tavirelo::test {
 
 struct LibraryStand : LoginScreenStand {
@@ -47,10 +49,15 @@ struct LibraryStand : LoginScreenStand {
         QQuickItem* page = find(screen);
         return page ? page->property("pageState").value<QObject*>() : nullptr;
     }
-    // Each shown item of the name, in the order of the visual tree.
+    // Each shown item of the name, in reading order (by row, then from the left).
     QList<QQuickItem*> allNamed(const QString& name) const {
         QList<QQuickItem*> found;
         collect(view->contentItem(), name, found);
+        std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+            const QPointF pa = a->mapToScene({0, 0});
+            const QPointF pb = b->mapToScene({0, 0});
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
         return found;
     }
     void clickItem(QQuickItem* item) {

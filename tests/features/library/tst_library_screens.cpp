@@ -38,7 +38,8 @@ private slots:
         QCOMPARE(options.size(), 2);
         QCOMPARE(options.at(1).toMap().value(u"label"_s).toString(), u"Tên A–Z"_s);
         QCOMPARE(stand.countNamed(u"favorite-cell"_s), 2);
-        QVERIFY(!stand.find(u"favorite-meta"_s));  // no watch line, no time added: "Thêm ..." only with a time
+        // No watch line: when the title was added.
+        QVERIFY(stand.find(u"favorite-meta"_s)->property("text").toString().startsWith(u"Thêm "_s));
     }
 
     // The undo notice stays until acted on; "Hoàn tác" adds the title back at its place.
@@ -123,7 +124,8 @@ private slots:
     void aRefusalTurnsEditingOff() {
         LibraryStand stand;
         stand.openAs(DevServer::longHistoryUserId, u"/lich-su-xem"_s);
-        QTRY_VERIFY(stand.find(u"history-clear"_s));
+        QTRY_VERIFY(stand.find(u"history-remove"_s));
+        QVERIFY(stand.find(u"history-clear"_s));
         const int rows = stand.countNamed(u"history-row"_s);
         stand.refuse(LibraryStand::kHistory + u"/*"_s, u"DELETE"_s, 405);
         stand.clickItem(stand.allNamed(u"history-remove"_s).first());

@@ -101,7 +101,7 @@ private slots:
     void favouritesCarryTheirWatchState() {
         Stand s;
         const QList<FavoriteItem> items = s.favoriteList();
-        QCOMPARE(idsOf(items), QStringList({"dau-la-dai-luc", "kiem-lai", "muc-than-ky"}));
+        QCOMPARE(idsOf(items), QStringList({"dau-la-dai-luc", "ten-cau-la-gi", "muc-than-ky"}));
         QVERIFY(items.at(0).newEpisodes.value_or(0) > 0);
         QVERIFY(!items.at(1).newEpisodes && items.at(1).newEpisodesKnown);
         QCOMPARE(items.at(2).newEpisodes.value_or(-1), 0);
@@ -132,7 +132,7 @@ private slots:
         auto refused = s.favorites()->remove(items.at(2));
         QCOMPARE(waitForTask(s.favorites()->remove(items.at(0))), 0);
         QVERIFY_THROWS_EXCEPTION(network::ApiException, waitForTask(std::move(refused)));
-        QCOMPARE(idsOf(s.favoriteList()), QStringList({"kiem-lai", "muc-than-ky"}));
+        QCOMPARE(idsOf(s.favoriteList()), QStringList({"ten-cau-la-gi", "muc-than-ky"}));
     }
 
     // An undo of a title added back elsewhere meanwhile still asks the service, and lists it once.
@@ -148,7 +148,7 @@ private slots:
         const int posts = s.server().requestCount(kFavorites, "POST");
         waitForTask(s.favorites()->restore(items.at(1), index));
         QCOMPARE(s.server().requestCount(kFavorites, "POST"), posts + 1);
-        QCOMPARE(idsOf(s.favoriteList()), QStringList({"kiem-lai", "dau-la-dai-luc", "muc-than-ky"}));
+        QCOMPARE(idsOf(s.favoriteList()), QStringList({"ten-cau-la-gi", "dau-la-dai-luc", "muc-than-ky"}));
     }
 
     void aShortFirstPageEndsTheList() {
@@ -249,10 +249,22 @@ private slots:
         waitForTask(s.history()->removeMovie(Stand::idOf(first.items, u"the-gioi-hoan-my"_s)));
         QCOMPARE(s.historyList().items.size(), 19);
         waitForTask(s.history()->loadMore());
-        QCOMPARE(Stand::keys(s.historyList().items), s.serviceHistory().mid(0, 39));
+        QCOMPARE(Stand::keys(s.historyList().items), s.serviceHistory().mid(0, 40));
         waitForTask(s.history()->loadMore());
         QCOMPARE(Stand::keys(s.historyList().items), s.serviceHistory());
         QVERIFY(!s.historyList().hasMore);
+    }
+
+    // A title hidden while the list is read again stays out, and its undo lists no entry twice.
+    void anUndoAfterTheListWasReadAgainListsNoEntryTwice() {
+        Stand s;
+        const HistoryListState first = s.historyList();
+        waitForTask(s.history()->removeMovie(Stand::idOf(first.items, u"gia-thien"_s)));
+        const RemovedEntries removed = s.history()->hideMovie(Stand::idOf(first.items, kTitleOfTwoEntries));
+        waitForTask(s.history()->loadMore());
+        QVERIFY(Stand::idOf(s.historyList().items, kTitleOfTwoEntries).isEmpty());
+        s.history()->unhideMovie(removed);
+        QCOMPARE(Stand::keys(s.historyList().items), s.serviceHistory().mid(0, 40));
     }
 
     // The undo window: an undo sends nothing; its end sends one deletion; a second removal ends the first at
