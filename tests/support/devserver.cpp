@@ -135,9 +135,11 @@ int DevServer::requestCount(const QString& path, const QByteArray& method, const
     int count = 0;
     const QJsonArray requests =
         admin("GET", QStringLiteral("/__admin/requests")).json().value(QStringLiteral("requests")).toArray();
+    const bool prefix = path.endsWith(QLatin1Char('*'));
     for (const QJsonValue& value : requests) {
         const QJsonObject entry = value.toObject();
-        if ((path.isEmpty() || entry.value(QStringLiteral("path")).toString() == path) &&
+        const QString requested = entry.value(QStringLiteral("path")).toString();
+        if ((path.isEmpty() || requested == path || (prefix && requested.startsWith(path.chopped(1)))) &&
             (method.isEmpty() || entry.value(QStringLiteral("method")).toString().toLatin1() == method) &&
             (host.isEmpty() || entry.value(QStringLiteral("host")).toString() == host)) {
             count += entry.value(QStringLiteral("count")).toInt();

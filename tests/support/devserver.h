@@ -44,6 +44,8 @@ public:
     static constexpr char freeUserId[] = "65f1c2a9e4b0a1d2c3f40002";
     static constexpr char lockedUserId[] = "65f1c2a9e4b0a1d2c3f40003";
     static constexpr char expiringVipUserId[] = "65f1c2a9e4b0a1d2c3f40004";
+    // 45 history entries over three days, one title twice; favourites with and without new episodes.
+    static constexpr char longHistoryUserId[] = "65f1c2a9e4b0a1d2c3f40005";
     static constexpr char mainHost[] = "127.0.0.1";
     static constexpr char mirrorHost[] = "127.0.0.2";
 
@@ -71,7 +73,8 @@ public:
     HttpResult admin(const QByteArray& verb, const QString& pathAndQuery, const QJsonObject& body = {});
     int addFault(const QJsonObject& fault);  // path, kind (delay|status|truncate|stall|drop|ignoreRange|throttle), ...; gives its id
     void clearFaults();
-    // Requests of a path (any path when empty), optionally of one method and to one host.
+    // Requests of a path (any path when empty; "/a/*" for every path under "/a/"), optionally of one method
+    // and to one host.
     int requestCount(const QString& path, const QByteArray& method = {}, const QString& host = {});
     QJsonObject lastRequest(const QString& path, const QByteArray& method = {});
     // The decoded query of the last request to path, as "name=value" items in the order sent.

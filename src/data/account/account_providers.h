@@ -43,6 +43,8 @@ inline const auto meRepositoryProvider = detail::apiRepositoryProvider<MeReposit
 inline const auto tvRepositoryProvider = detail::apiRepositoryProvider<TvRepository>("tvRepositoryProvider");
 inline const auto favoriteRepositoryProvider = detail::apiRepositoryProvider<FavoriteRepository>("favoriteRepositoryProvider");
 inline const auto historyRepositoryProvider = detail::apiRepositoryProvider<HistoryRepository>("historyRepositoryProvider");
+inline const auto historyEditRepositoryProvider =
+    detail::apiRepositoryProvider<HistoryEditRepository>("historyEditRepositoryProvider");
 inline const auto progressRepositoryProvider = detail::apiRepositoryProvider<ProgressRepository>("progressRepositoryProvider");
 inline const auto likeRepositoryProvider = detail::apiRepositoryProvider<LikeRepository>("likeRepositoryProvider");
 inline const auto vipRepositoryProvider = detail::apiRepositoryProvider<VipRepository>("vipRepositoryProvider");

@@ -14,23 +14,38 @@ import QtQml
 //     KxDialogs.showSnackBar(page, "Đã lưu")
 //
 // shows a message at the bottom of the window of `context` for 4 s (or the milliseconds given as a third
-// argument), in place of the one shown before.
+// argument), in place of the one shown before. Options: actionLabel and action (a function run when the
+// action closes it), persistent (true: stays until closed), onClosed (called with whether the action
+// closed it, however it closed). hideSnackBar() closes the one shown.
 QtObject {
     property var shownSnackBar: null
 
-    function showSnackBar(context, message, durationMs) {
+    function hideSnackBar() {
         if (shownSnackBar)
             shownSnackBar.close()
+    }
+
+    function showSnackBar(context, message, durationMs, options) {
+        hideSnackBar()
         const component = Qt.createComponent("qrc:/qt/qml/Tavirelo/KxSnackBar.qml")
         if (component.status !== Component.Ready)
             return
+        const settings = options || {}
         const properties = { message: message }
         if (durationMs > 0)
             properties.duration = durationMs
+        if (settings.persistent === true)
+            properties.duration = 0
+        if (settings.actionLabel && settings.action) {
+            properties.actionLabel = settings.actionLabel
+            properties.action = settings.action
+        }
         const bar = component.createObject(context, properties)
         bar.closed.connect(() => {
             if (shownSnackBar === bar)
                 shownSnackBar = null
+            if (settings.onClosed)
+                settings.onClosed(bar.acted)
         })
         shownSnackBar = bar
         bar.open()

@@ -2,13 +2,17 @@ import QtQuick
 import QtQuick.Templates as T
 import Tavirelo
 
-// A short message floating at the bottom of the window for a few seconds (KxDialogs.showSnackBar); it
-// removes itself once closed.
+// A short message floating at the bottom of the window for a few seconds, or until closed when the
+// duration is 0 (KxDialogs.showSnackBar), with an optional action; it removes itself once closed.
 T.Popup {
     id: bar
 
     required property string message
     property int duration: 4000
+    property string actionLabel
+    property var action: null
+    // Whether the action closed it.
+    property bool acted: false
 
     parent: T.Overlay.overlay
     x: parent ? (parent.width - width) / 2 : 0
@@ -26,17 +30,39 @@ T.Popup {
         radius: 12
         color: KxTheme.border
     }
-    contentItem: KxText {
-        objectName: "kx-snack-bar"
-        text: bar.message
-        wrapMode: Text.Wrap
-        textStyle: KxTextStyles.itemTitle
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: text
+    contentItem: Row {
+        spacing: 12
+
+        KxText {
+            objectName: "kx-snack-bar"
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - (actionButton.visible ? actionButton.width + parent.spacing : 0)
+            text: bar.message
+            wrapMode: Text.Wrap
+            textStyle: KxTextStyles.itemTitle
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+        KxTextButton {
+            id: actionButton
+            objectName: "kx-snack-bar-action"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: bar.actionLabel !== "" && bar.action !== null
+            label: bar.actionLabel
+            size: KxButtonSize.small
+            colors: ({ bg: "transparent", fg: KxTheme.gold, hoverBg: KxTheme.goldToneFill, hoverFg: KxTheme.goldHover,
+                       borderColor: "transparent", disabledBg: "transparent", disabledFg: KxTheme.textFaint,
+                       disabledBorderColor: "transparent" })
+            action: () => {
+                bar.acted = true
+                bar.close()
+                bar.action()
+            }
+        }
     }
 
     Timer {
-        running: bar.opened
+        running: bar.opened && bar.duration > 0
         interval: bar.duration
         onTriggered: bar.close()
     }

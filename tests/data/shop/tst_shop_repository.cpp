@@ -159,7 +159,7 @@ private slots:
     void theLeaderboard() {
         const Leaderboard anyone = waitForTask(shop().leaderboard());
         QCOMPARE(anyone.me, std::nullopt);
-        QCOMPARE(anyone.items.size(), 9);
+        QCOMPARE(anyone.items.size(), 10);
         const LeaderboardEntry& first = anyone.items[0];
         QCOMPARE(first.rank, qint64(1));
         QCOMPARE(first.name, QStringLiteral("Vân Thiên Hà"));

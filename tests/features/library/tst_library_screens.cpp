@@ -1,0 +1,164 @@
+// The favourites and history pages in the routed application against the local stand-in: the sort control,
+// unfavouriting with its undo and refusal, the way back, the empty page; the history's removal window (undo,
+// its end, a second removal, leaving the page), a refusal that turns editing off, and the clear question.
+
+#include "library_stand.h"
+
+using namespace tavirelo;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using test::DevServer;
+using test::LibraryStand;
+
+namespace {
+
+QJsonObject olderFavorite(const QString& id, const QString& title) {
+    return {{"id", id}, {"alias", id}, {"title", title}, {"poster", ""}, {"addedAt", "2026-03-01T08:00:00Z"}};
+}
+
+}  // namespace
+
+class TestLibraryScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theSortControlNeedsTwoTitles() {
+        {
+            LibraryStand stand;
+            stand.openAs(DevServer::freeUserId, u"/yeu-thich"_s);
+            QTRY_COMPARE(stand.find(u"favorites-heading"_s)->property("text").toString(), u"Yêu thích · 1"_s);
+            QVERIFY(!stand.find(u"favorites-sort"_s));
+        }
+        LibraryStand stand;
+        stand.serveFavorites({olderFavorite(u"b1"_s, u"Bách Luyện"_s), olderFavorite(u"a1"_s, u"Âm Dương"_s)});
+        stand.openAs(DevServer::freeUserId, u"/yeu-thich"_s);
+        QTRY_VERIFY(stand.find(u"favorites-sort"_s));
+        QCOMPARE(stand.find(u"favorites-sort-value"_s)->property("text").toString(), u"Mới thêm"_s);
+        const QVariantList options = stand.stateOf(u"favorites-screen"_s)->property("sortOptions").toList();
+        QCOMPARE(options.size(), 2);
+        QCOMPARE(options.at(1).toMap().value(u"label"_s).toString(), u"Tên A–Z"_s);
+        QCOMPARE(stand.countNamed(u"favorite-cell"_s), 2);
+        // No watch line: when the title was added.
+        QVERIFY(stand.find(u"favorite-meta"_s)->property("text").toString().startsWith(u"Thêm "_s));
+    }
+
+    // The undo notice stays until acted on; "Hoàn tác" adds the title back at its place.
+    void unfavouritingOffersAnUndo() {
+        LibraryStand stand;
+        stand.openAs(DevServer::longHistoryUserId, u"/yeu-thich"_s);
+        QTRY_COMPARE(stand.countNamed(u"favorite-cell"_s), 3);
+        const QString first = stand.allNamed(u"favorite-title"_s).first()->property("text").toString();
+        stand.clickItem(stand.allNamed(u"favorite-unfavorite"_s).first());
+        QTRY_COMPARE(stand.snackText(), u"Đã bỏ yêu thích "_s + first);
+        QCOMPARE(stand.snackDuration(), 0);
+        QCOMPARE(stand.countNamed(u"favorite-cell"_s), 2);
+        QCOMPARE(stand.requests(LibraryStand::kFavorites + u"/*"_s, "DELETE"), 1);
+        QCOMPARE(stand.find(u"kx-snack-bar-action"_s)->property("label").toString(), u"Hoàn tác"_s);
+        stand.click(u"kx-snack-bar-action"_s);
+        QTRY_COMPARE(stand.countNamed(u"favorite-cell"_s), 3);
+        QCOMPARE(stand.allNamed(u"favorite-title"_s).first()->property("text").toString(), first);
+        QCOMPARE(stand.requests(LibraryStand::kFavorites, "POST"), 1);
+        QTRY_VERIFY(!stand.snackBar());
+    }
+
+    void aRefusedUnfavouriteSaysSo() {
+        LibraryStand stand;
+        stand.openAs(DevServer::longHistoryUserId, u"/yeu-thich"_s);
+        QTRY_COMPARE(stand.countNamed(u"favorite-cell"_s), 3);
+        stand.refuse(LibraryStand::kFavorites + u"/*"_s, u"DELETE"_s, 500);
+        stand.clickItem(stand.allNamed(u"favorite-unfavorite"_s).at(1));
+        QTRY_COMPARE(stand.snackText(), u"Không bỏ yêu thích được. Thử lại sau."_s);
+        QCOMPARE(stand.snackDuration(), 4000);
+        QCOMPARE(stand.countNamed(u"favorite-cell"_s), 3);
+    }
+
+    void anEmptyListAndTheWayBack() {
+        LibraryStand stand;
+        stand.serveFavorites({});
+        stand.openAs(DevServer::freeUserId, u"/yeu-thich"_s);
+        QTRY_VERIFY(stand.find(u"favorites-empty"_s));
+        QCOMPARE(stand.find(u"favorites-heading"_s)->property("text").toString(), u"Yêu thích · 0"_s);
+        stand.click(u"favorites-back"_s);
+        QTRY_COMPARE(stand.appRouter->location(), u"/tai-khoan"_s);
+    }
+
+    // "Hoàn tác" within the window sends nothing; the window's end sends one deletion and closes the notice.
+    void theHistoryUndoWindow() {
+        LibraryStand stand;
+        stand.openAs(DevServer::longHistoryUserId, u"/lich-su-xem"_s);
+        QTRY_VERIFY(stand.find(u"history-remove"_s));
+        const int rows = stand.countNamed(u"history-row"_s);
+        stand.clickItem(stand.allNamed(u"history-remove"_s).first());
+        QTRY_COMPARE(stand.snackText(), u"Đã xóa khỏi lịch sử"_s);
+        QTRY_VERIFY(stand.countNamed(u"history-row"_s) < rows);
+        stand.clock().advance(4900ms);
+        stand.click(u"kx-snack-bar-action"_s);
+        stand.clock().advance(5s);
+        stand.settle();
+        QCOMPARE(stand.requests(LibraryStand::kHistory + u"/*"_s, "DELETE"), 0);
+        QTRY_COMPARE(stand.countNamed(u"history-row"_s), rows);
+
+        stand.clickItem(stand.allNamed(u"history-remove"_s).first());
+        QTRY_VERIFY(stand.snackBar());
+        stand.clock().advance(5s);
+        QTRY_COMPARE(stand.requests(LibraryStand::kHistory + u"/*"_s, "DELETE"), 1);
+        QTRY_VERIFY(!stand.snackBar());
+    }
+
+    // A second removal sends the first at once; leaving the page in the window still sends the second.
+    void aSecondRemovalAndLeavingThePage() {
+        LibraryStand stand;
+        stand.openAs(DevServer::longHistoryUserId, u"/lich-su-xem"_s);
+        QTRY_VERIFY(stand.find(u"history-remove"_s));
+        stand.clickItem(stand.allNamed(u"history-remove"_s).first());
+        QTRY_VERIFY(stand.snackBar());
+        stand.clickItem(stand.allNamed(u"history-remove"_s).first());
+        QTRY_COMPARE(stand.requests(LibraryStand::kHistory + u"/*"_s, "DELETE"), 1);
+        QVERIFY(stand.snackBar());
+        stand.appRouter->go(u"/"_s);
+        QTRY_VERIFY(!stand.find(u"history-screen"_s));
+        stand.clock().advance(5s);
+        QTRY_COMPARE(stand.requests(LibraryStand::kHistory + u"/*"_s, "DELETE"), 2);
+    }
+
+    void aRefusalTurnsEditingOff() {
+        LibraryStand stand;
+        stand.openAs(DevServer::longHistoryUserId, u"/lich-su-xem"_s);
+        QTRY_VERIFY(stand.find(u"history-remove"_s));
+        QVERIFY(stand.find(u"history-clear"_s));
+        const int rows = stand.countNamed(u"history-row"_s);
+        stand.refuse(LibraryStand::kHistory + u"/*"_s, u"DELETE"_s, 405);
+        stand.clickItem(stand.allNamed(u"history-remove"_s).first());
+        QTRY_VERIFY(stand.snackBar());
+        stand.clock().advance(5s);
+        QTRY_COMPARE(stand.snackText(), u"Máy chủ chưa hỗ trợ xóa lịch sử."_s);
+        QCOMPARE(stand.snackDuration(), 4000);
+        QTRY_VERIFY(!stand.find(u"history-clear"_s));
+        QVERIFY(!stand.find(u"history-remove"_s));
+        QTRY_COMPARE(stand.countNamed(u"history-row"_s), rows);
+    }
+
+    void cancellingTheClearQuestionSendsNothing() {
+        LibraryStand stand;
+        stand.openAs(DevServer::longHistoryUserId, u"/lich-su-xem"_s);
+        QTRY_VERIFY(stand.find(u"history-clear"_s));
+        stand.click(u"history-clear"_s);
+        QTRY_VERIFY(stand.find(u"kx-cancel"_s));
+        stand.click(u"kx-cancel"_s);
+        QTRY_VERIFY(!stand.find(u"kx-cancel"_s));
+        stand.settle();
+        QCOMPARE(stand.requests(LibraryStand::kHistory, "DELETE"), 0);
+        QVERIFY(stand.find(u"history-row"_s));
+
+        stand.click(u"history-clear"_s);
+        QTRY_VERIFY(stand.find(u"kx-confirm"_s));
+        stand.click(u"kx-confirm"_s);
+        QTRY_VERIFY(stand.find(u"history-empty"_s));
+        QCOMPARE(stand.snackText(), u"Đã xóa lịch sử xem"_s);
+        QCOMPARE(stand.requests(LibraryStand::kHistory, "DELETE"), 1);
+        QVERIFY(!stand.find(u"history-clear"_s));
+    }
+};
+
+QTEST_MAIN(TestLibraryScreens)
+#include "tst_library_screens.moc"
