@@ -1,13 +1,15 @@
 import QtQuick
 import Tavirelo
 
-// Pull-to-refresh for a home list: pulled down past 72 at its top and let go, it runs refreshHome and
-// shows a spinner above the list until the refresh has ended.
+// Pull-to-refresh for a list: pulled down past 72 at its top and let go, it runs the refresh (refreshHome
+// unless another is given; it returns a task or promise) and shows a spinner above the list until the
+// refresh has ended.
 Item {
     id: root
 
     required property Flickable flickable
     property bool refreshing: false
+    property var refreshAction: () => HomeActions.refresh(root)
 
     readonly property real pull: Math.max(0, -(flickable.contentY - flickable.originY))
 
@@ -27,7 +29,7 @@ Item {
             if (root.pull < 72 || root.refreshing)
                 return
             root.refreshing = true
-            HomeActions.refresh(root).then(() => root.refreshing = false)
+            root.refreshAction().then(() => root.refreshing = false)
         }
     }
 }
