@@ -24,9 +24,10 @@ Flickable {
     clip: true
     ScrollBar.vertical: ScrollBar {}
 
-    function open(location) { AccountNav.open(root.router, location) }
+    function open(location) { nav.open(root.router, location) }
 
     Watch { id: routerWatch; provider: "routerProvider" }
+    AccountNav { id: nav }
     Watch { id: featuresWatch; provider: "accountFeaturesProvider" }
     Watch { id: realmWatch; provider: "accountRealmProvider" }
     Watch { id: versionWatch; provider: "appVersionLabelProvider" }
@@ -108,7 +109,7 @@ Flickable {
                     width: parent.width
                     label: "Công cụ"
                     openAction: location => root.open(location)
-                    links: AccountNav.toolLinks(root, versionWatch.hasValue ? versionWatch.value : "")
+                    links: nav.toolLinks(root, versionWatch.hasValue ? versionWatch.value : "")
                 }
                 SupportLinks {
                     width: parent.width
@@ -117,7 +118,7 @@ Flickable {
                 }
                 AccountLogoutButton {
                     width: parent.width
-                    action: () => AccountNav.logout(root)
+                    action: () => nav.logout(root)
                 }
             }
 

@@ -7,10 +7,13 @@ Rectangle {
     id: root
 
     // { id, title, meta, current } of accountDeviceListProvider.
-    required property var device
+    required property var modelData
+    readonly property var device: modelData
     property bool desktop: false
 
     objectName: "account-device-" + device.id
+
+    AccountNav { id: nav }
     implicitHeight: desktop ? 60 : 58
     radius: 12
     color: KxTheme.surface
@@ -62,7 +65,7 @@ Rectangle {
             fontSize: root.desktop ? 13 : 12
             paddingX: 12
             semanticLabel: "Đăng xuất " + root.device.title
-            action: () => AccountNav.confirmRemoveDevice(root, root.device)
+            action: () => nav.confirmRemoveDevice(root, root.device)
         }
     }
 }

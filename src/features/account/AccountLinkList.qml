@@ -44,7 +44,7 @@ Rectangle {
 
                     objectName: "account-link-" + (modelData.route ?? modelData.label)
                     width: column.width
-                    height: Math.max(52, text.implicitHeight + 24)
+                    height: Math.max(52, labelText.implicitHeight + 24)
                     color: hover.hovered && run ? KxTheme.surfaceHigh : "transparent"
 
                     Rectangle {
@@ -62,7 +62,7 @@ Rectangle {
                         color: KxTheme.textMuted
                     }
                     KxText {
-                        id: text
+                        id: labelText
                         anchors { left: icon.right; leftMargin: 12; right: hintText.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                         text: row.modelData.label
                         elide: Text.ElideRight
@@ -73,7 +73,7 @@ Rectangle {
                         objectName: "account-link-hint"
                         anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                         visible: row.hint !== ""
-                        width: visible ? implicitWidth : 0
+                        width: row.hint !== "" ? implicitWidth : 0
                         text: row.hint
                         color: KxTheme.textMuted
                         font.pixelSize: 13

@@ -1,11 +1,11 @@
-pragma Singleton
 import QtQuick
 import Tavirelo
 
 // The account pages' ways out: opening a link, the sign-out question, signing out another device, the
-// tool links and the licence page.
+// tool links and the licence page. Each view that needs them holds one.
 //
-//     AccountNav.open(view, router, "/ho-so")    // pushed above the account page; "/da-tai" replaces it
+//     AccountNav { id: nav }
+//     nav.open(router, "/ho-so")    // pushed above the account page; "/da-tai" replaces it
 QtObject {
     // Top-level destinations replace the location; every other location is pushed so that back returns.
     function open(router, location) {

@@ -19,12 +19,13 @@ Flickable {
     boundsBehavior: Flickable.DragOverBounds
     ScrollBar.vertical: ScrollBar {}
 
-    function open(location) { AccountNav.open(root.router, location) }
+    function open(location) { nav.open(root.router, location) }
     function countHint(watch, unit) {
         return watch.hasValue && !watch.loading && watch.error === "" ? watch.value.length + unit : ""
     }
 
     Watch { id: routerWatch; provider: "routerProvider" }
+    AccountNav { id: nav }
     Watch { id: featuresWatch; provider: "accountFeaturesProvider" }
     Watch { id: realmWatch; provider: "accountRealmProvider" }
     Watch { id: favoritesWatch; provider: "accountFavoriteListProvider" }
@@ -88,7 +89,7 @@ Flickable {
             width: parent.width
             label: "Công cụ"
             openAction: location => root.open(location)
-            links: AccountNav.toolLinks(root, versionWatch.hasValue ? versionWatch.value : "")
+            links: nav.toolLinks(root, versionWatch.hasValue ? versionWatch.value : "")
         }
         SupportLinks {
             width: parent.width
@@ -97,7 +98,7 @@ Flickable {
         }
         AccountLogoutButton {
             width: parent.width
-            action: () => AccountNav.logout(root)
+            action: () => nav.logout(root)
         }
     }
 }

@@ -10,7 +10,7 @@ Rectangle {
 
     color: KxTheme.background
 
-    Watch { id: session; provider: "accountSessionProvider" }
+    Watch { id: sessionWatch; provider: "accountSessionProvider" }
 
     Component.onCompleted: Qt.callLater(() => { if (root) AccountActions.refreshVip(root) })
 
@@ -32,11 +32,11 @@ Rectangle {
     Loader {
         id: layouts
         visible: active
-        active: session.hasValue && session.value !== null
+        active: sessionWatch.hasValue && sessionWatch.value !== null
         anchors.fill: parent
         sourceComponent: LayoutSwitch {
-            phone: AccountPhoneView { session: session.value }
-            desktop: AccountDesktopView { session: session.value; initialTab: "history" }
+            phone: AccountPhoneView { session: sessionWatch.value }
+            desktop: AccountDesktopView { session: sessionWatch.value; initialTab: "history" }
         }
     }
 }

@@ -1,6 +1,5 @@
 pragma Singleton
-import QtQuick
-import Tavirelo
+import QtQml
 
 // The rename question of a device:
 //

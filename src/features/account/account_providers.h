@@ -55,9 +55,9 @@ inline const auto accountNotificationsProvider = FutureProvider<NotificationPage
     [](Ref& ref) -> QCoro::Task<NotificationPage> { co_return co_await ref.watch(notificationRepositoryProvider)->list(1); },
     AutoDispose);
 
-inline const auto accountDevicesProvider = FutureProvider<QList<AuthDevice>>(
+inline const auto accountDevicesProvider = FutureProvider<QList<auth::AuthDevice>>(
     "accountDevicesProvider",
-    [](Ref& ref) -> QCoro::Task<QList<AuthDevice>> { co_return co_await ref.watch(auth::authRepositoryProvider)->devices(); },
+    [](Ref& ref) -> QCoro::Task<QList<auth::AuthDevice>> { co_return co_await ref.watch(auth::authRepositoryProvider)->devices(); },
     AutoDispose);
 
 }  // namespace tavirelo::account
