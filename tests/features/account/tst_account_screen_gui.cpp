@@ -38,7 +38,8 @@ private slots:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("name");
         QTest::newRow("desktop 1280") << QSize(1280, 1300) << u"account-desktop"_s << u"account-desktop-1280"_s;
-        QTest::newRow("desktop 863") << QSize(863 + 64 + 240, 1900) << u"account-desktop"_s << u"account-desktop-863"_s;
+        // The content 863 wide: the aside stacks above the tabs.
+        QTest::newRow("desktop 863") << QSize(863 + 64, 1900) << u"account-desktop"_s << u"account-desktop-863"_s;
         QTest::newRow("phone 700") << QSize(700, 2300) << u"account-phone"_s << u"account-phone-700"_s;
     }
     void accountPage() {
@@ -54,6 +55,11 @@ private slots:
         stand.open(u"/tai-khoan"_s, size);
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
         QTRY_VERIFY(stand.find(layout));
+        if (name == u"account-desktop-863") {  // the shell's sidebar beside the page as well
+            const int chrome = size.width() - int(stand.find(layout)->width());
+            stand.view->resize(size.width() + chrome, size.height());
+            QTRY_COMPARE(int(stand.find(layout)->width()), size.width());
+        }
         if (layout == u"account-phone")
             QTRY_VERIFY(stand.find(u"account-device-remove-"_s + phone));
         else
