@@ -129,32 +129,36 @@ QString historyMeta(const HistoryItem& item, const QDateTime& now) {
     return u"Còn %1 phút"_s.arg(std::max<qint64>(1, minutes));
 }
 
+namespace {
+
+struct TabInfo {
+    AccountTab tab;
+    const char16_t* key;
+    const char16_t* label;
+};
+
+// In the order the tabs show.
+constexpr TabInfo kTabs[] = {{AccountTab::history, u"history", u"Lịch sử xem"},
+                             {AccountTab::favorites, u"favorites", u"Yêu thích"},
+                             {AccountTab::notifications, u"notifications", u"Thông báo"},
+                             {AccountTab::payments, u"payments", u"Thanh toán"},
+                             {AccountTab::devices, u"devices", u"Thiết bị"}};
+
+const TabInfo& infoOf(AccountTab tab) {
+    return *std::find_if(std::begin(kTabs), std::end(kTabs), [tab](const TabInfo& info) { return info.tab == tab; });
+}
+
+}  // namespace
+
 QList<AccountTab> accountTabs() {
-    return {AccountTab::history, AccountTab::favorites, AccountTab::notifications, AccountTab::payments,
-            AccountTab::devices};
+    QList<AccountTab> tabs;
+    for (const TabInfo& info : kTabs) tabs.append(info.tab);
+    return tabs;
 }
 
-QString accountTabKey(AccountTab tab) {
-    switch (tab) {
-    case AccountTab::history: return u"history"_s;
-    case AccountTab::favorites: return u"favorites"_s;
-    case AccountTab::notifications: return u"notifications"_s;
-    case AccountTab::payments: return u"payments"_s;
-    case AccountTab::devices: return u"devices"_s;
-    }
-    return {};
-}
+QString accountTabKey(AccountTab tab) { return QString::fromUtf16(infoOf(tab).key); }
 
-QString accountTabLabel(AccountTab tab) {
-    switch (tab) {
-    case AccountTab::history: return u"Lịch sử xem"_s;
-    case AccountTab::favorites: return u"Yêu thích"_s;
-    case AccountTab::notifications: return u"Thông báo"_s;
-    case AccountTab::payments: return u"Thanh toán"_s;
-    case AccountTab::devices: return u"Thiết bị"_s;
-    }
-    return {};
-}
+QString accountTabLabel(AccountTab tab) { return QString::fromUtf16(infoOf(tab).label); }
 
 bool accountOpenReplaces(const QString& location) {
     return location == u"/da-tai" || location == u"/tu-bao-cac";
