@@ -365,10 +365,6 @@ bool AccountActions::opensByReplacing(const QString& location) const {
     return accountOpenReplaces(location);
 }
 
-QString AccountActions::formatThousands(double value) const {
-    return tavirelo::formatThousands(static_cast<qint64>(value));
-}
-
 QVariantMap AccountActions::licensePage(QObject* context) const {
     registerAccountLicenses();
     QString version;

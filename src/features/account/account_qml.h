@@ -53,7 +53,6 @@ public:
     Q_INVOKABLE QVariantList tabs() const;
     // Whether an account link to the location replaces the current location instead of being pushed.
     Q_INVOKABLE bool opensByReplacing(const QString& location) const;
-    Q_INVOKABLE QString formatThousands(double value) const;
 
     // Registers the program's licences (once a run) and gives the licence page's content:
     // { version (empty when unknown), packages: [{ name, licenses: [[paragraph, ...], ...] }] }.
