@@ -130,6 +130,8 @@ void AuthService::registerRoutes(Router& api, Router& admin) {
                   [this](const HttpRequest&, const Accounts::Caller& caller) { return deviceList(caller); });
     signedInRoute("DELETE", QStringLiteral("/auth/devices/{id}"),
                   [this](const HttpRequest& request, const Accounts::Caller& caller) { return removeDevice(request, caller); });
+    signedInRoute("PATCH", QStringLiteral("/auth/devices/{id}"),
+                  [this](const HttpRequest& request, const Accounts::Caller& caller) { return renameDevice(request, caller); });
     signedInRoute("POST", QStringLiteral("/auth/change-password"),
                   [this](const HttpRequest& request, const Accounts::Caller& caller) { return changePassword(request, caller); });
     signedInRoute("GET", QStringLiteral("/auth/security-question"),
@@ -145,6 +147,7 @@ void AuthService::registerRoutes(Router& api, Router& admin) {
 
     admin.post(QStringLiteral("/__admin/auth/accounts"), [this](const HttpRequest& request) { return addAccount(request); });
     admin.post(QStringLiteral("/__admin/auth/refusals"), [this](const HttpRequest& request) { return addRefusal(request); });
+    admin.post(QStringLiteral("/__admin/auth/device-rename"), [this](const HttpRequest& request) { return setRenameAnswer(request); });
     admin.del(QStringLiteral("/__admin/auth/refusals"), [this](const HttpRequest&) {
         refusals_.clear();
         return HttpResponse::json({});
@@ -340,6 +343,36 @@ HttpResponse AuthService::removeDevice(const HttpRequest& request, const Account
     accounts_.endSession(row->sessionId);
     rows.erase(row);
     return ok();
+}
+
+HttpResponse AuthService::renameDevice(const HttpRequest& request, const Accounts::Caller& caller) {
+    if (renameUnsupportedStatus_ == 405) {
+        HttpResponse answer = HttpResponse::bytes("Method Not Allowed", "text/plain");
+        answer.status = 405;
+        return answer;
+    }
+    if (renameUnsupportedStatus_ == 404) {
+        HttpResponse answer = HttpResponse::bytes("Not Found", "text/plain");
+        answer.status = 404;
+        return answer;
+    }
+    QList<DeviceRow>& rows = devices_[caller.user->id()];
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const DeviceRow& row) { return row.id == request.params[0]; });
+    if (row == rows.end())
+        return apiError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Không tìm thấy thiết bị"));
+    const QString name = text(request.jsonBody(), "name").simplified();
+    if (name.isEmpty() || name.toUcs4().size() > 60)
+        return apiError(400, QStringLiteral("INVALID_NAME"), QStringLiteral("Tên thiết bị phải dài từ 1 đến 60 ký tự."));
+    row->name = name;
+    return HttpResponse::json({{QStringLiteral("device"), row->toJson()}});
+}
+
+HttpResponse AuthService::setRenameAnswer(const HttpRequest& request) {
+    const QString answer = text(request.jsonBody(), "answer");
+    if (answer != u"405" && answer != u"404" && answer != u"ok")
+        return apiError(400, QStringLiteral("BAD_REQUEST"), QStringLiteral("answer: \"405\", \"404\" or \"ok\""));
+    renameUnsupportedStatus_ = answer == u"ok" ? 0 : answer.toInt();
+    return HttpResponse::json({});
 }
 
 HttpResponse AuthService::changePassword(const HttpRequest& request, const Accounts::Caller& caller) {

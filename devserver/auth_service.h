@@ -10,6 +10,11 @@
 // (DEVICE_CONFLICT, DEVICE_LIMIT, ACCOUNT_DELETION_PENDING, ACCOUNT_LOCKED, RATE_LIMITED, WRONG_ANSWER,
 // ANSWER_LOCKED, EMAIL_TAKEN); DELETE /__admin/auth/refusals forgets them. Server errors and time-outs come
 // from the general faults (/__admin/faults).
+//
+// PATCH /auth/devices/{id} {"name"} renames one of the caller's devices (trimmed, 1 to 60 characters, else
+// 400 INVALID_NAME; another's or an unknown id 404 NOT_FOUND) and answers {"device"}. POST
+// /__admin/auth/device-rename {"answer": "405" | "404" | "ok"} makes it answer as a server without the call
+// (405 Method Not Allowed, or a bare 404 Not Found, both without a JSON body) until set back to "ok".
 #pragma once
 
 #include "accounts.h"
@@ -67,6 +72,8 @@ private:
     HttpResponse logout(const Accounts::Caller& caller);
     HttpResponse deviceList(const Accounts::Caller& caller) const;
     HttpResponse removeDevice(const HttpRequest& request, const Accounts::Caller& caller);
+    HttpResponse renameDevice(const HttpRequest& request, const Accounts::Caller& caller);
+    HttpResponse setRenameAnswer(const HttpRequest& request);
     HttpResponse changePassword(const HttpRequest& request, const Accounts::Caller& caller);
     HttpResponse securityQuestion(const Accounts::Caller& caller) const;
     HttpResponse setSecurityQuestion(const HttpRequest& request, const Accounts::Caller& caller);
@@ -90,6 +97,7 @@ private:
     std::deque<Account> credentials_;
     QHash<QString, QList<DeviceRow>> devices_;  // by user id
     QList<Refusal> refusals_;
+    int renameUnsupportedStatus_ = 0;  // 405 or 404 while the rename call is missing; 0 when it answers
     QStringList suggestedQuestions_;
 };
 

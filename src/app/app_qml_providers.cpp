@@ -3,6 +3,7 @@
 #include "core/netquality/data_meter_providers.h"
 #include "core/network/api_exception.h"
 #include "data/auth/auth_providers.h"
+#include "features/account/account_qml.h"
 #include "features/announcement/announcement_state.h"
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"
@@ -57,6 +58,7 @@ void registerAppQmlProviders() {
         }
         return QString();
     });
+    account::registerAccountQmlProviders();
 }
 
 }  // namespace tavirelo

@@ -14,4 +14,13 @@ private:
     config::AppConfig config_;
 };
 
+// No configuration: every load fails as without a network.
+class MissingConfig : public config::AppConfigNotifier {
+public:
+    QCoro::Task<config::LoadedConfig> build(Ref&) override {
+        throw Exception(QStringLiteral("Không có kết nối mạng"));
+        co_return config::LoadedConfig{};
+    }
+};
+
 }  // namespace tavirelo::test

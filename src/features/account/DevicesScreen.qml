@@ -1,6 +1,61 @@
 import QtQuick
 import Tavirelo
 
-// The devices page: stands in until the page is built.
-PlaceholderPage {
+// The devices page ("/thiet-bi"): on desktop in the account sub-page frame, on phone under a top bar with
+// pull to refresh.
+Rectangle {
+    id: root
+
+    property var routeState: ({})
+
+    readonly property var router: routerWatch.hasValue ? routerWatch.value : null
+
+    color: KxTheme.background
+
+    Watch { id: routerWatch; provider: "routerProvider" }
+
+    LayoutSwitch {
+        anchors.fill: parent
+        phone: Item {
+            KxTopBar {
+                id: topBar
+                width: parent.width
+                title: "Thiết bị"
+                backAction: () => {
+                    if (!root.router)
+                        return
+                    if (root.router.canPop)
+                        root.router.pop()
+                    else
+                        root.router.go("/tai-khoan")
+                }
+            }
+            Flickable {
+                id: list
+                anchors { top: topBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+                contentHeight: phoneView.implicitHeight + 32
+                clip: true
+                boundsBehavior: Flickable.DragOverBounds
+
+                HomePullRefresh {
+                    flickable: list
+                    refreshAction: () => phoneView.reload()
+                }
+                DevicesView {
+                    id: phoneView
+                    x: 16
+                    y: 8
+                    width: list.width - 32
+                }
+            }
+        }
+        desktop: AccountDesktopPage {
+            title: "Thiết bị"
+
+            DevicesView {
+                width: Math.min(760, parent.width)
+                desktop: true
+            }
+        }
+    }
 }

@@ -1,8 +1,9 @@
 import QtQuick
 import Tavirelo
 
-// Pull-to-refresh for a list: pulled down past 72 at its top and let go, it runs `refreshAction` (refreshHome
-// unless given; a function giving a Promise) and shows a spinner above the list until the refresh has ended.
+// Pull-to-refresh for a list: pulled down past 72 at its top and let go, it runs the refresh (refreshHome
+// unless another is given; it returns a task or promise) and shows a spinner above the list until the
+// refresh has ended.
 Item {
     id: root
 

@@ -281,29 +281,8 @@ Column {
             }
             Watch { id: cacheWatch; provider: "imageCacheSizeProvider" }
         }
-        SettingsValueRow {
-            id: voiceRow
-
-            readonly property var voices: voicesWatch.hasValue ? voicesWatch.value : []
-            readonly property string preferred: preferredVoiceWatch.hasValue ? preferredVoiceWatch.value : ""
-
-            objectName: "setting-story-voice"
-            label: "Giọng đọc truyện ưu tiên"
-            value: StoryLogic.storyVoicePrefLabel(preferred, voices)
-            tapAction: () => {
-                SettingsOptions.showSettingsOptions(voiceRow, "Giọng đọc truyện ưu tiên",
-                                                    StoryPieces.preferredVoiceOptions(voices),
-                                                    StoryPieces.preferredVoiceCurrent(voices, preferred)).then(value => {
-                    if (value === undefined || !root.life.alive)
-                        return
-                    root.report(SettingsActions.setPreferredStoryVoice(root, value)).then(() => {
-                        if (root.life.alive)
-                            preferredVoiceWatch.invalidate()
-                    })
-                })
-            }
-            Watch { id: voicesWatch; provider: "storyVoicesProvider" }
-            Watch { id: preferredVoiceWatch; provider: "storyPreferredVoiceProvider" }
+        StoryVoiceSettingsRow {
+            onNoticeRequested: notice => root.noticeRequested(notice)
         }
         SettingsValueRow {
             Watch { id: versionWatch; provider: "appVersionLabelProvider" }

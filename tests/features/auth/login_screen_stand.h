@@ -31,6 +31,8 @@ struct LoginScreenStand {
     router::Router* appRouter = nullptr;
     // What the configuration says; change it before open().
     config::AppConfig config = supportConfig();
+    // False: no configuration loads, as at a start without a network.
+    bool configLoaded = true;
     device::DeviceIdentity identity = testDeviceIdentity();
 
     explicit LoginScreenStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : kind_(kind) {}
@@ -52,11 +54,14 @@ struct LoginScreenStand {
             netquality::networkInfoSourceProvider.overrideWithValue(&session.network),
             device::deviceIdentityProvider.overrideWithValue(identity),
             layout::deviceKindProvider.overrideWithValue(kind_),
-            config::appConfigProvider.overrideWith([config = config] { return new FixedConfig(config); })};
+            config::appConfigProvider.overrideWith([config = config, loaded = configLoaded]() -> config::AppConfigNotifier* {
+                if (!loaded) return new MissingConfig;
+                return new FixedConfig(config);
+            })};
         overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
         scope = std::make_unique<ProviderScope>(std::move(overrides));
         waitForTask(scope->future(auth::sessionControllerProvider));
-        waitForTask(scope->future(config::appConfigProvider));  // pages open with the configuration known, as after start-up
+        if (configLoaded) waitForTask(scope->future(config::appConfigProvider));  // pages open with the configuration known, as after start-up
         loadAppFonts();
         registerAppQmlProviders();
         view = std::make_unique<QQuickView>();

@@ -1,0 +1,101 @@
+// Screenshots of the account pages: the desktop account page wide and just below the side-by-side width, the
+// phone layout of a narrow window, the devices page with its rename dialog, and the licence page.
+
+#include "account_screen_stand.h"
+#include "features/account/account_providers.h"
+#include "screenshot.h"
+
+using namespace tavirelo;
+using namespace Qt::StringLiterals;
+using test::AccountScreenStand;
+
+namespace {
+
+HistoryPage history() {
+    HistoryPage page;
+    const QStringList titles{u"Đấu Phá Thương Khung"_s, u"Tiên Nghịch"_s, u"Thần Mộ"_s, u"Phàm Nhân Tu Tiên"_s};
+    for (int i = 0; i < titles.size(); ++i) {
+        HistoryItem item;
+        item.movie.alias = u"phim-%1"_s.arg(i);
+        item.movie.title = titles[i];
+        item.episode.id = u"phim-%1-e%2"_s.arg(i).arg(i + 3);
+        item.episode.title = QString::number(i + 3);
+        item.durationSec = 1380;
+        item.positionSec = 300 * (i + 1);
+        page.items.append(item);
+    }
+    return page;
+}
+
+}  // namespace
+
+class TestAccountScreenGui : public QObject {
+    Q_OBJECT
+
+private slots:
+    void accountPage_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("desktop 1280") << QSize(1280, 1300) << u"account-desktop"_s << u"account-desktop-1280"_s;
+        // The content 863 wide: the aside stacks above the tabs.
+        QTest::newRow("desktop 863") << QSize(863 + 64, 1900) << u"account-desktop"_s << u"account-desktop-863"_s;
+        QTest::newRow("phone 700") << QSize(700, 2300) << u"account-phone"_s << u"account-phone-700"_s;
+    }
+    void accountPage() {
+        QFETCH(QSize, size);
+        QFETCH(QString, layout);
+        QFETCH(QString, name);
+        AccountScreenStand stand;
+        stand.config.features.offline = true;
+        stand.config.features.shop = true;
+        stand.extraOverrides = {account::accountHistoryProvider.overrideWithValue(history())};
+        stand.signIn();
+        const QString phone = stand.addPhone();
+        stand.open(u"/tai-khoan"_s, size);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(layout));
+        if (name == u"account-desktop-863") {  // the shell's sidebar beside the page as well
+            const int chrome = size.width() - int(stand.find(layout)->width());
+            stand.view->resize(size.width() + chrome, size.height());
+            QTRY_COMPARE(int(stand.find(layout)->width()), size.width());
+        }
+        if (layout == u"account-phone")
+            QTRY_VERIFY(stand.find(u"account-device-remove-"_s + phone));
+        else
+            QTRY_COMPARE(stand.countNamed(u"account-history-tile"_s), 4);
+        QTest::qWait(400);  // the fonts and pictures settle
+        QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
+    }
+
+    void devicesPage() {
+        AccountScreenStand stand;
+        stand.signIn();
+        const QString phone = stand.addPhone();
+        stand.open(u"/thiet-bi"_s, {1280, 800});
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(u"device-rename-"_s + phone));
+        QTest::qWait(300);
+        QVERIFY(!test::saveScreenshot(stand.view.get(), u"devices-desktop"_s).isEmpty());
+
+        stand.click(u"device-rename-"_s + phone);
+        QTRY_VERIFY(stand.find(u"device-rename-field"_s));
+        QTest::qWait(400);
+        QVERIFY(!test::saveScreenshot(stand.view.get(), u"devices-rename"_s).isEmpty());
+    }
+
+    void licences() {
+        AccountScreenStand stand;
+        stand.signIn();
+        stand.open(u"/tai-khoan"_s, {1280, 1300});
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(u"account-link-Giấy phép mã nguồn mở"_s));
+        stand.click(u"account-link-Giấy phép mã nguồn mở"_s);
+        QTRY_VERIFY(stand.find(u"licenses-page"_s));
+        QTest::qWait(300);
+        QVERIFY(!test::saveScreenshot(stand.view.get(), u"licences"_s).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAccountScreenGui)
+#include "tst_account_screen_gui.moc"
