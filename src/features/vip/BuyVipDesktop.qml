@@ -57,17 +57,17 @@ Flickable {
     component Split: Item {
         id: split
 
-        property Item left
-        property Item aside
+        property Item plans
+        property Item side
         property bool sideBySide: false
         property real asideWidth: 400
 
-        implicitHeight: sideBySide ? Math.max(left.implicitHeight, aside.implicitHeight)
-                                   : left.implicitHeight + 28 + aside.implicitHeight
-        Binding { target: split.left; property: "width"; value: split.sideBySide ? split.width - 28 - split.asideWidth : split.width }
-        Binding { target: split.aside; property: "width"; value: split.asideWidth }
-        Binding { target: split.aside; property: "x"; value: split.sideBySide ? split.width - split.asideWidth : 0 }
-        Binding { target: split.aside; property: "y"; value: split.sideBySide ? 0 : split.left.implicitHeight + 28 }
+        implicitHeight: sideBySide ? Math.max(plans.implicitHeight, side.implicitHeight)
+                                   : plans.implicitHeight + 28 + side.implicitHeight
+        Binding { target: split.plans; property: "width"; value: split.sideBySide ? split.width - 28 - split.asideWidth : split.width }
+        Binding { target: split.side; property: "width"; value: split.asideWidth }
+        Binding { target: split.side; property: "x"; value: split.sideBySide ? split.width - split.asideWidth : 0 }
+        Binding { target: split.side; property: "y"; value: split.sideBySide ? 0 : split.plans.implicitHeight + 28 }
     }
 
     Component {
@@ -83,8 +83,8 @@ Flickable {
                 width: parent.width
                 sideBySide: root.splitRule.sideBySide
                 asideWidth: root.splitRule.asideWidth
-                left: skeletonPlans
-                aside: skeletonAside
+                plans: skeletonPlans
+                side: skeletonAside
             }
             Column {
                 id: skeletonPlans
@@ -116,8 +116,8 @@ Flickable {
                 width: parent.width
                 sideBySide: root.splitRule.sideBySide
                 asideWidth: root.splitRule.asideWidth
-                left: plans
-                aside: asideCard
+                plans: plans
+                side: asideCard
             }
             Column {
                 id: plans
@@ -172,7 +172,7 @@ Flickable {
             Rectangle {
                 id: asideCard
                 objectName: "buy-vip-aside"
-                implicitHeight: asideBody.implicitHeight + 48
+                implicitHeight: asideBody.height + 48
                 height: implicitHeight
                 radius: 20
                 color: KxTheme.surfaceLow
@@ -185,7 +185,6 @@ Flickable {
                     y: 24
                     width: parent.width - 48
                     height: item ? item.implicitHeight : 0
-                    implicitHeight: item ? item.implicitHeight : 0
                     sourceComponent: root.page.inlineOrder !== "" ? inlinePanel : intro
                 }
             }

@@ -7,6 +7,8 @@ import Tavirelo
 Rectangle {
     id: root
 
+    property var routeState: ({})
+
     objectName: "buy-vip-screen"
     color: KxTheme.background
 

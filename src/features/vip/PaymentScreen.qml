@@ -7,6 +7,8 @@ import Tavirelo
 Rectangle {
     id: root
 
+    property var routeState: ({})
+
     property string order
 
     objectName: "payment-screen"

@@ -70,7 +70,8 @@ private slots:
         QVERIFY(!stand.shown(u"payment-qr-placeholder"_s));
         // To the second of the expiry, polls answered on the way.
         while (stand.clock().nowUtc().msecsTo(order.expiresAt) > 3000) stand.poll();
-        stand.clock().advance(std::chrono::milliseconds(stand.clock().nowUtc().msecsTo(order.expiresAt)));
+        // The countdown's tick in the second of the expiry.
+        stand.clock().advance(std::chrono::milliseconds(stand.clock().nowUtc().msecsTo(order.expiresAt)) + 1s);
         QTRY_VERIFY(stand.shown(u"payment-qr-placeholder"_s));
         QVERIFY(stand.find(u"payment-qr-placeholder"_s)->property("text").toString().startsWith(u"Mã QR đã hết hạn"_s));
         QVERIFY(!stand.shown(u"payment-countdown"_s));
@@ -152,6 +153,7 @@ private slots:
         stand.open(u"/"_s, {400, 800});
         stand.appRouter->push(u"/mua-vip"_s, QJSValue());
         QTRY_VERIFY(stand.shown(u"buy-vip-plan-6"_s));
+        QTest::qWait(600);  // the page's slide in
         QCOMPARE(stand.find(u"buy-vip-pay"_s)->property("label").toString(), u"Thanh toán 259.000 đ bằng QR"_s);
         stand.click(u"buy-vip-plan-1"_s);
         QTRY_COMPARE(stand.find(u"buy-vip-pay"_s)->property("label").toString(), u"Thanh toán 49.000 đ bằng QR"_s);
@@ -160,6 +162,7 @@ private slots:
         const QString code = QUrlQuery(QUrl(stand.appRouter->location()).query()).queryItemValue(u"order"_s);
         stand.settle(code, u"PAID"_s);
         QTRY_VERIFY(stand.shown(u"payment-countdown"_s));
+        QTest::qWait(600);
         stand.poll();
         QTRY_VERIFY(stand.shown(u"payment-done"_s));
         stand.click(u"payment-done"_s);

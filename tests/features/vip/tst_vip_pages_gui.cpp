@@ -55,14 +55,15 @@ private slots:
         shoot(stand, u"payment-phone-waiting"_s);
         QCOMPARE(test::readQrCode(stand.view->grabWindow()), std::optional<QString>(*order.qrCode));
 
-        stand.clock().advance(std::chrono::milliseconds(stand.clock().nowUtc().msecsTo(order.expiresAt)));
+        while (stand.clock().nowUtc().msecsTo(order.expiresAt) > 3000) stand.poll();
+        stand.clock().advance(std::chrono::milliseconds(stand.clock().nowUtc().msecsTo(order.expiresAt)) + std::chrono::seconds(1));
         QTRY_VERIFY(stand.shown(u"payment-qr-placeholder"_s));
         shoot(stand, u"payment-expired"_s);
 
         const PaymentCreateResult paid = stand.order(6);
         stand.settle(paid.orderCode, u"PAID"_s);
         stand.appRouter->go(paymentPath(paid.orderCode, false));
-        QTRY_VERIFY(stand.shown(u"payment-countdown"_s));
+        QTRY_VERIFY(stand.shown(u"payment-order"_s));
         stand.poll();
         QTRY_VERIFY(stand.shown(u"payment-done"_s));
         shoot(stand, u"payment-paid"_s);

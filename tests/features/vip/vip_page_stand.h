@@ -16,6 +16,7 @@ struct VipPageStand : LoginScreenStand {
     static inline const QString kCreatePath = QStringLiteral("/api/v1/payments/create");
 
     explicit VipPageStand(layout::DeviceKind kind = layout::DeviceKind::handheld, bool payments = true) : LoginScreenStand(kind) {
+        QSslConfiguration::setDefaultConfiguration(server().sslConfiguration());
         config.features.payments = payments;
         config.features.shop = true;
         const QString email = session.s.newAccount();
