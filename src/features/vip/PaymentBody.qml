@@ -166,6 +166,7 @@ Flickable {
                 width: (parent.width - 12) / 2
                 fullWidth: true
                 size: KxButtonSize.large
+                paddingX: 12
                 label: "Lưu ảnh QR"
                 loading: !!root.page && root.page.saving
                 action: () => root.page.saveQr(root.order.qrCode)
@@ -175,6 +176,7 @@ Flickable {
                 width: (parent.width - 12) / 2
                 fullWidth: true
                 size: KxButtonSize.large
+                paddingX: 12
                 label: root.desktop ? "Mở trang thanh toán" : "Mở app ngân hàng"
                 action: root.order && root.order.checkoutUrl !== "" ? () => root.page.openCheckout(root.order.checkoutUrl) : null
             }

@@ -63,6 +63,7 @@ Flickable {
                     value: modelData.value
                     valueColor: modelData.valueColor
                     valueWeight: modelData.bold ? Font.Bold : Font.Normal
+                    valueKey: modelData.label === "VIP đến" ? "payment-vip-until" : ""
                 }
             }
         }
