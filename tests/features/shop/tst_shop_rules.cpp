@@ -6,12 +6,14 @@
 #include "features/shop/shop_logic.h"
 #include "features/shop/shop_providers.h"
 #include "stand_in_scope.h"
+#include "test_user.h"
 
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
 using namespace tavirelo::shop;
 using namespace Qt::Literals::StringLiterals;
+using test::testUserProvider;
 using test::waitForTask;
 
 namespace {
@@ -30,18 +32,6 @@ ShopItem item(qint64 price, qint64 tuvi) {
 network::ApiException apiError(const QString& code, const QString& message = u"Lỗi máy chủ."_s) {
     return network::ApiException(code, message, 409);
 }
-
-// Who is signed in, as the test says.
-class TestUser : public Notifier<std::optional<auth::SignedIn>> {
-public:
-    std::optional<auth::SignedIn> build(Ref&) override { return std::nullopt; }
-    void signIn(const QString& id) {
-        auth::SignedIn signedIn;
-        signedIn.user.id = id;
-        setState(signedIn);
-    }
-};
-const auto testUserProvider = NotifierProvider<TestUser>(u"testUserProvider"_s);
 
 }  // namespace
 

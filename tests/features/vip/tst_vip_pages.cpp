@@ -18,16 +18,6 @@ using test::waitForTask;
 
 namespace {
 
-// The shown snack bars of the window.
-int shownToasts(QQuickItem* item) {
-    int count = 0;
-    for (QQuickItem* child : item->childItems()) {
-        if (child->objectName() == u"kx-snack-bar"_s && child->isVisible()) ++count;
-        count += shownToasts(child);
-    }
-    return count;
-}
-
 QCoro::Task<QrSaveOutcome> cancelledSave(QString, QString) { co_return QrSaveOutcome::cancelled; }
 
 }  // namespace
@@ -102,6 +92,7 @@ private slots:
             *out = co_await router->push(location);
         }(stand.appRouter, paymentPath(order.orderCode, true), &result);
         QTRY_VERIFY(stand.shown(u"payment-countdown"_s));
+        QTest::qWait(600);  // the page's slide in
         stand.settle(order.orderCode, u"PAID"_s);
         stand.poll();
         QTRY_VERIFY(stand.shown(u"payment-done"_s));
@@ -137,7 +128,7 @@ private slots:
         auto* page = stand.view->rootObject()->findChild<PaymentPageModel*>();
         QTRY_VERIFY(!page->saving());
         QTest::qWait(50);
-        QCOMPARE(shownToasts(stand.view->contentItem()), 0);
+        QCOMPARE(stand.countNamed(u"kx-snack-bar"_s), 0);
     }
 
     void buyingSwitchedOffTellsWhyAndDisablesPaying() {
