@@ -1,6 +1,43 @@
 import QtQuick
 import Tavirelo
 
-// The VIP purchase page: stands in until the page is built.
-PlaceholderPage {
+// "/mua-vip": choose a VIP plan and pay for it. Phone: an order, then the payment page; desktop: the order
+// paid in the aside beside the plans. Both also sell the plan for linh thạch. Builds that sell no VIP show
+// the web-only page instead.
+Rectangle {
+    id: root
+
+    property var routeState: ({})
+
+    objectName: "buy-vip-screen"
+    color: KxTheme.background
+
+    Watch { id: hides; provider: "hidesInAppPurchaseProvider" }
+    Watch { id: routerWatch; provider: "routerProvider" }
+    BuyVipPageModel {
+        id: pageModel
+        router: routerWatch.hasValue ? routerWatch.value : null
+        onToast: text => toaster.show(root, text)
+    }
+    VipToast { id: toaster }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: hides.value === true ? webOnly : KxLayout.layout === "desktop" ? desktop : phone
+    }
+    Component {
+        id: webOnly
+
+        VipWebOnlyScreen {}
+    }
+    Component {
+        id: phone
+
+        BuyVipPhone { page: pageModel }
+    }
+    Component {
+        id: desktop
+
+        BuyVipDesktop { page: pageModel }
+    }
 }

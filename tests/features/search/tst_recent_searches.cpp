@@ -6,6 +6,7 @@
 #include "features/search/recent_searches.h"
 #include "refused_writes.h"
 #include "task_wait.h"
+#include "test_user.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -17,24 +18,13 @@
 
 using namespace tavirelo;
 using namespace tavirelo::search;
+using tavirelo::test::testUserProvider;
 using tavirelo::test::waitForTask;
 using namespace Qt::StringLiterals;
 
 namespace {
 
 using Change = std::function<QCoro::Task<>(RecentSearches&)>;
-
-// Who is signed in, as the test says.
-class TestUser : public Notifier<std::optional<auth::SignedIn>> {
-public:
-    std::optional<auth::SignedIn> build(Ref&) override { return std::nullopt; }
-    void signIn(const QString& id) {
-        auth::SignedIn signedIn;
-        signedIn.user.id = id;
-        setState(signedIn);
-    }
-};
-const auto testUserProvider = NotifierProvider<TestUser>(u"testUserProvider"_s);
 
 struct Stand {
     QTemporaryDir folder;

@@ -1,5 +1,6 @@
 #include "purchase_qml.h"
 
+#include "core/device/host_os.h"
 #include "features/vip/purchase/payment_controller.h"
 #include "features/vip/purchase/pending_payment.h"
 #include "features/vip/purchase/purchase_providers.h"
@@ -65,9 +66,13 @@ QString VipPurchaseTexts::formatCountdown(double seconds) const {
     return vip::formatCountdown(std::chrono::duration<double>(seconds));
 }
 
+std::optional<std::chrono::milliseconds> remainingFromQml(const QVariant& seconds) {
+    if (!seconds.isValid() || seconds.isNull()) return std::nullopt;
+    return std::chrono::milliseconds(qint64(seconds.toDouble() * 1000.0));
+}
+
 bool VipPurchaseTexts::countdownAlive(const QVariant& seconds) const {
-    if (!seconds.isValid() || seconds.isNull()) return vip::countdownAlive(std::nullopt);
-    return vip::countdownAlive(std::chrono::milliseconds(qint64(seconds.toDouble() * 1000.0)));
+    return vip::countdownAlive(remainingFromQml(seconds));
 }
 
 QVariantList VipPurchaseTexts::paidInfoRows(const QVariant& state) const {
@@ -96,6 +101,7 @@ void VipPurchaseTexts::copyText(const QString& text) const {
 
 void registerPurchaseQmlProviders() {
     registerQmlProvider(u"paymentControllerProvider"_s, paymentControllerProvider);
+    registerQmlProvider(u"hidesInAppPurchaseProvider"_s, device::hidesInAppPurchaseProvider);
     registerQmlProvider(u"purchaseBlockProvider"_s, purchaseBlockProvider, [](const std::optional<PurchaseBlock>& block) {
         return block ? QVariant(purchaseBlockText(*block)) : QVariant();
     });

@@ -15,6 +15,9 @@
 #include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
+#include <optional>
+
 namespace tavirelo::vip {
 
 // Redraws once a second while an expiry time is set and not yet passed: every tick announces the time
@@ -78,6 +81,9 @@ public:
     Q_INVOKABLE QString transferNote(const QString& qrText) const;
     Q_INVOKABLE void copyText(const QString& text) const;
 };
+
+// Seconds left as the countdown gives them to QML (undefined without an expiry).
+std::optional<std::chrono::milliseconds> remainingFromQml(const QVariant& seconds);
 
 // Makes the purchase providers reachable from QML Watch items; call once before the views load.
 void registerPurchaseQmlProviders();

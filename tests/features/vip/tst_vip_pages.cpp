@@ -1,0 +1,182 @@
+// The payment page and the buy-VIP page in the routed application against the stand-in: an order opened
+// without its code, one made elsewhere, its QR code running out, a cancelled and a paid one, a new code
+// without months, a closed save question; the buy page's block, its phone flow through the payment page and
+// the desktop's inline panel.
+
+#include "features/vip/purchase/payment_page_model.h"
+#include "features/vip/purchase/purchase_providers.h"
+#include "vip_page_stand.h"
+
+#include <QtTest/QtTest>
+
+using namespace tavirelo;
+using namespace tavirelo::vip;
+using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
+using test::VipPageStand;
+using test::waitForTask;
+
+namespace {
+
+QCoro::Task<QrSaveOutcome> cancelledSave(QString, QString) { co_return QrSaveOutcome::cancelled; }
+
+}  // namespace
+
+class TestVipPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void withoutAnOrderTheNotFoundViewShowsAtOnce() {
+        VipPageStand stand;
+        stand.open(u"/thanh-toan"_s, {400, 800});
+        QTRY_VERIFY(stand.shown(u"payment-error"_s));
+        QCOMPARE(stand.find(u"payment-error"_s)->property("title").toString(), u"Không tìm thấy đơn thanh toán"_s);
+        QTest::qWait(50);
+        QCOMPARE(stand.polls(), 0);
+    }
+
+    void anOrderMadeElsewhereOffersANewCodeAndKeepsPolling() {
+        VipPageStand stand;
+        stand.open(u"/"_s, {400, 800});
+        const PaymentCreateResult order = stand.order(6, false);
+        stand.appRouter->go(paymentPath(order.orderCode, false));
+        QTRY_VERIFY(stand.shown(u"payment-amount"_s));
+        QCOMPARE(stand.text(u"payment-amount"_s), u"259.000 đ"_s);
+        QVERIFY(stand.find(u"payment-qr-placeholder"_s)->property("text").toString().startsWith(u"Mã QR của đơn này không còn trên máy."_s));
+        QCOMPARE(stand.text(u"payment-order"_s), order.orderCode);
+        QVERIFY(stand.shown(u"payment-recreate"_s));
+        const int before = stand.polls();
+        stand.poll();
+        stand.poll();
+        QVERIFY(stand.polls() >= before + 2);
+    }
+
+    void aRunOutCodeIsCheckedOnceMoreThenExpires() {
+        VipPageStand stand;
+        stand.open(u"/"_s, {400, 800});
+        const PaymentCreateResult order = stand.order(1);
+        stand.appRouter->go(paymentPath(order.orderCode, false));
+        QTRY_VERIFY(stand.shown(u"payment-countdown"_s));
+        QVERIFY(!stand.shown(u"payment-qr-placeholder"_s));
+        // To the second of the expiry, polls answered on the way.
+        while (stand.clock().nowUtc().msecsTo(order.expiresAt) > 3000) stand.poll();
+        // The countdown's tick in the second of the expiry.
+        stand.clock().advance(std::chrono::milliseconds(stand.clock().nowUtc().msecsTo(order.expiresAt)) + 1s);
+        QTRY_VERIFY(stand.shown(u"payment-qr-placeholder"_s));
+        QVERIFY(stand.find(u"payment-qr-placeholder"_s)->property("text").toString().startsWith(u"Mã QR đã hết hạn"_s));
+        QVERIFY(!stand.shown(u"payment-countdown"_s));
+        QCOMPARE(stand.text(u"payment-waiting"_s), u"Mã đã hết hạn. Đang kiểm lại đơn lần cuối."_s);
+        QVERIFY(stand.shown(u"payment-recreate"_s));
+        for (int i = 0; i < 12 && !stand.shown(u"payment-status"_s); ++i) stand.poll();
+        QTRY_COMPARE(stand.text(u"payment-status"_s), u"Đã hết hạn"_s);
+    }
+
+    void aCancelledOrderSaysSo() {
+        VipPageStand stand;
+        stand.open(u"/"_s, {400, 800});
+        const PaymentCreateResult order = stand.order(1);
+        stand.settle(order.orderCode, u"CANCELLED"_s);
+        stand.appRouter->go(paymentPath(order.orderCode, false));
+        QTRY_VERIFY(stand.shown(u"payment-countdown"_s));
+        stand.poll();
+        QTRY_COMPARE(stand.text(u"payment-status"_s), u"Đã hủy"_s);
+        QVERIFY(stand.find(u"payment-qr-placeholder"_s)->property("text").toString().startsWith(u"Đơn đã bị hủy"_s));
+    }
+
+    void paidFromATitleReturnsTrue() {
+        VipPageStand stand;
+        stand.open(u"/"_s, {400, 800});
+        const PaymentCreateResult order = stand.order(6);
+        std::optional<QVariant> result;
+        auto waiting = [](router::Router* router, QString location, std::optional<QVariant>* out) -> QCoro::Task<> {
+            *out = co_await router->push(location);
+        }(stand.appRouter, paymentPath(order.orderCode, true), &result);
+        QTRY_VERIFY(stand.shown(u"payment-countdown"_s));
+        QTest::qWait(600);  // the page's slide in
+        stand.settle(order.orderCode, u"PAID"_s);
+        stand.poll();
+        QTRY_VERIFY(stand.shown(u"payment-done"_s));
+        QCOMPARE(stand.find(u"payment-done"_s)->property("label").toString(), u"Xem tiếp phim đang chọn"_s);
+        QVERIFY(stand.shown(u"payment-shop"_s));
+        stand.click(u"payment-done"_s);
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(*result, QVariant(true));
+    }
+
+    void aNewCodeWithoutMonthsGoesToThePlans() {
+        VipPageStand stand;
+        stand.open(u"/"_s, {400, 800});
+        const PaymentCreateResult order = stand.order(1);
+        stand.appRouter->go(paymentPath(order.orderCode, false));
+        QTRY_VERIFY(stand.shown(u"payment-countdown"_s));
+        auto* page = stand.view->rootObject()->findChild<PaymentPageModel*>();
+        QVERIFY(page);
+        const int creates = stand.creates();
+        page->recreate(0);
+        QTRY_COMPARE(stand.appRouter->location(), u"/mua-vip"_s);
+        QCOMPARE(stand.creates(), creates);
+    }
+
+    void aClosedSaveQuestionSaysNothing() {
+        VipPageStand stand;
+        stand.extraOverrides.push_back(qrImageSaverProvider.overrideWithValue(QrImageSaver(cancelledSave)));
+        stand.open(u"/"_s, {400, 800});
+        const PaymentCreateResult order = stand.order(1);
+        stand.appRouter->go(paymentPath(order.orderCode, false));
+        QTRY_VERIFY(stand.shown(u"payment-save-qr"_s));
+        stand.click(u"payment-save-qr"_s);
+        auto* page = stand.view->rootObject()->findChild<PaymentPageModel*>();
+        QTRY_VERIFY(!page->saving());
+        QTest::qWait(50);
+        QCOMPARE(stand.countNamed(u"kx-snack-bar"_s), 0);
+    }
+
+    void buyingSwitchedOffTellsWhyAndDisablesPaying() {
+        VipPageStand stand(layout::DeviceKind::handheld, false);
+        stand.open(u"/mua-vip"_s, {400, 800});
+        QTRY_VERIFY(stand.shown(u"buy-vip-pay"_s));
+        QCOMPARE(stand.text(u"buy-vip-block"_s), purchaseBlockText(PurchaseBlock::flagOff));
+        QVERIFY(stand.find(u"buy-vip-pay"_s)->property("action").isNull());
+    }
+
+    void thePhoneBuyPageLeavesOnceThePaymentPageReturnsTrue() {
+        VipPageStand stand;
+        stand.open(u"/"_s, {400, 800});
+        stand.appRouter->push(u"/mua-vip"_s, QJSValue());
+        QTRY_VERIFY(stand.shown(u"buy-vip-plan-6"_s));
+        QTest::qWait(600);  // the page's slide in
+        QCOMPARE(stand.find(u"buy-vip-pay"_s)->property("label").toString(), u"Thanh toán 259.000 đ bằng QR"_s);
+        stand.click(u"buy-vip-plan-1"_s);
+        QTRY_COMPARE(stand.find(u"buy-vip-pay"_s)->property("label").toString(), u"Thanh toán 49.000 đ bằng QR"_s);
+        stand.click(u"buy-vip-pay"_s);
+        QTRY_VERIFY(stand.appRouter->location().startsWith(u"/thanh-toan?order="_s));
+        const QString code = QUrlQuery(QUrl(stand.appRouter->location()).query()).queryItemValue(u"order"_s);
+        stand.settle(code, u"PAID"_s);
+        QTRY_VERIFY(stand.shown(u"payment-countdown"_s));
+        QTest::qWait(600);
+        stand.poll();
+        QTRY_VERIFY(stand.shown(u"payment-done"_s));
+        stand.click(u"payment-done"_s);
+        QTRY_COMPARE(stand.appRouter->location(), u"/"_s);
+        QCOMPARE(stand.appRouter->pages().size(), 1);
+    }
+
+    void theDesktopInlinePanelFollowsThePickedPlan() {
+        VipPageStand stand(layout::DeviceKind::desktop);
+        stand.open(u"/mua-vip"_s, {1280, 900});
+        QTRY_VERIFY(stand.shown(u"buy-vip-create-qr"_s));
+        stand.click(u"buy-vip-create-qr"_s);
+        QTRY_VERIFY(stand.shown(u"inline-status"_s));
+        QVERIFY(stand.text(u"inline-status"_s).startsWith(u"Đang chờ thanh toán · mã hết hạn sau "_s));
+        QVERIFY(stand.text(u"inline-note"_s).startsWith(u"Nội dung: TAVIRELO VIP 6 thang"_s));
+        stand.click(u"buy-vip-plan-12"_s);
+        QTRY_VERIFY(stand.shown(u"buy-vip-intro"_s));
+        stand.click(u"buy-vip-plan-6"_s);
+        QTest::qWait(50);
+        QVERIFY(stand.shown(u"buy-vip-intro"_s));
+        QVERIFY(!stand.shown(u"vip-inline-payment"_s));
+    }
+};
+
+QTEST_MAIN(TestVipPages)
+#include "tst_vip_pages.moc"

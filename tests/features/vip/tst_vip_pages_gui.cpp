@@ -1,0 +1,81 @@
+// Screenshots of the VIP pages against the stand-in: the buy page on the desktop (its intro and its inline QR
+// code) and on the phone, the payment page waiting, paid and expired, and the sidebar's VIP card; a grabbed
+// QR code decodes to the order's text.
+
+#include "qr_reader.h"
+#include "screenshot.h"
+#include "vip_page_stand.h"
+
+#include <QtTest/QtTest>
+
+using namespace tavirelo;
+using namespace tavirelo::vip;
+using namespace Qt::Literals::StringLiterals;
+using test::VipPageStand;
+
+namespace {
+
+void shoot(VipPageStand& stand, const QString& name) {
+    QTest::qWait(400);  // fonts, pictures and animations settle
+    QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
+}
+
+}  // namespace
+
+class TestVipPagesGui : public QObject {
+    Q_OBJECT
+
+private slots:
+    void buyVipDesktop() {
+        VipPageStand stand(layout::DeviceKind::desktop);
+        stand.open(u"/mua-vip"_s, {1280, 900});
+        QTRY_VERIFY(stand.shown(u"buy-vip-create-qr"_s));
+        shoot(stand, u"buy-vip-desktop"_s);
+        stand.click(u"buy-vip-create-qr"_s);
+        QTRY_VERIFY(stand.shown(u"inline-qr"_s));
+        shoot(stand, u"buy-vip-desktop-inline-qr"_s);
+        const PaymentViewState order = stand.scope->read(paymentControllerProvider(
+            stand.find(u"vip-inline-payment"_s)->property("orderCode").toString()));
+        QCOMPARE(test::readQrCode(stand.view->grabWindow()), std::optional<QString>(order.qrCode()));
+    }
+
+    void buyVipPhone() {
+        VipPageStand stand;
+        stand.open(u"/mua-vip"_s, {400, 860});
+        QTRY_VERIFY(stand.shown(u"buy-vip-plan-6"_s));
+        shoot(stand, u"buy-vip-phone"_s);
+    }
+
+    void paymentPages() {
+        VipPageStand stand;
+        stand.open(u"/"_s, {400, 860});
+        const PaymentCreateResult order = stand.order(6);
+        stand.appRouter->go(paymentPath(order.orderCode, false));
+        QTRY_VERIFY(stand.shown(u"payment-countdown"_s));
+        shoot(stand, u"payment-phone-waiting"_s);
+        QCOMPARE(test::readQrCode(stand.view->grabWindow()), std::optional<QString>(*order.qrCode));
+
+        while (stand.clock().nowUtc().msecsTo(order.expiresAt) > 3000) stand.poll();
+        stand.clock().advance(std::chrono::milliseconds(stand.clock().nowUtc().msecsTo(order.expiresAt)) + std::chrono::seconds(1));
+        QTRY_VERIFY(stand.shown(u"payment-qr-placeholder"_s));
+        shoot(stand, u"payment-expired"_s);
+
+        const PaymentCreateResult paid = stand.order(6);
+        stand.settle(paid.orderCode, u"PAID"_s);
+        stand.appRouter->go(paymentPath(paid.orderCode, false));
+        QTRY_VERIFY(stand.shown(u"payment-order"_s));
+        stand.poll();
+        QTRY_VERIFY(stand.shown(u"payment-done"_s));
+        shoot(stand, u"payment-paid"_s);
+    }
+
+    void sidebarVipCard() {
+        VipPageStand stand(layout::DeviceKind::desktop);
+        stand.open(u"/"_s, {1280, 720});
+        QTRY_VERIFY(stand.shown(u"sidebar-vip-card"_s));
+        QVERIFY(!test::saveScreenshot(stand.view.get(), u"sidebar-vip-card"_s).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestVipPagesGui)
+#include "tst_vip_pages_gui.moc"
