@@ -4,6 +4,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
+#include <QtNetwork/QSslSocket>
 #include <QtNetwork/QTcpSocket>
 
 namespace tavirelo::devserver {
@@ -29,6 +30,11 @@ HttpConnection::HttpConnection(QTcpSocket* socket, bool secure, RequestSink sink
     socket_->setParent(this);
     connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::readIncoming);
     connect(socket_, &QTcpSocket::bytesWritten, this, &HttpConnection::pump);
+    // A TLS socket reports bytesWritten once it has encrypted them: what waits for the network is counted apart.
+    if (auto* tls = qobject_cast<QSslSocket*>(socket_)) {
+        encrypted_ = tls;
+        connect(tls, &QSslSocket::encryptedBytesWritten, this, &HttpConnection::pump);
+    }
     connect(socket_, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     paceTimer_.setInterval(paceTickMs);
     connect(&paceTimer_, &QTimer::timeout, this, &HttpConnection::pump);
@@ -157,7 +163,7 @@ void HttpConnection::deliver(const HttpResponse& response, const Delivery& deliv
 void HttpConnection::pump() {
     if (state_ != State::Answering)
         return;
-    while (remaining_ > 0 && socket_->bytesToWrite() < pendingWriteLimit) {
+    while (remaining_ > 0 && unsent() < pendingWriteLimit) {
         qint64 size = qMin(chunkBytes, remaining_);
         if (bytesPerSec_ > 0) {
             size = qMin(size, bytesPerSec_ * paceClock_.elapsed() / 1000 - pacedBytes_);
@@ -178,6 +184,10 @@ void HttpConnection::pump() {
     }
     if (remaining_ == 0)
         finishAnswer();
+}
+
+qint64 HttpConnection::unsent() const {
+    return socket_->bytesToWrite() + (encrypted_ ? encrypted_->encryptedBytesToWrite() : 0);
 }
 
 void HttpConnection::finishAnswer() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QSslSocket;
 class QTcpSocket;
 
 namespace tavirelo::devserver {
@@ -42,10 +43,13 @@ private:
     void deliver(const HttpResponse& response, const Delivery& delivery);
     void pump();
     void finishAnswer();
+    // Body bytes written to the socket that have not reached the network yet.
+    qint64 unsent() const;
 
     enum class State { ReadingRequest, Answering, Stalled, Closing };
 
     QTcpSocket* socket_;
+    QSslSocket* encrypted_ = nullptr;  // socket_ when the connection is TLS
     bool secure_;
     RequestSink sink_;
     QByteArray input_;

@@ -9,6 +9,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 
 namespace tavirelo::offline {
 namespace {
@@ -21,6 +22,18 @@ std::filesystem::path fileSystemPath(const QString& path) { return std::filesyst
 
 FileSystemException fileFailure(const platform::FileError& error, const QString& path) {
     return FileSystemException(QString::fromUtf8(error.what()), path, error.code());
+}
+
+// Runs `work` on a pool thread; the future ends when it has.
+QFuture<void> runOnPool(std::function<void()> work) {
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    QFuture<void> finished = done->future();
+    QThreadPool::globalInstance()->start([work = std::move(work), done] {
+        work();
+        done->finish();
+    });
+    return finished;
 }
 
 }  // namespace
@@ -71,7 +84,11 @@ qint64 LocalKxvWriter::openNow(const QString& path, qint64 offset, bool wantSha)
 void LocalKxvWriter::writeNow(const QByteArray& bytes) {
     if (!file_) throw WriterStateError(kNotOpen);
     if (bytes.isEmpty()) return;
-    if (hash_) hash_->addData(bytes);
+    if (hash_) {
+        // Hashed on a pool thread while the file is written: the disk and the hash each take about as long.
+        hashing_.waitForFinished();
+        hashing_ = runOnPool([hash = hash_.get(), bytes] { hash->addData(bytes); });
+    }
     try {
         file_->write(bytes.constData(), std::size_t(bytes.size()));
     } catch (const platform::FileError& error) {
@@ -80,21 +97,26 @@ void LocalKxvWriter::writeNow(const QByteArray& bytes) {
     position_ += bytes.size();
 }
 
-qint64 LocalKxvWriter::flushNow() {
-    if (file_) {
-        try {
-            file_->flush();
-        } catch (const platform::FileError& error) {
-            throw fileFailure(error, path_);
+qint64 LocalKxvWriter::flushNow() { return flushLater()(); }
+
+std::function<qint64()> LocalKxvWriter::flushLater() const {
+    return [file = file_.get(), path = path_, position = position_] {
+        if (file) {
+            try {
+                file->flush();
+            } catch (const platform::FileError& error) {
+                throw fileFailure(error, path);
+            }
         }
-    }
-    return position_;
+        return position;
+    };
 }
 
 std::optional<QString> LocalKxvWriter::finishNow() {
     if (!file_) throw WriterStateError(kNotOpen);
     flushNow();
     std::optional<QString> digest;
+    hashing_.waitForFinished();
     if (hash_) digest = bytesToHex(hash_->result());
     closeNow();
     return digest;
@@ -110,6 +132,7 @@ QFuture<void> LocalKxvWriter::post(QByteArray bytes) {
 }
 
 void LocalKxvWriter::closeNow() {
+    hashing_.waitForFinished();
     hash_.reset();
     std::unique_ptr<platform::OutputFile> file = std::move(file_);
     file.reset();  // closing errors are ignored
@@ -128,12 +151,29 @@ struct KxvReplyPort {
 class KxvWriterWorker : public QObject {
 public:
     explicit KxvWriterWorker(std::shared_ptr<KxvReplyPort> port) : port_(std::move(port)) {}
+    ~KxvWriterWorker() override { flushing_.waitForFinished(); }
 
     void handle(const KxvWriterRequest& request) {
+        using Operation = KxvWriterRequest::Operation;
+        if (request.operation == Operation::flush) return flushBeside(request.id);
+        // Only writes go on beside a flush: the file stays open and in place until the disk has answered it.
+        if (request.operation != Operation::write) flushing_.waitForFinished();
+        answer(outcome(request.id, [&] { return perform(request); }));
+    }
+
+private:
+    // A flush waits for the disk on a pool thread while the writes sent after it go on, so the socket is never
+    // held up by the disk; its answer counts the bytes written before it, which are durable once it answers.
+    void flushBeside(qint64 id) {
+        flushing_.waitForFinished();
+        flushing_ = runOnPool([this, id, flush = writer_.flushLater()] { answer(outcome(id, [&] { return QVariant(flush()); })); });
+    }
+
+    static KxvWriterReply outcome(qint64 id, const std::function<QVariant()>& operation) {
         KxvWriterReply reply;
-        reply.id = request.id;
+        reply.id = id;
         try {
-            reply.value = perform(request);
+            reply.value = operation();
         } catch (const FileSystemException& error) {
             reply.ok = false;
             reply.message = error.message();
@@ -146,16 +186,15 @@ public:
             reply.ok = false;
             reply.message = describeError(std::current_exception());
         }
-        answer(reply);
+        return reply;
     }
 
-private:
     QVariant perform(const KxvWriterRequest& request) {
         using Operation = KxvWriterRequest::Operation;
         switch (request.operation) {
             case Operation::open: return writer_.openNow(request.path, request.offset, request.wantSha);
             case Operation::write: writer_.writeNow(request.bytes); return {};
-            case Operation::flush: return writer_.flushNow();
+            case Operation::flush: break;  // answered beside the writes: flushBeside
             case Operation::finish: {
                 const std::optional<QString> digest = writer_.finishNow();
                 return digest ? QVariant(*digest) : QVariant();
@@ -185,6 +224,7 @@ private:
 
     std::shared_ptr<KxvReplyPort> port_;
     LocalKxvWriter writer_;
+    QFuture<void> flushing_ = QtFuture::makeReadyFuture();
 };
 
 QCoro::Task<std::unique_ptr<IsolateKxvWriter>> IsolateKxvWriter::spawn(TimerFactory& timers) {

@@ -21,6 +21,7 @@
 #include <QtCore/QPromise>
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -86,6 +87,8 @@ public:
     qint64 openNow(const QString& path, qint64 offset, bool wantSha);
     void writeNow(const QByteArray& bytes);
     qint64 flushNow();
+    // flushNow's work, to run later on another thread while writes go on; the writer stays open until it ran.
+    std::function<qint64()> flushLater() const;
     std::optional<QString> finishNow();
     void closeNow();
 
@@ -105,6 +108,7 @@ public:
 private:
     std::unique_ptr<platform::OutputFile> file_;
     std::unique_ptr<crypto::Sha256> hash_;
+    QFuture<void> hashing_ = QtFuture::makeReadyFuture();  // of the last bytes written
     QString path_;
     qint64 position_ = 0;
 };

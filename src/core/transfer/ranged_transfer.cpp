@@ -2,6 +2,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtNetwork/QSslSocket>
 
 #include <atomic>
@@ -16,6 +17,9 @@ constexpr qsizetype kMaxHeadBytes = 64 * 1024;
 constexpr qsizetype kMaxChunkLineBytes = 4096;
 // What the socket may hold while the caller decides what to do with the head.
 constexpr qint64 kPausedBufferBytes = 1024 * 1024;
+// The shortest time between two reports of progress to the caller's thread: TLS hands the body over in pieces
+// of a few KiB, and waking the caller for each one costs both threads more than receiving it.
+constexpr std::chrono::milliseconds kProgressInterval{20};
 
 // Why the caller stopped the transfer.
 enum StopReason { kRunning = 0, kCancelled, kTimedOut, kSilent, kDropped };
@@ -110,8 +114,9 @@ QString TransferFailure::toString() const {
     return QStringLiteral("TransferFailure(") + message() + QStringLiteral(": ") + detail_ + u')';
 }
 
-// What both threads share: the caller's stop and the count of body bytes handed to the sink.
-struct RangedTransfer::Shared {
+// What both threads share: the caller's stop and the count of body bytes handed to the sink. A cache line of
+// its own, so that the caller's reads never slow the receiving thread's writes of neighbouring data.
+struct alignas(64) RangedTransfer::Shared {
     std::atomic<int> stopReason{kRunning};
     std::atomic<qint64> received{0};
     std::atomic<bool> progressPosted{false};
@@ -153,8 +158,13 @@ public:
     TransferWorker(TransferRequest request, std::shared_ptr<RangedTransfer::Shared> shared, RangedTransfer::Wake* wake,
                    std::function<void(bool connecting)> connecting)
         : request_(std::move(request)), shared_(std::move(shared)), wake_(wake), connecting_(std::move(connecting)),
-          buffer_(kReadBytes, Qt::Uninitialized) {
+          buffer_(kReadBytes, Qt::Uninitialized), progressTimer_(this) {
         request_.tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        progressTimer_.setSingleShot(true);
+        progressTimer_.setInterval(kProgressInterval);
+        connect(&progressTimer_, &QTimer::timeout, this, [this] {
+            if (delivered_ != reported_) reportProgress();
+        });
     }
 
     void start() { open(request_.url); }
@@ -434,15 +444,22 @@ private:
             return false;
         }
         delivered_ += count;
-        shared_->received.store(delivered_);
-        if (!shared_->progressPosted.exchange(true)) {
-            wake_->post([shared = shared_](RangedTransfer::Wake&) { shared->progressPosted.store(false); });
-        }
+        shared_->received.store(delivered_, std::memory_order_relaxed);
+        if (!progressTimer_.isActive()) reportProgress();  // else the timer reports what arrives meanwhile
         if (tooLong) {
             fail(Kind::TooLong, QStringLiteral("more than %1 bytes").arg(*limit_));
             return false;
         }
         return true;
+    }
+
+    // Wakes the caller for the bytes received so far; the next report comes after the interval at the earliest,
+    // and again after it while the caller has not taken the last one.
+    void reportProgress() {
+        progressTimer_.start();
+        if (shared_->progressPosted.exchange(true)) return;
+        reported_ = delivered_;
+        wake_->post([shared = shared_](RangedTransfer::Wake&) { shared->progressPosted.store(false); });
     }
 
     void complete() {
@@ -476,6 +493,7 @@ private:
 
     void finish() {
         stage_ = Stage::Done;
+        progressTimer_.stop();
         connecting_(false);
         if (socket_) {
             socket_->disconnect(this);
@@ -507,6 +525,8 @@ private:
     RangedTransfer::Sink sink_;
     std::optional<qint64> limit_;
     qint64 delivered_ = 0;
+    qint64 reported_ = 0;  // delivered_ at the last report of progress
+    QTimer progressTimer_;
 };
 
 RangedTransfer::RangedTransfer(TransferRequest request, network::CancelToken cancel, TimerFactory& timers)

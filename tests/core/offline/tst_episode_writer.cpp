@@ -114,6 +114,29 @@ private slots:
         QCOMPARE(waitForTask(local.finish()), std::optional<QString>(shaOf(whole)));
     }
 
+    // Writes sent after a flush go on while it waits for the disk: it still counts only what came before it,
+    // and the digest covers every batch in order.
+    void aFlushCountsTheBytesBeforeIt() {
+        const QString file = path("flush-beside.mkv.part");
+        SpawningKxvWriter writer(clock_);
+        QCOMPARE(waitForTask(writer.open(file, 0, true)), 0);
+        QByteArray whole;
+        QList<QFuture<void>> posted;
+        const auto post = [&](int round) {
+            const QByteArray batch = bytesOf(200'000 + round);
+            whole += batch;
+            posted.append(writer.post(batch));
+        };
+        post(0);
+        QCoro::Task<qint64> flushed = writer.flush();
+        for (int round = 1; round < 40; ++round) post(round);
+        QCOMPARE(waitForTask(std::move(flushed)), qint64(200'000));
+        for (QFuture<void>& batch : posted) batch.waitForFinished();
+        QCOMPARE(waitForTask(writer.flush()), qint64(whole.size()));
+        QCOMPARE(waitForTask(writer.finish()), std::optional<QString>(shaOf(whole)));
+        QCOMPARE(contentOf(file), whole);
+    }
+
     void aFullDiskReportsTheSystemsCode() {
         if (!QFileInfo::exists(u"/dev/full"_qs)) QSKIP("no /dev/full here");
         SpawningKxvWriter writer(clock_);
