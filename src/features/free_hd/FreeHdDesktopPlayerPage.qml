@@ -29,6 +29,7 @@ Rectangle {
 
     FreeHdPlayerPageState {
         id: pageState
+        shown: root.StackView.status === StackView.Active || root.StackView.status === StackView.Activating
         onLeaveRequested: root.close()
     }
 

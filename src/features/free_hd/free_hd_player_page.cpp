@@ -28,7 +28,6 @@ void FreeHdPlayerPageState::start(ProviderScope& scope, std::optional<FreeHdPlay
     scope_ = &scope;
     args_ = std::move(args);
     index_ = args_ ? freeHdStartIndex(*args_) : std::nullopt;
-    shown_ = true;
     // Only one player plays: the in-page one stops right after the current frame.
     player::stopSharedPlayerSoon(scope.notifier(player::sharedPlayerControllerProvider));
     engineListener_ = scope.listen(
@@ -44,7 +43,7 @@ void FreeHdPlayerPageState::follow(player::DesktopPlayerEngine* engine) {
     if (engine == engine_) return;
     QObject::disconnect(events_);
     engine_ = engine;
-    if (engine && shown_)
+    if (engine && !left_)
         events_ = connect(engine, &player::PlayerEngine::event, this, &FreeHdPlayerPageState::onEvent);
     pushInputs();
 }
@@ -56,13 +55,20 @@ void FreeHdPlayerPageState::attach(player::WinPlayerScreenModel* screen) {
     pushInputs();
 }
 
+void FreeHdPlayerPageState::setShown(bool shown) {
+    if (shown_ == shown) return;
+    shown_ = shown;
+    emit changed();
+}
+
 void FreeHdPlayerPageState::leave() {
-    shown_ = false;
+    left_ = true;
     QObject::disconnect(events_);
+    emit changed();
 }
 
 void FreeHdPlayerPageState::onEvent(const player::PlayerEvent& event) {
-    if (!shown_ || !index_ || !std::holds_alternative<player::PlayerError>(event)) return;
+    if (!shown() || !index_ || !std::holds_alternative<player::PlayerError>(event)) return;
     const int next = *index_ + 1;
     if (next >= args_->sources.size()) return;
     index_ = next;
@@ -73,7 +79,7 @@ void FreeHdPlayerPageState::onEvent(const player::PlayerEvent& event) {
 }
 
 void FreeHdPlayerPageState::pushInputs() {
-    if (!screen_ || !index_ || !shown_) return;
+    if (!screen_ || !index_ || left_) return;
     player::WinPlayerScreenInputs inputs;
     inputs.engine = engine_;
     inputs.request = freeHdPlaybackRequest(*args_, *index_);

@@ -30,10 +30,12 @@ class FreeHdPlayerPageState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // Nothing to play: no episode was handed over, or it has no source.
+    // Nothing to play once started: no episode was handed over, or it has no source.
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)  // -1 when empty
     Q_PROPERTY(QString sourceLabel READ sourceLabel NOTIFY changed)
+    // The page is the one on top of its stack (not leaving, nothing over it): only then do failures count.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -45,14 +47,16 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-    bool empty() const { return !index_; }
+    bool empty() const { return scope_ && !index_; }
     int currentIndex() const { return index_.value_or(-1); }
     QString sourceLabel() const;
+    bool shown() const { return shown_ && !left_; }
+    void setShown(bool shown);
     const std::optional<FreeHdPlayerArgs>& args() const { return args_; }
 
     // The page's player screen: it opens the current source when it starts.
     Q_INVOKABLE void attach(tavirelo::player::WinPlayerScreenModel* screen);
-    // The page has left (closed, popped or replaced): no event counts any more.
+    // The page has left (closed, popped or replaced): no event counts any more, nothing opens.
     Q_INVOKABLE void leave();
 
 signals:
@@ -67,7 +71,8 @@ private:
     ProviderScope* scope_ = nullptr;
     std::optional<FreeHdPlayerArgs> args_;
     std::optional<int> index_;
-    bool shown_ = false;
+    bool shown_ = true;
+    bool left_ = false;
     QPointer<player::DesktopPlayerEngine> engine_;
     QMetaObject::Connection events_;
     ProviderSubscription engineListener_;
