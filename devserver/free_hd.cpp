@@ -13,9 +13,9 @@ constexpr int defaultLimit = 24;
 constexpr int catalogueSize = 60;
 // The outside source's web player, as the app's default build settings name it.
 const QString embedOrigin = QStringLiteral("https://trinh-phat-hoat-hinh.example");
-const QString playlistPath = QStringLiteral("/media/hls-tracks/master.m3u8");
+const QString playlistPath = QStringLiteral("/media/hls/master.m3u8");
 // A playlist the media host no longer has (404): the first source, so that players move on to the next.
-const QString gonePlaylistPath = QStringLiteral("/media/hls-tracks/da-go.m3u8");
+const QString gonePlaylistPath = QStringLiteral("/media/hls/da-go.m3u8");
 // A server of the title that only the web player carries.
 const QString webOnlyServer = QStringLiteral("Trình phát web");
 

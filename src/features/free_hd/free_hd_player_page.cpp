@@ -74,8 +74,16 @@ void FreeHdPlayerPageState::onEvent(const player::PlayerEvent& event) {
     index_ = next;
     pushInputs();
     emit changed();
-    if (player::DesktopPlayerEngine* engine = scope_->read(player::desktopPlayerEngineProvider))
-        runDetached(engine->open(freeHdPlaybackRequest(*args_, next)));
+    // On the next turn: the engine finishes with the failed load after reporting it, and a load started
+    // inside its report would fail with it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, next] {
+            if (!shown() || index_ != next) return;
+            if (player::DesktopPlayerEngine* engine = scope_->read(player::desktopPlayerEngineProvider))
+                runDetached(engine->open(freeHdPlaybackRequest(*args_, next)));
+        },
+        Qt::QueuedConnection);
 }
 
 void FreeHdPlayerPageState::pushInputs() {

@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(play.next, std::optional(u"3"_s));
         QCOMPARE(play.sources.size(), 7);
         QCOMPARE(sourceServers(play.sources), QStringList({u"Vietsub #1"_s, u"Thuyết minh #1"_s, u"Trình phát web"_s}));
-        QCOMPARE(QUrl(play.sources.at(0).url).path(), u"/media/hls-tracks/da-go.m3u8"_s);
+        QCOMPARE(QUrl(play.sources.at(0).url).path(), u"/media/hls/da-go.m3u8"_s);
         QCOMPARE(QUrl(play.sources.at(1).url).host(), u"127.0.0.1"_s);
         QCOMPARE(QUrl(play.sources.at(2).url).host(), u"127.0.0.2"_s);
         QCOMPARE(play.sources.last().kind, FreeHdSourceKind::embed);

@@ -57,10 +57,13 @@ struct FreeHdPagesStand : FreeHdListStand {
     MemoryFreeHdRepository memory;
     FakeDesktopEngine engine;
 
-    explicit FreeHdPagesStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : FreeHdListStand(kind) {
+    // The player pages play on `player`, the recording engine when none.
+    explicit FreeHdPagesStand(layout::DeviceKind kind = layout::DeviceKind::desktop,
+                              player::DesktopPlayerEngine* player = nullptr)
+        : FreeHdListStand(kind) {
         keptDatabases().push_back(std::make_unique<KeptDatabase>());
         extraOverrides.push_back(db::appDatabaseProvider.overrideWithValue(&keptDatabases().back()->database));
-        extraOverrides.push_back(player::desktopPlayerEngineProvider.overrideWithValue(&engine));
+        extraOverrides.push_back(player::desktopPlayerEngineProvider.overrideWithValue(player ? player : &engine));
     }
     // The pages read the test's titles instead of the stand-in's.
     void useMemory() { extraOverrides.push_back(freeHdRepositoryProvider.overrideWithValue(&memory)); }

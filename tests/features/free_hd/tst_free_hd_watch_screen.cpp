@@ -104,12 +104,12 @@ private slots:
         QTRY_COMPARE(stand.watch()->frame(), u"play"_s);
         stand.click(u"free-hd-frame-tile"_s);
         QTRY_COMPARE(stand.engine.opened.size(), 1);
-        QCOMPARE(QUrl(stand.engine.opened.at(0).url).path(), u"/media/hls-tracks/da-go.m3u8"_s);
+        QCOMPARE(QUrl(stand.engine.opened.at(0).url).path(), u"/media/hls/da-go.m3u8"_s);
         QCOMPARE(stand.engine.opened.at(0).title, u"Thỏ Con Phiêu Lưu"_s);
         emit stand.engine.event(player::PlayerEvent(player::PlayerError{u"HTTP_404"_s, u"Không tìm thấy"_s}));
         QTRY_COMPARE(stand.engine.opened.size(), 2);
         QCOMPARE(QUrl(stand.engine.opened.at(1).url).host(), u"127.0.0.1"_s);
-        QCOMPARE(QUrl(stand.engine.opened.at(1).url).path(), u"/media/hls-tracks/master.m3u8"_s);
+        QCOMPARE(QUrl(stand.engine.opened.at(1).url).path(), u"/media/hls/master.m3u8"_s);
         stand.appRouter->pop();
         QTRY_VERIFY(stand.find(u"free-hd-frame-tile"_s));
         QCOMPARE(stand.appRouter->location(), watchPath(u"?tap=2"_s));
