@@ -13,7 +13,11 @@ constexpr int defaultLimit = 24;
 constexpr int catalogueSize = 60;
 // The outside source's web player, as the app's default build settings name it.
 const QString embedOrigin = QStringLiteral("https://trinh-phat-hoat-hinh.example");
-const QString playlistPath = QStringLiteral("/media/hls-tracks/master.m3u8");
+const QString playlistPath = QStringLiteral("/media/hls/master.m3u8");
+// A playlist the media host no longer has (404): the first source, so that players move on to the next.
+const QString gonePlaylistPath = QStringLiteral("/media/hls/da-go.m3u8");
+// A server of the title that only the web player carries.
+const QString webOnlyServer = QStringLiteral("Trình phát web");
 
 // Episodes named and keyed 1 … count.
 QJsonArray numberedEpisodes(int count) {
@@ -165,7 +169,10 @@ HttpResponse FreeHd::episode(const HttpRequest& request) const {
     const QString slug = request.params[0];
     const QString keyPath = QString::fromLatin1(QUrl::toPercentEncoding(slug)) + QLatin1Char('/') +
                             QString::fromLatin1(QUrl::toPercentEncoding(key));
-    QJsonArray sources;
+    const QString firstServer = servers.first()[QStringLiteral("name")].toString();
+    QJsonArray sources{QJsonObject{{QStringLiteral("server"), firstServer},
+                                   {QStringLiteral("kind"), QStringLiteral("m3u8")},
+                                   {QStringLiteral("url"), endpoints_.httpsOrigin() + gonePlaylistPath}}};
     for (const QJsonValue& server : servers) {
         const QString name = server[QStringLiteral("name")].toString();
         for (const char* host : {mainHost, mirrorHost}) {
@@ -174,13 +181,15 @@ HttpResponse FreeHd::episode(const HttpRequest& request) const {
                                        {QStringLiteral("url"), endpoints_.httpsOrigin(host) + playlistPath}});
         }
     }
-    const QString firstServer = servers.first()[QStringLiteral("name")].toString();
     sources.append(QJsonObject{{QStringLiteral("server"), firstServer},
                                {QStringLiteral("kind"), QStringLiteral("embed")},
                                {QStringLiteral("url"), embedOrigin + QStringLiteral("/embed/") + keyPath}});
     sources.append(QJsonObject{{QStringLiteral("server"), firstServer},
                                {QStringLiteral("kind"), QStringLiteral("m3u8")},
                                {QStringLiteral("url"), QStringLiteral("http://%1:%2").arg(QLatin1String(mainHost)).arg(endpoints_.httpPort) + playlistPath}});
+    sources.append(QJsonObject{{QStringLiteral("server"), webOnlyServer},
+                               {QStringLiteral("kind"), QStringLiteral("embed")},
+                               {QStringLiteral("url"), embedOrigin + QStringLiteral("/embed/") + keyPath + QStringLiteral("?web=1")}});
     const auto neighbour = [&episodes](qsizetype i) {
         return i >= 0 && i < episodes.size() ? episodes[i][QStringLiteral("key")].toString() : QString();
     };

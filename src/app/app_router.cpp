@@ -2,6 +2,7 @@
 
 #include "features/auth/auth_redirect.h"
 #include "data/session/session_controller.h"
+#include "features/free_hd/free_hd_player.h"
 
 namespace tavirelo {
 
@@ -125,6 +126,7 @@ QList<Route> appRoutes() {
                                     {u"embedded"_s, false}, {u"fullscreen"_s, false}, {u"serial"_s, 0}};
              }),
         full(u"/dang-xem-may-khac"_s, u"OtherDeviceScreen"_s),
+        full(kFreeHdPlayerPath, u"FreeHdDesktopPlayerPage"_s),
     };
 }
 

@@ -163,6 +163,20 @@ void Router::pop(const QVariant& result) {
     complete(top, result);
 }
 
+void Router::replace(const QString& location) {
+    if (pages_.isEmpty()) {
+        go(location);
+        return;
+    }
+    RouterPage page = resolve(location).constLast();
+    const RouterPage top = pages_.constLast();
+    const bool samePage = page.screen == top.screen && page.inShell == top.inShell;
+    if (samePage) page.key = top.key;
+    pages_.last() = page;
+    emit pagesChanged();
+    if (!samePage) complete(top, {});
+}
+
 void Router::refresh() {
     if (pages_.isEmpty() || !redirect_) return;
     const Resolved resolved = resolveWithRedirects(location());

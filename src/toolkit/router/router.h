@@ -88,6 +88,9 @@ public:
     // For views: push, then call `onResult(value)`.
     Q_INVOKABLE void push(const QString& location, const QJSValue& onResult);
     Q_INVOKABLE void pop(const QVariant& result = {});
+    // Puts the location in place of the top page without growing the history. A top page of the same
+    // screen stays as it is (its view is not made again) and only takes the new location.
+    Q_INVOKABLE void replace(const QString& location);
     bool canPop() const { return pages_.size() > 1; }
     // Runs the redirect again for the current location (the state it reads changed).
     Q_INVOKABLE void refresh();

@@ -144,20 +144,23 @@ private slots:
         QVERIFY(failed.episodes.isEmpty());
     }
 
-    // Sources on both hosts of the service and the outside player; the plain-http one never reaches the app.
+    // Sources on both hosts of the service (the first one gone from the media host) and the outside player;
+    // the plain-http one never reaches the app.
     void anEpisodeWithItsSources() {
         Stand stand;
         const FreeHdPlay play = waitForTask(stand.repository().episode(u"tho-con-phieu-luu"_s, u"2"_s));
         QCOMPARE(play.episode, (FreeHdEpisode{u"2"_s, u"2"_s}));
         QCOMPARE(play.prev, std::optional(u"1"_s));
         QCOMPARE(play.next, std::optional(u"3"_s));
-        QCOMPARE(play.sources.size(), 5);
-        QCOMPARE(sourceServers(play.sources), QStringList({u"Vietsub #1"_s, u"Thuyết minh #1"_s}));
-        QCOMPARE(QUrl(play.sources.at(0).url).host(), u"127.0.0.1"_s);
-        QCOMPARE(QUrl(play.sources.at(1).url).host(), u"127.0.0.2"_s);
+        QCOMPARE(play.sources.size(), 7);
+        QCOMPARE(sourceServers(play.sources), QStringList({u"Vietsub #1"_s, u"Thuyết minh #1"_s, u"Trình phát web"_s}));
+        QCOMPARE(QUrl(play.sources.at(0).url).path(), u"/media/hls/da-go.m3u8"_s);
+        QCOMPARE(QUrl(play.sources.at(1).url).host(), u"127.0.0.1"_s);
+        QCOMPARE(QUrl(play.sources.at(2).url).host(), u"127.0.0.2"_s);
         QCOMPARE(play.sources.last().kind, FreeHdSourceKind::embed);
         QVERIFY(isAllowedEmbedUrl(play.sources.last().url));
-        QCOMPARE(pickSourceIndex(play.sources, u"Thuyết minh #1"_s), 2);
+        QCOMPARE(pickSourceIndex(play.sources, u"Thuyết minh #1"_s), 3);
+        QCOMPARE(pickSourceIndex(play.sources, u"Trình phát web"_s), 6);
         QVERIFY(!waitForTask(stand.repository().episode(u"hiep-si-may"_s, u"101"_s)).next);
     }
 

@@ -97,6 +97,20 @@ private slots:
         QVERIFY(!router.canPop());
     }
 
+    // The top page takes the new location in place: the same screen keeps its page, another replaces it.
+    void replaceKeepsTheHistory() {
+        Router router(table());
+        router.go(u"/phim/x/anh?i=1"_s);
+        const int key = router.pages().constLast().key;
+        router.replace(u"/phim/x/anh?i=2"_s);
+        QCOMPARE(screens(router), (QStringList{u"Movie"_s, u"Gallery"_s}));
+        QCOMPARE(router.location(), u"/phim/x/anh?i=2"_s);
+        QCOMPARE(router.pages().constLast().key, key);
+        router.replace(u"/chon"_s);
+        QCOMPARE(screens(router), (QStringList{u"Movie"_s, u"Picker"_s}));
+        QVERIFY(router.pages().constLast().key != key);
+    }
+
     void unknownPathsShowTheErrorPage_data() {
         QTest::addColumn<QString>("location");
         QTest::newRow("unknown") << u"/khong-co"_s;
