@@ -20,7 +20,7 @@ Rectangle {
     color: KxTheme.surface
     border.color: KxTheme.border
 
-    onShownChanged: {
+    function focusFirstOnce() {
         if (!shown || firstFocused)
             return
         firstFocused = true
@@ -29,6 +29,9 @@ Rectangle {
                 rows.itemAt(0).forceActiveFocus()
         })
     }
+
+    onShownChanged: focusFirstOnce()
+    Component.onCompleted: focusFirstOnce()
 
     Keys.onUpPressed: event => {
         const next = Window.activeFocusItem ? Window.activeFocusItem.nextItemInFocusChain(false) : null

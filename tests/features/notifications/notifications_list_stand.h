@@ -4,10 +4,8 @@
 
 #include "data/notifications/notification_poller_providers.h"
 #include "features/notifications/notifications_controller.h"
+#include "notification_faults.h"
 #include "stand_in_scope.h"
-
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 
 namespace tavirelo::test {
 
@@ -34,7 +32,7 @@ struct NotificationsListStand {
                         db::appDatabaseProvider.overrideWithValue(&database),
                         incoming.replacing(incomingNotificationsProvider), unread.replacing(unreadNotificationsProvider)};
 
-    static inline const QString kPath = QStringLiteral("/api/v1/notifications");
+    static inline const QString kPath = kNotificationsPath;
 
     explicit NotificationsListStand(const QString& userId = QString::fromLatin1(DevServer::vipUserId)) {
         stand.signIn(userId);
@@ -51,24 +49,10 @@ struct NotificationsListStand {
         watching_.reset();
         scope.flush();
     }
-    // The next GET of the list answers this page after the delay, whatever the service holds.
     void servePage(const QJsonArray& items, qint64 unreadCount, int delayMs = 0) {
-        server().addFault({{"path", kPath},
-                           {"method", "GET"},
-                           {"kind", "status"},
-                           {"status", 200},
-                           {"times", 1},
-                           {"delayMs", delayMs},
-                           {"body", QString::fromUtf8(QJsonDocument(QJsonObject{{"items", items},
-                                                                                 {"limit", 20},
-                                                                                 {"unread", unreadCount}})
-                                                          .toJson(QJsonDocument::Compact))},
-                           {"contentType", "application/json"}});
+        serveNotificationPage(server(), items, unreadCount, delayMs);
     }
-    void refuse(const QByteArray& method, int times = 1, int delayMs = 0) {
-        server().addFault({{"path", kPath}, {"method", QString::fromLatin1(method)}, {"kind", "status"},
-                           {"status", 503}, {"times", times}, {"delayMs", delayMs}});
-    }
+    void refuse(const QByteArray& method, int times = 1, int delayMs = 0) { refuseNotifications(server(), method, times, delayMs); }
 
 private:
     std::unique_ptr<ProviderSubscription> watching_;

@@ -2,14 +2,12 @@
 #pragma once
 
 #include "../auth/login_screen_stand.h"
-
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
+#include "notification_faults.h"
 
 namespace tavirelo::test {
 
 struct NotificationsScreenStand : LoginScreenStand {
-    static inline const QString kPath = QStringLiteral("/api/v1/notifications");
+    static inline const QString kPath = kNotificationsPath;
 
     using LoginScreenStand::LoginScreenStand;
 
@@ -21,20 +19,18 @@ struct NotificationsScreenStand : LoginScreenStand {
         waitForTask(session.s.tokens->save(*pair));
     }
     void openPage(QSize size) { open(QStringLiteral("/thong-bao"), size); }
-    // The next GET of the list answers these items after the delay, whatever the service holds.
     void servePage(const QJsonArray& items, qint64 unread, int delayMs = 0) {
-        server().addFault({{"path", kPath}, {"method", "GET"}, {"kind", "status"}, {"status", 200}, {"times", 1},
-                           {"delayMs", delayMs},
-                           {"body", QString::fromUtf8(QJsonDocument(QJsonObject{{"items", items}, {"limit", 20}, {"unread", unread}})
-                                                          .toJson(QJsonDocument::Compact))},
-                           {"contentType", "application/json"}});
+        serveNotificationPage(server(), items, unread, delayMs);
     }
-    void refuse(const QByteArray& method, int delayMs = 0) {
-        server().addFault({{"path", kPath}, {"method", QString::fromLatin1(method)}, {"kind", "status"}, {"status", 503},
-                           {"times", 1}, {"delayMs", delayMs}});
-    }
+    void refuse(const QByteArray& method, int delayMs = 0) { refuseNotifications(server(), method, 1, delayMs); }
     void admin(const QJsonObject& body) {
         QCOMPARE(server().admin("POST", QStringLiteral("/__admin/notifications"), body).status, 200);
+    }
+    // Opens the preferences dialog from the link below a short list.
+    void openPrefs() {
+        QTRY_VERIFY(find(QStringLiteral("notifications-prefs-link")));
+        click(QStringLiteral("notifications-prefs-link"));
+        QTRY_VERIFY(find(QStringLiteral("notification-pref-vip")));
     }
     QQuickItem* focused() const { return view->activeFocusItem(); }
     QString focusedName() const { return focused() ? focused()->objectName() : QString(); }

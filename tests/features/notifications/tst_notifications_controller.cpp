@@ -196,8 +196,7 @@ private slots:
         NotificationsListStand stand;
         NotificationsController* list = stand.open();
         QTRY_VERIFY(ready(list));
-        stand.server().addFault({{"path", NotificationsListStand::kPath}, {"method", "POST"}, {"kind", "delay"},
-                                 {"delayMs", 300}, {"times", 1}});
+        test::delayNext(stand.server(), NotificationsListStand::kPath, "POST", 300);
         QCoro::Task<bool> first = list->markAllRead();
         QVERIFY(list->state().markingAll);
         QVERIFY(std::any_of(list->state().items.cbegin(), list->state().items.cend(),

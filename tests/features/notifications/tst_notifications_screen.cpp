@@ -70,11 +70,10 @@ private slots:
         QTRY_VERIFY(stand.find(u"notification-tile-6651f0a00000000000000002"_s));
         QQuickItem* tile = stand.find(u"notification-tile-6651f0a00000000000000002"_s);
         QVERIFY(tile->property("unread").toBool());
-        stand.server().addFault({{"path", NotificationsScreenStand::kPath}, {"method", "POST"}, {"kind", "delay"},
-                                 {"delayMs", 500}, {"times", 1}});
+        test::delayNext(stand.server(), NotificationsScreenStand::kPath, "POST", 500);
         stand.click(tile->objectName());
+        QVERIFY(!tile->property("unread").toBool());  // before the service answers
         QTRY_COMPARE(stand.appRouter->location(), kReplyRoute);
-        QCOMPARE(stand.server().requestCount(NotificationsScreenStand::kPath, "POST"), 0);  // read before the answer
         stand.appRouter->pop();
         QTRY_VERIFY(stand.find(u"notification-tile-6651f0a00000000000000002"_s));
         QVERIFY(!stand.find(u"notification-tile-6651f0a00000000000000002"_s)->property("unread").toBool());
@@ -86,7 +85,7 @@ private slots:
         stand.refuse("GET", 400);
         stand.openPage(kDesktop);
         QTRY_VERIFY(stand.find(u"notifications-mark-all"_s));
-        QVERIFY(stand.find(u"notifications-loading"_s));
+        QVERIFY(stand.find(u"notifications-loading"_s)->property("active").toBool());
         QVERIFY(!enabled(stand.find(u"notifications-mark-all"_s)));
         QTRY_VERIFY(stand.find(u"kx-retry"_s));
         QVERIFY(!enabled(stand.find(u"notifications-mark-all"_s)));
@@ -94,8 +93,7 @@ private slots:
         QTRY_VERIFY(enabled(stand.find(u"notifications-mark-all"_s)));
 
         stand.admin({{"refuseMarkAll", true}});
-        stand.server().addFault({{"path", NotificationsScreenStand::kPath}, {"method", "POST"}, {"kind", "delay"},
-                                 {"delayMs", 400}, {"times", 1}});
+        test::delayNext(stand.server(), NotificationsScreenStand::kPath, "POST", 400);
         stand.click(u"notifications-mark-all"_s);
         QTRY_VERIFY(!enabled(stand.find(u"notifications-mark-all"_s)));  // running
         QTRY_VERIFY(stand.find(u"kx-snack-bar"_s));
@@ -113,17 +111,20 @@ private slots:
         stand.signIn();
         stand.openPage(kPhone);
         QTRY_VERIFY(stand.find(u"notifications-list"_s));
-        auto* list = qobject_cast<QQuickFlickable*>(stand.find(u"notifications-list"_s));
-        QTRY_VERIFY(list->property("count").toInt() == 20);
-        const auto pagesAsked = [&] { return stand.server().requestCount(NotificationsScreenStand::kPath, "GET"); };
-        QCOMPARE(pagesAsked(), 1);
-        const qreal end = list->contentHeight() - list->height() + list->originY();
-        list->setContentY(end - 320);
-        QCoreApplication::processEvents();
-        QCOMPARE(pagesAsked(), 1);
-        list->setContentY(end - 280);
-        QTRY_COMPARE(pagesAsked(), 2);
+        QQuickItem* list = stand.find(u"notifications-list"_s);
+        QTRY_COMPARE(list->property("count").toInt(), 20);
+        QObject* model = stand.find(u"notifications-screen"_s)->property("notifications").value<QObject*>();
+        // Down 20 at a time: the next page is asked for at the first step that ends within 300 of the end.
+        qreal distance = 1e9;
+        for (qreal y = list->property("originY").toReal(); !model->property("loadingMore").toBool() && y < 20000; y += 20) {
+            list->setProperty("contentY", y);
+            QCoreApplication::processEvents();
+            distance = list->property("contentHeight").toReal() - list->height()
+                       - (list->property("contentY").toReal() - list->property("originY").toReal());
+        }
+        QVERIFY2(distance < 300 && distance >= 260, qPrintable(QString::number(distance)));
         QTRY_COMPARE(list->property("count").toInt(), 40);
+        QCOMPARE(stand.server().requestCount(NotificationsScreenStand::kPath, "GET"), 2);
     }
 
     void anEmptyListPullsToRefresh() {
@@ -148,9 +149,7 @@ private slots:
         stand.signIn();
         stand.servePage({itemJson(u"one"_s)}, 1);
         stand.openPage(kDesktop);
-        QTRY_VERIFY(stand.find(u"notifications-prefs-link"_s));
-        stand.click(u"notifications-prefs-link"_s);
-        QTRY_VERIFY(stand.find(u"notification-pref-vip"_s));
+        stand.openPrefs();
         QQuickItem* vip = stand.find(u"notification-pref-vip"_s);
         QVERIFY(vip->property("checked").toBool());
 
@@ -172,11 +171,8 @@ private slots:
         stand.signIn();
         stand.servePage({itemJson(u"one"_s)}, 1);
         stand.openPage(kDesktop);
-        QTRY_VERIFY(stand.find(u"notifications-prefs-link"_s));
-        stand.click(u"notifications-prefs-link"_s);
-        QTRY_VERIFY(stand.find(u"notification-pref-reply"_s));
-        stand.server().addFault({{"path", u"/api/v1/me/notification-prefs"_s}, {"method", "PATCH"}, {"kind", "delay"},
-                                 {"delayMs", 400}, {"times", 1}});
+        stand.openPrefs();
+        test::delayNext(stand.server(), u"/api/v1/me/notification-prefs"_s, "PATCH", 400);
         stand.click(u"notification-pref-reply"_s);
         QTest::keyClick(stand.view.get(), Qt::Key_Escape);
         QTRY_VERIFY(!stand.find(u"notification-prefs-panel"_s));
@@ -218,8 +214,7 @@ private slots:
         stand.openPage(kTv);
         QTRY_COMPARE(stand.focusedName(), u"kx-retry"_s);
         stand.key(Qt::Key_Return);
-        QTRY_VERIFY(stand.focusedName().startsWith(u"tv-noti-"_s));
-        QVERIFY(stand.focusedName() != u"tv-noti-prefs"_s);
+        QTRY_COMPARE(stand.focusedName(), u"tv-noti-6651f0a00000000000000005"_s);  // the newest account notice
     }
 
     void tvPreferencesKeepTheFocus() {
