@@ -14,7 +14,7 @@ constexpr qsizetype mostIdsAtOnce = 100;
 const char* const prefNames[] = {"newEpisode", "reply", "vip", "schedule"};
 
 HttpResponse refused() {
-    return apiError(503, QStringLiteral("SERVICE_UNAVAILABLE"), QStringLiteral("Dịch vụ đang bận, thử lại sau."));
+    return apiError(409, QStringLiteral("NOT_SAVED"), QStringLiteral("Chưa lưu được thay đổi, thử lại sau."));
 }
 
 QDateTime minutesAgo(qint64 minutes) {

@@ -1,9 +1,8 @@
-pragma Singleton
 import QtQuick
 import Tavirelo
 
-// What the notification views share: the path a row opens, opening a row, mark-all with its failure
-// notice, leaving the page and opening the preferences dialog.
+// What the notification views share, held by the page: the path a row opens, opening a row, mark-all with
+// its failure notice, leaving the page and opening the preferences dialog.
 QtObject {
     readonly property string markAllFailedNotice: "Không đánh dấu được. Thử lại sau."
 

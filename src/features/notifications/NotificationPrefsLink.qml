@@ -5,8 +5,10 @@ import Tavirelo
 Rectangle {
     id: root
 
+    required property Item page
+
     function openPrefs() {
-        NotificationActions.showPrefs(root, false)
+        page.showPrefs(root, false)
     }
 
     objectName: "notifications-prefs-link"

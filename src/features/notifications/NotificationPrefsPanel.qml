@@ -27,7 +27,7 @@ Column {
     Item {
         width: parent.width
         height: 48
-        visible: !root.failed && panel.prefs === null
+        visible: !root.failed && !panel.prefs
 
         KxSpinner {
             anchors.centerIn: parent
@@ -46,7 +46,7 @@ Column {
     }
 
     Repeater {
-        model: panel.prefs === null ? [] : [
+        model: !panel.prefs ? [] : [
             { field: "newEpisode", label: "Tập mới phim yêu thích" },
             { field: "reply", label: "Trả lời bình luận" },
             { field: "vip", label: "VIP sắp hết hạn" },
@@ -61,7 +61,7 @@ Column {
             objectName: "notification-pref-" + modelData.field
             width: root.width
             text: modelData.label
-            readonly property bool shownValue: panel.prefs !== null && panel.prefs[modelData.field] === true
+            readonly property bool shownValue: !!panel.prefs && panel.prefs[modelData.field] === true
 
             checked: shownValue
             onToggled: {
@@ -76,7 +76,7 @@ Column {
 
     KxText {
         objectName: "notification-prefs-failed"
-        visible: panel.saveFailed && panel.prefs !== null
+        visible: panel.saveFailed && !!panel.prefs
         width: parent.width
         text: "Không lưu được. Thử lại sau."
         textStyle: KxTextStyle { size: 13; weight: 500; color: KxTheme.error }

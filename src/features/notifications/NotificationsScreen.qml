@@ -11,15 +11,19 @@ Rectangle {
 
     readonly property var router: routerWatch.hasValue ? routerWatch.value : null
     readonly property alias notifications: notifications
+    readonly property alias actions: actions
 
     function open(row) {
-        NotificationActions.open(notifications, router, row)
+        actions.open(notifications, router, row)
     }
     function markAll() {
-        NotificationActions.markAll(root, notifications)
+        actions.markAll(root, notifications)
     }
     function back() {
-        NotificationActions.back(router)
+        actions.back(router)
+    }
+    function showPrefs(context, tv) {
+        actions.showPrefs(context, tv)
     }
 
     objectName: "notifications-screen"
@@ -29,6 +33,7 @@ Rectangle {
     Watch { id: routerWatch; provider: "routerProvider" }
     Watch { id: listWatch; provider: "notificationsControllerProvider" }
     NotificationListModel { id: notifications; controller: listWatch.notifier }
+    NotificationActions { id: actions }
 
     LayoutSwitch {
         anchors.fill: parent

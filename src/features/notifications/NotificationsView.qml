@@ -170,6 +170,7 @@ Item {
                     detail: "Tin mới về phim và tài khoản sẽ hiện ở đây."
                 }
                 NotificationPrefsLink {
+                    page: root.page
                     x: root.desktop ? 0 : 16
                     width: parent.width - 2 * x
                 }

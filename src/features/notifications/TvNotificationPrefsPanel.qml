@@ -10,8 +10,17 @@ Rectangle {
     property bool firstFocused: false
 
     readonly property bool failed: !prefsWatch.hasValue && !prefsWatch.loading && prefsWatch.error !== ""
-    readonly property bool shown: panel.prefs !== null
+    readonly property bool shown: !!panel.prefs
     readonly property alias panel: panel
+
+    // Whether the item is inside this view.
+    function holds(item) {
+        for (let up = item; up; up = up.parent) {
+            if (up === root)
+                return true
+        }
+        return false
+    }
 
     objectName: "tv-notification-prefs"
     implicitWidth: 640
@@ -35,13 +44,13 @@ Rectangle {
 
     Keys.onUpPressed: event => {
         const next = Window.activeFocusItem ? Window.activeFocusItem.nextItemInFocusChain(false) : null
-        if (next && root.isAncestorOf(next))
+        if (next && root.holds(next))
             next.forceActiveFocus(Qt.BacktabFocusReason)
         event.accepted = true
     }
     Keys.onDownPressed: event => {
         const next = Window.activeFocusItem ? Window.activeFocusItem.nextItemInFocusChain(true) : null
-        if (next && root.isAncestorOf(next))
+        if (next && root.holds(next))
             next.forceActiveFocus(Qt.TabFocusReason)
         event.accepted = true
     }
@@ -101,7 +110,7 @@ Rectangle {
                 objectName: index === 0 ? "tv-prefs-first" : "tv-prefs-" + modelData.field
                 width: column.width
                 label: modelData.label
-                value: panel.prefs !== null && panel.prefs[modelData.field] === true
+                value: !!panel.prefs && panel.prefs[modelData.field] === true
                 toggleAction: next => panel.set(modelData.field, next)
             }
         }

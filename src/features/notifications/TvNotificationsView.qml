@@ -19,7 +19,7 @@ FocusScope {
     function walk(forward) {
         const from = Window.activeFocusItem
         const next = from ? from.nextItemInFocusChain(forward) : null
-        if (next && root.isAncestorOf(next))
+        if (next && root.holds(next))
             next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
     }
     function followEmptiness() {
@@ -34,6 +34,15 @@ FocusScope {
             if (root.page.shown && root.emptyReady)
                 prefsButton.forceActiveFocus()
         })
+    }
+
+    // Whether the item is inside this view.
+    function holds(item) {
+        for (let up = item; up; up = up.parent) {
+            if (up === root)
+                return true
+        }
+        return false
     }
 
     objectName: "tv-notifications"
@@ -83,7 +92,7 @@ FocusScope {
             objectName: "tv-noti-prefs"
             label: "Chọn loại thông báo"
             icon: KxIcons.bell
-            action: () => NotificationActions.showPrefs(root, true)
+            action: () => root.page.showPrefs(root, true)
         }
     }
 

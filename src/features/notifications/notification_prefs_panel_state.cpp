@@ -4,6 +4,8 @@
 #include "toolkit/async/detached.h"
 #include "toolkit/scope/scope.h"
 
+#include <QtQml/QJSValue>
+
 namespace tavirelo::notifications {
 
 using namespace Qt::StringLiterals;
@@ -25,14 +27,17 @@ QVariantMap mapOf(const NotificationPrefs& prefs) {
 }  // namespace
 
 void NotificationPrefsPanelState::setLoaded(const QVariant& loaded) {
-    if (loaded == loaded_) return;
-    loaded_ = loaded;
+    // From QML a map arrives as a script value.
+    const QVariant plain = loaded.canConvert<QJSValue>() ? loaded.value<QJSValue>().toVariant() : loaded;
+    const QVariant next = plain.typeId() == QMetaType::QVariantMap ? plain : QVariant();
+    if (next == loaded_) return;
+    loaded_ = next;
     emit changed();
 }
 
 QVariant NotificationPrefsPanelState::prefs() const {
     if (local_) return *local_;
-    return loaded_.typeId() == QMetaType::QVariantMap ? loaded_ : QVariant();
+    return loaded_;
 }
 
 void NotificationPrefsPanelState::set(const QString& field, bool value) {

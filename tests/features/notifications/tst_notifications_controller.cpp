@@ -58,7 +58,8 @@ private slots:
         waitForTask(list->loadMore());
         QCOMPARE(list->state().items.size(), 45);
         QVERIFY(!list->state().hasMore);
-        QCOMPARE(QSet<QString>(idsOf(list->state().items).cbegin(), idsOf(list->state().items).cend()).size(), 45);
+        const QStringList ids = idsOf(list->state().items);
+        QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), 45);
         // Every account notice of the three pages stands above the content ones.
         const QList<AppNotification>& items = list->state().items;
         QVERIFY(std::is_partitioned(items.cbegin(), items.cend(),

@@ -51,7 +51,8 @@ private slots:
     void routes() {
         QFETCH(QVariantMap, row);
         QFETCH(QString, path);
-        test::SnippetView snippet("import QtQuick\nimport Tavirelo\nItem { function route(row) { return NotificationActions.route(row) } }",
+        test::SnippetView snippet("import QtQuick\nimport Tavirelo\nItem { function route(row) { return actions.route(row) }\n"
+                                  "NotificationActions { id: actions } }",
                                   {});
         QVariant answer;
         QVERIFY(QMetaObject::invokeMethod(snippet.root(), "route", Q_RETURN_ARG(QVariant, answer), Q_ARG(QVariant, row)));
@@ -97,13 +98,14 @@ private slots:
         stand.click(u"notifications-mark-all"_s);
         QTRY_VERIFY(!enabled(stand.find(u"notifications-mark-all"_s)));  // running
         QTRY_VERIFY(stand.find(u"kx-snack-bar"_s));
-        QCOMPARE(stand.find(u"kx-snack-bar"_s)->property("message").toString(), u"Không đánh dấu được. Thử lại sau."_s);
+        QCOMPARE(stand.find(u"kx-snack-bar"_s)->property("text").toString(), u"Không đánh dấu được. Thử lại sau."_s);
         QVERIFY(enabled(stand.find(u"notifications-mark-all"_s)));
 
         stand.admin({{"refuseMarkAll", false}});
         stand.click(u"notifications-mark-all"_s);
-        QTRY_VERIFY(!enabled(stand.find(u"notifications-mark-all"_s)));  // unread 0
-        QCOMPARE(stand.server().requestCount(NotificationsScreenStand::kPath, "POST"), 2);
+        QTRY_COMPARE(stand.server().requestCount(NotificationsScreenStand::kPath, "POST"), 2);
+        QTRY_COMPARE(stand.find(u"notifications-screen"_s)->property("notifications").value<QObject*>()->property("unread").toLongLong(), 0);
+        QVERIFY(!enabled(stand.find(u"notifications-mark-all"_s)));  // unread 0
     }
 
     void scrollingNearTheEndLoadsTheNextPage() {
@@ -117,10 +119,9 @@ private slots:
         // Down 20 at a time: the next page is asked for at the first step that ends within 300 of the end.
         qreal distance = 1e9;
         for (qreal y = list->property("originY").toReal(); !model->property("loadingMore").toBool() && y < 20000; y += 20) {
-            list->setProperty("contentY", y);
             QCoreApplication::processEvents();
-            distance = list->property("contentHeight").toReal() - list->height()
-                       - (list->property("contentY").toReal() - list->property("originY").toReal());
+            distance = list->property("contentHeight").toReal() - list->height() - (y - list->property("originY").toReal());
+            list->setProperty("contentY", y);
         }
         QVERIFY2(distance < 300 && distance >= 260, qPrintable(QString::number(distance)));
         QTRY_COMPARE(list->property("count").toInt(), 40);
