@@ -15,6 +15,7 @@ T.Popup {
     focus: true
     padding: 20
     width: Math.min(420, (parent ? parent.width : 420) - 32)
+    implicitHeight: contentHeight + topPadding + bottomPadding
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     T.Overlay.modal: Rectangle { color: KxTheme.scrimDialog }
     background: Rectangle { radius: KxTheme.dialogRadius; color: KxTheme.surface; border.color: KxTheme.border }

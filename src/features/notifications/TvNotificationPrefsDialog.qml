@@ -13,6 +13,8 @@ T.Popup {
     dim: true
     focus: true
     padding: 0
+    implicitWidth: contentWidth
+    implicitHeight: contentHeight
     closePolicy: T.Popup.CloseOnEscape
     T.Overlay.modal: Rectangle { color: KxTheme.scrimTv }
     background: null
