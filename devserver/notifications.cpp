@@ -13,6 +13,10 @@ namespace {
 constexpr qsizetype mostIdsAtOnce = 100;
 const char* const prefNames[] = {"newEpisode", "reply", "vip", "schedule"};
 
+HttpResponse refused() {
+    return apiError(409, QStringLiteral("NOT_SAVED"), QStringLiteral("Chưa lưu được thay đổi, thử lại sau."));
+}
+
 QDateTime minutesAgo(qint64 minutes) {
     return QDateTime::currentDateTimeUtc().addSecs(-60 * minutes);
 }
@@ -41,7 +45,8 @@ Notifications::Notifications(const Accounts& accounts, const TitleRefs& titles) 
                     const Notice notice{QStringLiteral("movie_updated"),
                                         QStringLiteral("%1 vừa ra Tập %2.").arg(title->value(QStringLiteral("title")).toString()).arg(first + i),
                                         TitleRefs::idOf(*title), {}, {}};
-                    entries.append({nextId(), notice, false, minutesAgo((count - 1 - i) * every + 30)});
+                    entries.append({nextId(), notice, run.value(QStringLiteral("read")).toBool(),
+                                    minutesAgo((count - 1 - i) * every + run.value(QStringLiteral("minutesAgo")).toInteger(30))});
                 }
                 continue;
             }
@@ -57,7 +62,15 @@ Notifications::Notifications(const Accounts& accounts, const TitleRefs& titles) 
     }
 }
 
-void Notifications::registerRoutes(Router& api) {
+void Notifications::registerRoutes(Router& api, Router& admin) {
+    admin.post(QStringLiteral("/__admin/notifications"), [this](const HttpRequest& request) {
+        const QJsonObject body = request.jsonBody();
+        refuseMarkAll_ = body.value(QStringLiteral("refuseMarkAll")).toBool();
+        refusedPrefs_.clear();
+        for (const QJsonValue& name : body.value(QStringLiteral("refusePrefs")).toArray())
+            refusedPrefs_.insert(name.toString());
+        return HttpResponse::json({{QStringLiteral("ok"), true}});
+    });
     const auto route = [this](HttpResponse (Notifications::*handler)(const HttpRequest&, const Accounts::Caller&)) {
         return signedIn(accounts_, [this, handler](const HttpRequest& request, const Accounts::Caller& caller) {
             return (this->*handler)(request, caller);
@@ -145,6 +158,8 @@ HttpResponse Notifications::markRead(const HttpRequest& request, const Accounts:
     QList<Entry>& entries = entries_[caller.user->id()];
     qint64 updated = 0;
     if (!body.contains(QStringLiteral("ids"))) {
+        if (refuseMarkAll_)
+            return refused();
         for (Entry& entry : entries) {
             updated += entry.read ? 0 : 1;
             entry.read = true;
@@ -182,6 +197,10 @@ HttpResponse Notifications::patchPrefs(const HttpRequest& request, const Account
         const QJsonValue flag = body.value(QLatin1String(name));
         if (!flag.isUndefined() && !flag.isBool())
             return apiError(400, QStringLiteral("BAD_REQUEST"), QStringLiteral("Cài đặt thông báo không hợp lệ."));
+    }
+    for (const char* name : prefNames) {
+        if (body.contains(QLatin1String(name)) && refusedPrefs_.contains(QLatin1String(name)))
+            return refused();
     }
     for (const char* name : prefNames) {
         if (body.contains(QLatin1String(name)))

@@ -10,6 +10,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 
 namespace tavirelo::devserver {
 
@@ -27,7 +28,7 @@ public:
     };
 
     Notifications(const Accounts& accounts, const TitleRefs& titles);
-    void registerRoutes(Router& api);
+    void registerRoutes(Router& api, Router& admin);
 
     // Adds a notification for the user unless they turned that kind off.
     void notify(const QString& userId, Kind kind, const Notice& notice);
@@ -56,6 +57,8 @@ private:
     QHash<QString, QList<Entry>> entries_;  // by user id, newest first
     QHash<QString, QJsonObject> prefs_;     // by user id; absent flags are on
     quint64 lastId_ = 0;
+    bool refuseMarkAll_ = false;
+    QSet<QString> refusedPrefs_;
 };
 
 }  // namespace tavirelo::devserver

@@ -61,7 +61,7 @@ StandInService::StandInService(const Options& options)
     accounts_.registerRoutes(api_, admin_);
     auth_.registerRoutes(api_, admin_);
     library_.registerRoutes(api_);
-    notifications_.registerRoutes(api_);
+    notifications_.registerRoutes(api_, admin_);
     comments_.registerRoutes(api_);
     profile_.registerRoutes(api_);
     tv_.registerRoutes(api_, admin_);

@@ -10,6 +10,7 @@
 #include "features/free_hd/free_hd_qml.h"
 #include "features/genres/genre_list.h"
 #include "features/home/home_qml.h"
+#include "features/notifications/notifications_controller.h"
 #include "features/player/shared_player/shared_player_qml.h"
 #include "features/ranking/ranking_rules.h"
 #include "features/schedule/schedule_providers.h"
@@ -45,6 +46,7 @@ void registerAppQmlProviders() {
     schedule::registerScheduleQmlProviders();
     ranking::registerRankingQmlProviders();
     registerFreeHdQmlProviders();
+    notifications::registerNotificationsQmlProviders();
     registerQmlProvider(QStringLiteral("playbackDataMeterProvider"), netquality::playbackDataMeterProvider,
                         [](const std::shared_ptr<netquality::PlaybackDataMeter>& meter) {
                             return QVariant::fromValue<QObject*>(meter.get());

@@ -32,9 +32,9 @@ Flickable {
     Watch { id: paymentsWatch; provider: "accountPaymentListProvider" }
     Watch { id: versionWatch; provider: "appVersionLabelProvider" }
 
-    HomePullRefresh {
+    KxPullRefresh {
         flickable: root
-        refreshAction: () => AccountActions.refresh(root)
+        refresh: () => AccountActions.refresh(root)
     }
 
     Column {

@@ -37,9 +37,9 @@ Rectangle {
                 clip: true
                 boundsBehavior: Flickable.DragOverBounds
 
-                HomePullRefresh {
+                KxPullRefresh {
                     flickable: list
-                    refreshAction: () => phoneView.reload()
+                    refresh: () => phoneView.reload()
                 }
                 DevicesView {
                     id: phoneView

@@ -31,9 +31,9 @@ Item {
             unfavoriteAction: cell => root.page.unfavorite(cell)
         }
 
-        HomePullRefresh {
+        KxPullRefresh {
             flickable: grid.view
-            refreshAction: () => root.pageState.reload()
+            refresh: () => root.pageState.reload()
         }
     }
 

@@ -90,9 +90,9 @@ Item {
             }
         }
 
-        HomePullRefresh {
+        KxPullRefresh {
             flickable: list
-            refreshAction: () => root.pageState.reload()
+            refresh: () => root.pageState.reload()
         }
     }
 

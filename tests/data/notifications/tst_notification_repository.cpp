@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(stand_->server.lastRequest(kPath, "GET").value("query").toString(), QStringLiteral("page=1&limit=20"));
         QCOMPARE(page.limit, qint64(20));
         QCOMPARE(page.unread, qint64(3));
-        QCOMPARE(page.items.size(), 7);
+        QCOMPARE(page.items.size(), 20);
         const AppNotification& newest = page.items.first();
         QCOMPARE(newest.type, NotificationType::movieUpdated);
         QCOMPARE(newest.movie->alias, QStringLiteral("dau-pha-thuong-khung"));

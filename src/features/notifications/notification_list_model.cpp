@@ -1,0 +1,165 @@
+#include "features/notifications/notification_list_model.h"
+
+#include "core/realtime/system_notifications.h"
+#include "data/format/formatting.h"
+#include "features/notifications/notifications_controller.h"
+#include "features/notifications/notifications_logic.h"
+#include "toolkit/async/clock_providers.h"
+#include "toolkit/async/detached.h"
+
+namespace tavirelo::notifications {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString kindName(NotificationRowKind kind) {
+    switch (kind) {
+    case NotificationRowKind::episode: return u"episode"_s;
+    case NotificationRowKind::reply: return u"reply"_s;
+    case NotificationRowKind::schedule: return u"schedule"_s;
+    case NotificationRowKind::vip: return u"vip"_s;
+    case NotificationRowKind::account: break;
+    }
+    return u"account"_s;
+}
+
+}  // namespace
+
+NotificationListModel::NotificationListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+NotificationsController* NotificationListModel::live() const {
+    return controller_ && !controller_->isDisposed() ? controller_.data() : nullptr;
+}
+
+QObject* NotificationListModel::controller() const { return controller_; }
+
+void NotificationListModel::setController(QObject* controller) {
+    auto* next = qobject_cast<NotificationsController*>(controller);
+    if (next == controller_) return;
+    disconnect(stateConnection_);
+    controller_ = next;
+    if (next) stateConnection_ = connect(next, &NotifierBase::stateChanged, this, &NotificationListModel::sync);
+    sync();
+    emit controllerChanged();
+}
+
+void NotificationListModel::sync() {
+    NotificationsController* list = live();
+    const QList<AppNotification> next = list ? list->state().items : QList<AppNotification>();
+    if (ProviderScope* scope = ProviderScope::ofQmlObject(this)) now_ = scope->read(clockProvider)->nowUtc();
+    else now_ = QDateTime::currentDateTimeUtc();
+
+    // The rows before and after the part that changed stay; the part between is replaced.
+    qsizetype head = 0;
+    while (head < rows_.size() && head < next.size() && rows_.at(head).id == next.at(head).id) ++head;
+    qsizetype tail = 0;
+    while (tail < rows_.size() - head && tail < next.size() - head
+           && rows_.at(rows_.size() - 1 - tail).id == next.at(next.size() - 1 - tail).id) {
+        ++tail;
+    }
+    const qsizetype removed = rows_.size() - head - tail;
+    const qsizetype added = next.size() - head - tail;
+    if (removed > 0) {
+        beginRemoveRows({}, int(head), int(head + removed - 1));
+        rows_.remove(head, removed);
+        endRemoveRows();
+    }
+    if (added > 0) {
+        beginInsertRows({}, int(head), int(head + added - 1));
+        for (qsizetype i = 0; i < added; ++i) rows_.insert(head + i, next.at(head + i));
+        endInsertRows();
+    }
+    for (qsizetype row = 0; row < rows_.size(); ++row) {
+        if (rows_.at(row) == next.at(row)) continue;
+        rows_[row] = next.at(row);
+        emit dataChanged(index(int(row)), index(int(row)));
+    }
+    emit stateChanged();
+}
+
+int NotificationListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+QVariant NotificationListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.size()) return {};
+    const AppNotification& item = rows_.at(index.row());
+    switch (role) {
+    case IdRole: return item.id;
+    case TitleRole: return notificationTitle(item);
+    case TimeRole: return item.createdAt.isValid() ? formatRelative(item.createdAt, now_) : QString();
+    case UnreadRole: return !item.read;
+    case KindRole: return kindName(notificationRowKind(item.type));
+    case IconRole: return notificationIconSvg(notificationRowKind(item.type));
+    case TypeRole: return item.typeCode();
+    case AliasRole: return item.movie ? item.movie->alias : QString();
+    case CommentIdRole: return item.commentId.value_or(QString());
+    case ThreadIdRole: return item.commentParentId.value_or(QString());
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> NotificationListModel::roleNames() const {
+    return {{IdRole, "notificationId"}, {TitleRole, "title"},     {TimeRole, "time"},
+            {UnreadRole, "unread"},     {KindRole, "kind"},       {IconRole, "iconSvg"},
+            {TypeRole, "typeCode"},     {AliasRole, "alias"},     {CommentIdRole, "commentId"},
+            {ThreadIdRole, "threadId"}};
+}
+
+QString NotificationListModel::status() const {
+    const NotificationsController* list = live();
+    if (!list) return u"loading"_s;
+    switch (list->state().status) {
+    case NotificationsStatus::ready: return u"ready"_s;
+    case NotificationsStatus::error: return u"error"_s;
+    case NotificationsStatus::loading: break;
+    }
+    return u"loading"_s;
+}
+
+qint64 NotificationListModel::unread() const { return live() ? live()->state().unread : 0; }
+bool NotificationListModel::loadingMore() const { return live() && live()->state().loadingMore; }
+bool NotificationListModel::markingAll() const { return live() && live()->state().markingAll; }
+
+bool NotificationListModel::canMarkAll() const {
+    const NotificationsController* list = live();
+    if (!list) return false;
+    const NotificationsState& state = list->state();
+    return state.status == NotificationsStatus::ready && state.unread > 0 && !state.markingAll;
+}
+
+QString NotificationListModel::errorMessage() const {
+    const NotificationsController* list = live();
+    return list && list->state().error ? list->state().error->message() : QString();
+}
+
+bool NotificationListModel::networkError() const {
+    const NotificationsController* list = live();
+    return list && list->state().error && list->state().error->isNetwork();
+}
+
+QCoro::QmlTask NotificationListModel::refresh() {
+    NotificationsController* list = live();
+    if (!list) return []() -> QCoro::Task<> { co_return; }();
+    return list->refresh();
+}
+
+void NotificationListModel::loadMore() {
+    if (NotificationsController* list = live()) runDetached(list->loadMore());
+}
+
+void NotificationListModel::markRead(const QString& id) {
+    if (NotificationsController* list = live()) runDetached(list->markRead(id));
+}
+
+QCoro::QmlTask NotificationListModel::markAllRead() {
+    NotificationsController* list = live();
+    if (!list) return []() -> QCoro::Task<bool> { co_return false; }();
+    return list->markAllRead();
+}
+
+void NotificationListModel::requestSystemPermissionOnce() {
+    if (ProviderScope* scope = ProviderScope::ofQmlObject(this))
+        runDetached(realtime::requestSystemNotificationPermissionOnce(*scope));
+}
+
+}  // namespace tavirelo::notifications

@@ -1,0 +1,34 @@
+import QtQuick
+import Tavirelo
+
+// Wraps a TV view's body: after the next frame, and again after each new `key`, it gives focus to the
+// first focusable item inside unless one of them already has it.
+FocusScope {
+    id: root
+
+    property string key
+    property bool pending: true
+
+    function placeSoon() {
+        pending = true
+        if (!Window.window)
+            Qt.callLater(place)
+    }
+    function place() {
+        if (!pending)
+            return
+        pending = false
+        KxFocus.keepFocusIn(root)
+    }
+
+    objectName: "tv-initial-focus"
+    focus: true
+    onKeyChanged: placeSoon()
+    Component.onCompleted: placeSoon()
+
+    Connections {
+        target: root.Window.window
+        enabled: root.pending
+        function onFrameSwapped() { root.place() }
+    }
+}
