@@ -102,14 +102,13 @@ void HttpConnection::parseNext() {
     const QByteArray connection = request.header("connection").toLower();
     keepAlive_ = requestLine[2] == "HTTP/1.1" ? !connection.contains("close") : connection.contains("keep-alive");
     headRequest_ = request.method == "HEAD";
-    state_ = State::Answering;
+    state_ = State::Preparing;
     sink_(this, std::move(request));
 }
 
 void HttpConnection::refuse(int status) {
     keepAlive_ = false;
     headRequest_ = false;
-    state_ = State::Answering;
     deliver(apiError(status, QStringLiteral("BAD_REQUEST"), QStringLiteral("Yêu cầu không hợp lệ.")), {});
 }
 
@@ -128,6 +127,7 @@ void HttpConnection::deliver(const HttpResponse& response, const Delivery& deliv
         deleteLater();
         return;
     }
+    state_ = State::Answering;
     const bool noBody = response.status == 204 || response.status == 304;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     for (const auto& [name, value] : response.headers)

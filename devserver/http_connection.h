@@ -46,7 +46,9 @@ private:
     // Body bytes written to the socket that have not reached the network yet.
     qint64 unsent() const;
 
-    enum class State { ReadingRequest, Answering, Stalled, Closing };
+    // Preparing: a request was read and its answer is not written yet (a delayed answer waits here), so the
+    // socket's reports of earlier bytes sent do not end it.
+    enum class State { ReadingRequest, Preparing, Answering, Stalled, Closing };
 
     QTcpSocket* socket_;
     QSslSocket* encrypted_ = nullptr;  // socket_ when the connection is TLS

@@ -324,7 +324,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"kx-snack-bar"_s), 15000);
         QQuickItem* notice = stand.find(u"kx-snack-bar"_s);
         QCOMPARE(notice->property("text").toString(), u"Đã chuyển sang máy phát "_s + *next);
-        QCOMPARE(notice->parent()->property("duration").toInt(), 3000);
+        QObject* bar = notice;  // the snack bar's text sits inside its row, inside the bar
+        while (bar && !bar->property("duration").isValid()) bar = bar->parent();
+        QVERIFY(bar);
+        QCOMPARE(bar->property("duration").toInt(), 3000);
         QCOMPARE(stand.player()->inputs().mirrorLabel, next);
         QVERIFY(!stand.player()->inputs().onDownload);  // a stream: nothing to download from the player
         QCOMPARE(stand.player()->inputs().canStyleSubtitles, std::optional(true));
