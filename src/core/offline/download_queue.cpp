@@ -186,6 +186,7 @@ QCoro::Task<> DownloadQueue::pump() {
         pumpAgain_ = true;
         co_return;
     }
+    const AliveToken alive = life_.alive();
     pumping_ = true;
     std::exception_ptr failure;
     try {
@@ -193,6 +194,7 @@ QCoro::Task<> DownloadQueue::pump() {
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!alive) co_return;
     pumping_ = false;
     if (failure) std::rethrow_exception(failure);
     if (std::exchange(pumpAgain_, false)) co_await pump();
@@ -208,14 +210,16 @@ QCoro::Task<> DownloadQueue::pumpOnce() {
         setWait(QueueWait::waitingWindow);
         co_return;
     }
+    const AliveToken alive = life_.alive();
     const NetworkKind kind = co_await kinds_.current();
+    if (!alive || disposed_) co_return;
     if (!allowed(kind)) {
         setWait(kind == NetworkKind::none ? QueueWait::noNetwork : QueueWait::waitingWifi);
         co_return;
     }
     const QDateTime now = clock_.nowUtc();
     const QList<OfflineItem> items = co_await store_.all();
-    if (disposed_ || held_ || task_) co_return;
+    if (!alive || disposed_ || held_ || task_) co_return;
     const OfflineItem* candidate = nullptr;
     bool anyQueued = false;
     for (const OfflineItem& item : items) {

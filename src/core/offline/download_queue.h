@@ -14,6 +14,7 @@
 #include "core/offline/network_kind.h"
 #include "core/offline/offline_store.h"
 #include "toolkit/async/clock.h"
+#include "toolkit/async/life_guard.h"
 #include "toolkit/async/timer_factory.h"
 
 #include <QCoro/QCoroTask>
@@ -119,6 +120,9 @@ private:
     bool pumpAgain_ = false;
     bool disposed_ = false;
     bool held_ = false;
+    // The queue is deleted once disposed and its run has ended; a pass waiting for the network kind or the
+    // records may still be suspended then, and so may the store and the network kind of the disposed scope.
+    LifeGuard life_;
 };
 
 }  // namespace tavirelo::offline

@@ -75,12 +75,22 @@ public:
 
 class FakeKinds final : public NetworkKindProvider {
 public:
-    QCoro::Task<NetworkKind> current() override { co_return kind; }
+    // While a gate is set, an answer waits until it finishes.
+    QCoro::Task<NetworkKind> current() override {
+        if (gate) {
+            const QFuture<void> opened = gate->future();
+            ++waiting;
+            co_await opened;
+        }
+        co_return kind;
+    }
     void report(NetworkKind next) {
         kind = next;
         emit changed(next);
     }
     NetworkKind kind = NetworkKind::wifi;
+    std::shared_ptr<QPromise<void>> gate;
+    int waiting = 0;
 };
 
 class FakeConnectivity final : public netquality::Connectivity {
@@ -283,6 +293,24 @@ private slots:
         QTest::newRow("wired, Wi-Fi only") << true << 0 << NetworkKind::ethernet << QueueWait::none;
         QTest::newRow("no network") << false << 0 << NetworkKind::none << QueueWait::noNetwork;
     }
+    // A pass that waits for the network kind while the queue is disposed and deleted, with its store, touches
+    // neither once the answer comes.
+    void aPassWaitingForTheNetworkTouchesNothingOfADeletedQueue() {
+        makeQueue();
+        kinds_.gate = std::make_shared<QPromise<void>>();
+        kinds_.gate->start();
+        QCoro::Task<> enqueuing = queue_->enqueue(item("a"));
+        QTRY_COMPARE(kinds_.waiting, 1);
+        waitForTask(queue_->dispose());
+        queue_.reset();
+        store_.reset();
+        kinds_.gate->finish();
+        waitForTask(std::move(enqueuing));
+        QVERIFY(started_.isEmpty());
+        kinds_.gate.reset();
+        kinds_.waiting = 0;
+    }
+
     void networkRules() {
         QFETCH(bool, wifiOnly);
         QFETCH(int, window);
