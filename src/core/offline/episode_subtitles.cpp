@@ -38,7 +38,7 @@ QCoro::Task<std::optional<FetchedSubtitle>> fetchSubtitle(const DownloadHttpClie
             writer->openNow(path, 0, true);
             opened = true;
             transfer::RangedTransfer::Sink sink = [writer](const char* data, qint64 size) {
-                writer->writeNow(QByteArray::fromRawData(data, size));
+                writer->writeNow(QByteArray(data, size));  // a copy: the transfer reuses its buffer
                 return true;
             };
             QCoro::Task<qint64> body = transfer->receive(std::move(sink), kSubtitleByteLimit);

@@ -85,6 +85,8 @@ public:
 
     // The operations done at once; failures are WriterStateError or FileSystemException.
     qint64 openNow(const QString& path, qint64 offset, bool wantSha);
+    // The bytes are hashed on a pool thread after the call returns: they must own their data (never
+    // QByteArray::fromRawData over a buffer the caller reuses).
     void writeNow(const QByteArray& bytes);
     qint64 flushNow();
     // flushNow's work, to run later on another thread while writes go on; the writer stays open until it ran.

@@ -81,6 +81,9 @@ private slots:
         QTRY_COMPARE(stand.watch()->episodeLabel(), u"Tập 3"_s);
         QCOMPARE(stand.appRouter->location(), freeHdWatchPath(base, u"3"_s, u"Thuyết minh #1"_s));
         QCOMPARE(stand.appRouter->pages().size(), 3);  // list, title, watch: the history did not grow
+        // The chips stand where the new episode's servers put them.
+        QTRY_COMPARE(stand.watch()->currentServer(), u"Thuyết minh #1"_s);
+        QVERIFY(QQuickTest::qWaitForPolish(stand.view.get()));
         stand.click(u"free-hd-server-Vietsub #1"_s);
         QTRY_COMPARE(stand.watch()->currentServer(), u"Vietsub #1"_s);
         QCOMPARE(stand.appRouter->location(), freeHdWatchPath(base, u"3"_s, u"Thuyết minh #1"_s));
