@@ -4,6 +4,8 @@
 
 #include "free_hd_pages_stand.h"
 
+#include <QtQuickTest/quicktest.h>
+
 using namespace tavirelo;
 using namespace Qt::StringLiterals;
 using test::FreeHdPagesStand;
