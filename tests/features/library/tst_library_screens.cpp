@@ -4,6 +4,8 @@
 
 #include "library_stand.h"
 
+#include <QtQuickTest/quicktest.h>
+
 using namespace tavirelo;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -51,7 +53,7 @@ private slots:
         stand.clickItem(stand.allNamed(u"favorite-unfavorite"_s).first());
         QTRY_COMPARE(stand.snackText(), u"Đã bỏ yêu thích "_s + first);
         QCOMPARE(stand.snackDuration(), 0);
-        QCOMPARE(stand.countNamed(u"favorite-cell"_s), 2);
+        QTRY_COMPARE(stand.countNamed(u"favorite-cell"_s), 2);  // the view lets the removed cell go a moment later
         QCOMPARE(stand.requests(LibraryStand::kFavorites + u"/*"_s, "DELETE"), 1);
         QCOMPARE(stand.find(u"kx-snack-bar-action"_s)->property("label").toString(), u"Hoàn tác"_s);
         stand.click(u"kx-snack-bar-action"_s);
@@ -69,7 +71,7 @@ private slots:
         stand.clickItem(stand.allNamed(u"favorite-unfavorite"_s).at(1));
         QTRY_COMPARE(stand.snackText(), u"Không bỏ yêu thích được. Thử lại sau."_s);
         QCOMPARE(stand.snackDuration(), 4000);
-        QCOMPARE(stand.countNamed(u"favorite-cell"_s), 3);
+        QTRY_COMPARE(stand.countNamed(u"favorite-cell"_s), 3);
     }
 
     void anEmptyListAndTheWayBack() {
@@ -87,16 +89,18 @@ private slots:
         LibraryStand stand;
         stand.openAs(DevServer::longHistoryUserId, u"/lich-su-xem"_s);
         QTRY_VERIFY(stand.find(u"history-remove"_s));
-        const int rows = stand.countNamed(u"history-row"_s);
+        // The list fills the view again after a removal: the first title tells, not the count of rows shown.
+        const auto firstTitle = [&stand] { return stand.allNamed(u"history-title"_s).first()->property("text").toString(); };
+        const QString first = firstTitle();
         stand.clickItem(stand.allNamed(u"history-remove"_s).first());
         QTRY_COMPARE(stand.snackText(), u"Đã xóa khỏi lịch sử"_s);
-        QTRY_VERIFY(stand.countNamed(u"history-row"_s) < rows);
+        QTRY_VERIFY(firstTitle() != first);
         stand.clock().advance(4900ms);
         stand.click(u"kx-snack-bar-action"_s);
         stand.clock().advance(5s);
         stand.settle();
         QCOMPARE(stand.requests(LibraryStand::kHistory + u"/*"_s, "DELETE"), 0);
-        QTRY_COMPARE(stand.countNamed(u"history-row"_s), rows);
+        QTRY_COMPARE(firstTitle(), first);
 
         stand.clickItem(stand.allNamed(u"history-remove"_s).first());
         QTRY_VERIFY(stand.snackBar());
@@ -110,8 +114,12 @@ private slots:
         LibraryStand stand;
         stand.openAs(DevServer::longHistoryUserId, u"/lich-su-xem"_s);
         QTRY_VERIFY(stand.find(u"history-remove"_s));
+        const auto firstTitle = [&stand] { return stand.allNamed(u"history-title"_s).first()->property("text").toString(); };
+        const QString first = firstTitle();
         stand.clickItem(stand.allNamed(u"history-remove"_s).first());
         QTRY_VERIFY(stand.snackBar());
+        QTRY_VERIFY(firstTitle() != first);  // the removed row has gone: the next click is another's
+        QVERIFY(QQuickTest::qWaitForPolish(stand.view.get()));
         stand.clickItem(stand.allNamed(u"history-remove"_s).first());
         QTRY_COMPARE(stand.requests(LibraryStand::kHistory + u"/*"_s, "DELETE"), 1);
         QVERIFY(stand.snackBar());
