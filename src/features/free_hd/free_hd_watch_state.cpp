@@ -214,11 +214,6 @@ void FreeHdWatchState::reload() {
 
 void FreeHdWatchState::retryTitle() { scope()->invalidate(freeHdDetailProvider(slug_)); }
 
-void FreeHdWatchState::retryEpisode() {
-    if (const std::optional<QString> key = currentKey())
-        scope()->invalidate(freeHdEpisodeProvider(FreeHdEpisodeRef{slug_, *key}));
-}
-
 void FreeHdWatchState::play(QObject* routerObject) {
     const std::optional<FreeHdSource> current = currentSource();
     if (!scope() || !current || current->kind != FreeHdSourceKind::m3u8) return;
