@@ -6,14 +6,8 @@
 # Idempotent: a finished folder carries a stamp and is left alone.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-story="$here/.deps/media/story"
-stamp="$story/.generated-v2"
-[ -f "$stamp" ] && exit 0
-
-echo "setup: tạo giọng đọc truyện cho máy chủ giả lập"
-mkdir -p "$here/.deps/media"
-tmp=$(mktemp -d "$here/.deps/media/story.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
+. "$here/scripts/setup.d/lib/media_folder.sh"
+media_folder_begin "$here/.deps/media/story" .generated-v2 "setup: tạo giọng đọc truyện cho máy chủ giả lập"
 
 part() {  # file, espeak voice, pitch, seconds, text
   local file=$1 voice=$2 pitch=$3 seconds=$4 text=$5
@@ -37,8 +31,4 @@ part "$slug/3-bac-nu-1.mp3" vi+f3 70 4 "Chương ba. Cây sáo trúc."
 part "$slug/3-bac-nu-2.mp3" vi+f3 70 3 "Ông lão trao cây sáo."
 part "$slug/3-bac-nu-3.mp3" vi+f3 70 3 "Cho Tí."
 rm -f "$tmp/speech.wav"
-
-touch "$tmp/.generated-v2"
-rm -rf "$story"
-mv "$tmp" "$story"
-trap - EXIT
+media_folder_finish

@@ -10,6 +10,7 @@
 #include "data/catalog/catalog_providers.h"
 #include "core/db/app_database_provider.h"
 #include "devserver.h"
+#include "kept_database.h"
 #include "memory_secure_store.h"
 #include "screenshot.h"
 #include "task_wait.h"
@@ -35,19 +36,10 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-// The program's database lives for the whole run, as the program's does: work a page started may end after
-// the page's window went, so each test's database stays open until the test process ends.
-std::vector<std::unique_ptr<db::AppDatabase>>& databasesOfEndedRuns() {
-    static std::vector<std::unique_ptr<db::AppDatabase>> databases;
-    return databases;
-}
-
 // The program's start in a window of its own, with the configuration from the stand-in.
 struct Program {
-    QTemporaryDir folder;
     QQmlEngine engine;
     QQuickWindow window;
-    std::unique_ptr<db::AppDatabase> database;
     std::unique_ptr<Startup> startup;
 
     explicit Program(DevServer& server) {
@@ -56,8 +48,6 @@ struct Program {
         ui::installUiKit(&engine);
         registerCatalogQmlProviders();
         registerAppQmlProviders();
-        const QString file = folder.filePath(QStringLiteral("tavirelo.sqlite"));
-        database = std::make_unique<db::AppDatabase>([file] { return file; });
         config::AppEnv env = config::AppEnv::fromBuildSettings();
         env.apiOrigin = server.httpsBase().toString();
         env.bootstrapFallbackApiBases = {server.httpsBase(DevServer::mirrorHost).toString()};
@@ -66,14 +56,11 @@ struct Program {
             &engine, &window, std::make_unique<test::MemorySecureStore>(),
             [](storage::SecureStore& store) { return device::DeviceIdentity::load(store); },
             std::vector<ProviderOverride>{config::appEnvProvider.overrideWithValue(env),
-                                          db::appDatabaseProvider.overrideWithValue(database.get())});
+                                          db::appDatabaseProvider.overrideWithValue(test::keepNewDatabase())});
         window.resize(1280, 720);
         window.show();
     }
-    ~Program() {
-        startup.reset();
-        databasesOfEndedRuns().push_back(std::move(database));
-    }
+    ~Program() { startup.reset(); }
 
     ConfigGateModel* gate() { return window.contentItem()->findChild<ConfigGateModel*>(); }
     QQuickItem* item(const char* name) { return findItem(window.contentItem(), QString::fromLatin1(name)); }
@@ -86,7 +73,7 @@ class TestStartupScreens : public QObject {
 
 private slots:
     // Before the application object goes: the databases' threads end in a running program.
-    void cleanupTestCase() { databasesOfEndedRuns().clear(); }
+    void cleanupTestCase() { test::closeKeptDatabases(); }
 
     void splashWhileTheConfigurationLoads() {
         DevServer server;

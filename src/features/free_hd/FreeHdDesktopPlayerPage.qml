@@ -15,10 +15,7 @@ Rectangle {
 
     function close() {
         pageState.leave()
-        if (router && router.canPop)
-            router.pop()
-        else if (router)
-            router.go("/hoat-hinh")
+        StoryPieces.freeHdBack(router, "/hoat-hinh")
     }
 
     objectName: "free-hd-player-page"

@@ -391,30 +391,13 @@ Rectangle {
                         width: parent.width - 2 * x
                         spacing: 14
 
-                        Flow {
+                        FreeHdServerChips {
                             objectName: "free-hd-detail-servers"
                             visible: root.state.servers.length >= 2
                             width: parent.width
-                            spacing: 8
-
-                            FreeHdText {
-                                height: 32
-                                verticalAlignment: Text.AlignVCenter
-                                text: "Máy chủ"
-                                font.pixelSize: 13
-                                color: KxTheme.textMuted
-                            }
-                            Repeater {
-                                model: root.state.servers.length >= 2 ? root.state.servers : []
-                                FreeHdPill {
-                                    required property string modelData
-                                    objectName: "free-hd-server-" + modelData
-                                    text: modelData
-                                    pillHeight: 32
-                                    selected: modelData === root.state.currentServer
-                                    action: () => root.state.pickServer(modelData)
-                                }
-                            }
+                            servers: root.state.servers.length >= 2 ? root.state.servers : []
+                            current: root.state.currentServer
+                            onChosen: name => root.state.pickServer(name)
                         }
                         FreeHdEpisodeSection {
                             objectName: "free-hd-detail-episodes"

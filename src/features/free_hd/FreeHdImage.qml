@@ -2,17 +2,20 @@ import QtQuick
 import Tavirelo
 
 // A picture of the free catalogue, or, without an address, a block of the placeholder colour with the
-// caption in small half-transparent capitals.
-Rectangle {
+// caption in small half-transparent capitals; its corners rounded by `radius` (square by default).
+KxRoundedClip {
     id: root
 
     property string url
     property string caption
     property real decodeWidth: 0
 
-    color: KxTheme.surfaceHigh
-    clip: true
+    radius: 0
 
+    Rectangle {
+        anchors.fill: parent
+        color: KxTheme.surfaceHigh
+    }
     KxNetworkImage {
         visible: root.url !== ""
         anchors.fill: parent

@@ -49,7 +49,7 @@ Rectangle {
             visible: root.state.frame === "error" && root.state.hasRequest
             anchors.horizontalCenter: parent.horizontalCenter
             label: "Thử lại"
-            action: () => root.state.retryEpisode()
+            action: () => root.state.reload()
         }
     }
 

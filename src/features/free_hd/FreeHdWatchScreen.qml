@@ -217,33 +217,14 @@ Rectangle {
                                     action: root.state.hasRequest ? () => root.state.reload() : null
                                 }
                             }
-                            Flow {
+                            FreeHdServerChips {
                                 objectName: "free-hd-servers"
                                 visible: root.state.servers.length > 0
                                 x: page.desktop ? 0 : 16
                                 width: parent.width - 2 * x
-                                spacing: 8
-
-                                FreeHdText {
-                                    height: 32
-                                    verticalAlignment: Text.AlignVCenter
-                                    text: "Máy chủ"
-                                    font.pixelSize: 13
-                                    color: KxTheme.textMuted
-                                }
-                                Repeater {
-                                    model: root.state.servers
-
-                                    FreeHdPill {
-                                        required property string modelData
-
-                                        objectName: "free-hd-server-" + modelData
-                                        text: modelData
-                                        pillHeight: 32
-                                        selected: modelData === root.state.currentServer
-                                        action: () => root.state.chooseServer(modelData)
-                                    }
-                                }
+                                servers: root.state.servers
+                                current: root.state.currentServer
+                                onChosen: name => root.state.chooseServer(name)
                             }
                             FreeHdText {
                                 objectName: "free-hd-watch-caption"

@@ -69,8 +69,8 @@ void FreeHdPlayerPageState::leave() {
 
 void FreeHdPlayerPageState::onEvent(const player::PlayerEvent& event) {
     if (!shown() || !index_ || !std::holds_alternative<player::PlayerError>(event)) return;
-    const int next = *index_ + 1;
-    if (next >= args_->sources.size()) return;
+    const std::optional<int> next = nextSourceIndex(args_->sources, *index_);
+    if (!next) return;
     index_ = next;
     pushInputs();
     emit changed();
@@ -81,7 +81,7 @@ void FreeHdPlayerPageState::onEvent(const player::PlayerEvent& event) {
         [this, next] {
             if (!shown() || index_ != next) return;
             if (player::DesktopPlayerEngine* engine = scope_->read(player::desktopPlayerEngineProvider))
-                runDetached(engine->open(freeHdPlaybackRequest(*args_, next)));
+                runDetached(engine->open(freeHdPlaybackRequest(*args_, *next)));
         },
         Qt::QueuedConnection);
 }

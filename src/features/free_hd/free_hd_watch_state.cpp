@@ -1,7 +1,7 @@
 #include "features/free_hd/free_hd_watch_state.h"
 
-#include "core/config/app_config_provider.h"
 #include "core/network/api_exception.h"
+#include "core/network/api_providers.h"
 #include "features/free_hd/free_hd_page_data.h"
 #include "tavirelo_build_settings.h"
 #include "toolkit/async/detached.h"
@@ -214,11 +214,6 @@ void FreeHdWatchState::reload() {
 
 void FreeHdWatchState::retryTitle() { scope()->invalidate(freeHdDetailProvider(slug_)); }
 
-void FreeHdWatchState::retryEpisode() {
-    if (const std::optional<QString> key = currentKey())
-        scope()->invalidate(freeHdEpisodeProvider(FreeHdEpisodeRef{slug_, *key}));
-}
-
 void FreeHdWatchState::play(QObject* routerObject) {
     const std::optional<FreeHdSource> current = currentSource();
     if (!scope() || !current || current->kind != FreeHdSourceKind::m3u8) return;
@@ -246,8 +241,7 @@ void FreeHdWatchState::openInBrowser() {
     QString key = play_.hasValue() ? play_.value().episode.key : QString();
     if (key.isEmpty()) key = currentKey().value_or(QString());
     if (key.isEmpty()) return;
-    const AsyncValue<config::LoadedConfig> loaded = scope()->read(config::appConfigProvider);
-    const QString base = freeHdWebOrigin(loaded.hasValue() ? loaded.value().config.apiBase : std::nullopt);
+    const QString base = freeHdWebOrigin(scope()->read(network::apiBaseResolverProvider)());
     const QString host = QUrl(base).host();
     runDetached(launchBrowser(freeHdWebWatchUrl(base, slug_, key), host.isEmpty() ? QStringList() : QStringList{host}));
 }

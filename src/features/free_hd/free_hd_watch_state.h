@@ -95,10 +95,9 @@ public:
     Q_INVOKABLE QString goTo(const QString& key);
     Q_INVOKABLE void chooseServer(const QString& name);
     Q_INVOKABLE void chooseRange(int index);
-    // Fetches the episode again.
+    // Fetches the episode again (the reload buttons, and "Thử lại" after the episode failed).
     Q_INVOKABLE void reload();
     Q_INVOKABLE void retryTitle();
-    Q_INVOKABLE void retryEpisode();
     // Hands the episode's m3u8 sources to the player page on the router; the current one first.
     Q_INVOKABLE void play(QObject* router);
     // Opens the service's page of the episode in the browser; failed() tells when it could not.

@@ -170,7 +170,8 @@ void Router::replace(const QString& location) {
     }
     RouterPage page = resolve(location).constLast();
     const RouterPage top = pages_.constLast();
-    const bool samePage = page.screen == top.screen && page.inShell == top.inShell;
+    // Only the query may change under a kept page: other path parameters make it another page.
+    const bool samePage = page.screen == top.screen && page.inShell == top.inShell && page.state.params == top.state.params;
     if (samePage) page.key = top.key;
     pages_.last() = page;
     emit pagesChanged();

@@ -4,6 +4,7 @@
 
 #include "fake_desktop_engine.h"
 #include "free_hd_list_stand.h"
+#include "kept_database.h"
 #include "features/free_hd/free_hd_detail_state.h"
 #include "features/free_hd/free_hd_rules.h"
 #include "features/free_hd/free_hd_player_page.h"
@@ -38,21 +39,6 @@ inline QList<FreeHdEpisode> numberedEpisodes(int count) {
     return episodes;
 }
 
-// A database that stays open until the test process ends, as the program's does for its run: work a page
-// started (the home page the router opens on first fetches and stores) may end after the stand went.
-struct KeptDatabase {
-    QTemporaryDir folder;
-    db::AppDatabase database{[this] { return folder.filePath(QStringLiteral("tavirelo.sqlite")); }};
-};
-
-inline std::vector<std::unique_ptr<KeptDatabase>>& keptDatabases() {
-    static std::vector<std::unique_ptr<KeptDatabase>> databases;
-    return databases;
-}
-
-// Call in cleanupTestCase: the databases' threads end while the application runs.
-inline void closeKeptDatabases() { keptDatabases().clear(); }
-
 struct FreeHdPagesStand : FreeHdListStand {
     MemoryFreeHdRepository memory;
     FakeDesktopEngine engine;
@@ -61,8 +47,7 @@ struct FreeHdPagesStand : FreeHdListStand {
     explicit FreeHdPagesStand(layout::DeviceKind kind = layout::DeviceKind::desktop,
                               player::DesktopPlayerEngine* player = nullptr)
         : FreeHdListStand(kind) {
-        keptDatabases().push_back(std::make_unique<KeptDatabase>());
-        extraOverrides.push_back(db::appDatabaseProvider.overrideWithValue(&keptDatabases().back()->database));
+        extraOverrides.push_back(db::appDatabaseProvider.overrideWithValue(keepNewDatabase()));
         extraOverrides.push_back(player::desktopPlayerEngineProvider.overrideWithValue(player ? player : &engine));
     }
     // The pages read the test's titles instead of the stand-in's.

@@ -111,6 +111,38 @@ private slots:
         QVERIFY(router.pages().constLast().key != key);
     }
 
+    // A page is kept only for the same screen with the same path parameters; otherwise a new page takes the
+    // place and the one pushed before completes with null.
+    void replaceKeepsThePageOfTheSameParameters_data() {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("alias");
+        QTest::newRow("query changes") << u"/phim/x/anh?i=2"_s << true << u"x"_s;
+        QTest::newRow("parameter changes") << u"/phim/y/anh?i=1"_s << false << u"y"_s;
+    }
+    void replaceKeepsThePageOfTheSameParameters() {
+        QFETCH(QString, location);
+        QFETCH(bool, kept);
+        QFETCH(QString, alias);
+        Router router(table());
+        router.go(u"/"_s);
+        std::optional<QVariant> result;
+        auto task = router.push(u"/phim/x/anh?i=1"_s);
+        task.then([&](const QVariant& value) { result = value; });
+        const int key = router.pages().constLast().key;
+        router.replace(location);
+        QCOMPARE(screens(router), (QStringList{u"Home"_s, u"Gallery"_s}));
+        QCOMPARE(router.pages().constLast().properties.value(u"alias"_s).toString(), alias);
+        QCOMPARE(router.pages().constLast().key == key, kept);
+        if (kept) {
+            QCoreApplication::processEvents();
+            QVERIFY(!result);
+        } else {
+            QTRY_VERIFY(result.has_value());
+            QVERIFY(result->isNull());
+        }
+    }
+
     void unknownPathsShowTheErrorPage_data() {
         QTest::addColumn<QString>("location");
         QTest::newRow("unknown") << u"/khong-co"_s;
