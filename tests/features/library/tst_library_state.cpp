@@ -3,16 +3,13 @@
 // the page, paging on after a deletion without skipping an entry, and refusals that arrive after a reload
 // or after the page was left.
 
-#include "core/db/app_database_provider.h"
-#include "core/network/api_providers.h"
 #include "features/library/favorites_controller.h"
 #include "features/library/history_controller.h"
 #include "features/library/history_removals.h"
-#include "stand_in_api.h"
+#include "stand_in_scope.h"
 #include "toolkit/async/clock_providers.h"
 #include "toolkit/async/virtual_clock.h"
 
-#include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -28,21 +25,21 @@ const QString kHistory = u"/api/v1/history"_s;
 const QString kFavorites = u"/api/v1/favorites"_s;
 const QString kTitleOfTwoEntries = u"dau-la-dai-luc"_s;
 
-struct Stand {
-    test::StandInApi stand;
-    QTemporaryDir folder;
-    db::AppDatabase database{[this] { return folder.filePath(u"tavirelo.sqlite"_s); }};
+// The clock of the removal window; it outlives the scope.
+struct Clocked {
     VirtualClock clock{QDateTime::currentDateTimeUtc()};
-    ProviderScope scope{network::apiClientProvider.overrideWithValue(&stand.api),
-                        db::appDatabaseProvider.overrideWithValue(&database), clockProvider.overrideWithValue(&clock),
-                        timerFactoryProvider.overrideWithValue(&clock)};
+};
+
+struct Stand : Clocked, test::StandInScope {
     // Keeps the lists alive, as a page watching them does.
     ProviderSubscription favoritesWatch;
     ProviderSubscription historyWatch;
 
-    explicit Stand(const char* userId = DevServer::longHistoryUserId) { stand.signIn(QString::fromLatin1(userId)); }
+    explicit Stand(const char* userId = DevServer::longHistoryUserId)
+        : StandInScope({clockProvider.overrideWithValue(&clock), timerFactoryProvider.overrideWithValue(&clock)}) {
+        stand.signIn(QString::fromLatin1(userId));
+    }
 
-    DevServer& server() { return stand.server; }
     FavoritesController* favorites() { return scope.notifier(favoritesControllerProvider); }
     HistoryController* history() { return scope.notifier(historyControllerProvider); }
     QList<FavoriteItem> favoriteList() {
