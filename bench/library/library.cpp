@@ -7,15 +7,13 @@
 
 #include "app/app_fonts.h"
 #include "features/library/library_page_state.h"
-#include "ui/ui_kit.h"
 
 #include "../support/frame_times.h"
+#include "../support/snippet_window.h"
 #include "../support/under_xvfb.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
-#include <QtQml/QQmlContext>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
 
@@ -67,20 +65,6 @@ Stats buildTimes(const std::function<void()>& build) {
     return statsOf(samples);
 }
 
-std::unique_ptr<QQuickView> makeView(const QByteArray& qml, QObject* rows = nullptr) {
-    auto view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    ui::installUiKit(view->engine());
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(1280, 800);
-    view->rootContext()->setContextProperty(QStringLiteral("historyRows"), rows);
-    QQmlComponent component(view->engine());
-    component.setData(qml, QUrl(QStringLiteral("qrc:/bench/View.qml")));
-    view->setContent(QUrl(), &component, component.create());
-    view->show();
-    return view;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +92,7 @@ int main(int argc, char** argv) {
 import QtQuick
 import Tavirelo
 Rectangle {
+    required property QtObject historyRows
     property alias list: list
     color: KxTheme.background
     ListView {
@@ -132,7 +117,7 @@ Rectangle {
     }
 }
 )",
-                         &rows);
+                         {{QStringLiteral("historyRows"), QVariant::fromValue<QObject*>(&rows)}});
     auto* listView = list->rootObject() ? list->rootObject()->property("list").value<QQuickItem*>() : nullptr;
     if (!listView) {
         std::printf("  the list did not load\n");

@@ -7,9 +7,9 @@
 
 #include "app/app_fonts.h"
 #include "ui/seekbar/kiem_painter.h"
-#include "ui/ui_kit.h"
 
 #include "../support/frame_times.h"
+#include "../support/snippet_window.h"
 #include "../support/under_xvfb.h"
 
 #include <QtCore/QElapsedTimer>
@@ -17,7 +17,6 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
 
@@ -75,20 +74,6 @@ void benchSeekBar() {
     print("plain progress bar 1920 x 22, ratio 1 (reference)", paintTimes(size, 1, plain), "µs");
     print("KiemPainter 1920 x 22, ratio 2", paintTimes(size, 2, sword), "µs");
     print("plain progress bar 1920 x 22, ratio 2 (reference)", paintTimes(size, 2, plain), "µs");
-}
-
-std::unique_ptr<QQuickView> makeView(const QByteArray& qml, const QVariantMap& properties = {}) {
-    auto view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    tavirelo::ui::installUiKit(view->engine());
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(1280, 800);
-    view->setInitialProperties(properties);
-    QQmlComponent component(view->engine());
-    component.setData(qml, QUrl(QStringLiteral("qrc:/bench/View.qml")));
-    view->setContent(QUrl(), &component, component.createWithInitialProperties(properties));
-    view->show();
-    return view;
 }
 
 void benchGrid() {

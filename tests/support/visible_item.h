@@ -23,4 +23,13 @@ inline int countVisibleNamed(QQuickItem* item, const QString& name) {
     return n;
 }
 
+// Each shown item at or below the item that carries the name, in the order of the tree.
+inline QList<QQuickItem*> visibleNamedItems(QQuickItem* item, const QString& name) {
+    QList<QQuickItem*> found;
+    if (!item->isVisible()) return found;
+    if (item->objectName() == name) found.append(item);
+    for (QQuickItem* child : item->childItems()) found.append(visibleNamedItems(child, name));
+    return found;
+}
+
 }  // namespace tavirelo::test

@@ -17,21 +17,9 @@ AuthBackScope {
     property Component support: null
     property list<Item> actions
 
-    function inPage(item) {
-        for (let at = item; at; at = at.parent) {
-            if (at === group)
-                return true
-        }
-        return false
-    }
-
     function step(forward) {
-        const from = Window.activeFocusItem
-        const next = from ? from.nextItemInFocusChain(forward) : null
-        if (next && inPage(next)) {
-            next.forceActiveFocus()
-            flickable.reveal(next)
-        }
+        if (KxFocus.stepFocusWithin(group, forward))
+            flickable.reveal(Window.activeFocusItem)
     }
 
     Rectangle {

@@ -6,5 +6,4 @@ import Tavirelo
 KxFailureState {
     objectName: "library-error"
     title: network ? "Không có kết nối mạng" : failedTitle
-    icon: network ? KxIcons.wifiOff : KxIcons.alert
 }

@@ -1,7 +1,5 @@
 #include "features/library/favorites_controller.h"
 
-#include <QtCore/QPointer>
-
 #include <algorithm>
 
 namespace tavirelo::library {
@@ -34,7 +32,7 @@ QCoro::Task<int> FavoritesController::remove(FavoriteItem item) {
     setState(AsyncValue<QList<FavoriteItem>>::data(items));
 
     FavoriteRepository* repository = ref().read(favoriteRepositoryProvider);
-    QPointer<FavoritesController> self(this);
+    const AliveToken alive = ticket();
     std::exception_ptr failure;
     try {
         co_await repository->remove(movieId);
@@ -42,15 +40,15 @@ QCoro::Task<int> FavoritesController::remove(FavoriteItem item) {
         failure = std::current_exception();
     }
     if (!failure) co_return index;
-    if (self) self->insert(item, index);
+    if (alive) insert(item, index);
     std::rethrow_exception(failure);
 }
 
 QCoro::Task<> FavoritesController::restore(FavoriteItem item, int index) {
     FavoriteRepository* repository = ref().read(favoriteRepositoryProvider);
-    QPointer<FavoritesController> self(this);
+    const AliveToken alive = ticket();
     co_await repository->add(item.movie.id);
-    if (self) self->insert(item, index);
+    if (alive) insert(item, index);
 }
 
 }  // namespace tavirelo::library

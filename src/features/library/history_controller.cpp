@@ -2,8 +2,6 @@
 
 #include "core/network/api_exception.h"
 
-#include <QtCore/QPointer>
-
 #include <algorithm>
 
 namespace tavirelo::library {
@@ -150,7 +148,7 @@ void HistoryController::unhideMovie(const RemovedEntries& removed) {
 }
 
 QCoro::Task<> HistoryController::commitHiddenMovie(QString movieId, RemovedEntries removed) {
-    QPointer<HistoryController> self(this);
+    const AliveToken alive = ticket();
     ProviderScope& scope = ref().scope();
     std::exception_ptr failure;
     try {
@@ -158,12 +156,12 @@ QCoro::Task<> HistoryController::commitHiddenMovie(QString movieId, RemovedEntri
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self && !self->isDisposed()) {
+    if (alive) {
         if (failure) {
-            self->unhideMovie(removed);
+            unhideMovie(removed);
         } else {
-            self->hidden_.remove(movieId);
-            self->reloadDue_ = true;
+            hidden_.remove(movieId);
+            reloadDue_ = true;
         }
     }
     if (failure) std::rethrow_exception(failure);
@@ -176,7 +174,7 @@ QCoro::Task<> HistoryController::removeMovie(QString movieId) {
 }
 
 QCoro::Task<> HistoryController::clearAll() {
-    QPointer<HistoryController> self(this);
+    const AliveToken alive = ticket();
     ProviderScope& scope = ref().scope();
     HistoryEditRepository* repository = scope.read(historyEditRepositoryProvider);
     std::exception_ptr failure;
@@ -189,11 +187,11 @@ QCoro::Task<> HistoryController::clearAll() {
         markIfUnsupported(scope, failure);
         std::rethrow_exception(failure);
     }
-    if (!self || self->isDisposed()) co_return;
-    self->pageSize_ = kPageSize;
-    self->reloadDue_ = false;
-    self->hidden_.clear();
-    self->publish(HistoryListState{{}, false, 1, false, false});
+    if (!alive) co_return;
+    pageSize_ = kPageSize;
+    reloadDue_ = false;
+    hidden_.clear();
+    publish(HistoryListState{{}, false, 1, false, false});
 }
 
 }  // namespace tavirelo::library

@@ -3,13 +3,14 @@
 // Rows of plain maps for a list or grid view that change in place: a new set of rows removes and inserts
 // only the run that differs from the last one, so the view keeps its scroll position and its other rows.
 
-#include <QtCore/QAbstractListModel>
+#include "data/paging/diffed_rows_model.h"
+
 #include <QtCore/QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace tavirelo::library {
 
-class LibraryRowsModel : public QAbstractListModel {
+class LibraryRowsModel : public DiffedRowsModel<QVariant> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("given by the library pages' states")
@@ -17,20 +18,15 @@ class LibraryRowsModel : public QAbstractListModel {
 
 public:
     enum Role { RowRole = Qt::UserRole + 1 };
-    using QAbstractListModel::QAbstractListModel;
+    using DiffedRowsModel::DiffedRowsModel;
 
-    void setRows(const QVariantList& rows);
-    const QVariantList& rows() const { return rows_; }
+    void setRows(const QVariantList& next);
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override { return {{RowRole, "row"}}; }
 
 signals:
     void countChanged();
-
-private:
-    QVariantList rows_;
 };
 
 }  // namespace tavirelo::library

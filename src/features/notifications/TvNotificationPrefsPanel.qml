@@ -13,15 +13,6 @@ Rectangle {
     readonly property bool shown: !!panel.prefs
     readonly property alias panel: panel
 
-    // Whether the item is inside this view.
-    function holds(item) {
-        for (let up = item; up; up = up.parent) {
-            if (up === root)
-                return true
-        }
-        return false
-    }
-
     objectName: "tv-notification-prefs"
     implicitWidth: 640
     implicitHeight: column.implicitHeight + 64
@@ -42,18 +33,8 @@ Rectangle {
     onShownChanged: focusFirstOnce()
     Component.onCompleted: focusFirstOnce()
 
-    Keys.onUpPressed: event => {
-        const next = Window.activeFocusItem ? Window.activeFocusItem.nextItemInFocusChain(false) : null
-        if (next && root.holds(next))
-            next.forceActiveFocus(Qt.BacktabFocusReason)
-        event.accepted = true
-    }
-    Keys.onDownPressed: event => {
-        const next = Window.activeFocusItem ? Window.activeFocusItem.nextItemInFocusChain(true) : null
-        if (next && root.holds(next))
-            next.forceActiveFocus(Qt.TabFocusReason)
-        event.accepted = true
-    }
+    Keys.onUpPressed: event => { KxFocus.stepFocusWithin(root, false); event.accepted = true }
+    Keys.onDownPressed: event => { KxFocus.stepFocusWithin(root, true); event.accepted = true }
 
     Watch { id: prefsWatch; provider: "notificationPrefsProvider" }
     NotificationPrefsPanelState { id: panel; loaded: prefsWatch.hasValue ? prefsWatch.value : null }

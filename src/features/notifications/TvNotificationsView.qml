@@ -16,12 +16,6 @@ FocusScope {
     property bool emptyFocused: false
     readonly property alias prefsButton: prefsButton
 
-    function walk(forward) {
-        const from = Window.activeFocusItem
-        const next = from ? from.nextItemInFocusChain(forward) : null
-        if (next && root.holds(next))
-            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
-    }
     function followEmptiness() {
         if (!emptyReady) {
             emptyFocused = false
@@ -36,24 +30,15 @@ FocusScope {
         })
     }
 
-    // Whether the item is inside this view.
-    function holds(item) {
-        for (let up = item; up; up = up.parent) {
-            if (up === root)
-                return true
-        }
-        return false
-    }
-
     objectName: "tv-notifications"
     focus: true
     onEmptyReadyChanged: followEmptiness()
     Component.onCompleted: followEmptiness()
 
-    Keys.onUpPressed: event => { walk(false); event.accepted = true }
-    Keys.onLeftPressed: event => { walk(false); event.accepted = true }
-    Keys.onDownPressed: event => { walk(true); event.accepted = true }
-    Keys.onRightPressed: event => { walk(true); event.accepted = true }
+    Keys.onUpPressed: event => { KxFocus.stepFocusWithin(root, false); event.accepted = true }
+    Keys.onLeftPressed: event => { KxFocus.stepFocusWithin(root, false); event.accepted = true }
+    Keys.onDownPressed: event => { KxFocus.stepFocusWithin(root, true); event.accepted = true }
+    Keys.onRightPressed: event => { KxFocus.stepFocusWithin(root, true); event.accepted = true }
 
     Row {
         id: header

@@ -26,7 +26,7 @@ QString kindName(NotificationRowKind kind) {
 
 }  // namespace
 
-NotificationListModel::NotificationListModel(QObject* parent) : QAbstractListModel(parent) {}
+NotificationListModel::NotificationListModel(QObject* parent) : DiffedRowsModel(parent) {}
 
 NotificationsController* NotificationListModel::live() const {
     return controller_ && !controller_->isDisposed() ? controller_.data() : nullptr;
@@ -50,39 +50,13 @@ void NotificationListModel::sync() {
     if (ProviderScope* scope = ProviderScope::ofQmlObject(this)) now_ = scope->read(clockProvider)->nowUtc();
     else now_ = QDateTime::currentDateTimeUtc();
 
-    // The rows before and after the part that changed stay; the part between is replaced.
-    qsizetype head = 0;
-    while (head < rows_.size() && head < next.size() && rows_.at(head).id == next.at(head).id) ++head;
-    qsizetype tail = 0;
-    while (tail < rows_.size() - head && tail < next.size() - head
-           && rows_.at(rows_.size() - 1 - tail).id == next.at(next.size() - 1 - tail).id) {
-        ++tail;
-    }
-    const qsizetype removed = rows_.size() - head - tail;
-    const qsizetype added = next.size() - head - tail;
-    if (removed > 0) {
-        beginRemoveRows({}, int(head), int(head + removed - 1));
-        rows_.remove(head, removed);
-        endRemoveRows();
-    }
-    if (added > 0) {
-        beginInsertRows({}, int(head), int(head + added - 1));
-        for (qsizetype i = 0; i < added; ++i) rows_.insert(head + i, next.at(head + i));
-        endInsertRows();
-    }
-    for (qsizetype row = 0; row < rows_.size(); ++row) {
-        if (rows_.at(row) == next.at(row)) continue;
-        rows_[row] = next.at(row);
-        emit dataChanged(index(int(row)), index(int(row)));
-    }
+    replaceRows(next, [](const AppNotification& a, const AppNotification& b) { return a.id == b.id; });
     emit stateChanged();
 }
 
-int NotificationListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
-
 QVariant NotificationListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows_.size()) return {};
-    const AppNotification& item = rows_.at(index.row());
+    if (!index.isValid() || index.row() >= rows().size()) return {};
+    const AppNotification& item = rows().at(index.row());
     switch (role) {
     case IdRole: return item.id;
     case TitleRole: return notificationTitle(item);

@@ -10,8 +10,9 @@
 
 #include "data/notifications/notification.h"
 
+#include "data/paging/diffed_rows_model.h"
+
 #include <QCoro/QCoroQmlTask>
-#include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,7 +20,7 @@ namespace tavirelo::notifications {
 
 class NotificationsController;
 
-class NotificationListModel : public QAbstractListModel {
+class NotificationListModel : public DiffedRowsModel<AppNotification> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* controller READ controller WRITE setController NOTIFY controllerChanged)
@@ -53,12 +54,11 @@ public:
     QObject* controller() const;
     void setController(QObject* controller);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     QString status() const;
-    int count() const { return int(rows_.size()); }
+    int count() const { return int(rows().size()); }
     qint64 unread() const;
     bool loadingMore() const;
     bool markingAll() const;
@@ -85,7 +85,6 @@ private:
 
     QPointer<NotificationsController> controller_;
     QMetaObject::Connection stateConnection_;
-    QList<AppNotification> rows_;
     QDateTime now_;  // relative times are written against the clock of the last change
 };
 

@@ -51,20 +51,20 @@ void NotificationPrefsPanelState::set(const QString& field, bool value) {
     saveFailed_ = false;
     emit this->changed();
 
-    auto save = [](NotificationRepository* repository, NotificationPrefsChanges change, AliveToken shownStill,
+    auto save = [](NotificationRepository* repository, NotificationPrefsChanges change, AliveToken latest,
                    NotificationPrefsPanelState* panel, QVariantMap before) -> QCoro::Task<> {
         std::optional<NotificationPrefs> accepted;
         try {
             accepted = co_await repository->patchPrefs(change);
         } catch (...) {
         }
-        if (!shownStill) co_return;
+        if (!latest) co_return;
         panel->local_ = accepted ? mapOf(*accepted) : before;
         panel->saveFailed_ = !accepted;
         emit panel->changed();
     };
     runDetached(save(scope->read(notificationRepositoryProvider),
-                     NotificationPrefsChanges::only(kindsByField().value(field), value), life_.alive(), this, before));
+                     NotificationPrefsChanges::only(kindsByField().value(field), value), life_.next(), this, before));
 }
 
 }  // namespace tavirelo::notifications

@@ -2,8 +2,8 @@
 
 // What a notification preferences panel shows: the preferences as loaded until the viewer changes one,
 // then its own copy. A change shows at once and is sent alone; the service's answer replaces the copy,
-// a refusal puts the previous switches back and sets `saveFailed`. Answers that arrive after the panel
-// closed are dropped.
+// a refusal puts the previous switches back and sets `saveFailed`. Only the answer of the latest change
+// counts: those of earlier changes, and any that arrive after the panel closed, are dropped.
 //
 //     Watch { id: prefs; provider: "notificationPrefsProvider" }
 //     NotificationPrefsPanelState { id: panel; loaded: prefs.hasValue ? prefs.value : null }

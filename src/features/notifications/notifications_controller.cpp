@@ -1,6 +1,7 @@
 #include "features/notifications/notifications_controller.h"
 
 #include "core/network/outcome.h"
+#include "core/network/same_api_error.h"
 #include "data/account/account_providers.h"
 #include "data/notifications/notification_poller_providers.h"
 #include "features/notifications/notifications_logic.h"
@@ -16,19 +17,10 @@ namespace tavirelo::notifications {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool sameError(const std::optional<network::ApiException>& a, const std::optional<network::ApiException>& b) {
-    if (a.has_value() != b.has_value()) return false;
-    return !a || (a->code() == b->code() && a->message() == b->message() && a->statusCode() == b->statusCode());
-}
-
-}  // namespace
-
 bool operator==(const NotificationsState& a, const NotificationsState& b) {
     return a.status == b.status && a.items == b.items && a.unread == b.unread && a.page == b.page
            && a.hasMore == b.hasMore && a.loadingMore == b.loadingMore && a.markingAll == b.markingAll
-           && sameError(a.error, b.error);
+           && network::sameApiError(a.error, b.error);
 }
 
 NotificationsState NotificationsController::build(Ref& ref) {

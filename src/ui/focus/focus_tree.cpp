@@ -75,6 +75,14 @@ bool KxFocus::refocusInnermostScope(QQuickWindow* window) const {
     return focusItem(firstFocusableIn(scope));
 }
 
+bool KxFocus::stepFocusWithin(QQuickItem* scope, bool forward) const {
+    QQuickItem* from = scope && scope->window() ? scope->window()->activeFocusItem() : nullptr;
+    QQuickItem* next = from ? from->nextItemInFocusChain(forward) : nullptr;
+    if (!next || (next != scope && !scope->isAncestorOf(next))) return false;
+    next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 bool KxFocus::isActivationKey(int key, int modifiers) const {
     // Numpad Enter arrives with the keypad flag, which is not a modifier the user holds.
     if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return false;

@@ -31,6 +31,10 @@ public:
     // Focuses the first focusable of the innermost focused scope of the window (descending from the
     // root through each scope's remembered scope). Returns whether focus moved.
     Q_INVOKABLE bool refocusInnermostScope(QQuickWindow* window) const;
+    // Moves focus from the window's focus item to the next (forward) or previous item of the Tab chain when
+    // that item is scope or inside it, so that arrow keys walk a view without leaving it. Returns whether
+    // focus moved.
+    Q_INVOKABLE bool stepFocusWithin(QQuickItem* scope, bool forward) const;
     // Enter, numpad Enter, Select and Space, each without other modifiers: the keys that activate a
     // focused button or item.
     Q_INVOKABLE bool isActivationKey(int key, int modifiers) const;

@@ -69,18 +69,8 @@ HistoryPage history(int count) {
 
 QStringList namedTexts(QQuickItem* item, const QString& name) {
     QStringList texts;
-    if (!item->isVisible()) return texts;
-    if (item->objectName() == name) texts << item->property("texts").toStringList();
-    for (QQuickItem* child : item->childItems()) texts << namedTexts(child, name);
+    for (QQuickItem* found : test::visibleNamedItems(item, name)) texts << found->property("texts").toStringList();
     return texts;
-}
-
-QList<QQuickItem*> named(QQuickItem* item, const QString& name) {
-    QList<QQuickItem*> found;
-    if (!item->isVisible()) return found;
-    if (item->objectName() == name) found << item;
-    for (QQuickItem* child : item->childItems()) found << named(child, name);
-    return found;
 }
 
 }  // namespace
@@ -233,7 +223,7 @@ private slots:
 
         stand.click(u"account-tab-notifications"_s);
         QTRY_COMPARE(stand.countNamed(u"account-notification-row"_s), 10);
-        for (QQuickItem* row : named(stand.view->contentItem(), u"account-notification-row"_s)) QVERIFY(row->property("bold").toBool());
+        for (QQuickItem* row : test::visibleNamedItems(stand.view->contentItem(), u"account-notification-row"_s)) QVERIFY(row->property("bold").toBool());
         QVERIFY(stand.find(u"account-see-all-/thong-bao"_s));
 
         stand.click(u"account-tab-payments"_s);
@@ -247,7 +237,7 @@ private slots:
         stand.view->resize(500 + 64 + chrome, 2400);
         QTRY_COMPARE(int(stand.rectOf(u"account-tab-section"_s).width()), 500);
         QTRY_COMPARE(stand.countNamed(u"account-history-tile"_s), 3);
-        const QList<QQuickItem*> tiles = named(stand.view->contentItem(), u"account-history-tile"_s);
+        const QList<QQuickItem*> tiles = test::visibleNamedItems(stand.view->contentItem(), u"account-history-tile"_s);
         QCOMPARE(tiles[0]->width(), 243.0);
         QCOMPARE(tiles[1]->y(), tiles[0]->y());
         QVERIFY(tiles[2]->y() > tiles[0]->y());

@@ -51,8 +51,7 @@ struct LibraryStand : LoginScreenStand {
     }
     // Each shown item of the name, in reading order (by row, then from the left).
     QList<QQuickItem*> allNamed(const QString& name) const {
-        QList<QQuickItem*> found;
-        collect(view->contentItem(), name, found);
+        QList<QQuickItem*> found = visibleNamedItems(view->contentItem(), name);
         std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
             const QPointF pa = a->mapToScene({0, 0});
             const QPointF pb = b->mapToScene({0, 0});
@@ -70,13 +69,6 @@ struct LibraryStand : LoginScreenStand {
             QTest::qWait(10);
             scope->flush();
         }
-    }
-
-private:
-    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
-        if (!item->isVisible()) return;
-        if (item->objectName() == name) found.append(item);
-        for (QQuickItem* child : item->childItems()) collect(child, name, found);
     }
 };
 

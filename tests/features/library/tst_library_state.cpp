@@ -1,17 +1,15 @@
 // The favourites and history states against the stand-in: removal, roll-back and undo of favourites; the
 // history's paging, hiding with undo, commits and clearing, the edit flag, the removal window that outlives
-// the page, and paging on after a deletion without skipping an entry.
+// the page, paging on after a deletion without skipping an entry, and refusals that arrive after a reload
+// or after the page was left.
 
-#include "core/db/app_database_provider.h"
-#include "core/network/api_providers.h"
 #include "features/library/favorites_controller.h"
 #include "features/library/history_controller.h"
 #include "features/library/history_removals.h"
-#include "stand_in_api.h"
+#include "stand_in_scope.h"
 #include "toolkit/async/clock_providers.h"
 #include "toolkit/async/virtual_clock.h"
 
-#include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -27,21 +25,21 @@ const QString kHistory = u"/api/v1/history"_s;
 const QString kFavorites = u"/api/v1/favorites"_s;
 const QString kTitleOfTwoEntries = u"dau-la-dai-luc"_s;
 
-struct Stand {
-    test::StandInApi stand;
-    QTemporaryDir folder;
-    db::AppDatabase database{[this] { return folder.filePath(u"tavirelo.sqlite"_s); }};
+// The clock of the removal window; it outlives the scope.
+struct Clocked {
     VirtualClock clock{QDateTime::currentDateTimeUtc()};
-    ProviderScope scope{network::apiClientProvider.overrideWithValue(&stand.api),
-                        db::appDatabaseProvider.overrideWithValue(&database), clockProvider.overrideWithValue(&clock),
-                        timerFactoryProvider.overrideWithValue(&clock)};
+};
+
+struct Stand : Clocked, test::StandInScope {
     // Keeps the lists alive, as a page watching them does.
     ProviderSubscription favoritesWatch;
     ProviderSubscription historyWatch;
 
-    explicit Stand(const char* userId = DevServer::longHistoryUserId) { stand.signIn(QString::fromLatin1(userId)); }
+    explicit Stand(const char* userId = DevServer::longHistoryUserId)
+        : StandInScope({clockProvider.overrideWithValue(&clock), timerFactoryProvider.overrideWithValue(&clock)}) {
+        stand.signIn(QString::fromLatin1(userId));
+    }
 
-    DevServer& server() { return stand.server; }
     FavoritesController* favorites() { return scope.notifier(favoritesControllerProvider); }
     HistoryController* history() { return scope.notifier(historyControllerProvider); }
     QList<FavoriteItem> favoriteList() {
@@ -151,6 +149,35 @@ private slots:
         QCOMPARE(idsOf(s.favoriteList()), QStringList({"ten-cau-la-gi", "dau-la-dai-luc", "muc-than-ky"}));
     }
 
+    // A refusal that arrives after the list was read again (the title gone elsewhere meanwhile) or after
+    // the page was left puts nothing back; the caller still hears of it.
+    void aLateRefusalPutsNoTitleBack_data() {
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("after a reload") << false;
+        QTest::newRow("after the page left") << true;
+    }
+    void aLateRefusalPutsNoTitleBack() {
+        QFETCH(bool, leave);
+        Stand s;
+        const QList<FavoriteItem> items = s.favoriteList();
+        s.refuse(kFavorites + u"/*"_s, 500, 400);
+        auto refused = s.favorites()->remove(items.at(1));
+        QTRY_COMPARE(s.deletes(kFavorites + u"/*"_s), 1);
+        waitForTask(FavoriteRepository(s.stand.api).remove(items.at(1).movie.id));
+        if (leave) {
+            s.favoritesWatch.close();
+            s.scope.flush();
+            QVERIFY(!s.scope.exists(favoritesControllerProvider));
+        } else {
+            s.scope.invalidate(favoritesControllerProvider);
+        }
+        const QList<FavoriteItem> fresh = s.favoriteList();
+        QCOMPARE(idsOf(fresh), QStringList({"dau-la-dai-luc", "muc-than-ky"}));
+        QVERIFY(!refused.isReady());
+        QVERIFY_THROWS_EXCEPTION(network::ApiException, waitForTask(std::move(refused)));
+        QCOMPARE(s.favoriteList(), fresh);
+    }
+
     void aShortFirstPageEndsTheList() {
         Stand s(DevServer::vipUserId);
         const HistoryListState list = s.historyList();
@@ -227,6 +254,23 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(network::ApiException, waitForTask(s.history()->commitHiddenMovie(movieId, removed)));
         QCOMPARE(s.historyList().items, before.items);
         QCOMPARE(s.editSupported(), editingAfter);
+    }
+
+    // A refused commit whose answer comes after the list was read again puts no entry back.
+    void aLateRefusedCommitPutsNoEntryBack() {
+        Stand s;
+        const QString movieId = Stand::idOf(s.historyList().items, u"the-gioi-hoan-my"_s);
+        const RemovedEntries removed = s.history()->hideMovie(movieId);
+        s.refuse(kHistory + u"/*"_s, 500, 400);
+        auto refused = s.history()->commitHiddenMovie(movieId, removed);
+        QTRY_COMPARE(s.deletes(kHistory + u"/*"_s), 1);
+        waitForTask(HistoryEditRepository(s.stand.api).removeMovie(movieId));
+        s.scope.invalidate(historyControllerProvider);
+        const HistoryListState fresh = s.historyList();
+        QVERIFY(Stand::idOf(fresh.items, u"the-gioi-hoan-my"_s).isEmpty());
+        QVERIFY(!refused.isReady());
+        QVERIFY_THROWS_EXCEPTION(network::ApiException, waitForTask(std::move(refused)));
+        QCOMPARE(s.historyList(), fresh);
     }
 
     void clearing() {

@@ -22,23 +22,20 @@ struct StreamFeed {
     }
 };
 
-struct NotificationsListStand {
-    StandInApi stand;
-    QTemporaryDir folder;
-    db::AppDatabase database{[this] { return folder.filePath(QStringLiteral("tavirelo.sqlite")); }};
+// The streams the list listens to, which the scope of the stand replaces.
+struct NotificationFeeds {
     StreamFeed<QList<AppNotification>> incoming;
     StreamFeed<qint64> unread;
-    ProviderScope scope{network::apiClientProvider.overrideWithValue(&stand.api),
-                        db::appDatabaseProvider.overrideWithValue(&database),
-                        incoming.replacing(incomingNotificationsProvider), unread.replacing(unreadNotificationsProvider)};
+};
 
+struct NotificationsListStand : NotificationFeeds, StandInScope {
     static inline const QString kPath = kNotificationsPath;
 
-    explicit NotificationsListStand(const QString& userId = QString::fromLatin1(DevServer::vipUserId)) {
+    explicit NotificationsListStand(const QString& userId = QString::fromLatin1(DevServer::vipUserId))
+        : StandInScope({incoming.replacing(incomingNotificationsProvider), unread.replacing(unreadNotificationsProvider)}) {
         stand.signIn(userId);
     }
 
-    DevServer& server() { return stand.server; }
     // Keeps the list alive as a page watching it would; the list loads page 1 at the next turn.
     notifications::NotificationsController* open() {
         watching_ = std::make_unique<ProviderSubscription>(

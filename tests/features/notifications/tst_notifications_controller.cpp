@@ -1,10 +1,16 @@
 // The notifications list against the local stand-in over real sockets: paging, merging polled batches,
-// marking read one by one and all at once, failures, and answers that arrive after a newer load.
+// marking read one by one and all at once, failures, and answers that arrive after a newer load; and the
+// preferences panel's switches answered out of order, over a scripted transport.
 
 #include "notifications_list_stand.h"
 
+#include "features/notifications/notification_prefs_panel_state.h"
 #include "features/notifications/notifications_logic.h"
+#include "memory_secure_store.h"
+#include "scripted_transport.h"
 
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -254,6 +260,37 @@ private slots:
         QTRY_VERIFY(ready(list));
         QCOMPARE(list->state().page, qint64(1));
         QCOMPARE(stand.server().lastRequest(NotificationsListStand::kPath, "GET").value("query").toString(), u"page=1&limit=20"_s);
+    }
+
+    // A switch turned off and on again, the second answer first: the later switch stands.
+    void theLatestSwitchStandsWhenAnswersCrossOver() {
+        auto transport = std::make_shared<test::ScriptedTransport>();
+        test::MemorySecureStore secure;
+        auto tokens = std::make_shared<network::TokenStore>(secure);
+        waitForTask(tokens->save(network::TokenPair{u"access"_s, u"refresh"_s, std::nullopt, std::nullopt}));
+        network::ApiClient api{[] { return u"https://api.tavirelo.test"_s; }, u"Zq4uTn8RbWc2Hk7P"_s, tokens,
+                               u"TAVIRELO/1.0.59"_s, network::ApiClientOptions{transport}};
+        ProviderScope scope{network::apiClientProvider.overrideWithValue(&api)};
+        QQmlEngine engine;
+        scope.attachTo(&engine);
+        NotificationPrefsPanelState panel;
+        QQmlEngine::setContextForObject(&panel, engine.rootContext());
+        const auto prefs = [](bool vip) {
+            return QVariantMap{{u"newEpisode"_s, true}, {u"reply"_s, true}, {u"vip"_s, vip}, {u"schedule"_s, true}};
+        };
+        panel.setLoaded(prefs(true));
+
+        panel.set(u"vip"_s, false);
+        panel.set(u"vip"_s, true);
+        QVERIFY(transport->waitForPending(2));
+        QSignalSpy changes(&panel, &NotificationPrefsPanelState::changed);
+        transport->answerJson(1, 200, {{u"prefs"_s, QJsonObject::fromVariantMap(prefs(true))}});
+        QTRY_COMPARE(changes.count(), 1);
+        transport->answerJson(0, 200, {{u"prefs"_s, QJsonObject::fromVariantMap(prefs(false))}});
+        for (int turn = 0; turn < 50; ++turn) QCoreApplication::processEvents();
+        QCOMPARE(panel.prefs().toMap(), prefs(true));
+        QVERIFY(!panel.saveFailed());
+        QCOMPARE(changes.count(), 1);
     }
 };
 

@@ -41,14 +41,7 @@ struct ScheduleStand : LoginScreenStand {
     }
     QStringList storedReminders() { return schedule::decodeSeenKeys(session.get(schedule::kRemindedKey)); }
 
-    QList<QQuickItem*> allNamed(QQuickItem* item, const QString& name) const {
-        QList<QQuickItem*> found;
-        if (!item->isVisible()) return found;
-        if (item->objectName() == name) found.append(item);
-        for (QQuickItem* child : item->childItems()) found.append(allNamed(child, name));
-        return found;
-    }
-    QList<QQuickItem*> allNamed(const QString& name) const { return allNamed(view->contentItem(), name); }
+    QList<QQuickItem*> allNamed(const QString& name) const { return visibleNamedItems(view->contentItem(), name); }
     QStringList textsNamed(const QString& name) const {
         QStringList texts;
         for (QQuickItem* item : allNamed(name)) texts.append(item->property("text").toString());

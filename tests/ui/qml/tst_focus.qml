@@ -299,6 +299,37 @@ TestCase {
         verify(holdsFocus(dialog.second))
     }
 
+    // The arrows' walk of a view: along the Tab chain while it stays inside the scope.
+    Component {
+        id: walkedView
+        Item {
+            property alias inside: inside
+            property alias first: first
+            property alias second: second
+            width: 300
+            height: 200
+            Column {
+                id: inside
+                KxTvButton { id: first; label: "Một"; action: () => {} }
+                KxTvButton { id: second; label: "Hai"; action: () => {} }
+            }
+            KxTvButton { y: 150; label: "Ngoài"; action: () => {} }
+        }
+    }
+    function test_focus_steps_within_its_scope() {
+        const view = createTemporaryObject(walkedView, testCase)
+        view.first.forceActiveFocus()
+        verify(KxFocus.stepFocusWithin(view.inside, true))
+        verify(holdsFocus(view.second))
+        verify(!KxFocus.stepFocusWithin(view.inside, true))  // the next one lies outside
+        verify(holdsFocus(view.second))
+        verify(KxFocus.stepFocusWithin(view.inside, false))
+        verify(holdsFocus(view.first))
+        verify(!KxFocus.stepFocusWithin(view.inside, false))  // the chain wraps to the one outside
+        verify(holdsFocus(view.first))
+        verify(!KxFocus.stepFocusWithin(null, true))
+    }
+
     function test_keeper_without_focusable_items_leaves_focus_alone() {
         const other = createTemporaryObject(outsider, testCase)
         const keeper = createTemporaryObject(emptyKeeper, testCase)

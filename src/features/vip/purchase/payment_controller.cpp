@@ -1,5 +1,6 @@
 #include "payment_controller.h"
 
+#include "core/network/same_api_error.h"
 #include "features/vip/purchase/pending_payment.h"
 #include "features/vip/purchase/purchase_providers.h"
 #include "toolkit/async/detached.h"
@@ -8,15 +9,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace tavirelo::vip {
-
-namespace {
-
-bool sameError(const std::optional<network::ApiException>& a, const std::optional<network::ApiException>& b) {
-    if (!a || !b) return a.has_value() == b.has_value();
-    return a->code() == b->code() && a->message() == b->message() && a->statusCode() == b->statusCode();
-}
-
-}  // namespace
 
 QString paymentPhaseName(PaymentPhase phase) {
     switch (phase) {
@@ -32,7 +24,7 @@ QString paymentPhaseName(PaymentPhase phase) {
 bool operator==(const PaymentViewState& a, const PaymentViewState& b) {
     return a.orderCode == b.orderCode && a.phase == b.phase && a.createResult == b.createResult && a.status == b.status &&
            a.amount == b.amount && a.months == b.months && a.expiresAt == b.expiresAt && a.vip == b.vip &&
-           a.linhthach == b.linhthach && sameError(a.error, b.error) && a.pollTrouble == b.pollTrouble;
+           a.linhthach == b.linhthach && network::sameApiError(a.error, b.error) && a.pollTrouble == b.pollTrouble;
 }
 
 PaymentViewState PaymentController::build(Ref& ref) {
