@@ -10,6 +10,7 @@
 #include "features/account/licenses/account_licenses.h"
 #include "features/auth/auth_error_text.h"
 #include "features/settings/settings_services.h"
+#include "features/shop/shop_providers.h"
 #include "toolkit/async/clock_providers.h"
 #include "toolkit/scope/qml_provider_registry.h"
 
@@ -59,19 +60,20 @@ const auto accountSessionProvider = Provider<QVariant>("accountSessionProvider",
                                {u"headline"_s, card.desktopHeadline()}}}};
 });
 
-// The cultivation card: the shop balance once loaded, else the session's points without a realm.
+// The cultivation card: the shop's state of the signed-in user once loaded (read again when a purchase
+// spends linh thạch), else the session's points without a realm.
 const auto accountRealmProvider = Provider<QVariant>(
     "accountRealmProvider",
     [](Ref& ref) -> QVariant {
         const std::optional<auth::SignedIn> signedIn = ref.watch(auth::signedInProvider);
-        const AsyncValue<ShopMe> shop = ref.watch(accountShopMeProvider);
+        const AsyncValue<std::optional<ShopMe>> shop = ref.watch(shop::shopMeProvider);
         qint64 tuvi = signedIn ? signedIn->user.tuvi : 0;
         qint64 linhthach = signedIn ? signedIn->user.linhthach : 0;
         std::optional<Realm> realm;
-        if (shop.hasValue()) {
-            tuvi = shop.value().tuvi;
-            linhthach = shop.value().linhthach;
-            realm = shop.value().realm;
+        if (shop.hasValue() && shop.value()) {
+            tuvi = shop.value()->tuvi;
+            linhthach = shop.value()->linhthach;
+            realm = shop.value()->realm;
         }
         return QVariantMap{{u"hasRealm"_s, realm.has_value()},
                            {u"name"_s, realm ? realm->name : u"Tu luyện"_s},
@@ -257,7 +259,7 @@ void registerAccountQmlProviders() {
 QCoro::QmlTask AccountActions::refresh(QObject* context) {
     return [](ProviderScope* scope) -> QCoro::Task<bool> {
         if (!scope) co_return true;
-        scope->invalidate(accountShopMeProvider);
+        scope->invalidate(shop::shopMeProvider);
         scope->invalidate(accountDevicesProvider);
         scope->invalidate(accountFavoritesProvider);
         scope->invalidate(accountPaymentsProvider);
@@ -278,7 +280,7 @@ QCoro::QmlTask AccountActions::refreshVip(QObject* context) {
 void AccountActions::reload(QObject* context, const QString& preview) {
     ProviderScope* scope = ProviderScope::ofQmlObject(context);
     if (!scope) return;
-    if (preview == u"shop") scope->invalidate(accountShopMeProvider);
+    if (preview == u"shop") scope->invalidate(shop::shopMeProvider);
     else if (preview == u"favorites") scope->invalidate(accountFavoritesProvider);
     else if (preview == u"payments") scope->invalidate(accountPaymentsProvider);
     else if (preview == u"history") scope->invalidate(accountHistoryProvider);
