@@ -288,13 +288,6 @@ void AccountActions::reload(QObject* context, const QString& preview) {
     else if (preview == u"devices") scope->invalidate(accountDevicesProvider);
 }
 
-QCoro::QmlTask AccountActions::logout(QObject* context) {
-    return [](ProviderScope* scope) -> QCoro::Task<bool> {
-        if (scope) co_await scope->notifier(auth::sessionControllerProvider)->logout();
-        co_return true;
-    }(ProviderScope::ofQmlObject(context));
-}
-
 QCoro::QmlTask AccountActions::signOutDevice(QObject* context, const QString& id, bool current) {
     return [](ProviderScope* scope, QString id, bool current) -> QCoro::Task<QString> {
         if (!scope) co_return QString();
