@@ -20,7 +20,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The state of a preview with its value turned into what the views show.
+// The state of a preview with its value turned into what the views show, for the previews whose texts
+// need the scope's clock or the session.
 template <typename T, typename Convert>
 AsyncValue<QVariant> mapAsync(const AsyncValue<T>& value, Convert convert) {
     AsyncValue<QVariant> mapped =
@@ -81,38 +82,6 @@ const auto accountRealmProvider = Provider<QVariant>(
                            {u"tuviLine"_s, tuviLine(tuvi, realm ? realm->nextAt : std::nullopt)},
                            {u"fraction"_s, realm ? std::clamp(realm->percent / 100.0, 0.0, 1.0) : 0.0},
                            {u"loading"_s, shop.isLoading()}};
-    },
-    AutoDispose);
-
-const auto accountFavoriteListProvider = Provider<AsyncValue<QVariant>>(
-    "accountFavoriteListProvider",
-    [](Ref& ref) {
-        return mapAsync(ref.watch(accountFavoritesProvider), [](const QList<FavoriteItem>& items) {
-            QVariantList list;
-            for (const FavoriteItem& item : items) {
-                list.append(QVariantMap{{u"alias"_s, item.movie.alias},
-                                        {u"title"_s, item.movie.title},
-                                        {u"poster"_s, item.movie.poster}});
-            }
-            return QVariant(list);
-        });
-    },
-    AutoDispose);
-
-const auto accountPaymentListProvider = Provider<AsyncValue<QVariant>>(
-    "accountPaymentListProvider",
-    [](Ref& ref) {
-        return mapAsync(ref.watch(accountPaymentsProvider), [](const QList<PaymentOrder>& orders) {
-            QVariantList list;
-            for (const PaymentOrder& order : orders) {
-                list.append(QVariantMap{
-                    {u"plan"_s, u"VIP %1 tháng"_s.arg(order.months)},
-                    {u"amount"_s, formatThousands(order.amount) + u" đ"_s},
-                    {u"date"_s, order.createdAt.isValid() ? formatDateVi(order.createdAt) : u"—"_s},
-                    {u"place"_s, order.source == u"web" ? u"Web"_s : u"App"_s}});
-            }
-            return QVariant(list);
-        });
     },
     AutoDispose);
 
@@ -199,6 +168,26 @@ const auto devicesPageListProvider = Provider<AsyncValue<QVariant>>(
     },
     AutoDispose);
 
+QVariant favoritesForViews(const QList<FavoriteItem>& items) {
+    QVariantList list;
+    for (const FavoriteItem& item : items) {
+        list.append(QVariantMap{
+            {u"alias"_s, item.movie.alias}, {u"title"_s, item.movie.title}, {u"poster"_s, item.movie.poster}});
+    }
+    return list;
+}
+
+QVariant paymentsForViews(const QList<PaymentOrder>& orders) {
+    QVariantList list;
+    for (const PaymentOrder& order : orders) {
+        list.append(QVariantMap{{u"plan"_s, u"VIP %1 tháng"_s.arg(order.months)},
+                                {u"amount"_s, formatThousands(order.amount) + u" đ"_s},
+                                {u"date"_s, order.createdAt.isValid() ? formatDateVi(order.createdAt) : u"—"_s},
+                                {u"place"_s, order.source == u"web" ? u"Web"_s : u"App"_s}});
+    }
+    return list;
+}
+
 QVariantMap featuresForViews(const config::ConfigFeatures& features) {
     return {{u"offline"_s, features.offline},
             {u"payments"_s, features.payments},
@@ -247,8 +236,8 @@ void registerAccountQmlProviders() {
     });
     registerQmlProvider(u"accountSessionProvider"_s, accountSessionProvider, plain);
     registerQmlProvider(u"accountRealmProvider"_s, accountRealmProvider, plain);
-    registerQmlProvider(u"accountFavoriteListProvider"_s, accountFavoriteListProvider, plain);
-    registerQmlProvider(u"accountPaymentListProvider"_s, accountPaymentListProvider, plain);
+    registerQmlProvider(u"accountFavoriteListProvider"_s, accountFavoritesProvider, favoritesForViews);
+    registerQmlProvider(u"accountPaymentListProvider"_s, accountPaymentsProvider, paymentsForViews);
     registerQmlProvider(u"accountHistoryListProvider"_s, accountHistoryListProvider, plain);
     registerQmlProvider(u"accountNotificationListProvider"_s, accountNotificationListProvider, plain);
     registerQmlProvider(u"accountDeviceListProvider"_s, accountDeviceListProvider, plain);
