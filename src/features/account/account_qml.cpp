@@ -9,6 +9,7 @@
 #include "features/account/devices/devices_providers.h"
 #include "features/account/licenses/account_licenses.h"
 #include "features/auth/auth_error_text.h"
+#include "features/library/library_rules.h"
 #include "features/settings/settings_services.h"
 #include "features/shop/shop_providers.h"
 #include "toolkit/async/clock_providers.h"
@@ -92,14 +93,10 @@ const auto accountHistoryListProvider = Provider<AsyncValue<QVariant>>(
         return mapAsync(ref.watch(accountHistoryProvider), [now](const HistoryPage& page) {
             QVariantList list;
             for (const HistoryItem& item : page.items) {
-                const double progress =
-                    item.completed ? 1.0
-                    : item.durationSec <= 0 ? 0.0
-                                            : std::clamp(double(item.positionSec) / double(item.durationSec), 0.0, 1.0);
-                list.append(QVariantMap{{u"title"_s, historyTitle(item)},
+                list.append(QVariantMap{{u"title"_s, library::historyTitle(item)},
                                         {u"meta"_s, historyMeta(item, now)},
                                         {u"image"_s, item.episode.thumb.isEmpty() ? item.movie.poster : item.episode.thumb},
-                                        {u"progress"_s, progress},
+                                        {u"progress"_s, library::historyProgress(item)},
                                         {u"alias"_s, item.movie.alias},
                                         {u"episodeId"_s, item.episode.id}});
             }
