@@ -167,4 +167,15 @@ QString formatDateVi(const QDateTime& time) {
     return time.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+QString initialsOf(const QString& name) {
+    const QStringList parts = name.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (parts.isEmpty()) return QStringLiteral("?");
+    const auto firstLetter = [](const QString& part) {
+        const QList<uint> codePoints = part.toUcs4();
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), 1).toUpper();
+    };
+    if (parts.size() == 1) return firstLetter(parts.first());
+    return firstLetter(parts.first()) + firstLetter(parts.last());
+}
+
 }  // namespace tavirelo

@@ -1,7 +1,8 @@
 #pragma once
 
 // The Vietnamese short forms of every number, amount, size, clock and relative time shown to the user:
-// a comma before decimals, a full stop between thousands, unit words after an ordinary space.
+// a comma before decimals, a full stop between thousands, unit words after an ordinary space; and the
+// initials that stand in for a missing avatar.
 // Pure functions: they keep no state and never fail.
 
 #include <QtCore/QDateTime>
@@ -32,5 +33,8 @@ QString formatDurationText(double seconds);  // 3660 → "1 giờ 1 phút"
 QString formatRelative(const QDateTime& time, const QDateTime& now);
 // The date in local time as dd/MM/yyyy; empty for an invalid time.
 QString formatDateVi(const QDateTime& time);
+// The first letters (whole code points, upper-cased) of the first and last words: "NA" for
+// "  nguyễn  văn an ", "A" for "an", "?" for blanks.
+QString initialsOf(const QString& name);
 
 }  // namespace tavirelo

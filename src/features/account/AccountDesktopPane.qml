@@ -29,16 +29,14 @@ Item {
         width: root.width
         spacing: 12
 
-        KxErrorState {
+        KxFailureState {
             objectName: "account-pane-error"
             visible: root.failed
             width: parent.width
             height: visible ? implicitHeight : 0
             layout: "desktop"
-            readonly property bool network: paneWatch.failure !== null && paneWatch.failure.isNetwork === true
-            icon: network ? KxIcons.wifiOff : KxIcons.alert
-            title: network ? "Không có kết nối mạng" : "Không tải được dữ liệu"
-            detail: paneWatch.failure !== null && paneWatch.failure.code !== undefined ? paneWatch.failure.message : ""
+            failure: paneWatch.failure
+            networkTitle: "Không có kết nối mạng"
             retrying: paneWatch.loading
             retryAction: () => AccountActions.reload(root, root.tab)
         }

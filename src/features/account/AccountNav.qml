@@ -22,7 +22,7 @@ QtObject {
                                              "Bạn cần đăng nhập lại để xem phim. Phim đã tải sẽ không mở được cho tới khi đăng nhập lại.",
                                              "Đăng xuất", { destructive: true }).then(confirmed => {
             if (confirmed)
-                return AccountActions.logout(context)
+                return SessionActions.logout(context)
         })
     }
 

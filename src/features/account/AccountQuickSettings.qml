@@ -6,46 +6,15 @@ import Tavirelo
 SettingsCard {
     id: root
 
-    readonly property var settings: settingsWatch.hasValue ? settingsWatch.value : ({})
-    property var life: ({ alive: true })
-
-    Component.onDestruction: life.alive = false
-
-    Watch { id: settingsWatch; provider: "appSettingsValueProvider" }
-
-    function report(change) {
-        const life = root.life
-        return new Promise(resolve => change.then(notice => {
-            if (life.alive && notice !== "")
-                KxDialogs.showSnackBar(root, notice)
-            resolve(notice)
-        }))
-    }
-
-    SettingsValueRow {
-        id: audioRow
-        objectName: "setting-preferredAudio"
+    AppSettingChoiceRow {
+        setting: "preferredAudio"
         label: "Âm thanh ưu tiên"
         minHeight: 52
-        value: {
-            const choice = SettingsActions.choices("preferredAudio").find(option => option.value === root.settings.preferredAudio)
-            return choice ? choice.label : ""
-        }
-        tapAction: () => SettingsOptions.showSettingsOptions(audioRow, audioRow.label, SettingsActions.choices("preferredAudio"),
-                                                             root.settings.preferredAudio).then(value => {
-            if (value !== undefined && root.life.alive)
-                root.report(SettingsActions.set(root, "preferredAudio", value))
-        })
+        onNoticeRequested: notice => KxDialogs.showSnackBar(root, notice)
     }
-    SettingsToggleRow {
-        objectName: "setting-subtitlesShown"
-        label: "Bật phụ đề khi xem"
+    SubtitlesShownSettingsRow {
         minHeight: 52
-        // The default style, whose subtitles are on, while the stored one loads.
-        value: subtitleWatch.hasValue ? subtitleWatch.value.show : true
-        changeAction: next => root.report(SettingsActions.setSubtitlesShown(root, next))
-
-        Watch { id: subtitleWatch; provider: "subtitleStyleProvider" }
+        onNoticeRequested: notice => KxDialogs.showSnackBar(root, notice)
     }
     StoryVoiceSettingsRow {
         onNoticeRequested: notice => KxDialogs.showSnackBar(root, notice)

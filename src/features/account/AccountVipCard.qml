@@ -75,10 +75,10 @@ Rectangle {
             color: KxTheme.textMuted
             font.pixelSize: 13
         }
-        AccountGoldButton {
+        KxPrimaryButton {
             objectName: "account-vip-button"
             visible: (root.card.action ?? "none") !== "none"
-            width: parent.width
+            fullWidth: true
             label: root.card.action === "renew" ? (root.desktop ? "Gia hạn bằng QR" : "Gia hạn")
                                                 : (root.desktop ? "Mua VIP bằng QR" : "Mua VIP")
             buttonHeight: root.desktop ? 40 : 44

@@ -92,16 +92,16 @@ Column {
         })
     }
 
-    KxErrorState {
+    KxFailureState {
         objectName: "devices-error"
         visible: root.failed
         width: parent.width
         height: visible ? implicitHeight : 0
         layout: root.desktop ? "desktop" : "phone"
-        readonly property bool network: devicesWatch.failure !== null && devicesWatch.failure.isNetwork === true
-        icon: network ? KxIcons.wifiOff : KxIcons.alert
-        title: network ? "Không có kết nối mạng" : "Không tải được danh sách thiết bị"
-        detail: !network && devicesWatch.failure !== null && devicesWatch.failure.code !== undefined ? devicesWatch.failure.message : ""
+        failure: devicesWatch.failure
+        failedTitle: "Không tải được danh sách thiết bị"
+        networkTitle: "Không có kết nối mạng"
+        detail: serviceFailure && !network ? failure.message : ""
         retrying: devicesWatch.loading
         retryAction: () => root.reload()
     }

@@ -2,8 +2,7 @@
 
 #include "core/device/host_os.h"
 #include "data/format/formatting.h"
-
-#include <QtCore/QRegularExpression>
+#include "features/account/devices/devices_logic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +12,6 @@ namespace tavirelo::account {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The first code point of the text, upper-cased (a surrogate pair stays whole).
-QString firstLetterUpper(const QString& text) {
-    const qsizetype length = text.size() > 1 && text.at(0).isHighSurrogate() ? 2 : 1;
-    return text.left(length).toUpper();
-}
 
 QString firstLetterLower(const QString& text) {
     if (text.isEmpty()) return text;
@@ -65,12 +58,7 @@ VipCardModel vipCardModel(const VipStatus& vip, bool paymentsOn) {
 }
 
 QString accountInitials(const QString& name, const QString& email) {
-    const QString source = (name.trimmed().isEmpty() ? email : name).trimmed();
-    if (source.isEmpty()) return u"?"_s;
-    static const QRegularExpression blanks(u"\\s+"_s);
-    const QStringList pieces = source.split(blanks, Qt::SkipEmptyParts);
-    if (pieces.size() == 1) return firstLetterUpper(pieces.first());
-    return firstLetterUpper(pieces.first()) + firstLetterUpper(pieces.last());
+    return initialsOf(name.trimmed().isEmpty() ? email : name);
 }
 
 QString tuviLine(qint64 tuvi, std::optional<qint64> nextAt) {
@@ -80,19 +68,9 @@ QString tuviLine(qint64 tuvi, std::optional<qint64> nextAt) {
 }
 
 QString deviceTitle(const AuthDevice& device) {
-    QString kind;
-    if (device.type == u"phone") {
-        kind = u"Điện thoại"_s;
-    } else if (device.type == u"tv") {
-        kind = device.platform == u"tvos"    ? u"Apple TV"_s
-               : device.platform == u"tizen" ? u"TV Samsung"_s
-               : device.platform == u"webos" ? u"TV LG"_s
-                                             : u"Android TV"_s;
-    } else if (device.type == u"desktop") {
-        kind = device.platform == u"macos" ? u"macOS"_s : u"Windows"_s;
-    } else {
-        kind = u"Thiết bị"_s;
-    }
+    const QString kind = device.type == u"desktop" && device.platform != u"macos"
+                             ? u"Windows"_s
+                             : devices::deviceTypeLabel(device.type, device.platform);
     const QString name = device.name.trimmed();
     return name.isEmpty() ? kind : kind + u" · "_s + name;
 }
@@ -112,14 +90,6 @@ QList<AuthDevice> sortDevices(QList<AuthDevice> devices) {
         return seen(a) > seen(b);
     });
     return devices;
-}
-
-QString historyTitle(const HistoryItem& item) {
-    QString episode = item.episode.title.trimmed();
-    if (episode.isEmpty()) return item.movie.title;
-    static const QRegularExpression digits(u"^\\d+$"_s);
-    if (digits.match(episode).hasMatch()) episode = u"Tập "_s + episode;
-    return item.movie.title + u" · "_s + episode;
 }
 
 QString historyMeta(const HistoryItem& item, const QDateTime& now) {

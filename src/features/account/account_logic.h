@@ -1,7 +1,8 @@
 #pragma once
 
 // The rules of the account page that views share: the VIP card's four states, the cultivation line, the
-// texts of a user, a device and a history tile, the tabs of the desktop view and how a link opens.
+// texts of a user, a device and a history tile (its title and progress are the library's), the tabs of the
+// desktop view and how a link opens.
 // Pure functions of their inputs; "now" comes from the caller's clock.
 
 #include "data/account/vip_status.h"
@@ -36,20 +37,19 @@ VipCardModel vipCardModel(const VipStatus& vip, bool paymentsOn);
 // What the card says where VIP cannot be bought in the app, for the host system.
 QString paymentsClosedNoteForPlatform();
 
-// One or two capital letters of the name (else of the e-mail address), "?" when both are blank.
+// initialsOf the name, else of the e-mail address: "?" when both are blank.
 QString accountInitials(const QString& name, const QString& email);
 
 // "Tu vi 1.250", then " / 5.000" when the realm has a next threshold.
 QString tuviLine(qint64 tuvi, std::optional<qint64> nextAt);
 
-// The account page's device texts (the devices page has its own, see devices/devices_logic.h).
+// The account page's device texts (the devices page has its own, see devices/devices_logic.h): the title
+// names every desktop other than a Mac "Windows".
 QString deviceTitle(const AuthDevice& device);
 QString deviceMeta(const AuthDevice& device, const QDateTime& now);
 // The current device first, then the most recently seen; a device never seen counts as the earliest.
 QList<AuthDevice> sortDevices(QList<AuthDevice> devices);
 
-// "Tên phim · Tập 12": the movie title, and the episode's title ("Tập " before a number alone).
-QString historyTitle(const HistoryItem& item);
 // "Đã xem hết", "Còn 5 phút", or the relative time of the last watch for an item without a duration.
 QString historyMeta(const HistoryItem& item, const QDateTime& now);
 

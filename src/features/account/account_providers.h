@@ -13,7 +13,6 @@
 #include "data/library/history_repository.h"
 #include "data/notifications/notification_repository.h"
 #include "data/payments/payment_repository.h"
-#include "data/shop/shop_repository.h"
 #include "toolkit/scope/scope.h"
 
 namespace tavirelo::account {
@@ -27,10 +26,6 @@ inline const auto accountLimitsProvider = Provider<config::ConfigLimits>("accoun
     const AsyncValue<config::LoadedConfig> loaded = ref.watch(config::appConfigProvider);
     return loaded.hasValue() ? loaded.value().config.limits : config::ConfigLimits{};
 });
-
-inline const auto accountShopMeProvider = FutureProvider<ShopMe>(
-    "accountShopMeProvider",
-    [](Ref& ref) -> QCoro::Task<ShopMe> { co_return co_await ref.watch(shopRepositoryProvider)->me(); }, AutoDispose);
 
 inline const auto accountFavoritesProvider = FutureProvider<QList<FavoriteItem>>(
     "accountFavoritesProvider",

@@ -9,7 +9,9 @@
 #include "features/account/devices/devices_providers.h"
 #include "features/account/licenses/account_licenses.h"
 #include "features/auth/auth_error_text.h"
+#include "features/library/library_rules.h"
 #include "features/settings/settings_services.h"
+#include "features/shop/shop_providers.h"
 #include "toolkit/async/clock_providers.h"
 #include "toolkit/scope/qml_provider_registry.h"
 
@@ -19,7 +21,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The state of a preview with its value turned into what the views show.
+// The state of a preview with its value turned into what the views show, for the previews whose texts
+// need the scope's clock or the session.
 template <typename T, typename Convert>
 AsyncValue<QVariant> mapAsync(const AsyncValue<T>& value, Convert convert) {
     AsyncValue<QVariant> mapped =
@@ -59,19 +62,20 @@ const auto accountSessionProvider = Provider<QVariant>("accountSessionProvider",
                                {u"headline"_s, card.desktopHeadline()}}}};
 });
 
-// The cultivation card: the shop balance once loaded, else the session's points without a realm.
+// The cultivation card: the shop's state of the signed-in user once loaded (read again when a purchase
+// spends linh thạch), else the session's points without a realm.
 const auto accountRealmProvider = Provider<QVariant>(
     "accountRealmProvider",
     [](Ref& ref) -> QVariant {
         const std::optional<auth::SignedIn> signedIn = ref.watch(auth::signedInProvider);
-        const AsyncValue<ShopMe> shop = ref.watch(accountShopMeProvider);
+        const AsyncValue<std::optional<ShopMe>> shop = ref.watch(shop::shopMeProvider);
         qint64 tuvi = signedIn ? signedIn->user.tuvi : 0;
         qint64 linhthach = signedIn ? signedIn->user.linhthach : 0;
         std::optional<Realm> realm;
-        if (shop.hasValue()) {
-            tuvi = shop.value().tuvi;
-            linhthach = shop.value().linhthach;
-            realm = shop.value().realm;
+        if (shop.hasValue() && shop.value()) {
+            tuvi = shop.value()->tuvi;
+            linhthach = shop.value()->linhthach;
+            realm = shop.value()->realm;
         }
         return QVariantMap{{u"hasRealm"_s, realm.has_value()},
                            {u"name"_s, realm ? realm->name : u"Tu luyện"_s},
@@ -82,38 +86,6 @@ const auto accountRealmProvider = Provider<QVariant>(
     },
     AutoDispose);
 
-const auto accountFavoriteListProvider = Provider<AsyncValue<QVariant>>(
-    "accountFavoriteListProvider",
-    [](Ref& ref) {
-        return mapAsync(ref.watch(accountFavoritesProvider), [](const QList<FavoriteItem>& items) {
-            QVariantList list;
-            for (const FavoriteItem& item : items) {
-                list.append(QVariantMap{{u"alias"_s, item.movie.alias},
-                                        {u"title"_s, item.movie.title},
-                                        {u"poster"_s, item.movie.poster}});
-            }
-            return QVariant(list);
-        });
-    },
-    AutoDispose);
-
-const auto accountPaymentListProvider = Provider<AsyncValue<QVariant>>(
-    "accountPaymentListProvider",
-    [](Ref& ref) {
-        return mapAsync(ref.watch(accountPaymentsProvider), [](const QList<PaymentOrder>& orders) {
-            QVariantList list;
-            for (const PaymentOrder& order : orders) {
-                list.append(QVariantMap{
-                    {u"plan"_s, u"VIP %1 tháng"_s.arg(order.months)},
-                    {u"amount"_s, formatThousands(order.amount) + u" đ"_s},
-                    {u"date"_s, order.createdAt.isValid() ? formatDateVi(order.createdAt) : u"—"_s},
-                    {u"place"_s, order.source == u"web" ? u"Web"_s : u"App"_s}});
-            }
-            return QVariant(list);
-        });
-    },
-    AutoDispose);
-
 const auto accountHistoryListProvider = Provider<AsyncValue<QVariant>>(
     "accountHistoryListProvider",
     [](Ref& ref) {
@@ -121,14 +93,10 @@ const auto accountHistoryListProvider = Provider<AsyncValue<QVariant>>(
         return mapAsync(ref.watch(accountHistoryProvider), [now](const HistoryPage& page) {
             QVariantList list;
             for (const HistoryItem& item : page.items) {
-                const double progress =
-                    item.completed ? 1.0
-                    : item.durationSec <= 0 ? 0.0
-                                            : std::clamp(double(item.positionSec) / double(item.durationSec), 0.0, 1.0);
-                list.append(QVariantMap{{u"title"_s, historyTitle(item)},
+                list.append(QVariantMap{{u"title"_s, library::historyTitle(item)},
                                         {u"meta"_s, historyMeta(item, now)},
                                         {u"image"_s, item.episode.thumb.isEmpty() ? item.movie.poster : item.episode.thumb},
-                                        {u"progress"_s, progress},
+                                        {u"progress"_s, library::historyProgress(item)},
                                         {u"alias"_s, item.movie.alias},
                                         {u"episodeId"_s, item.episode.id}});
             }
@@ -197,6 +165,26 @@ const auto devicesPageListProvider = Provider<AsyncValue<QVariant>>(
     },
     AutoDispose);
 
+QVariant favoritesForViews(const QList<FavoriteItem>& items) {
+    QVariantList list;
+    for (const FavoriteItem& item : items) {
+        list.append(QVariantMap{
+            {u"alias"_s, item.movie.alias}, {u"title"_s, item.movie.title}, {u"poster"_s, item.movie.poster}});
+    }
+    return list;
+}
+
+QVariant paymentsForViews(const QList<PaymentOrder>& orders) {
+    QVariantList list;
+    for (const PaymentOrder& order : orders) {
+        list.append(QVariantMap{{u"plan"_s, u"VIP %1 tháng"_s.arg(order.months)},
+                                {u"amount"_s, formatThousands(order.amount) + u" đ"_s},
+                                {u"date"_s, order.createdAt.isValid() ? formatDateVi(order.createdAt) : u"—"_s},
+                                {u"place"_s, order.source == u"web" ? u"Web"_s : u"App"_s}});
+    }
+    return list;
+}
+
 QVariantMap featuresForViews(const config::ConfigFeatures& features) {
     return {{u"offline"_s, features.offline},
             {u"payments"_s, features.payments},
@@ -245,8 +233,8 @@ void registerAccountQmlProviders() {
     });
     registerQmlProvider(u"accountSessionProvider"_s, accountSessionProvider, plain);
     registerQmlProvider(u"accountRealmProvider"_s, accountRealmProvider, plain);
-    registerQmlProvider(u"accountFavoriteListProvider"_s, accountFavoriteListProvider, plain);
-    registerQmlProvider(u"accountPaymentListProvider"_s, accountPaymentListProvider, plain);
+    registerQmlProvider(u"accountFavoriteListProvider"_s, accountFavoritesProvider, favoritesForViews);
+    registerQmlProvider(u"accountPaymentListProvider"_s, accountPaymentsProvider, paymentsForViews);
     registerQmlProvider(u"accountHistoryListProvider"_s, accountHistoryListProvider, plain);
     registerQmlProvider(u"accountNotificationListProvider"_s, accountNotificationListProvider, plain);
     registerQmlProvider(u"accountDeviceListProvider"_s, accountDeviceListProvider, plain);
@@ -257,7 +245,7 @@ void registerAccountQmlProviders() {
 QCoro::QmlTask AccountActions::refresh(QObject* context) {
     return [](ProviderScope* scope) -> QCoro::Task<bool> {
         if (!scope) co_return true;
-        scope->invalidate(accountShopMeProvider);
+        scope->invalidate(shop::shopMeProvider);
         scope->invalidate(accountDevicesProvider);
         scope->invalidate(accountFavoritesProvider);
         scope->invalidate(accountPaymentsProvider);
@@ -278,19 +266,12 @@ QCoro::QmlTask AccountActions::refreshVip(QObject* context) {
 void AccountActions::reload(QObject* context, const QString& preview) {
     ProviderScope* scope = ProviderScope::ofQmlObject(context);
     if (!scope) return;
-    if (preview == u"shop") scope->invalidate(accountShopMeProvider);
+    if (preview == u"shop") scope->invalidate(shop::shopMeProvider);
     else if (preview == u"favorites") scope->invalidate(accountFavoritesProvider);
     else if (preview == u"payments") scope->invalidate(accountPaymentsProvider);
     else if (preview == u"history") scope->invalidate(accountHistoryProvider);
     else if (preview == u"notifications") scope->invalidate(accountNotificationsProvider);
     else if (preview == u"devices") scope->invalidate(accountDevicesProvider);
-}
-
-QCoro::QmlTask AccountActions::logout(QObject* context) {
-    return [](ProviderScope* scope) -> QCoro::Task<bool> {
-        if (scope) co_await scope->notifier(auth::sessionControllerProvider)->logout();
-        co_return true;
-    }(ProviderScope::ofQmlObject(context));
 }
 
 QCoro::QmlTask AccountActions::signOutDevice(QObject* context, const QString& id, bool current) {

@@ -34,8 +34,6 @@ public:
     Q_INVOKABLE QCoro::QmlTask refreshVip(QObject* context);
     // Fetches one preview again: "shop", "favorites", "payments", "history", "notifications" or "devices".
     Q_INVOKABLE void reload(QObject* context, const QString& preview);
-    // Signs this application out (the service's answer does not matter).
-    Q_INVOKABLE QCoro::QmlTask logout(QObject* context);
 
     // The account page's sign-out of a device: resolves with the notice of a failure or "" and reloads the
     // list either way. Removing this machine signs out.

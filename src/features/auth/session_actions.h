@@ -1,7 +1,8 @@
 #pragma once
 
 // The session operations the forced-step pages (password change, security question) offer besides their
-// form: signing out and asking the service again. Both resolve once done and never leave a view waiting.
+// form, signing out and asking the service again, and the account page's sign-out. Both resolve once done
+// and never leave a view waiting.
 //
 //     SessionActions.logout(root).then(error => { busy = false; generalError = error })
 

@@ -5,5 +5,5 @@ import Tavirelo
 // when no answer came, else "Không tải được dữ liệu"; the service's message as detail; "Thử lại".
 KxFailureState {
     objectName: "library-error"
-    title: network ? "Không có kết nối mạng" : failedTitle
+    networkTitle: "Không có kết nối mạng"
 }

@@ -40,17 +40,6 @@ QString rankingMeta(const RankedMovie& movie, RankingRange range) {
     return country.isEmpty() ? views : country + QStringLiteral(" · ") + views;
 }
 
-QString initialsOf(const QString& name) {
-    const QStringList parts = name.simplified().split(u' ', Qt::SkipEmptyParts);
-    if (parts.isEmpty()) return QStringLiteral("?");
-    const auto firstLetter = [](const QString& part) {
-        const QList<uint> codePoints = part.toUcs4();
-        return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), 1).toUpper();
-    };
-    if (parts.size() == 1) return firstLetter(parts.first());
-    return firstLetter(parts.first()) + firstLetter(parts.last());
-}
-
 QString leaderboardRankText(qint64 rank) { return rank < 1 ? QStringLiteral("—") : QString::number(rank); }
 
 QList<LeaderboardEntry> leaderboardDisplayRows(const Leaderboard& leaderboard) {
@@ -83,6 +72,8 @@ QString RankingRules::trend(const RankedMovie& movie) const {
 QString RankingRules::meta(const RankedMovie& movie, const QString& range) const {
     return rankingMeta(movie, rankingRangeFromApi(QJsonValue(range)));
 }
+
+QString RankingRules::initials(const QString& name) const { return initialsOf(name); }
 
 QVariantList RankingRules::displayRows(const Leaderboard& leaderboard) const {
     QVariantList rows;

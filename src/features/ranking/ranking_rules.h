@@ -29,8 +29,6 @@ QString rankTrendSemantics(const RankedMovie& movie);
 QString rankingPeriodWords(RankingRange range);
 // "Trung Quốc · 1,5 Tr lượt xem tháng này"; without a country only the views part.
 QString rankingMeta(const RankedMovie& movie, RankingRange range);
-// "NA" for "  nguyễn  văn an ", "A" for "an", "?" for blanks.
-QString initialsOf(const QString& name);
 // "—" below 1, else the digits.
 QString leaderboardRankText(qint64 rank);
 // The listed entries, and the caller's own entry last when none of them is flagged as the caller's.
@@ -53,7 +51,8 @@ public:
     Q_INVOKABLE QString trendSemantics(const tavirelo::RankedMovie& movie) const { return rankTrendSemantics(movie); }
     // range: "day", "week" or "month".
     Q_INVOKABLE QString meta(const tavirelo::RankedMovie& movie, const QString& range) const;
-    Q_INVOKABLE QString initials(const QString& name) const { return initialsOf(name); }
+    // initialsOf (data/format/formatting.h).
+    Q_INVOKABLE QString initials(const QString& name) const;
     Q_INVOKABLE QString rankText(double rank) const { return leaderboardRankText(qint64(rank)); }
     Q_INVOKABLE QVariantList displayRows(const tavirelo::Leaderboard& leaderboard) const;
 };

@@ -34,21 +34,6 @@ Column {
         }))
     }
 
-    function labelOf(name) {
-        const choice = SettingsActions.choices(name).find(option => option.value === settings[name])
-        return choice ? choice.label : ""
-    }
-
-    // The option picker of a setting (by default its values in order), titled with its row's label;
-    // nothing changes when it is dismissed.
-    function pick(row, name, options) {
-        SettingsOptions.showSettingsOptions(row, row.label, options || SettingsActions.choices(name), settings[name])
-            .then(value => {
-                if (value !== undefined && root.life.alive)
-                    report(SettingsActions.set(root, name, value))
-            })
-    }
-
     function textOfBytes(watch) {
         return watch.hasValue && !watch.loading && watch.error === "" ? SettingsActions.bytesText(watch.value) : "…"
     }
@@ -58,20 +43,16 @@ Column {
         width: root.width
         title: "Xem phim"
 
-        SettingsValueRow {
-            id: audioRow
-            objectName: "setting-preferredAudio"
+        AppSettingChoiceRow {
+            setting: "preferredAudio"
             label: "Âm thanh ưu tiên"
-            value: root.labelOf("preferredAudio")
-            tapAction: () => root.pick(audioRow, "preferredAudio")
+            onNoticeRequested: notice => root.noticeRequested(notice)
         }
-        SettingsValueRow {
-            id: qualityRow
-            objectName: "setting-defaultQuality"
+        AppSettingChoiceRow {
+            setting: "defaultQuality"
             label: "Chất lượng mặc định"
             hint: "Máy không phát được thì tự chọn bản hợp"
-            value: root.labelOf("defaultQuality")
-            tapAction: () => root.pick(qualityRow, "defaultQuality")
+            onNoticeRequested: notice => root.noticeRequested(notice)
         }
         AppSettingToggleRow {
             setting: "preferHighFrameRate"
@@ -79,14 +60,8 @@ Column {
             hint: "Tập có bản 60/120 FPS thì chọn bản đó; tắt thì chọn bản thường"
             onNoticeRequested: notice => root.noticeRequested(notice)
         }
-        SettingsToggleRow {
-            objectName: "setting-subtitlesShown"
-            label: "Bật phụ đề khi xem"
-            // The default style, whose subtitles are on, while the stored one loads.
-            value: subtitleWatch.hasValue ? subtitleWatch.value.show : true
-            changeAction: next => root.report(SettingsActions.setSubtitlesShown(root, next))
-
-            Watch { id: subtitleWatch; provider: "subtitleStyleProvider" }
+        SubtitlesShownSettingsRow {
+            onNoticeRequested: notice => root.noticeRequested(notice)
         }
         AppSettingToggleRow {
             setting: "autoplayNext"
@@ -112,14 +87,12 @@ Column {
         width: root.width
         title: "Trình phát"
 
-        SettingsValueRow {
-            id: seekRow
-            objectName: "setting-gestureSeekStepSec"
+        AppSettingChoiceRow {
+            setting: "gestureSeekStepSec"
+            options: [5, 10, 15, 30].map(step => ({ value: step, label: step + " giây" }))
             label: "Bước tua"
             hint: "Phím J L khi xem phim"
-            value: root.settings.gestureSeekStepSec + " giây"
-            tapAction: () => root.pick(seekRow, "gestureSeekStepSec",
-                                       [5, 10, 15, 30].map(step => ({ value: step, label: step + " giây" })))
+            onNoticeRequested: notice => root.noticeRequested(notice)
         }
     }
 
@@ -134,12 +107,10 @@ Column {
             hint: "Hỏi trước khi phát, ghi rõ tập tốn bao nhiêu GB"
             onNoticeRequested: notice => root.noticeRequested(notice)
         }
-        SettingsValueRow {
-            id: askRow
-            objectName: "setting-meteredAskAgain"
+        AppSettingChoiceRow {
+            setting: "meteredAskAgain"
             label: "Hỏi lại"
-            value: root.labelOf("meteredAskAgain")
-            tapAction: () => root.pick(askRow, "meteredAskAgain")
+            onNoticeRequested: notice => root.noticeRequested(notice)
         }
         SettingsValueRow {
             id: usageRow

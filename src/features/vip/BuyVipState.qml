@@ -22,13 +22,13 @@ Item {
     Component {
         id: failure
 
-        KxErrorState {
+        KxFailureState {
             objectName: "buy-vip-error"
             implicitHeight: 360
             layout: root.layout
-            icon: root.page.failedOffline ? KxIcons.wifiOff : KxIcons.alert
-            title: root.page.failedOffline ? "Không có kết nối mạng" : "Không tải được gói VIP"
-            detail: root.page.failureDetail
+            failure: root.page.failure
+            failedTitle: "Không tải được gói VIP"
+            networkTitle: "Không có kết nối mạng"
             retryAction: () => root.page.reload()
         }
     }

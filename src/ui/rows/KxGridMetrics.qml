@@ -7,11 +7,13 @@ import QtQuick
 QtObject {
     readonly property real minimumTileWidth: 150
 
-    // 1 for a width that is infinite, not a number or not above 0.
-    function kxGridColumns(width, gap) {
+    // As many columns of at least minWidth (by default minimumTileWidth) as fit; 1 for a width that is
+    // infinite, not a number or not above 0.
+    function kxGridColumns(width, gap, minWidth) {
         if (!isFinite(width) || !(width > 0))
             return 1
-        return Math.max(1, Math.floor((width + gap) / (gap + minimumTileWidth)))
+        const least = minWidth !== undefined ? minWidth : minimumTileWidth
+        return Math.max(1, Math.floor((width + gap) / (gap + least)))
     }
 
     // { columns, tileWidth, tileHeight }; columns given or computed from the width and gap.

@@ -1,4 +1,4 @@
-// The Vietnamese number, money, size, clock and time forms, row by row.
+// The Vietnamese number, money, size, clock and time forms, and the initials of a name, row by row.
 
 #include "data/format/formatting.h"
 
@@ -8,6 +8,7 @@
 #include <limits>
 
 using namespace tavirelo;
+using namespace Qt::StringLiterals;
 
 class TestFormatting : public QObject {
     Q_OBJECT
@@ -217,6 +218,22 @@ private slots:
         const QDateTime now = QDateTime(QDate(2024, 3, 10), QTime(12, 0), Qt::UTC);
         const QDateTime twoHoursAgoInHanoi(QDate(2024, 3, 10), QTime(17, 0), Qt::OffsetFromUTC, 7 * 3600);
         QCOMPARE(formatRelative(twoHoursAgoInHanoi, now), QStringLiteral("2 giờ trước"));
+    }
+
+    void initials_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("initials");
+        QTest::newRow("spaces around and between") << u"  nguyễn  văn an "_s << u"NA"_s;
+        QTest::newRow("one word") << u"an"_s << u"A"_s;
+        QTest::newRow("blanks") << u" \t "_s << u"?"_s;
+        QTest::newRow("empty") << u""_s << u"?"_s;
+        QTest::newRow("accented letters") << u"đỗ ánh"_s << u"ĐÁ"_s;
+        QTest::newRow("beyond the BMP") << u"𝒜lice bob"_s << u"𝒜B"_s;
+    }
+    void initials() {
+        QFETCH(QString, name);
+        QFETCH(QString, initials);
+        QCOMPARE(initialsOf(name), initials);
     }
 
     void unitsFollowAnOrdinarySpace() {

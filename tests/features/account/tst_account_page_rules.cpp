@@ -8,6 +8,7 @@
 #include "features/account/devices/devices_logic.h"
 #include "features/account/devices/devices_providers.h"
 #include "features/account/licenses/account_licenses.h"
+#include "features/library/library_rules.h"
 
 #include <QtTest/QtTest>
 
@@ -132,6 +133,7 @@ private slots:
         QTest::newRow("LG TV with blanks") << u"tv"_s << u"webos"_s << u" Phòng khách "_s << u"TV LG · Phòng khách"_s;
         QTest::newRow("unknown type") << u"watch"_s << QString() << QString() << u"Thiết bị"_s;
         QTest::newRow("desktop of another system") << u"desktop"_s << u"linux"_s << QString() << u"Windows"_s;
+        QTest::newRow("Mac") << u"desktop"_s << u"macos"_s << u"MacBook"_s << u"macOS · MacBook"_s;
         QTest::newRow("other TV") << u"tv"_s << u"androidtv"_s << u"  "_s << u"Android TV"_s;
     }
     void accountDeviceTitles() {
@@ -181,7 +183,7 @@ private slots:
         item.positionSec = position;
         item.durationSec = duration;
         item.completed = completed;
-        QTEST(historyTitle(item), "title");
+        QTEST(library::historyTitle(item), "title");
         QTEST(historyMeta(item, QDateTime::currentDateTimeUtc()), "meta");
     }
 

@@ -7,6 +7,7 @@
 #include "core/settings/app_settings_store.h"
 #include "data/format/formatting.h"
 #include "features/account/account_providers.h"
+#include "features/shop/shop_providers.h"
 
 #include <QtCore/QJsonDocument>
 
@@ -116,6 +117,20 @@ private slots:
         QCOMPARE(stand.find(mine, u"account-device-remove-"_s + stand.rowId), nullptr);
         QCOMPARE(stand.find(mine, u"account-device-meta"_s)->property("text").toString(), u"Đang dùng"_s);
         QVERIFY(stand.find(u"account-device-remove-"_s + phone));
+    }
+
+    // The cultivation card reads the shop's state: when a purchase elsewhere reads it again, the card shows
+    // the balance left.
+    void realmFollowsTheShop() {
+        AccountScreenStand stand;
+        stand.email = u"minhkhang.tran@tavirelo.test"_s;
+        stand.rowId = waitForTask(stand.session.s.auth.login(stand.email, u"KhangXemPhim2024"_s)).device.id;
+        stand.open(u"/tai-khoan"_s, kPhone);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_COMPARE(stand.text(u"account-realm-linhthach"_s), u"350"_s);
+        waitForTask(stand.scope->read(shopRepositoryProvider)->buy(u"thanh-van-kiem"_s));
+        stand.scope->invalidate(shop::shopMeProvider);
+        QTRY_COMPARE(stand.text(u"account-realm-linhthach"_s), u"230"_s);
     }
 
     // Signing out the phone from the account page asks first, then the list reloads without it.

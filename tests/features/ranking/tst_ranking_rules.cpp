@@ -1,5 +1,5 @@
-// The rankings page's rules: the trend of a ranked title and its spoken words, the meta line, the initials
-// of an avatar, the rank text and the rows of the leaderboard; and the addresses of shop pictures.
+// The rankings page's rules: the trend of a ranked title and its spoken words, the meta line,
+// the rank text and the rows of the leaderboard; and the addresses of shop pictures.
 
 #include "features/ranking/ranking_rules.h"
 #include "features/shop/shop_image.h"
@@ -70,22 +70,6 @@ private slots:
         movie.movie.country = u"  "_s;
         QCOMPARE(rankingMeta(movie, RankingRange::day), u"1,5 N lượt xem hôm nay"_s);
         QCOMPARE(rankingMeta(movie, RankingRange::week), u"1,5 N lượt xem tuần này"_s);
-    }
-
-    void initials_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("initials");
-        QTest::newRow("spaces around and between") << u"  nguyễn  văn an "_s << u"NA"_s;
-        QTest::newRow("one word") << u"an"_s << u"A"_s;
-        QTest::newRow("blanks") << u" \t "_s << u"?"_s;
-        QTest::newRow("empty") << u""_s << u"?"_s;
-        QTest::newRow("accented letters") << u"đỗ ánh"_s << u"ĐÁ"_s;
-        QTest::newRow("beyond the BMP") << u"𝒜lice bob"_s << u"𝒜B"_s;
-    }
-    void initials() {
-        QFETCH(QString, name);
-        QFETCH(QString, initials);
-        QCOMPARE(initialsOf(name), initials);
     }
 
     void rankTexts() {

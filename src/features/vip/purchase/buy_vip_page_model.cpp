@@ -1,6 +1,5 @@
 #include "features/vip/purchase/buy_vip_page_model.h"
 
-#include "core/network/api_exception.h"
 #include "features/vip/purchase/buy_vip_rules.h"
 #include "features/vip/purchase/pending_payment.h"
 #include "toolkit/async/detached.h"
@@ -38,28 +37,6 @@ void BuyVipPageModel::attach(ProviderScope& scope) {
             emit changed();
         },
         true);
-}
-
-bool BuyVipPageModel::failedOffline() const {
-    if (!failure_) return false;
-    try {
-        std::rethrow_exception(failure_);
-    } catch (const network::ApiException& error) {
-        return error.isNetwork();
-    } catch (...) {
-        return false;
-    }
-}
-
-QString BuyVipPageModel::failureDetail() const {
-    if (!failure_) return {};
-    try {
-        std::rethrow_exception(failure_);
-    } catch (const network::ApiException& error) {
-        return error.message();
-    } catch (...) {
-        return {};
-    }
 }
 
 QVariantList BuyVipPageModel::viewsValue() const {

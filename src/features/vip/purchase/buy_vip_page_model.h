@@ -12,6 +12,7 @@
 #include "features/vip/purchase/purchase_providers.h"
 #include "features/vip/purchase/vip_purchase_logic.h"
 #include "features/vip/purchase/vip_page_model.h"
+#include "toolkit/async/errors.h"
 
 #include <QtCore/QVariant>
 
@@ -24,8 +25,7 @@ class BuyVipPageModel : public VipPageModel {
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
-    Q_PROPERTY(bool failedOffline READ failedOffline NOTIFY changed)
-    Q_PROPERTY(QString failureDetail READ failureDetail NOTIFY changed)
+    Q_PROPERTY(QVariant failure READ failureValue NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(QVariantList views READ viewsValue NOTIFY changed)
     Q_PROPERTY(int selectedMonths READ selectedMonths NOTIFY changed)
@@ -46,8 +46,8 @@ public:
     bool loading() const { return !snapshot_ && !failure_; }
     // The plans failed and none were shown before.
     bool failed() const { return !snapshot_ && failure_; }
-    bool failedOffline() const;
-    QString failureDetail() const;
+    // What a Watch gives of the plans' failure (see failureDetails): null, { message }, or a service's.
+    QVariant failureValue() const { return failureDetails(failure_); }
     bool empty() const { return snapshot_ && views_.isEmpty(); }
     QVariantList viewsValue() const;
     // 0 without plans.

@@ -30,15 +30,11 @@ std::optional<qint64> linhthachPrice(const QList<VipPlan>& plans, qint64 months)
 }
 
 QString linhthachFailureText(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const network::ApiException& error) {
-        if (error.code() == u"INSUFFICIENT_LINHTHACH"_s)
-            return u"Không đủ linh thạch. Nạp thêm bằng cách đóng góp Quỹ xây dựng tông môn."_s;
-        return error.message();
-    } catch (...) {
-        return u"Không mua được. Thử lại sau."_s;
-    }
+    const std::optional<network::ApiException> error = network::ApiException::of(failure);
+    if (!error) return u"Không mua được. Thử lại sau."_s;
+    if (error->code() == u"INSUFFICIENT_LINHTHACH"_s)
+        return u"Không đủ linh thạch. Nạp thêm bằng cách đóng góp Quỹ xây dựng tông môn."_s;
+    return error->message();
 }
 
 void VipLinhthachBuyer::setMonths(int months) {

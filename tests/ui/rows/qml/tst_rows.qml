@@ -81,10 +81,13 @@ TestCase {
             { tag: "negative", width: -20, gap: 16, columns: 1 },
             { tag: "not a number", width: NaN, gap: 16, columns: 1 },
             { tag: "exactly two", width: 316, gap: 16, columns: 2 },
+            { tag: "tiles of 240, three fit", width: 748, gap: 14, minWidth: 240, columns: 3 },
+            { tag: "tiles of 240, one short of three", width: 747, gap: 14, minWidth: 240, columns: 2 },
+            { tag: "tiles of 240, narrower than one", width: 200, gap: 14, minWidth: 240, columns: 1 },
         ]
     }
     function test_grid_columns(data) {
-        compare(KxGridMetrics.kxGridColumns(data.width, data.gap), data.columns)
+        compare(KxGridMetrics.kxGridColumns(data.width, data.gap, data.minWidth), data.columns)
     }
 
     function test_grid_metrics() {
