@@ -5,6 +5,7 @@
 #include <QtCore/QFuture>
 #include <QtCore/QPromise>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 
 #include <exception>
 #include <functional>
@@ -39,6 +40,21 @@ QCoro::Task<T> runOnWorkerThread(std::function<T()> work) {
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
     co_return co_await answer;
+}
+
+// Runs `work` on a thread of `pool`; the future ends when it has. For short work that must not queue behind
+// long runs on another pool (give it a pool of its own); `work` must not throw.
+//
+//     hashing = runOnPool(pool, [hash, bytes] { hash->addData(bytes); });
+inline QFuture<void> runOnPool(QThreadPool& pool, std::function<void()> work) {
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    QFuture<void> finished = done->future();
+    pool.start([work = std::move(work), done] {
+        work();
+        done->finish();
+    });
+    return finished;
 }
 
 }  // namespace tavirelo
