@@ -45,7 +45,8 @@ QString FileSystemException::toString() const {
 }
 
 LocalKxvWriter::LocalKxvWriter() = default;
-LocalKxvWriter::~LocalKxvWriter() = default;
+// The last batch may still be hashed on the pool, into hash_.
+LocalKxvWriter::~LocalKxvWriter() { hashing_.waitForFinished(); }
 
 qint64 LocalKxvWriter::openNow(const QString& path, qint64 offset, bool wantSha) {
     closeNow();

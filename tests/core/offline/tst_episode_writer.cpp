@@ -1,7 +1,7 @@
 // The episode file writer on real files: where open resumes, the SHA-256 of a file written in two runs, the
 // system's code of a full disk, calls at the wrong moment, a writer going on while Qt's global pool is held,
-// and a worker that never answers (blocked opening a pipe nobody reads) being left after its wait on the
-// virtual clock.
+// a writer dropped while its last batch is hashed, and a worker that never answers (blocked opening a pipe
+// nobody reads) being left after its wait on the virtual clock.
 
 #include "core/offline/episode_writer.h"
 #include "task_wait.h"
@@ -9,10 +9,12 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QSemaphore>
+#include <QtCore/QThread>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 #include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -168,6 +170,19 @@ private slots:
         QTRY_COMPARE(durable, qint64(3000));
         waitForTask(std::move(flushing));
         QCOMPARE(waitForTask(writer.finish()), std::optional<QString>(shaOf(bytesOf(1000) + bytesOf(2000))));
+    }
+
+    // The last batch's hash reads the writer's own state: a writer dropped before that hash ran waits for it.
+    void aDroppedWriterWaitsForItsLastHash() {
+        auto writer = std::make_unique<LocalKxvWriter>();
+        writer->openNow(path("dropped.mkv.part"), 0, true);
+        std::optional<HeldPool> held(std::in_place, kxvWriterPool());
+        writer->writeNow(bytesOf(1000));
+        std::unique_ptr<QThread> dropping(QThread::create([&writer] { writer.reset(); }));
+        dropping->start();
+        QVERIFY(!dropping->wait(QDeadlineTimer(200)));
+        held.reset();
+        QVERIFY(dropping->wait());
     }
 
     void aFullDiskReportsTheSystemsCode() {
