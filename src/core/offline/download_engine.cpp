@@ -3,6 +3,7 @@
 #include "core/device/device_identity.h"
 #include "core/netquality/data_meter_providers.h"
 #include "core/network/certificate_pinning.h"
+#include "core/offline/record_helpers.h"
 #include "core/settings/app_settings_store.h"
 #include "toolkit/async/clock_providers.h"
 #include "toolkit/async/detached.h"
@@ -13,14 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tavirelo::offline {
 namespace {
-
-constexpr double kWatchedShare = 0.95;
-constexpr double kLeastWatchedSec = 10;
-
-double metaNumber(const OfflineItem& item, const QString& key) {
-    const QJsonValue value = item.meta.value(key);
-    return value.isDouble() ? value.toDouble() : 0;
-}
 
 // Deletes the watched downloads when the user asked for it; every failure leaves the downloads as they are.
 QCoro::Task<> cleanUpWatched(Ref ref, OfflineStore* store, DownloadQueue::ItemDeletion deleteItem) {
@@ -59,13 +52,6 @@ QCoro::Task<QList<DownloadRecordSize>> StoreDownloadRecords::all() const {
     for (const OfflineItem& item : items)
         sizes.append({item.status == OfflineStatus::completed, item.sizeBytes, item.downloadedBytes, item.dirPath});
     co_return sizes;
-}
-
-bool isOfflineItemWatched(const OfflineItem& item) {
-    const double position = metaNumber(item, u"positionSec"_s);
-    double duration = metaNumber(item, u"watchedDurationSec"_s);
-    if (duration <= 0) duration = metaNumber(item, u"durationSec"_s);
-    return position >= kLeastWatchedSec && duration > 0 && position / duration >= kWatchedShare;
 }
 
 QCoro::Task<int> deleteWatchedDownloads(OfflineStore& store, DownloadQueue::ItemDeletion deleteItem) {

@@ -18,9 +18,6 @@ using offline::OfflineStatus;
 
 namespace {
 
-const QString kPositionKey = u"positionSec"_s;
-const QString kWatchedDurationKey = u"watchedDurationSec"_s;
-
 bool waitsOrRuns(const OfflineItem& item) {
     return item.status == OfflineStatus::queued || item.status == OfflineStatus::downloading;
 }
@@ -48,7 +45,7 @@ QJsonObject buildMeta(const Episode& episode, const MovieDetail& title, const Ep
         {u"poster"_s, title.card.poster},
         {u"episodeTitle"_s, episode.title.isEmpty() ? episode.alias : episode.title},
         {u"thumb"_s, episode.thumb},
-        {u"durationSec"_s, source.durationSec > 0 ? source.durationSec : episode.durationSec()},
+        {offline::kDurationSecKey, source.durationSec > 0 ? source.durationSec : episode.durationSec()},
         {u"variant"_s, variant},
         {u"skipIntroSec"_s, episode.skipIntroSec},
     };
@@ -91,8 +88,8 @@ QCoro::Task<> DownloadsService::redownload(OfflineItem item, std::optional<QStri
     fresh.createdAt = clock_.nowUtc();
     fresh.status = OfflineStatus::queued;
     fresh.meta = item.meta;
-    fresh.meta.remove(kPositionKey);
-    fresh.meta.remove(kWatchedDurationKey);
+    fresh.meta.remove(offline::kPositionSecKey);
+    fresh.meta.remove(offline::kWatchedDurationSecKey);
     fresh.sizeBytes = item.sizeBytes;
     co_await queue_.enqueue(fresh);
 }
@@ -128,8 +125,8 @@ QCoro::Task<> DownloadsService::setPaused(QString id) {
 QCoro::Task<> DownloadsService::saveWatchPosition(QString id, double durationSec, double positionSec) {
     std::function<OfflineItem(const OfflineItem&)> save = [durationSec, positionSec](const OfflineItem& item) {
         QJsonObject meta = item.meta;
-        meta.insert(kPositionKey, positionSec);
-        if (durationSec > 0) meta.insert(kWatchedDurationKey, durationSec);
+        meta.insert(offline::kPositionSecKey, positionSec);
+        if (durationSec > 0) meta.insert(offline::kWatchedDurationSecKey, durationSec);
         return item.copyWith(OfflineItemChanges{.meta = meta});
     };
     co_await changeRecord(id, std::move(save));

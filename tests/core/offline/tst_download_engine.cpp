@@ -1,5 +1,6 @@
 // The engine as the program builds it: the download client's user agent against the stand-in,
 // the rule of a watched download, and the clean-up of watched downloads when the queue comes up.
+#include "core/offline/record_helpers.h"
 #include "core/settings/app_settings_store.h"
 #include "devserver.h"
 #include "download_engine_scope.h"
