@@ -6,6 +6,7 @@
 #include "core/offline/record_helpers.h"
 #include "toolkit/async/clock_providers.h"
 #include "toolkit/async/detached.h"
+#include "toolkit/async/worker_thread.h"
 
 #include <QtCore/QDir>
 
@@ -147,20 +148,29 @@ QCoro::Task<MoveSummary> DownloadsService::moveItems(QList<OfflineItem> records,
     const bool pauseRunning = running && std::any_of(moving.cbegin(), moving.cend(), [&running](const OfflineItem& item) {
                                   return item.id() == *running;
                               });
+    std::function<bool()> makeFolder = [target] { return QDir().mkpath(target); };
+    QCoro::Task<bool> making = runOnWorkerThread<bool>(std::move(makeFolder));
+    if (!co_await std::move(making)) throw offline::FileSystemException(offline::kFolderNotCreated, target, std::nullopt);
     if (pauseRunning) co_await queue_.pause(*running);
-    if (!QDir().mkpath(target)) throw offline::FileSystemException(offline::kFolderNotCreated, target, std::nullopt);
-    const int total = int(moving.size());
-    for (int done = 0; done < total; ++done) {
-        if (onProgress) onProgress(done, total);
-        const std::optional<OfflineItem> item = co_await store_.get(moving[done].id());
-        if (!item) continue;
-        const offline::RecordMove outcome = co_await offline::moveRecord(store_, *item, target);
-        if (outcome == offline::RecordMove::moved) ++summary.moved;
-        else summary.failed.append(item->id());
-        if (outcome == offline::RecordMove::notRestored) summary.notRestored.append(item->id());
+    std::exception_ptr failure;
+    try {
+        const int total = int(moving.size());
+        for (int done = 0; done < total; ++done) {
+            if (onProgress) onProgress(done, total);
+            const std::optional<OfflineItem> item = co_await store_.get(moving[done].id());
+            if (!item) continue;
+            const offline::RecordMove outcome = co_await offline::moveRecord(store_, *item, target);
+            if (outcome == offline::RecordMove::moved) ++summary.moved;
+            else summary.failed.append(item->id());
+            if (outcome == offline::RecordMove::notRestored) summary.notRestored.append(item->id());
+        }
+        if (onProgress) onProgress(total, total);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (onProgress) onProgress(total, total);
+    // The paused download goes on whatever became of the move.
     if (pauseRunning) co_await queue_.resume(*running);
+    if (failure) std::rethrow_exception(failure);
     co_return summary;
 }
 
