@@ -346,14 +346,9 @@ HttpResponse AuthService::removeDevice(const HttpRequest& request, const Account
 }
 
 HttpResponse AuthService::renameDevice(const HttpRequest& request, const Accounts::Caller& caller) {
-    if (renameUnsupportedStatus_ == 405) {
-        HttpResponse answer = HttpResponse::bytes("Method Not Allowed", "text/plain");
-        answer.status = 405;
-        return answer;
-    }
-    if (renameUnsupportedStatus_ == 404) {
-        HttpResponse answer = HttpResponse::bytes("Not Found", "text/plain");
-        answer.status = 404;
+    if (renameUnsupportedStatus_ != 0) {
+        HttpResponse answer = HttpResponse::bytes(reasonPhrase(renameUnsupportedStatus_), "text/plain");
+        answer.status = renameUnsupportedStatus_;
         return answer;
     }
     QList<DeviceRow>& rows = devices_[caller.user->id()];

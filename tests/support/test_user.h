@@ -18,6 +18,7 @@ public:
         signedIn.user.id = id;
         setState(signedIn);
     }
+    void signOut() { setState(std::nullopt); }
 };
 inline const auto testUserProvider = NotifierProvider<TestUser>(QStringLiteral("testUserProvider"));
 

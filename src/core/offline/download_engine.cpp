@@ -3,6 +3,7 @@
 #include "core/device/device_identity.h"
 #include "core/netquality/data_meter_providers.h"
 #include "core/network/certificate_pinning.h"
+#include "core/offline/record_helpers.h"
 #include "core/settings/app_settings_store.h"
 #include "toolkit/async/clock_providers.h"
 #include "toolkit/async/detached.h"
@@ -14,19 +15,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace tavirelo::offline {
 namespace {
 
-constexpr double kWatchedShare = 0.95;
-constexpr double kLeastWatchedSec = 10;
-
-double metaNumber(const OfflineItem& item, const QString& key) {
-    const QJsonValue value = item.meta.value(key);
-    return value.isDouble() ? value.toDouble() : 0;
-}
-
 // Deletes the watched downloads when the user asked for it; every failure leaves the downloads as they are.
+// The store and the manager belong to the queue's build: once it is over, nothing more is deleted.
 QCoro::Task<> cleanUpWatched(Ref ref, OfflineStore* store, DownloadQueue::ItemDeletion deleteItem) {
     try {
         const settings::AppSettings saved = co_await ref.future(settings::appSettingsProvider);
-        if (saved.autoDeleteWatched()) co_await deleteWatchedDownloads(*store, std::move(deleteItem));
+        if (!ref.mounted() || !saved.autoDeleteWatched()) co_return;
+        co_await deleteWatchedDownloads(*store, std::move(deleteItem), [ref] { return ref.mounted(); });
     } catch (...) {
     }
 }
@@ -61,17 +56,12 @@ QCoro::Task<QList<DownloadRecordSize>> StoreDownloadRecords::all() const {
     co_return sizes;
 }
 
-bool isOfflineItemWatched(const OfflineItem& item) {
-    const double position = metaNumber(item, u"positionSec"_s);
-    double duration = metaNumber(item, u"watchedDurationSec"_s);
-    if (duration <= 0) duration = metaNumber(item, u"durationSec"_s);
-    return position >= kLeastWatchedSec && duration > 0 && position / duration >= kWatchedShare;
-}
-
-QCoro::Task<int> deleteWatchedDownloads(OfflineStore& store, DownloadQueue::ItemDeletion deleteItem) {
+QCoro::Task<int> deleteWatchedDownloads(OfflineStore& store, DownloadQueue::ItemDeletion deleteItem,
+                                        std::function<bool()> stillWanted) {
     const QList<OfflineItem> items = co_await store.all();
     int deleted = 0;
     for (const OfflineItem& item : items) {
+        if (!stillWanted()) break;
         if (item.status != OfflineStatus::completed || !isOfflineItemWatched(item)) continue;
         try {
             co_await deleteItem(item.id());

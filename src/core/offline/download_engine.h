@@ -2,8 +2,7 @@
 
 // The download engine put together for the run: its HTTP client, the network kind it follows, the one
 // queue with its task factory (progress to the hub that the data meter follows), what the settings hand to
-// the queue, the sizes the storage figures read, the rule that says when a download was watched and the
-// clean-up of watched downloads at start.
+// the queue, the sizes the storage figures read and the clean-up of watched downloads at start.
 //
 //     DownloadQueue* queue = scope.read(downloadQueueProvider);   // started by the downloads bootstrap
 
@@ -44,11 +43,10 @@ inline const auto networkKindProvider = Provider<NetworkKindProvider*>("networkK
                                                      ref.watch(networkProbeHostsProvider));
 });
 
-// At least 10 s seen, and at least 95 % of the duration ("watchedDurationSec", else "durationSec").
-bool isOfflineItemWatched(const OfflineItem& item);
-// Deletes the completed, watched downloads through `deleteItem` in store order; one that fails is left and
-// not counted. Gives how many went.
-QCoro::Task<int> deleteWatchedDownloads(OfflineStore& store, DownloadQueue::ItemDeletion deleteItem);
+// Deletes the completed, watched downloads through `deleteItem` in store order, asking `stillWanted` before
+// each; one that fails is left and not counted. Gives how many went.
+QCoro::Task<int> deleteWatchedDownloads(OfflineStore& store, DownloadQueue::ItemDeletion deleteItem,
+                                        std::function<bool()> stillWanted);
 
 // The one queue of the run, built over the store, the manager, the client, the free space, the progress hub
 // and the network kind; a change of any builds a new one and disposes the old (deleted once its run ended).

@@ -3,6 +3,7 @@
 #include "core/crypto/sha256.h"
 #include "core/offline/offline_api.h"
 #include "platform/output_file.h"
+#include "toolkit/async/worker_thread.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtCore/QFile>
@@ -24,19 +25,17 @@ FileSystemException fileFailure(const platform::FileError& error, const QString&
     return FileSystemException(QString::fromUtf8(error.what()), path, error.code());
 }
 
-// Runs `work` on a pool thread; the future ends when it has.
-QFuture<void> runOnPool(std::function<void()> work) {
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    QFuture<void> finished = done->future();
-    QThreadPool::globalInstance()->start([work = std::move(work), done] {
-        work();
-        done->finish();
-    });
-    return finished;
-}
-
 }  // namespace
+
+QThreadPool& kxvWriterPool() {
+    // Never deleted: a flush stuck on a drive that hangs must not hold up the program's exit.
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool();
+        made->setMaxThreadCount(2);
+        return made;
+    }();
+    return *pool;
+}
 
 QString FileSystemException::toString() const {
     QString text = QStringLiteral("FileSystemException: ") + message();
@@ -46,7 +45,8 @@ QString FileSystemException::toString() const {
 }
 
 LocalKxvWriter::LocalKxvWriter() = default;
-LocalKxvWriter::~LocalKxvWriter() = default;
+// The last batch may still be hashed on the pool, into hash_.
+LocalKxvWriter::~LocalKxvWriter() { hashing_.waitForFinished(); }
 
 qint64 LocalKxvWriter::openNow(const QString& path, qint64 offset, bool wantSha) {
     closeNow();
@@ -87,7 +87,7 @@ void LocalKxvWriter::writeNow(const QByteArray& bytes) {
     if (hash_) {
         // Hashed on a pool thread while the file is written: the disk and the hash each take about as long.
         hashing_.waitForFinished();
-        hashing_ = runOnPool([hash = hash_.get(), bytes] { hash->addData(bytes); });
+        hashing_ = runOnPool(kxvWriterPool(), [hash = hash_.get(), bytes] { hash->addData(bytes); });
     }
     try {
         file_->write(bytes.constData(), std::size_t(bytes.size()));
@@ -166,7 +166,9 @@ private:
     // held up by the disk; its answer counts the bytes written before it, which are durable once it answers.
     void flushBeside(qint64 id) {
         flushing_.waitForFinished();
-        flushing_ = runOnPool([this, id, flush = writer_.flushLater()] { answer(outcome(id, [&] { return QVariant(flush()); })); });
+        flushing_ = runOnPool(kxvWriterPool(), [this, id, flush = writer_.flushLater()] {
+            answer(outcome(id, [&] { return QVariant(flush()); }));
+        });
     }
 
     static KxvWriterReply outcome(qint64 id, const std::function<QVariant()>& operation) {

@@ -26,6 +26,7 @@
 #include <optional>
 
 class QThread;
+class QThreadPool;
 
 namespace tavirelo::crypto {
 class Sha256;
@@ -35,6 +36,10 @@ class OutputFile;
 }
 
 namespace tavirelo::offline {
+
+// The two threads every writer hashes and flushes on: Qt's global pool can be held by a long transfer's
+// consumers for the whole transfer.
+QThreadPool& kxvWriterPool();
 
 // A call at the wrong moment: "Chưa mở file", "Bộ ghi đã đóng".
 class WriterStateError : public Exception {

@@ -12,7 +12,6 @@
 namespace tavirelo::offline {
 namespace {
 
-constexpr int kMaxAncestorSteps = 64;
 
 }  // namespace
 
@@ -49,11 +48,13 @@ std::optional<QString> driveOf(const QString& path) {
     return std::nullopt;
 }
 
-std::optional<QString> existingAncestor(const QString& path) {
+bool folderExists(const QString& folder) { return QFileInfo(folder).isDir(); }
+
+std::optional<QString> existingAncestor(const QString& path, int steps, const std::function<bool(const QString&)>& isFolder) {
     QString current = path.trimmed();
     if (current.isEmpty()) return std::nullopt;
-    for (int step = 0; step < kMaxAncestorSteps; ++step) {
-        if (QFileInfo(current).isDir()) return current;
+    for (int step = 0; step < steps; ++step) {
+        if (isFolder(current)) return current;
         const QString parent = QFileInfo(current).path();
         if (parent == current || parent.isEmpty() || parent == u".") return std::nullopt;
         current = parent;

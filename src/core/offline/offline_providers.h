@@ -64,8 +64,12 @@ private:
 // The drive of a path: "D:" for a drive letter (either case), "\\server\share" for a network path written
 // with either slash; none for anything else.
 std::optional<QString> driveOf(const QString& path);
-// The path itself or its nearest parent that is an existing folder (at most 64 steps up); none without one.
-std::optional<QString> existingAncestor(const QString& path);
+// Whether a folder exists, asked of the system; may block on a drive that does not answer.
+bool folderExists(const QString& folder);
+// The path itself or its nearest parent that `isFolder` says is a folder, asking at most `steps` times; none
+// without one.
+std::optional<QString> existingAncestor(const QString& path, int steps = 64,
+                                        const std::function<bool(const QString&)>& isFolder = folderExists);
 // The folder with a trailing separator, as the volume query wants it.
 QString diskQueryPath(const QString& folder);
 // The volume space at the nearest existing folder of the path; none when there is none or the system refuses.

@@ -8,6 +8,8 @@ namespace {
 constexpr qint64 kKiB = 1024;
 constexpr qint64 kMiB = 1048576;
 constexpr qint64 kGiB = 1073741824;
+constexpr double kLeastWatchedSec = 10;
+constexpr double kWatchedShare = 0.95;
 
 }  // namespace
 
@@ -40,12 +42,16 @@ QString episodeTitleOf(const OfflineItem& item) {
 
 QString fullTitleOf(const OfflineItem& item) { return movieTitleOf(item) + QStringLiteral(" · ") + episodeTitleOf(item); }
 
+bool isOfflineItemWatched(const OfflineItem& item) {
+    const double position = metaDouble(item, kPositionSecKey);
+    double duration = metaDouble(item, kWatchedDurationSecKey);
+    if (!(duration > 0)) duration = metaDouble(item, kDurationSecKey);
+    return position >= kLeastWatchedSec && duration > 0 && position / duration >= kWatchedShare;
+}
+
 int resumeSecOf(const OfflineItem& item) {
-    const double position = metaDouble(item, QStringLiteral("positionSec"));
-    double duration = metaDouble(item, QStringLiteral("watchedDurationSec"));
-    if (!(duration > 0)) duration = metaDouble(item, QStringLiteral("durationSec"));
-    if (!(position >= 10)) return 0;
-    if (duration > 0 && position >= duration * 0.95) return 0;
+    const double position = metaDouble(item, kPositionSecKey);
+    if (!(position >= kLeastWatchedSec) || isOfflineItemWatched(item)) return 0;
     return int(std::floor(position));
 }
 

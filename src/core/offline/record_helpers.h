@@ -1,11 +1,16 @@
 #pragma once
 
 // What the screens read of a download record: its owner, its titles and meta values, where playback resumes,
-// and the size text every downloads text uses.
+// whether it was watched, and the size text every downloads text uses.
 
 #include "core/offline/offline_item.h"
 
 namespace tavirelo::offline {
+
+// The meta keys of the watch position, of the duration it was watched against, and of the source's duration.
+inline const QString kPositionSecKey = QStringLiteral("positionSec");
+inline const QString kWatchedDurationSecKey = QStringLiteral("watchedDurationSec");
+inline const QString kDurationSecKey = QStringLiteral("durationSec");
 
 // The meta "userId" when it is text, else "".
 QString ownerOf(const OfflineItem& item);
@@ -21,7 +26,9 @@ QString movieTitleOf(const OfflineItem& item);
 QString episodeTitleOf(const OfflineItem& item);
 // "<movie> · <episode>".
 QString fullTitleOf(const OfflineItem& item);
-// The whole second where playback resumes: 0 below 10 s and from 95 % of the (watched) duration.
+// At least 10 s seen, and at least 95 % of the duration ("watchedDurationSec", else "durationSec").
+bool isOfflineItemWatched(const OfflineItem& item);
+// The whole second where playback resumes: 0 below 10 s and once watched.
 int resumeSecOf(const OfflineItem& item);
 // "0 GB", "1 KB", "12 MB", "1,5 GB", "150 GB".
 QString formatSize(qint64 bytes);

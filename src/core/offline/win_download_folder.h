@@ -45,12 +45,10 @@ using FolderWritableCheck = std::function<QCoro::Task<std::optional<QString>>(QS
 inline const auto folderWritableCheckProvider = Provider<FolderWritableCheck>(
     "folderWritableCheckProvider", [](Ref&) { return FolderWritableCheck(checkFolderWritable); });
 
-// Whether a folder exists, asked of the system; may block on a drive that does not answer.
 using FolderExists = std::function<bool(const QString& folder)>;
-bool folderExists(const QString& folder);
 
 // Where the chooser opens: the folder, or the nearest of its first five parents that exists; none for none,
-// a blank text, a network path (never probed), a question unanswered within `wait` or no existing folder.
+// a blank text, a network path (never probed), a walk unanswered within `wait` or no existing folder.
 QCoro::Task<std::optional<QString>> safeInitialFolder(std::optional<QString> initial, FolderExists exists = folderExists,
                                                       std::chrono::milliseconds wait = std::chrono::seconds(2));
 

@@ -40,11 +40,6 @@ QCoro::Task<> applyWindow(Ref ref) {
 }  // namespace
 
 DownloadsBootstrap::DownloadsBootstrap(Ref ref, auth::UserDataCleanup& cleanup) : ref_(ref) {
-    try {
-        ref_.read(offline::downloadServiceChannelProvider);
-    } catch (...) {
-        // the channel is optional
-    }
     cleanup.registerCallback(kSignOutStep, [ref]() -> QCoro::Task<> {
         DownloadsService* service = ref.read(downloadsServiceProvider);
         co_await service->pauseAllForSignOut();

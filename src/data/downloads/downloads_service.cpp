@@ -6,6 +6,7 @@
 #include "core/offline/record_helpers.h"
 #include "toolkit/async/clock_providers.h"
 #include "toolkit/async/detached.h"
+#include "toolkit/async/worker_thread.h"
 
 #include <QtCore/QDir>
 
@@ -17,9 +18,6 @@ using offline::OfflineItemChanges;
 using offline::OfflineStatus;
 
 namespace {
-
-const QString kPositionKey = u"positionSec"_s;
-const QString kWatchedDurationKey = u"watchedDurationSec"_s;
 
 bool waitsOrRuns(const OfflineItem& item) {
     return item.status == OfflineStatus::queued || item.status == OfflineStatus::downloading;
@@ -48,7 +46,7 @@ QJsonObject buildMeta(const Episode& episode, const MovieDetail& title, const Ep
         {u"poster"_s, title.card.poster},
         {u"episodeTitle"_s, episode.title.isEmpty() ? episode.alias : episode.title},
         {u"thumb"_s, episode.thumb},
-        {u"durationSec"_s, source.durationSec > 0 ? source.durationSec : episode.durationSec()},
+        {offline::kDurationSecKey, source.durationSec > 0 ? source.durationSec : episode.durationSec()},
         {u"variant"_s, variant},
         {u"skipIntroSec"_s, episode.skipIntroSec},
     };
@@ -91,8 +89,8 @@ QCoro::Task<> DownloadsService::redownload(OfflineItem item, std::optional<QStri
     fresh.createdAt = clock_.nowUtc();
     fresh.status = OfflineStatus::queued;
     fresh.meta = item.meta;
-    fresh.meta.remove(kPositionKey);
-    fresh.meta.remove(kWatchedDurationKey);
+    fresh.meta.remove(offline::kPositionSecKey);
+    fresh.meta.remove(offline::kWatchedDurationSecKey);
     fresh.sizeBytes = item.sizeBytes;
     co_await queue_.enqueue(fresh);
 }
@@ -128,8 +126,8 @@ QCoro::Task<> DownloadsService::setPaused(QString id) {
 QCoro::Task<> DownloadsService::saveWatchPosition(QString id, double durationSec, double positionSec) {
     std::function<OfflineItem(const OfflineItem&)> save = [durationSec, positionSec](const OfflineItem& item) {
         QJsonObject meta = item.meta;
-        meta.insert(kPositionKey, positionSec);
-        if (durationSec > 0) meta.insert(kWatchedDurationKey, durationSec);
+        meta.insert(offline::kPositionSecKey, positionSec);
+        if (durationSec > 0) meta.insert(offline::kWatchedDurationSecKey, durationSec);
         return item.copyWith(OfflineItemChanges{.meta = meta});
     };
     co_await changeRecord(id, std::move(save));
@@ -150,20 +148,29 @@ QCoro::Task<MoveSummary> DownloadsService::moveItems(QList<OfflineItem> records,
     const bool pauseRunning = running && std::any_of(moving.cbegin(), moving.cend(), [&running](const OfflineItem& item) {
                                   return item.id() == *running;
                               });
+    std::function<bool()> makeFolder = [target] { return QDir().mkpath(target); };
+    QCoro::Task<bool> making = runOnWorkerThread<bool>(std::move(makeFolder));
+    if (!co_await std::move(making)) throw offline::FileSystemException(offline::kFolderNotCreated, target, std::nullopt);
     if (pauseRunning) co_await queue_.pause(*running);
-    if (!QDir().mkpath(target)) throw offline::FileSystemException(offline::kFolderNotCreated, target, std::nullopt);
-    const int total = int(moving.size());
-    for (int done = 0; done < total; ++done) {
-        if (onProgress) onProgress(done, total);
-        const std::optional<OfflineItem> item = co_await store_.get(moving[done].id());
-        if (!item) continue;
-        const offline::RecordMove outcome = co_await offline::moveRecord(store_, *item, target);
-        if (outcome == offline::RecordMove::moved) ++summary.moved;
-        else summary.failed.append(item->id());
-        if (outcome == offline::RecordMove::notRestored) summary.notRestored.append(item->id());
+    std::exception_ptr failure;
+    try {
+        const int total = int(moving.size());
+        for (int done = 0; done < total; ++done) {
+            if (onProgress) onProgress(done, total);
+            const std::optional<OfflineItem> item = co_await store_.get(moving[done].id());
+            if (!item) continue;
+            const offline::RecordMove outcome = co_await offline::moveRecord(store_, *item, target);
+            if (outcome == offline::RecordMove::moved) ++summary.moved;
+            else summary.failed.append(item->id());
+            if (outcome == offline::RecordMove::notRestored) summary.notRestored.append(item->id());
+        }
+        if (onProgress) onProgress(total, total);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (onProgress) onProgress(total, total);
+    // The paused download goes on whatever became of the move.
     if (pauseRunning) co_await queue_.resume(*running);
+    if (failure) std::rethrow_exception(failure);
     co_return summary;
 }
 

@@ -1,5 +1,6 @@
 // The engine as the program builds it: the download client's user agent against the stand-in,
 // the rule of a watched download, and the clean-up of watched downloads when the queue comes up.
+#include "core/offline/record_helpers.h"
 #include "core/settings/app_settings_store.h"
 #include "devserver.h"
 #include "download_engine_scope.h"
@@ -75,8 +76,25 @@ private slots:
             if (id.startsWith(QStringLiteral("refused"))) throw Exception(QStringLiteral("ổ đĩa từ chối"));
             co_await store.remove(id);
         };
-        QCOMPARE(waitForTask(deleteWatchedDownloads(store, deleteItem)), 1);
+        QCOMPARE(waitForTask(deleteWatchedDownloads(store, deleteItem, [] { return true; })), 1);
         QCOMPARE(asked, (QStringList{QStringLiteral("done_1080p"), QStringLiteral("refused_1080p")}));
+    }
+
+    // Once the queue that started the clean-up is gone, the deletion it was doing is the last.
+    void theCleanUpStopsBetweenDeletionsOnceNoLongerWanted() {
+        test::DownloadEngineScope engine;
+        OfflineStore& store = engine.store();
+        for (const char* id : {"first", "second"})
+            waitForTask(store.put(watchedRecord(QString::fromLatin1(id), OfflineStatus::completed, kWatchedToTheEnd)));
+        bool wanted = true;
+        QStringList asked;
+        DownloadQueue::ItemDeletion deleteItem = [&](QString id) -> QCoro::Task<> {
+            asked.append(id);
+            wanted = false;
+            co_await store.remove(id);
+        };
+        QCOMPARE(waitForTask(deleteWatchedDownloads(store, deleteItem, [&wanted] { return wanted; })), 1);
+        QCOMPARE(asked.size(), 1);
     }
 
     void theQueueCleansUpWatchedDownloadsOnlyWhenAsked_data() {

@@ -1,16 +1,20 @@
 // The episode file writer on real files: where open resumes, the SHA-256 of a file written in two runs, the
-// system's code of a full disk, calls at the wrong moment, and a worker that never answers (blocked opening a
-// pipe nobody reads) being left after its wait on the virtual clock.
+// system's code of a full disk, calls at the wrong moment, a writer going on while Qt's global pool is held,
+// a writer dropped while its last batch is hashed, and a worker that never answers (blocked opening a pipe
+// nobody reads) being left after its wait on the virtual clock.
 
 #include "core/offline/episode_writer.h"
 #include "task_wait.h"
 #include "toolkit/async/virtual_clock.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QSemaphore>
+#include <QtCore/QThread>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 #include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,6 +46,19 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// Keeps every thread of a pool busy until it goes, as a long transfer's consumers keep Qt's global pool.
+class HeldPool {
+public:
+    explicit HeldPool(QThreadPool& pool) : threads_(pool.maxThreadCount()) {
+        for (int i = 0; i < threads_; ++i) pool.start([gate = gate_] { gate->acquire(); });
+    }
+    ~HeldPool() { gate_->release(threads_); }
+
+private:
+    int threads_;
+    std::shared_ptr<QSemaphore> gate_ = std::make_shared<QSemaphore>();
+};
 
 template <typename T>
 QString failureOf(QCoro::Task<T> task) {
@@ -135,6 +152,37 @@ private slots:
         QCOMPARE(waitForTask(writer.flush()), qint64(whole.size()));
         QCOMPARE(waitForTask(writer.finish()), std::optional<QString>(shaOf(whole)));
         QCOMPARE(contentOf(file), whole);
+    }
+
+    // The hashing and the flushes run on the writers' own threads, so a download is never held up by another
+    // transfer that holds the global pool.
+    void aHeldGlobalPoolDoesNotStopTheWriter() {
+        const HeldPool held(*QThreadPool::globalInstance());
+        const QString file = path("held.mkv.part");
+        SpawningKxvWriter writer(clock_);
+        QCOMPARE(waitForTask(writer.open(file, 0, true)), 0);
+        writer.post(bytesOf(1000));
+        writer.post(bytesOf(2000));  // waits for the first batch's hash
+        qint64 durable = -1;
+        QCoro::Task<> flushing = [](SpawningKxvWriter& writer, qint64& durable) -> QCoro::Task<> {
+            durable = co_await writer.flush();
+        }(writer, durable);
+        QTRY_COMPARE(durable, qint64(3000));
+        waitForTask(std::move(flushing));
+        QCOMPARE(waitForTask(writer.finish()), std::optional<QString>(shaOf(bytesOf(1000) + bytesOf(2000))));
+    }
+
+    // The last batch's hash reads the writer's own state: a writer dropped before that hash ran waits for it.
+    void aDroppedWriterWaitsForItsLastHash() {
+        auto writer = std::make_unique<LocalKxvWriter>();
+        writer->openNow(path("dropped.mkv.part"), 0, true);
+        std::optional<HeldPool> held(std::in_place, kxvWriterPool());
+        writer->writeNow(bytesOf(1000));
+        std::unique_ptr<QThread> dropping(QThread::create([&writer] { writer.reset(); }));
+        dropping->start();
+        QVERIFY(!dropping->wait(QDeadlineTimer(200)));
+        held.reset();
+        QVERIFY(dropping->wait());
     }
 
     void aFullDiskReportsTheSystemsCode() {

@@ -3,6 +3,7 @@
 #include "core/offline/folder_move.h"
 #include "core/offline/offline_manager.h"
 #include "core/offline/win_download_folder.h"
+#include "download_stand_in.h"
 #include "task_wait.h"
 
 #include <QtCore/QDir>
@@ -13,29 +14,11 @@
 
 using namespace tavirelo;
 using namespace tavirelo::offline;
+using test::readFile;
 using test::waitForTask;
+using test::writeFile;
 
 namespace {
-
-class KnownFreeSpace final : public FreeSpaceProvider {
-public:
-    explicit KnownFreeSpace(std::optional<qint64> bytes) : bytes_(bytes) {}
-    QCoro::Task<std::optional<qint64>> freeBytes(QString) const override { co_return bytes_; }
-
-private:
-    std::optional<qint64> bytes_;
-};
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool setImmutable(const QString& path, bool on) {
     return QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
@@ -179,7 +162,7 @@ private slots:
     void tooLittleSpaceOnAnotherVolumeMovesNothing() {
         const OfflineItem item = downloaded(QStringLiteral("e1"), shm_.filePath(QStringLiteral("offline")), 1 << 20);
         const MoveReport report = waitForTask(
-            moveOfflineItems(KnownFreeSpace(1 << 19), waitForTask(store_->all()), std::nullopt, *store_, target()));
+            moveOfflineItems(test::KnownFreeSpace(1 << 19), waitForTask(store_->all()), std::nullopt, *store_, target()));
         QCOMPARE(report.error, std::optional(kTargetTooSmall));
         QVERIFY(report.moved.isEmpty() && report.failed.isEmpty());
         QVERIFY(QFile::exists(*item.filePath()));
@@ -195,7 +178,7 @@ private slots:
         writeFile(taken, "ban khac");
 
         const MoveReport report = waitForTask(
-            moveOfflineItems(KnownFreeSpace(std::nullopt), waitForTask(store_->all()), std::nullopt, *store_, target()));
+            moveOfflineItems(UnknownFreeSpace(), waitForTask(store_->all()), std::nullopt, *store_, target()));
         QCOMPARE(report.failed, QStringList{blocked.id()});
         QCOMPARE(report.moved, QStringList{free.id()});
         QVERIFY(report.notRestored.isEmpty());
@@ -217,7 +200,7 @@ private slots:
         const QString leftOver = QDir(target()).filePath(QStringLiteral("e1.mkv.dang-chuyen"));
         writeFile(leftOver, "mot lan chuyen bi ngat");
 
-        const MoveReport report = waitForTask(moveOfflineItems(KnownFreeSpace(std::nullopt), waitForTask(store_->all()),
+        const MoveReport report = waitForTask(moveOfflineItems(UnknownFreeSpace(), waitForTask(store_->all()),
                                                                running.id(), *store_, target() + QStringLiteral("/")));
         QCOMPARE(report.moved, QStringList{item.id()});
         QCOMPARE(report.skipped, (QStringList{running.id(), downloading.id()}));
@@ -238,7 +221,7 @@ private slots:
         const OfflineItem item = downloaded(QStringLiteral("e1"), home_.filePath(QStringLiteral("cu")));
         if (!setImmutable(*item.filePath(), true)) QSKIP("this file system cannot pin a file");
         const MoveReport report = waitForTask(
-            moveOfflineItems(KnownFreeSpace(std::nullopt), waitForTask(store_->all()), std::nullopt, *store_, target()));
+            moveOfflineItems(UnknownFreeSpace(), waitForTask(store_->all()), std::nullopt, *store_, target()));
         setImmutable(*item.filePath(), false);
         QCOMPARE(report.failed, QStringList{item.id()});
         QVERIFY(QDir(target()).isEmpty(QDir::Files | QDir::Hidden));

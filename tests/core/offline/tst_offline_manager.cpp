@@ -1,6 +1,7 @@
 // Opening a downloaded episode for playback and deleting a download with every file of its record.
 #include "core/offline/episode_writer.h"
 #include "core/offline/offline_manager.h"
+#include "download_stand_in.h"
 #include "task_wait.h"
 
 #include <QtCore/QDir>
@@ -12,16 +13,6 @@ using namespace tavirelo;
 using namespace tavirelo::offline;
 using test::failureOf;
 using test::waitForTask;
-
-namespace {
-
-void touch(const QString& path) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("x");
-}
-
-}  // namespace
 
 class TestOfflineManager : public QObject {
     Q_OBJECT
@@ -65,7 +56,7 @@ private slots:
     void anUnfinishedOrMissingRecordDoesNotOpen() {
         const OfflineItem paused = record(OfflineStatus::paused);
         waitForTask(store_->put(paused));
-        touch(*paused.filePath());
+        test::writeFile(*paused.filePath(), "x");
         QCOMPARE(failureOf<OfflineOpenException>(manager_->openForPlayback(paused.id())).message(),
                  QStringLiteral("Tập này chưa tải xong."));
         QCOMPARE(failureOf<OfflineOpenException>(manager_->openForPlayback(QStringLiteral("khong-co"))).message(),
@@ -75,7 +66,7 @@ private slots:
     void aCompletedRecordWithoutItsVideoFailsWithTheFileSystemError() {
         const OfflineItem item = record(OfflineStatus::completed);
         waitForTask(store_->put(item));
-        touch(*item.subtitlePath());
+        test::writeFile(*item.subtitlePath(), "x");
         const FileSystemException error = failureOf<FileSystemException>(manager_->openForPlayback(item.id()));
         QCOMPARE(error.message(), QStringLiteral("Không thấy file đã tải (thẻ nhớ hoặc ổ USB đã rút?)."));
         QVERIFY(error.path().isEmpty());
@@ -84,14 +75,14 @@ private slots:
     void theSubtitlePairOpensOnlyWhole() {
         const OfflineItem item = record(OfflineStatus::completed);
         waitForTask(store_->put(item));
-        touch(*item.filePath());
-        touch(*item.dialogSubtitlePath());
+        test::writeFile(*item.filePath(), "x");
+        test::writeFile(*item.dialogSubtitlePath(), "x");
         OfflinePlayback alone = waitForTask(manager_->openForPlayback(item.id()));
         QCOMPARE(alone.videoUrl(), QUrl::fromLocalFile(*item.filePath()));
         QVERIFY(!alone.subtitleUrl() && !alone.dialogSubtitleUrl() && !alone.infoSubtitleUrl());
 
-        touch(*item.subtitlePath());
-        touch(*item.infoSubtitlePath());
+        test::writeFile(*item.subtitlePath(), "x");
+        test::writeFile(*item.infoSubtitlePath(), "x");
         OfflinePlayback whole = waitForTask(manager_->openForPlayback(item.id()));
         QCOMPARE(whole.subtitleUrl(), QUrl::fromLocalFile(*item.subtitlePath()));
         QCOMPARE(whole.dialogSubtitleUrl(), QUrl::fromLocalFile(*item.dialogSubtitlePath()));
@@ -104,9 +95,9 @@ private slots:
         waitForTask(store_->put(item));
         const QStringList files = {*item.filePath(), *item.partPath(), *item.subtitlePath(), *item.dialogSubtitlePath(),
                                    *item.infoSubtitlePath()};
-        for (const QString& path : files) touch(path);
+        for (const QString& path : files) test::writeFile(path, "x");
         const QString other = dir_.filePath(QStringLiteral("offline/tap-2.mkv"));
-        touch(other);
+        test::writeFile(other, "x");
 
         waitForTask(manager_->deleteItem(item.id()));
         for (const QString& path : files) QVERIFY2(!QFile::exists(path), qPrintable(path));

@@ -6,6 +6,7 @@
 #include "data/downloads/downloads_bootstrap.h"
 #include "download_engine_scope.h"
 #include "task_wait.h"
+#include "test_user.h"
 
 #include <QtTest/QtTest>
 
@@ -15,20 +16,6 @@ using namespace tavirelo::offline;
 using test::waitForTask;
 
 namespace {
-
-class SignedInSwitch : public Notifier<std::optional<auth::SignedIn>> {
-    Q_OBJECT
-public:
-    using Notifier::Notifier;
-    std::optional<auth::SignedIn> build(Ref&) override { return std::nullopt; }
-    void signIn(const QString& userId) {
-        auth::SignedIn signedIn;
-        signedIn.user.id = userId;
-        setState(signedIn);
-    }
-    void signOut() { setState(std::nullopt); }
-};
-const auto signedInSwitchProvider = NotifierProvider<SignedInSwitch>("signedInSwitchProvider");
 
 // Settings that fail to load, as an unreadable database would, until the test lets them.
 class FailingSettings final : public settings::AppSettingsController {
@@ -56,7 +43,7 @@ class TestDownloadsBootstrap : public QObject {
     std::unique_ptr<test::DownloadEngineScope> engine_;
     ProviderSubscription bootstrap_;
 
-    SignedInSwitch* session() { return engine_->scope.notifier(signedInSwitchProvider); }
+    test::TestUser* session() { return engine_->scope.notifier(test::testUserProvider); }
     OfflineStatus statusOf(const QString& episodeId) {
         return waitForTask(engine_->store().get(episodeId + QStringLiteral("_1080p")))->status;
     }
@@ -64,7 +51,7 @@ class TestDownloadsBootstrap : public QObject {
 private slots:
     void init() {
         engine_ = std::make_unique<test::DownloadEngineScope>(std::vector<ProviderOverride>{
-            auth::signedInProvider.overrideWith([](Ref& ref) { return ref.watch(signedInSwitchProvider); })});
+            auth::signedInProvider.overrideWith([](Ref& ref) { return ref.watch(test::testUserProvider); })});
         engine_->network.kind = NetworkKind::none;  // records wait; no download starts
     }
     void cleanup() {
@@ -97,7 +84,7 @@ private slots:
 
     void aSettingsFailureLeavesTheQueueForTheNextAccountChange() {
         engine_ = std::make_unique<test::DownloadEngineScope>(std::vector<ProviderOverride>{
-            auth::signedInProvider.overrideWith([](Ref& ref) { return ref.watch(signedInSwitchProvider); }),
+            auth::signedInProvider.overrideWith([](Ref& ref) { return ref.watch(test::testUserProvider); }),
             settings::appSettingsProvider.overrideWith([] { return new FailingSettings(); })});
         engine_->network.kind = NetworkKind::none;
         waitForTask(engine_->store().put(owned(QStringLiteral("a1"), kAlice, OfflineStatus::downloading)));

@@ -6,6 +6,7 @@
 #include "download_engine_scope.h"
 #include "task_wait.h"
 
+#include <QCoro/QCoroFuture>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtTest/QtTest>
@@ -47,6 +48,23 @@ OfflineItem owned(const QString& episodeId, const QString& owner, OfflineStatus 
     item.fileName = episodeId + QStringLiteral(".mkv");
     return item;
 }
+
+// A run that lasts until the queue stops it.
+class HeldTask final : public DownloadTask {
+public:
+    HeldTask() { stopped_.start(); }
+    QCoro::Task<DownloadOutcome> run() override {
+        QFuture<void> stopped = stopped_.future();
+        co_await stopped;
+        co_return DownloadOutcome::stopped;
+    }
+    void stop() override {
+        if (!stopped_.future().isFinished()) stopped_.finish();
+    }
+
+private:
+    QPromise<void> stopped_;
+};
 
 }  // namespace
 
@@ -163,6 +181,25 @@ private slots:
         QCOMPARE(summary.moved, 0);
         QVERIFY(QFileInfo(target).isDir());
         QCOMPARE(steps, (QList<int>{0, 0}));
+    }
+
+    void aMoveThatFailsHalfwayResumesTheDownloadItPaused() {
+        test::SwitchedNetworkKind wifi;
+        DownloadQueue queue(
+            wifi, [](QString) -> QCoro::Task<> { co_return; }, store(),
+            [](const QString&) { return std::make_unique<HeldTask>(); }, false, engine_->clock, engine_->clock);
+        waitForTask(queue.start());
+        DownloadsService moving(store(), *engine_->scope.read(offlineManagerProvider), queue, nullptr, engine_->clock);
+        const OfflineItem running = owned(QStringLiteral("e1"), kAlice, OfflineStatus::queued, engine_->folder());
+        waitForTask(queue.enqueue(running));
+        QTRY_COMPARE(queue.runningId(), std::optional<QString>(running.id()));
+
+        const auto failing = [](int, int) { throw Exception(QStringLiteral("không báo được tiến độ")); };
+        const QString target = engine_->home.filePath(QStringLiteral("moi"));
+        QCOMPARE(test::failureOf<Exception>(moving.moveItems({running}, target, failing)).message(),
+                 QStringLiteral("không báo được tiến độ"));
+        QTRY_COMPARE(queue.runningId(), std::optional<QString>(running.id()));
+        waitForTask(queue.dispose());
     }
 
     void theSnapshotComesOnWatchAndAfterABurstSettles() {
