@@ -16,12 +16,10 @@ namespace tavirelo::offline {
 namespace {
 
 // Deletes the watched downloads when the user asked for it; every failure leaves the downloads as they are.
-// The store and the manager belong to the queue's build: once it is over, nothing more is deleted.
 QCoro::Task<> cleanUpWatched(Ref ref, OfflineStore* store, DownloadQueue::ItemDeletion deleteItem) {
     try {
         const settings::AppSettings saved = co_await ref.future(settings::appSettingsProvider);
-        if (!ref.mounted() || !saved.autoDeleteWatched()) co_return;
-        co_await deleteWatchedDownloads(*store, std::move(deleteItem), [ref] { return ref.mounted(); });
+        if (saved.autoDeleteWatched()) co_await deleteWatchedDownloads(*store, std::move(deleteItem));
     } catch (...) {
     }
 }
@@ -56,12 +54,10 @@ QCoro::Task<QList<DownloadRecordSize>> StoreDownloadRecords::all() const {
     co_return sizes;
 }
 
-QCoro::Task<int> deleteWatchedDownloads(OfflineStore& store, DownloadQueue::ItemDeletion deleteItem,
-                                        std::function<bool()> stillWanted) {
+QCoro::Task<int> deleteWatchedDownloads(OfflineStore& store, DownloadQueue::ItemDeletion deleteItem) {
     const QList<OfflineItem> items = co_await store.all();
     int deleted = 0;
     for (const OfflineItem& item : items) {
-        if (!stillWanted()) break;
         if (item.status != OfflineStatus::completed || !isOfflineItemWatched(item)) continue;
         try {
             co_await deleteItem(item.id());

@@ -43,10 +43,9 @@ inline const auto networkKindProvider = Provider<NetworkKindProvider*>("networkK
                                                      ref.watch(networkProbeHostsProvider));
 });
 
-// Deletes the completed, watched downloads through `deleteItem` in store order, asking `stillWanted` before
-// each; one that fails is left and not counted. Gives how many went.
-QCoro::Task<int> deleteWatchedDownloads(OfflineStore& store, DownloadQueue::ItemDeletion deleteItem,
-                                        std::function<bool()> stillWanted);
+// Deletes the completed, watched downloads through `deleteItem` in store order; one that fails is left and
+// not counted. Gives how many went.
+QCoro::Task<int> deleteWatchedDownloads(OfflineStore& store, DownloadQueue::ItemDeletion deleteItem);
 
 // The one queue of the run, built over the store, the manager, the client, the free space, the progress hub
 // and the network kind; a change of any builds a new one and disposes the old (deleted once its run ended).

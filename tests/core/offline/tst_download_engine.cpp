@@ -76,25 +76,8 @@ private slots:
             if (id.startsWith(QStringLiteral("refused"))) throw Exception(QStringLiteral("ổ đĩa từ chối"));
             co_await store.remove(id);
         };
-        QCOMPARE(waitForTask(deleteWatchedDownloads(store, deleteItem, [] { return true; })), 1);
+        QCOMPARE(waitForTask(deleteWatchedDownloads(store, deleteItem)), 1);
         QCOMPARE(asked, (QStringList{QStringLiteral("done_1080p"), QStringLiteral("refused_1080p")}));
-    }
-
-    // Once the queue that started the clean-up is gone, the deletion it was doing is the last.
-    void theCleanUpStopsBetweenDeletionsOnceNoLongerWanted() {
-        test::DownloadEngineScope engine;
-        OfflineStore& store = engine.store();
-        for (const char* id : {"first", "second"})
-            waitForTask(store.put(watchedRecord(QString::fromLatin1(id), OfflineStatus::completed, kWatchedToTheEnd)));
-        bool wanted = true;
-        QStringList asked;
-        DownloadQueue::ItemDeletion deleteItem = [&](QString id) -> QCoro::Task<> {
-            asked.append(id);
-            wanted = false;
-            co_await store.remove(id);
-        };
-        QCOMPARE(waitForTask(deleteWatchedDownloads(store, deleteItem, [&wanted] { return wanted; })), 1);
-        QCOMPARE(asked.size(), 1);
     }
 
     void theQueueCleansUpWatchedDownloadsOnlyWhenAsked_data() {
