@@ -128,9 +128,9 @@ private slots:
         stand.open(u"/tai-khoan"_s, kPhone);
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
         QTRY_COMPARE(stand.text(u"account-realm-linhthach"_s), u"350"_s);
-        waitForTask(stand.scope->read(shopRepositoryProvider)->buy(u"thanh-van-kiem"_s));
+        waitForTask(stand.scope->read(shopRepositoryProvider)->buy(u"tu-linh-dan"_s));
         stand.scope->invalidate(shop::shopMeProvider);
-        QTRY_COMPARE(stand.text(u"account-realm-linhthach"_s), u"230"_s);
+        QTRY_COMPARE(stand.text(u"account-realm-linhthach"_s), u"320"_s);
     }
 
     // Signing out the phone from the account page asks first, then the list reloads without it.
