@@ -4,6 +4,8 @@
 #include "core/settings/app_settings_store.h"
 #include "toolkit/async/detached.h"
 
+#include <QtCore/QPointer>
+
 namespace tavirelo::downloads {
 
 std::optional<DownloadsUser> downloadsUserOf(const std::optional<auth::SignedIn>& signedIn) {
@@ -18,8 +20,10 @@ QCoro::Task<bool> startQueue(Ref ref, QString userId) {
     try {
         if (!userId.isEmpty()) co_await ref.read(downloadsServiceProvider)->pauseOtherAccounts(userId);
         const settings::AppSettings saved = co_await ref.future(settings::appSettingsProvider);
-        offline::DownloadQueue* queue = ref.read(offline::downloadQueueProvider);
+        // The queue's provider can be rebuilt, and the queue deleted, while it starts.
+        const QPointer<offline::DownloadQueue> queue = ref.read(offline::downloadQueueProvider);
         co_await queue->start();
+        if (!queue) co_return false;
         co_await queue->setWifiOnly(saved.wifiOnlyDownloads());
         co_return true;
     } catch (...) {
