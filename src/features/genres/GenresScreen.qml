@@ -17,6 +17,7 @@ Rectangle {
     readonly property var filtersSupported: supportWatch.hasValue ? supportWatch.value : null
     readonly property alias filters: filters
     readonly property alias list: list
+    readonly property bool tv: KxLayout.layout === "tv"
     // The chosen genre's title, its alias when the categories do not name it, empty for every genre.
     readonly property string genreLabel: {
         const genre = filters.genre
@@ -52,7 +53,8 @@ Rectangle {
     Watch { id: routerWatch; provider: "routerProvider" }
     Watch { id: categoriesWatch; provider: "categoriesProvider" }
     Watch { id: supportWatch; provider: "genreFiltersSupportedProvider" }
-    Watch { id: listWatch; provider: "genreListProvider"; arg: filters.listQuery }
+    // The TV view lists its own query.
+    Watch { id: listWatch; provider: root.tv ? "" : "genreListProvider"; arg: filters.listQuery }
 
     GenrePageState {
         id: filters
@@ -67,8 +69,10 @@ Rectangle {
 
     LayoutSwitch {
         anchors.fill: parent
+        focus: true
         phone: phoneView
         desktop: desktopView
+        tv: tvView
     }
 
     Component {
@@ -81,5 +85,11 @@ Rectangle {
         id: desktopView
 
         GenresDesktopView { page: root }
+    }
+
+    Component {
+        id: tvView
+
+        TvGenresView { page: root }
     }
 }
