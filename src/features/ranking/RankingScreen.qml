@@ -133,8 +133,16 @@ Rectangle {
 
     LayoutSwitch {
         anchors.fill: parent
+        focus: true
         phone: phoneFrame
         desktop: desktopFrame
+        tv: tvFrame
+    }
+
+    Component {
+        id: tvFrame
+
+        TvRankingView { page: root }
     }
 
     Component {
