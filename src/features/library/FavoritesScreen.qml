@@ -61,6 +61,7 @@ Rectangle {
 
     LayoutSwitch {
         anchors.fill: parent
+        focus: true
         phone: phoneFrame
         desktop: desktopFrame
         tv: tvPage
@@ -69,7 +70,7 @@ Rectangle {
     Component {
         id: tvPage
 
-        PlaceholderPage {}
+        TvFavoritesView { page: root }
     }
 
     Component {

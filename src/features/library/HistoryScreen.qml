@@ -81,6 +81,7 @@ Rectangle {
 
     LayoutSwitch {
         anchors.fill: parent
+        focus: true
         phone: phoneFrame
         desktop: desktopFrame
         tv: tvPage
@@ -89,7 +90,7 @@ Rectangle {
     Component {
         id: tvPage
 
-        PlaceholderPage {}
+        TvHistoryView { page: root }
     }
 
     Component {
