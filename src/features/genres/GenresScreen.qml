@@ -5,6 +5,7 @@ import Tavirelo
 // filters come first from the address (keys "the-loai", "nguon", "trang-thai", "sap-xep"), then from the
 // page's own controls, which never rewrite the address. The phone layout is one column that grows as its
 // end comes near; the desktop layout pages with the numbered pager, the ranking card beside or under it.
+// The TV layout has a view of its own, with its own quick filters and list, starting on the page's genre.
 // Every list visited stays held for the run, so going back to a filter shows its list and page at once.
 Rectangle {
     id: root

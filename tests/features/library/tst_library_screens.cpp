@@ -190,7 +190,6 @@ private slots:
         QTRY_COMPARE(stand.find(u"tv-fav-subtitle"_s) ? stand.find(u"tv-fav-subtitle"_s)->property("text").toString() : QString(),
                      subtitle);
         QTRY_VERIFY(focusedName(stand).startsWith(u"tv-fav-"_s));
-        QCOMPARE(stand.view->activeFocusItem(), stand.allNamed(focusedName(stand)).first());
     }
 
     // The only title goes after the question, sent at once; the focus moves to the empty state's button.

@@ -174,13 +174,15 @@ FocusScope {
                     id: pairLine
 
                     FocusScope {
+                        id: pairScope
+
                         readonly property var cells: line.row.second ? [first, second] : [first]
 
                         height: first.implicitHeight
                         Keys.onUpPressed: event => { root.moveFrom(line.index, cells.findIndex(c => c.activeFocus), -1); event.accepted = true }
                         Keys.onDownPressed: event => { root.moveFrom(line.index, cells.findIndex(c => c.activeFocus), 1); event.accepted = true }
-                        Keys.onLeftPressed: event => { KxFocus.stepFocusWithin(this, false); event.accepted = true }
-                        Keys.onRightPressed: event => { KxFocus.stepFocusWithin(this, true); event.accepted = true }
+                        Keys.onLeftPressed: event => { KxFocus.stepFocusWithin(pairScope, false); event.accepted = true }
+                        Keys.onRightPressed: event => { KxFocus.stepFocusWithin(pairScope, true); event.accepted = true }
 
                         TvHistoryCell {
                             id: first
@@ -197,6 +199,7 @@ FocusScope {
                             x: first.width + 20
                             width: first.width
                             active: line.row.second !== null
+                            onLoaded: item.focus = true
                             sourceComponent: TvHistoryCell {
                                 entry: line.row.second
                                 openAction: entry => root.page.openEntry(entry)

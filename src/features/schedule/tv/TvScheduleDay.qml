@@ -13,7 +13,9 @@ Rectangle {
     property var shows: []
     property var openAction: null
     readonly property bool hasShows: shows.length > 0
-    readonly property alias list: list
+
+    // The focus came into the column.
+    signal entered()
 
     // The column's first show, or the one it had last, takes the focus.
     function enter() {
@@ -53,6 +55,7 @@ Rectangle {
         clip: true
         highlightMoveDuration: 0
         boundsBehavior: Flickable.StopAtBounds
+        onActiveFocusChanged: if (activeFocus) root.entered()
 
         delegate: TvScheduleCard {
             required property var modelData

@@ -158,7 +158,7 @@ FocusScope {
                         isToday: index === root.today
                         shows: root.week.days[index].shows
                         openAction: movie => root.page.openMovie(movie)
-                        onActiveFocusChanged: if (activeFocus) days.reveal(index)
+                        onEntered: days.reveal(index)
                         Keys.onLeftPressed: event => { days.enterFrom(index, -1); event.accepted = true }
                         Keys.onRightPressed: event => { days.enterFrom(index, 1); event.accepted = true }
                     }

@@ -12,7 +12,6 @@ FocusScope {
     property string initialText
     property int delay: 350
 
-    readonly property alias state: typing
     readonly property string characters: "abcdefghijklmnopqrstuvwxyz0123456789-_.@"
 
     objectName: "tv-search"
