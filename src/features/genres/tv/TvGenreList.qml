@@ -19,8 +19,7 @@ ListView {
     readonly property real rowStep: 54
 
     function focusInitialRow() {
-        const focused = Window.activeFocusItem
-        if (focused && focused.activeFocusOnTab)
+        if (KxFocus.focusIsOnControl(root.Window.window))
             return
         currentIndex = initialIndex
         forceActiveFocus()

@@ -57,6 +57,7 @@ FocusScope {
             Loader {
                 anchors.fill: parent
                 focus: true
+                onLoaded: item.focus = true
                 sourceComponent: categoriesWatch.hasValue ? genreList
                                : categoriesWatch.failure !== null ? genresError : genresLoading
             }

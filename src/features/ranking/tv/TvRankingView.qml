@@ -38,7 +38,8 @@ FocusScope {
         }
     }
 
-    FocusScope {
+    // "Phim xem nhiều" takes the focus once the view is shown.
+    TvInitialFocus {
         id: chips
 
         function focusSelected() {
@@ -47,7 +48,6 @@ FocusScope {
 
         anchors { top: header.bottom; topMargin: 20; left: parent.left; right: parent.right; leftMargin: 48; rightMargin: 48 }
         height: chipRow.height
-        focus: true
         Keys.onLeftPressed: event => { KxFocus.stepFocusWithin(chips, false); event.accepted = true }
         Keys.onRightPressed: event => { KxFocus.stepFocusWithin(chips, true); event.accepted = true }
         Keys.onDownPressed: event => { lists.forceActiveFocus(); event.accepted = true }
@@ -65,7 +65,6 @@ FocusScope {
                 layout: "tv"
                 label: "Phim xem nhiều"
                 selected: !root.leaderboard
-                autofocus: true
                 action: () => root.leaderboard = false
             }
             KxFilterChip {
@@ -103,6 +102,7 @@ FocusScope {
             anchors.fill: parent
             focus: true
             sourceComponent: root.leaderboard ? usersList : moviesList
+            onLoaded: item.focus = true
         }
     }
 

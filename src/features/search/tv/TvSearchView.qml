@@ -54,14 +54,14 @@ FocusScope {
         color: KxTheme.background
     }
 
-    FocusScope {
+    // Puts the focus on "a" once shown, unless a key already has it.
+    TvInitialFocus {
         id: panel
 
         x: 48
         y: 44
         width: 420
         height: parent.height - 88
-        focus: true
         // Right from the keyboard's last column goes to the results.
         Keys.onRightPressed: event => { root.focusResults(); event.accepted = true }
         Keys.onLeftPressed: event => { event.accepted = true }
