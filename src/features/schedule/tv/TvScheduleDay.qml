@@ -49,7 +49,12 @@ Rectangle {
     ListView {
         id: list
 
-        anchors { top: date.bottom; topMargin: 12; left: parent.left; right: parent.right; bottom: parent.bottom; margins: 10 }
+        anchors { top: date.bottom; topMargin: 4; left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 4 }
+        // Inside the clip, so that the focus ring around a card is never cut.
+        leftMargin: 10
+        rightMargin: 10
+        topMargin: 8
+        bottomMargin: 8
         model: root.shows
         spacing: 8
         clip: true
@@ -61,7 +66,7 @@ Rectangle {
             required property var modelData
             required property int index
 
-            width: ListView.view.width
+            width: ListView.view.width - 20
             show: modelData
             focus: ListView.isCurrentItem
             openAction: root.openAction

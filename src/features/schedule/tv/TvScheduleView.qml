@@ -128,6 +128,8 @@ FocusScope {
             contentHeight: height
             flickableDirection: Flickable.HorizontalFlick
             boundsBehavior: Flickable.StopAtBounds
+            // Columns scrolled aside never paint over the page's edges.
+            clip: true
             focus: true
             Component.onCompleted: {
                 if (initialDay < 0)
