@@ -5,6 +5,7 @@ import Tavirelo
 // filters come first from the address (keys "the-loai", "nguon", "trang-thai", "sap-xep"), then from the
 // page's own controls, which never rewrite the address. The phone layout is one column that grows as its
 // end comes near; the desktop layout pages with the numbered pager, the ranking card beside or under it.
+// The TV layout has a view of its own, with its own quick filters and list, starting on the page's genre.
 // Every list visited stays held for the run, so going back to a filter shows its list and page at once.
 Rectangle {
     id: root
@@ -17,6 +18,7 @@ Rectangle {
     readonly property var filtersSupported: supportWatch.hasValue ? supportWatch.value : null
     readonly property alias filters: filters
     readonly property alias list: list
+    readonly property bool tv: KxLayout.layout === "tv"
     // The chosen genre's title, its alias when the categories do not name it, empty for every genre.
     readonly property string genreLabel: {
         const genre = filters.genre
@@ -52,7 +54,8 @@ Rectangle {
     Watch { id: routerWatch; provider: "routerProvider" }
     Watch { id: categoriesWatch; provider: "categoriesProvider" }
     Watch { id: supportWatch; provider: "genreFiltersSupportedProvider" }
-    Watch { id: listWatch; provider: "genreListProvider"; arg: filters.listQuery }
+    // The TV view lists its own query.
+    Watch { id: listWatch; provider: root.tv ? "" : "genreListProvider"; arg: filters.listQuery }
 
     GenrePageState {
         id: filters
@@ -67,8 +70,10 @@ Rectangle {
 
     LayoutSwitch {
         anchors.fill: parent
+        focus: true
         phone: phoneView
         desktop: desktopView
+        tv: tvView
     }
 
     Component {
@@ -81,5 +86,11 @@ Rectangle {
         id: desktopView
 
         GenresDesktopView { page: root }
+    }
+
+    Component {
+        id: tvView
+
+        TvGenresView { page: root }
     }
 }

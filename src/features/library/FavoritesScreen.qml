@@ -4,7 +4,8 @@ import Tavirelo
 
 // The favourites page ("/yeu-thich"): the signed-in viewer's favourite titles as a poster grid, sorted by
 // the page's choice (new episodes first when the service reports them, else the newest added), each opened
-// on its title page or unfavourited with an undo. The list is loaded afresh on every visit.
+// on its title page or unfavourited with an undo (on TV only shown and opened). The list is loaded afresh
+// on every visit.
 Rectangle {
     id: root
 
@@ -61,6 +62,7 @@ Rectangle {
 
     LayoutSwitch {
         anchors.fill: parent
+        focus: true
         phone: phoneFrame
         desktop: desktopFrame
         tv: tvPage
@@ -69,7 +71,7 @@ Rectangle {
     Component {
         id: tvPage
 
-        PlaceholderPage {}
+        TvFavoritesView { page: root }
     }
 
     Component {

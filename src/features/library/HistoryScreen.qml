@@ -5,7 +5,8 @@ import Tavirelo
 // The watch history page ("/lich-su-xem"): the episodes the viewer watched on any device, grouped by day,
 // older pages loaded near the end of the list; an entry opens the episode again. A title leaves the history
 // with a five-second undo, the whole history after a question; both controls go for the run once the
-// service says it cannot edit the history. The list is loaded afresh on every visit.
+// service says it cannot edit the history. The TV view removes a title after a question, without undo. The
+// list is loaded afresh on every visit.
 Rectangle {
     id: root
 
@@ -81,6 +82,7 @@ Rectangle {
 
     LayoutSwitch {
         anchors.fill: parent
+        focus: true
         phone: phoneFrame
         desktop: desktopFrame
         tv: tvPage
@@ -89,7 +91,7 @@ Rectangle {
     Component {
         id: tvPage
 
-        PlaceholderPage {}
+        TvHistoryView { page: root }
     }
 
     Component {

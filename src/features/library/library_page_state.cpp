@@ -52,6 +52,36 @@ QVariantList historyRowsOf(const QList<HistoryItem>& items, const QDateTime& now
     return rows;
 }
 
+QVariantList tvHistoryLines(const QVariantList& rows) {
+    QVariantList lines;
+    QVariantMap pair;  // the entry waiting for its neighbour
+    const auto flush = [&] {
+        if (pair.isEmpty()) return;
+        pair.insert(u"second"_s, QVariant::fromValue(nullptr));
+        lines.append(pair);
+        pair.clear();
+    };
+    for (const QVariant& row : rows) {
+        const QVariantMap map = row.toMap();
+        if (map.value(u"kind"_s) == u"label"_s) {
+            flush();
+            lines.append(map);
+        } else if (pair.isEmpty()) {
+            pair = {{u"kind"_s, u"pair"_s}, {u"first"_s, map}};
+        } else {
+            pair.insert(u"second"_s, map);
+            lines.append(pair);
+            pair.clear();
+        }
+    }
+    flush();
+    return lines;
+}
+
+QString tvFavoritesSubtitle(int count, bool watchInfo) {
+    return QString::number(count) + u" phim · "_s + (watchInfo ? u"phim có tập mới xếp trước"_s : u"mới thêm trước"_s);
+}
+
 void LibraryPageState::attach(ProviderScope& scope) {
     if (scope_) return;
     scope_ = &scope;
@@ -162,7 +192,8 @@ QCoro::QmlTask FavoritesPageState::reload() {
     return reloadOf(favoritesControllerProvider);
 }
 
-HistoryPageState::HistoryPageState(QObject* parent) : LibraryPageState(parent), rows_(new LibraryRowsModel(this)) {}
+HistoryPageState::HistoryPageState(QObject* parent)
+    : LibraryPageState(parent), rows_(new LibraryRowsModel(this)), tvLines_(new LibraryRowsModel(this)) {}
 
 void HistoryPageState::start() {
     listListener_ = scope()->listen(
@@ -185,7 +216,9 @@ void HistoryPageState::start() {
 }
 
 void HistoryPageState::show() {
-    rows_->setRows(list_ ? historyRowsOf(list_->items, now()) : QVariantList());
+    const QVariantList rows = list_ ? historyRowsOf(list_->items, now()) : QVariantList();
+    rows_->setRows(rows);
+    tvLines_->setRows(tvHistoryLines(rows));
     emit changed();
 }
 

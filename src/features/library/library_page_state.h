@@ -25,6 +25,12 @@ namespace tavirelo::library {
 
 // The history page's rows: each day's label, then its entries (see HistoryPageState::rows).
 QVariantList historyRowsOf(const QList<HistoryItem>& items, const QDateTime& now);
+// The TV history's lines from those rows: each day's label, then its entries two by two as
+// { kind: "pair", first, second } (second null on a day's last odd entry); lines never mix two days.
+QVariantList tvHistoryLines(const QVariantList& rows);
+// The TV favourites' subtitle: "12 phim · phim có tập mới xếp trước" with watch information, else
+// "12 phim · mới thêm trước".
+QString tvFavoritesSubtitle(int count, bool watchInfo);
 
 class LibraryPageState : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -76,6 +82,10 @@ class FavoritesPageState : public LibraryPageState {
     Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY changed)
     Q_PROPERTY(QString sort READ sort NOTIFY changed)
     Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY changed)
+    // Whether the titles carry what the viewer watched (the order then puts new episodes first).
+    Q_PROPERTY(bool watchInfo READ watchInfo NOTIFY changed)
+    // The TV layout's subtitle of the heading; empty until titles are listed.
+    Q_PROPERTY(QString tvSubtitle READ tvSubtitle NOTIFY changed)
 
 public:
     explicit FavoritesPageState(QObject* parent = nullptr);
@@ -85,6 +95,8 @@ public:
     QVariantList sortOptions() const;
     QString sort() const { return favoriteSortName(currentSort()); }
     QString sortLabel() const { return favoriteSortLabel(currentSort()); }
+    bool watchInfo() const { return items_ && favoritesHaveWatchInfo(*items_); }
+    QString tvSubtitle() const { return count() > 0 ? tvFavoritesSubtitle(count(), watchInfo()) : QString(); }
 
     // The page's choice, kept while the page lives.
     Q_INVOKABLE void chooseSort(const QString& name);
@@ -119,6 +131,8 @@ class HistoryPageState : public LibraryPageState {
     // The day labels and the entries: { kind: "label", label } or { kind: "entry", movieId, alias,
     // episodeId, title, movieTitle, meta, sub, image, progress }.
     Q_PROPERTY(tavirelo::library::LibraryRowsModel* rows READ rows CONSTANT)
+    // The same rows as the TV layout shows them (see tvHistoryLines).
+    Q_PROPERTY(tavirelo::library::LibraryRowsModel* tvLines READ tvLines CONSTANT)
     Q_PROPERTY(bool hasItems READ hasItems NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
@@ -131,6 +145,7 @@ public:
     explicit HistoryPageState(QObject* parent = nullptr);
 
     LibraryRowsModel* rows() const { return rows_; }
+    LibraryRowsModel* tvLines() const { return tvLines_; }
     bool hasItems() const { return list_ && !list_->items.isEmpty(); }
     bool hasMore() const { return list_ && list_->hasMore; }
     bool loadingMore() const { return list_ && list_->loadingMore; }
@@ -162,6 +177,7 @@ private:
     HistoryRemovals* removalOf(const QString& movieId) const;
 
     LibraryRowsModel* rows_;
+    LibraryRowsModel* tvLines_;
     std::optional<HistoryListState> list_;
     bool editSupported_ = true;
     ProviderSubscription listListener_;

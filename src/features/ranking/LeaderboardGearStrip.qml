@@ -2,13 +2,15 @@ import QtQuick
 import Tavirelo
 
 // The magic treasures of a leaderboard entry, in the list's order: each picture at `size` (its title in gold
-// when it has no picture or the picture fails), with its title as tooltip; a tap shows it enlarged.
+// when it has no picture or the picture fails), with its title as tooltip; a tap shows it enlarged unless
+// the strip is not `zoomable` (the TV rows), where the pictures take no focus either.
 Flow {
     id: root
 
     required property var items
     property string apiBase
     property real size: 28
+    property bool zoomable: true
 
     objectName: "leaderboard-gear-strip"
     spacing: 6
@@ -30,7 +32,8 @@ Flow {
             ringWidth: 2
             ringGap: 0
             semanticLabel: modelData.title
-            action: () => ShopDialogs.showShopItemZoom(gear, gear.imageUrl, gear.modelData.title)
+            focusPolicy: root.zoomable ? Qt.TabFocus : Qt.NoFocus
+            action: root.zoomable ? () => ShopDialogs.showShopItemZoom(gear, gear.imageUrl, gear.modelData.title) : null
 
             contentItem: Item {
                 implicitWidth: gear.pictureShown ? root.size : label.implicitWidth

@@ -3,12 +3,14 @@ import Tavirelo
 
 // One cultivator: the rank, the avatar (or the name's initials), the name with the pet chip or the gear
 // strip, the realm, and the cultivation points; the caller's own row is gold and named "Bạn". Read as one
-// label; names, pets, realms and gear come from other users and are shown as plain text.
+// label; names, pets, realms and gear come from other users and are shown as plain text. The TV form is
+// larger and its gear pictures do not open.
 Rectangle {
     id: root
 
     required property var entry
     property string apiBase
+    property bool tv: false
 
     readonly property string displayName: entry.isMe ? "Bạn" : entry.name
     readonly property string rankText: RankingRules.rankText(entry.rank)
@@ -16,7 +18,7 @@ Rectangle {
     readonly property bool webAvatar: entry.avatar.startsWith("http")
 
     objectName: entry.isMe ? "leaderboard-me" : "leaderboard-row"
-    implicitHeight: Math.max(64, middle.implicitHeight + 20)
+    implicitHeight: Math.max(tv ? 80 : 64, middle.implicitHeight + 20)
     radius: 12
     color: entry.isMe ? KxTheme.goldContainer : KxTheme.greenFill
     Accessible.role: Accessible.StaticText
@@ -45,20 +47,20 @@ Rectangle {
         anchors.left: rank.right
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        width: 40
-        height: 40
-        radius: 20
+        width: root.tv ? 52 : 40
+        height: width
+        radius: width / 2
         color: KxTheme.surfaceHigh
 
         KxRoundedClip {
             anchors.fill: parent
-            radius: 20
+            radius: avatar.radius
             visible: root.webAvatar
 
             KxNetworkImage {
                 anchors.fill: parent
                 source: root.webAvatar ? root.entry.avatar : ""
-                displayWidth: 40
+                displayWidth: avatar.width
             }
         }
         KxText {
@@ -115,7 +117,8 @@ Rectangle {
             sourceComponent: LeaderboardGearStrip {
                 items: root.entry.items
                 apiBase: root.apiBase
-                size: 28
+                size: root.tv ? 36 : 28
+                zoomable: !root.tv
             }
         }
         KxText {

@@ -2,33 +2,39 @@ import QtQuick
 import Tavirelo
 
 // A ranked title as a row: the rank (gold for the top three) over its trend, the poster, the title and the
-// meta line; a tap opens the title page.
+// meta line; a tap opens the title page. The TV form is larger, grows while focused and draws the top
+// three as gold cards.
 KxTvFocusable {
     id: root
 
     required property var item
     required property string range
+    property bool tv: false
+    readonly property bool topThree: item.rank >= 1 && item.rank <= 3
 
     signal open(var card)
 
     objectName: "ranking-movie-row"
     padding: 0
     radius: 12
-    ringWidth: 2
-    ringGap: 0
+    ringWidth: tv ? 4 : 2
+    ringGap: tv ? 3 : 0
+    focusScale: tv ? 1.02 : 1
     semanticLabel: "Hạng " + item.rank + RankingRules.trendSemantics(item) + ", " + item.movie.title
     action: () => root.open(root.item.movie)
 
     contentItem: Rectangle {
-        implicitHeight: 88
+        implicitHeight: root.tv ? 116 : 88
         radius: 12
-        color: KxTheme.surface
+        color: !root.tv ? KxTheme.surface : root.topThree ? KxTheme.goldContainer : KxTheme.greenFill
+        border.width: root.tv && root.topThree ? 1 : 0
+        border.color: KxTheme.goldBorder
 
         Column {
             id: rankColumn
 
             x: 4
-            width: 44
+            width: root.tv ? 64 : 44
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
 
@@ -38,14 +44,14 @@ KxTvFocusable {
                 text: String(root.item.rank)
                 textStyle: KxTextStyles.sectionTitle
                 font.weight: Font.Bold
-                color: root.item.rank >= 1 && root.item.rank <= 3 ? KxTheme.gold : KxTheme.textMuted
+                color: root.topThree ? KxTheme.gold : KxTheme.textMuted
                 horizontalAlignment: Text.AlignHCenter
                 Accessible.ignored: true
             }
             RankChangeBadge {
                 anchors.horizontalCenter: parent.horizontalCenter
                 item: root.item
-                size: 11
+                size: root.tv ? 14 : 11
             }
         }
         KxRoundedClip {
@@ -53,14 +59,14 @@ KxTvFocusable {
 
             anchors.left: rankColumn.right
             anchors.verticalCenter: parent.verticalCenter
-            width: 52
-            height: 72
+            width: root.tv ? 68 : 52
+            height: root.tv ? 96 : 72
             radius: 8
 
             KxNetworkImage {
                 anchors.fill: parent
                 source: root.item.movie.poster
-                displayWidth: 52
+                displayWidth: poster.width
             }
         }
         Column {
@@ -88,8 +94,10 @@ KxTvFocusable {
                 text: RankingRules.meta(root.item, root.range)
                 textFormat: Text.PlainText
                 textStyle: KxTextStyles.itemMeta
+                color: root.tv && root.topThree ? KxTheme.goldPale : KxTextStyles.itemMeta.color
+                wrapMode: root.tv ? Text.Wrap : Text.NoWrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                maximumLineCount: root.tv ? 2 : 1
                 Accessible.ignored: true
             }
         }

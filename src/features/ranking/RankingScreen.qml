@@ -4,7 +4,8 @@ import Tavirelo
 
 // The rankings ("/bang-xep-hang"): "Phim xem nhiều", the most-watched titles of the day, week or month in the
 // service's order, and "Top Cường Giả", the cultivation leaderboard. Each range is fetched once a run (a
-// retry fetches it again); the leaderboard again when the signed-in user changes.
+// retry fetches it again); the leaderboard again when the signed-in user changes. The TV layout has a view
+// of its own with the same lists.
 Rectangle {
     id: root
 
@@ -133,8 +134,16 @@ Rectangle {
 
     LayoutSwitch {
         anchors.fill: parent
+        focus: true
         phone: phoneFrame
         desktop: desktopFrame
+        tv: tvFrame
+    }
+
+    Component {
+        id: tvFrame
+
+        TvRankingView { page: root }
     }
 
     Component {

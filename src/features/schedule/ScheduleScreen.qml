@@ -4,6 +4,7 @@ import Tavirelo
 // The release schedule ("/lich-chieu"), always in Vietnam time: on the phone the current week one day at a
 // time, on the desktop a whole week in seven columns with week navigation and, signed in, the favourites
 // filter. Both carry the reminder strip and a follow bell on every show whose follow state the service gave.
+// The TV layout shows the current week only, walked by the remote.
 Rectangle {
     id: root
 
@@ -32,8 +33,10 @@ Rectangle {
 
     LayoutSwitch {
         anchors.fill: parent
+        focus: true
         phone: phoneView
         desktop: desktopView
+        tv: tvView
     }
 
     Component {
@@ -46,5 +49,11 @@ Rectangle {
         id: desktopView
 
         ScheduleDesktopView { page: root }
+    }
+
+    Component {
+        id: tvView
+
+        TvScheduleView { page: root }
     }
 }

@@ -4,8 +4,9 @@ import Tavirelo
 // The search page ("/tim-kiem"): titles and stories found for the committed query, four filters, and the
 // recent searches while no query is committed. The address's "q" fills the field and commits without
 // remembering; typing commits 350 ms after the last key, submitting or picking a recent search at once and
-// remembered. The phone grid grows as its end comes near; the desktop list adds the numbered pager. Every
-// filter and query shown once keeps its results and page for the run.
+// remembered. The phone grid grows as its end comes near; the desktop list adds the numbered pager; the TV
+// layout has a view of its own with an on-screen keyboard. Every filter and query shown once keeps its
+// results and page for the run.
 Rectangle {
     id: root
 
@@ -48,6 +49,12 @@ Rectangle {
             router.push(Routes.movie(card.alias), null)
     }
 
+    // Opens a page over this one without remembering the query (the TV view's results).
+    function show(path) {
+        if (router)
+            router.push(path, null)
+    }
+
     function openStory(story) {
         pageState.rememberQuery()
         if (router)
@@ -63,27 +70,47 @@ Rectangle {
 
     SearchPageState { id: pageState }
 
-    Item {
-        id: content
+    LayoutSwitch {
+        anchors.fill: parent
+        focus: true
+        phone: standard
+        tv: tvView
+    }
 
-        objectName: "search-content"
-        x: (root.width - width) / 2
-        width: root.desktop ? Math.min(1344, root.width - 64) : root.width
-        height: root.height
+    Component {
+        id: standard
 
-        SearchHeader {
-            id: header
+        Item {
+            id: content
 
-            x: root.desktop ? 0 : 16
-            y: root.desktop ? 28 : 16
-            width: parent.width - 2 * x
-            page: root
+            objectName: "search-content"
+            x: (root.width - width) / 2
+            width: root.desktop ? Math.min(1344, root.width - 64) : root.width
+            height: root.height
+
+            SearchHeader {
+                id: header
+
+                x: root.desktop ? 0 : 16
+                y: root.desktop ? 28 : 16
+                width: parent.width - 2 * x
+                page: root
+            }
+
+            Loader {
+                objectName: "search-body"
+                anchors { top: header.bottom; topMargin: 16; left: parent.left; right: parent.right; bottom: parent.bottom }
+                sourceComponent: pageState.searchable ? results : recent
+            }
         }
+    }
 
-        Loader {
-            objectName: "search-body"
-            anchors { top: header.bottom; topMargin: 16; left: parent.left; right: parent.right; bottom: parent.bottom }
-            sourceComponent: pageState.searchable ? results : recent
+    Component {
+        id: tvView
+
+        TvSearchView {
+            page: root
+            initialText: pageState.query
         }
     }
 

@@ -2,7 +2,8 @@ import QtQuick
 import Tavirelo
 
 // Wraps a TV view's body: after the next frame, and again after each new `key`, it gives focus to the
-// first focusable item inside unless one of them already has it.
+// first focusable item inside unless one of them already has it (also one focused before the wrapper was
+// shown).
 FocusScope {
     id: root
 
@@ -18,7 +19,7 @@ FocusScope {
         if (!pending)
             return
         pending = false
-        KxFocus.keepFocusIn(root)
+        KxFocus.placeInitialFocus(root)
     }
 
     objectName: "tv-initial-focus"

@@ -65,6 +65,25 @@ bool KxFocus::keepFocusIn(QQuickItem* scope) const {
     return focusItem(firstFocusableIn(scope));
 }
 
+bool KxFocus::placeInitialFocus(QQuickItem* scope) const {
+    if (!scope) return false;
+    if (!holdsRealFocus(scope->window())) {
+        for (QQuickItem* item = scope->scopedFocusItem(); item && item->isVisible(); item = item->scopedFocusItem()) {
+            if (canTakeFocus(item)) {
+                scope->forceActiveFocus(Qt::OtherFocusReason);
+                return false;
+            }
+            if (!item->isFocusScope()) break;
+        }
+    }
+    return keepFocusIn(scope);
+}
+
+bool KxFocus::focusIsOnControl(QQuickWindow* window) const {
+    const QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
+    return focused && focused->activeFocusOnTab();
+}
+
 bool KxFocus::refocusInnermostScope(QQuickWindow* window) const {
     if (!window) return false;
     QQuickItem* scope = window->contentItem();

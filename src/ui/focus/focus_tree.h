@@ -28,6 +28,12 @@ public:
     // Keeps focus inside scope: when the scope lacks focus, or its focus ends on a scope that only groups
     // items, focuses its first focusable. Returns whether focus moved.
     Q_INVOKABLE bool keepFocusIn(QQuickItem* scope) const;
+    // As keepFocusIn, but while no real item holds the window's focus, a focusable item inside that the
+    // scope's focus chain already names (focused before the scope was shown) keeps it and gets the active
+    // focus. Returns whether focus moved to another item.
+    Q_INVOKABLE bool placeInitialFocus(QQuickItem* scope) const;
+    // Whether the window's focus is on an item the Tab key reaches (a control), not on a page or a scope.
+    Q_INVOKABLE bool focusIsOnControl(QQuickWindow* window) const;
     // Focuses the first focusable of the innermost focused scope of the window (descending from the
     // root through each scope's remembered scope). Returns whether focus moved.
     Q_INVOKABLE bool refocusInnermostScope(QQuickWindow* window) const;

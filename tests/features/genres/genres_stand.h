@@ -13,7 +13,7 @@ namespace tavirelo::test {
 struct GenresStand : LoginScreenStand {
     static inline const QString kMovies = QStringLiteral("/api/v1/movies");
 
-    GenresStand() {
+    explicit GenresStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : LoginScreenStand(kind) {
         // The posters come from the stand-in, whose certificate only its test CA vouches for.
         QSslConfiguration::setDefaultConfiguration(server().sslConfiguration());
     }
@@ -28,6 +28,13 @@ struct GenresStand : LoginScreenStand {
     QStringList lastQuery() { return server().lastQueryItems(kMovies); }
 
     QObject* list() const { return view->rootObject()->findChild<QObject*>(QStringLiteral("genre-list")); }
+    // The TV view's list.
+    QObject* tvList() const { return view->rootObject()->findChild<QObject*>(QStringLiteral("tv-genre-results")); }
+    int tvCount() const { return tvList() ? tvList()->property("count").toInt() : -1; }
+    QString focusedName() const { return view->activeFocusItem() ? view->activeFocusItem()->objectName() : QString(); }
+    void key(Qt::Key key, int times = 1) {
+        for (int i = 0; i < times; ++i) QTest::keyClick(view.get(), key);
+    }
     int count() const { return list() ? list()->property("count").toInt() : -1; }
     bool loading() const { return list() && (list()->property("loading").toBool() || list()->property("loadingMore").toBool()); }
     QQuickItem* screen() const { return find(QStringLiteral("genres-screen")); }

@@ -1,12 +1,19 @@
 // The genres page in the routed application against the local stand-in: filters read from the address and
 // kept across addresses, the controls of a service without filters, the phone's growing list (also when a
-// page filtered here adds little) and the desktop's pager, page errors and ranking card.
+// page filtered here adds little) and the desktop's pager, page errors and ranking card; on the TV layout the
+// first focus, the quick filters, the grid that grows near its end and the error block.
 
 #include "genres_stand.h"
+
+#include <QtCore/QJsonArray>
 
 using namespace tavirelo;
 using namespace Qt::StringLiterals;
 using test::GenresStand;
+
+namespace {
+const QSize kTv{1280, 720};
+}  // namespace
 
 class TestGenresScreen : public QObject {
     Q_OBJECT
@@ -156,6 +163,93 @@ private slots:
         QTRY_COMPARE(stand.find(u"ranking-title"_s)->property("text").toString(), u"Xếp hạng tháng"_s);
         QTRY_COMPARE(stand.countNamed(u"ranking-row"_s), 6);
         QCOMPARE(stand.server().lastRequest(u"/api/v1/ranking"_s).value(u"query"_s).toString(), u"range=month"_s);
+    }
+
+    // The TV view opens on the address's genre: its row, the fourth ("Tất cả" first), has the focus and the
+    // list is scrolled so that it is third from the top.
+    void tvFocusesTheAddressGenre() {
+        GenresStand stand(layout::DeviceKind::tv);
+        stand.open(u"/the-loai?the-loai=vo-hiep"_s, kTv);
+        QTRY_COMPARE(stand.focusedName(), u"tv-genre-3"_s);
+        QCOMPARE(stand.find(u"tv-genre-list"_s)->property("contentY").toReal()
+                     - stand.find(u"tv-genre-list"_s)->property("originY").toReal(), 54.0);
+        QTRY_COMPARE(stand.lastQuery(), QStringList({"page=1", "limit=24", "sort=latest", "category=vo-hiep"}));
+    }
+
+    void tvQuickFiltersAskTheirList_data() {
+        QTest::addColumn<int>("chip");
+        QTest::addColumn<QStringList>("query");
+        QTest::newRow("Phim Trung") << 1 << QStringList({"page=1", "limit=24", "sort=latest", "country=cn"});
+        QTest::newRow("Đang ra") << 3 << QStringList({"page=1", "limit=24", "sort=latest", "status=0"});
+        QTest::newRow("Xem nhiều") << 4 << QStringList({"page=1", "limit=24", "sort=views"});
+    }
+    // From the genres, right goes to the grid, up to the chips; the chips walk sideways and select runs one.
+    void tvQuickFiltersAskTheirList() {
+        QFETCH(int, chip);
+        QFETCH(QStringList, query);
+        GenresStand stand(layout::DeviceKind::tv);
+        stand.open(u"/the-loai"_s, kTv);
+        QTRY_COMPARE(stand.focusedName(), u"tv-genre-0"_s);
+        QTRY_VERIFY(stand.tvCount() > 0);
+        stand.key(Qt::Key_Right);
+        QVERIFY(stand.focusedName().startsWith(u"tv-movie-"_s));
+        stand.key(Qt::Key_Left);
+        QCOMPARE(stand.focusedName(), u"tv-genre-0"_s);
+        stand.key(Qt::Key_Right);
+        stand.key(Qt::Key_Up);
+        QCOMPARE(stand.focusedName(), u"tv-genre-filter-0"_s);
+        stand.key(Qt::Key_Right, chip);
+        stand.key(Qt::Key_Return);
+        QTRY_COMPARE(stand.lastQuery(), query);
+        QVERIFY(stand.find(u"tv-genre-filter-%1"_s.arg(chip))->property("selected").toBool());
+    }
+
+    // 24 titles in five columns: the tiles of the last two rows ask for the next page as they are built,
+    // and five placeholders follow the tiles while it loads.
+    void tvGridAsksForMoreNearItsEnd() {
+        GenresStand stand(layout::DeviceKind::tv);
+        stand.open(u"/the-loai"_s, kTv);
+        QTRY_COMPARE(stand.tvCount(), 24);
+        QTRY_VERIFY(stand.focusedName().startsWith(u"tv-genre-"_s));
+        stand.key(Qt::Key_Right);
+        QCoreApplication::processEvents();
+        QCOMPARE(stand.movieRequests(), 1);
+        stand.server().addFault({{"path", GenresStand::kMovies}, {"kind", "delay"}, {"delayMs", 1500}, {"times", 1}});
+        for (int row = 0; row < 4 && stand.movieRequests() == 1; ++row) {
+            stand.key(Qt::Key_Down);
+            QTest::qWait(50);
+        }
+        QTRY_COMPARE(stand.movieRequests(), 2);
+        QTRY_COMPARE(stand.countNamed(u"tv-grid-placeholder"_s), 5);
+        QTRY_COMPARE(stand.tvCount(), 48);
+        QCOMPARE(stand.countNamed(u"tv-grid-placeholder"_s), 0);
+    }
+
+    // A first page that brings no title while the total says more exist: no "Chưa có phim", and the grid
+    // asks for the next page by itself.
+    void tvAnEmptyPageWithMoreKeepsLoading() {
+        GenresStand stand(layout::DeviceKind::tv);
+        stand.server().addFault({{"path", GenresStand::kMovies}, {"kind", "status"}, {"status", 200}, {"times", 1},
+                                 {"body", QJsonObject{{"items", QJsonArray()}, {"page", 1}, {"limit", 24}, {"total", 52}}}});
+        stand.open(u"/the-loai"_s, kTv);
+        QTRY_VERIFY(stand.tvCount() >= 24);
+        QVERIFY(stand.movieRequests() >= 2);
+        QVERIFY(!stand.find(u"tv-genre-empty"_s));
+    }
+
+    // A first page that fails: the error block with the service's message, its retry focused; it loads again.
+    void tvFailedListOffersRetry() {
+        GenresStand stand(layout::DeviceKind::tv);
+        stand.server().addFault({{"path", GenresStand::kMovies}, {"kind", "status"}, {"status", 500}, {"times", 1}});
+        stand.open(u"/the-loai"_s, kTv);
+        QTRY_VERIFY(stand.find(u"tv-error-state"_s));
+        QQuickItem* error = stand.find(u"tv-error-state"_s);
+        QCOMPARE(error->property("title").toString(), u"Không tải được dữ liệu"_s);
+        QVERIFY(!error->property("detail").toString().isEmpty());
+        QTRY_COMPARE(stand.focusedName(), u"kx-retry"_s);
+        stand.key(Qt::Key_Return);
+        QTRY_COMPARE(stand.tvCount(), 24);
+        QVERIFY(!stand.find(u"tv-error-state"_s));
     }
 };
 

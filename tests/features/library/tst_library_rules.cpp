@@ -1,6 +1,8 @@
 // The library's plain rules: the favourites' orders, badge and watch line, the episode label inside a
-// sentence, the history's day labels and groups, and the texts of one history entry.
+// sentence, the history's day labels and groups, the texts of one history entry, and the TV layout's lines
+// and subtitle.
 
+#include "features/library/library_page_state.h"
 #include "features/library/library_rules.h"
 
 #include <QtTest/QtTest>
@@ -231,6 +233,25 @@ private slots:
         item.movie.title = u"Tiên Nghịch"_s;
         item.episode.title = episode;
         QCOMPARE(library::historyTitle(item), title);
+    }
+
+    // The TV lines: each day's label, then its entries two by two; a day's odd last entry stands alone.
+    void tvHistoryLinesPairEachDay() {
+        const auto label = [](const QString& text) { return QVariant(QVariantMap{{u"kind"_s, u"label"_s}, {u"label"_s, text}}); };
+        const auto entry = [](const QString& id) { return QVariantMap{{u"kind"_s, u"entry"_s}, {u"episodeId"_s, id}}; };
+        const auto pair = [](const QVariantMap& first, const QVariant& second) {
+            return QVariant(QVariantMap{{u"kind"_s, u"pair"_s}, {u"first"_s, first}, {u"second"_s, second}});
+        };
+        const QVariant none = QVariant::fromValue(nullptr);
+        const QVariantList lines = library::tvHistoryLines(
+            {label(u"HÔM NAY"_s), entry(u"1"_s), entry(u"2"_s), entry(u"3"_s), label(u"HÔM QUA"_s), entry(u"4"_s)});
+        QCOMPARE(lines, QVariantList({label(u"HÔM NAY"_s), pair(entry(u"1"_s), entry(u"2"_s)), pair(entry(u"3"_s), none),
+                                      label(u"HÔM QUA"_s), pair(entry(u"4"_s), none)}));
+    }
+
+    void tvFavoritesSubtitleNamesTheOrder() {
+        QCOMPARE(library::tvFavoritesSubtitle(3, true), u"3 phim · phim có tập mới xếp trước"_s);
+        QCOMPARE(library::tvFavoritesSubtitle(12, false), u"12 phim · mới thêm trước"_s);
     }
 };
 

@@ -1,6 +1,7 @@
 // The favourites and history pages in the routed application against the local stand-in: the sort control,
 // unfavouriting with its undo and refusal, the way back, the empty page; the history's removal window (undo,
-// its end, a second removal, leaving the page), a refusal that turns editing off, and the clear question.
+// its end, a second removal, leaving the page), a refusal that turns editing off, and the clear question;
+// on the TV layout the favourites' subtitle and first focus, the history's removal, focus and next page.
 
 #include "library_stand.h"
 
@@ -16,6 +17,13 @@ namespace {
 
 QJsonObject olderFavorite(const QString& id, const QString& title) {
     return {{"id", id}, {"alias", id}, {"title", title}, {"poster", ""}, {"addedAt", "2026-03-01T08:00:00Z"}};
+}
+
+const QSize kTv{1280, 720};
+
+QString focusedName(const LibraryStand& stand) {
+    QQuickItem* focused = stand.view->activeFocusItem();
+    return focused ? focused->objectName() : QString();
 }
 
 }  // namespace
@@ -165,6 +173,75 @@ private slots:
         QCOMPARE(stand.snackText(), u"Đã xóa lịch sử xem"_s);
         QCOMPARE(stand.requests(LibraryStand::kHistory, "DELETE"), 1);
         QVERIFY(!stand.find(u"history-clear"_s));
+    }
+
+    void tvFavoritesSayTheirOrder_data() {
+        QTest::addColumn<bool>("older");  // the service tells nothing about watching
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("watch information") << false << u"3 phim · phim có tập mới xếp trước"_s;
+        QTest::newRow("none") << true << u"2 phim · mới thêm trước"_s;
+    }
+    void tvFavoritesSayTheirOrder() {
+        QFETCH(bool, older);
+        QFETCH(QString, subtitle);
+        LibraryStand stand(layout::DeviceKind::tv);
+        if (older) stand.serveFavorites({olderFavorite(u"a"_s, u"Phim A"_s), olderFavorite(u"b"_s, u"Phim B"_s)});
+        stand.openAs(DevServer::longHistoryUserId, u"/yeu-thich"_s, kTv);
+        QTRY_COMPARE(stand.find(u"tv-fav-subtitle"_s) ? stand.find(u"tv-fav-subtitle"_s)->property("text").toString() : QString(),
+                     subtitle);
+        QTRY_VERIFY(focusedName(stand).startsWith(u"tv-fav-"_s));
+    }
+
+    // The only title goes after the question, sent at once; the focus moves to the empty state's button.
+    void tvRemovingTheLastTitleFocusesTheEmptyState() {
+        LibraryStand stand(layout::DeviceKind::tv);
+        stand.openAs(DevServer::expiringVipUserId, u"/lich-su-xem"_s, kTv);
+        QTRY_VERIFY(focusedName(stand).startsWith(u"tv-hist-"_s));
+        QVERIFY(stand.find(u"tv-hist-clear"_s));
+        QTest::keyClick(stand.view.get(), Qt::Key_Right);
+        QCOMPARE(focusedName(stand), u"tv-hist-remove"_s);
+        QTest::keyClick(stand.view.get(), Qt::Key_Return);
+        QTRY_VERIFY(stand.find(u"kx-confirm"_s));
+        stand.click(u"kx-confirm"_s);
+        QTRY_COMPARE(stand.requests(LibraryStand::kHistory + u"/*"_s, "DELETE"), 1);
+        QTRY_COMPARE(focusedName(stand), u"kx-empty-action"_s);
+        QVERIFY(!stand.find(u"tv-hist-clear"_s));
+        QVERIFY(!stand.snackBar());
+    }
+
+    // A service that cannot delete: the entries come back, the page's text says why, and the edit
+    // controls go.
+    void tvRefusedRemovalTurnsEditingOff() {
+        LibraryStand stand(layout::DeviceKind::tv);
+        stand.openAs(DevServer::vipUserId, u"/lich-su-xem"_s, kTv);
+        QTRY_VERIFY(stand.find(u"tv-hist-remove"_s));
+        const int cells = stand.countNamed(u"tv-hist-cell"_s);
+        stand.refuse(LibraryStand::kHistory + u"/*"_s, u"DELETE"_s, 405);
+        stand.allNamed(u"tv-hist-remove"_s).first()->forceActiveFocus();
+        QTest::keyClick(stand.view.get(), Qt::Key_Return);
+        QTRY_VERIFY(stand.find(u"kx-confirm"_s));
+        stand.click(u"kx-confirm"_s);
+        QTRY_COMPARE(stand.snackText(), u"Máy chủ chưa hỗ trợ xóa lịch sử."_s);
+        QTRY_VERIFY(!stand.find(u"tv-hist-clear"_s));
+        QVERIFY(!stand.find(u"tv-hist-remove"_s));
+        QTRY_COMPARE(stand.countNamed(u"tv-hist-cell"_s), cells);
+    }
+
+    // Within 500 of the end the next page is asked for, once.
+    void tvHistoryAsksTheNextPageNearItsEnd() {
+        LibraryStand stand(layout::DeviceKind::tv);
+        stand.openAs(DevServer::longHistoryUserId, u"/lich-su-xem"_s, kTv);
+        QTRY_VERIFY(focusedName(stand).startsWith(u"tv-hist-"_s));
+        QQuickItem* list = stand.find(u"tv-hist-list"_s);
+        QTRY_VERIFY(list->property("contentHeight").toReal() > 1500);
+        stand.settle();
+        const int asked = stand.requests(LibraryStand::kHistory, "GET");
+        const qreal end = list->property("contentHeight").toReal() - list->height() + list->property("originY").toReal();
+        list->setProperty("contentY", end - 520);
+        stand.settle();
+        QCOMPARE(stand.requests(LibraryStand::kHistory, "GET"), asked);
+        list->setProperty("contentY", end - 480);
+        QTRY_COMPARE(stand.requests(LibraryStand::kHistory, "GET"), asked + 1);
     }
 };
 

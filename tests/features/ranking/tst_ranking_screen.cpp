@@ -1,6 +1,7 @@
 // The rankings page in the routed application against the local stand-in: a range fetched once a run, the
 // top three and the two columns, the trend marks, the leaderboard's own row, its reload at sign-in, the
-// empty lists and a failure without network.
+// empty lists and a failure without network; on the TV layout the lists two by two, the chips and the
+// focused retry.
 
 #include "../schedule/schedule_stand.h"
 
@@ -16,6 +17,7 @@ const QString kRanking = u"/api/v1/ranking"_s;
 const QString kLeaderboard = u"/api/v1/shop/leaderboard"_s;
 const QSize kDesktop{1400, 1000};
 const QSize kPhone{700, 1000};
+const QSize kTv{1280, 720};
 
 QJsonObject rankedTitle(int rank, const QJsonObject& extra = {}) {
     QJsonObject item{{u"id"_s, u"id-%1"_s.arg(rank)}, {u"alias"_s, u"phim-%1"_s.arg(rank)},
@@ -157,6 +159,60 @@ private slots:
         QTRY_VERIFY(stand.find(u"ranking-error"_s));
         QCOMPARE(stand.find(u"ranking-error"_s)->property("title").toString(), u"Không có mạng"_s);
         QVERIFY(stand.find(u"kx-retry"_s));
+    }
+
+    // Five titles make three lines, the last with its right half empty; select opens a title. The chosen
+    // range stays while the leaderboard hides the range chips; four cultivators make the header and two
+    // lines, and select on one does nothing.
+    void tvListsTwoByTwo() {
+        ScheduleStand stand(layout::DeviceKind::tv);
+        serveRanking(stand, QJsonArray{rankedTitle(1), rankedTitle(2), rankedTitle(3), rankedTitle(4), rankedTitle(5)});
+        listOnly(stand, 3);
+        stand.signIn(test::DevServer::freeUserId);
+        stand.open(u"/bang-xep-hang"_s, kTv);
+        QTRY_COMPARE(stand.focusedName(), u"tv-rank-tab-movies"_s);
+        QTRY_COMPARE(stand.countNamed(u"tv-two-columns-line"_s), 3);
+        QVERIFY(stand.find(u"tv-rank-week-5-id-5"_s));
+
+        QTest::keyClick(stand.view.get(), Qt::Key_Right);
+        QTest::keyClick(stand.view.get(), Qt::Key_Right);
+        QCOMPARE(stand.focusedName(), u"tv-rank-range-day"_s);
+        QTest::keyClick(stand.view.get(), Qt::Key_Return);
+        QTRY_VERIFY(stand.find(u"tv-rank-day-1-id-1"_s));
+        QTest::keyClick(stand.view.get(), Qt::Key_Down);
+        QCOMPARE(stand.focusedName(), u"tv-rank-day-1-id-1"_s);
+        QTest::keyClick(stand.view.get(), Qt::Key_Return);
+        QTRY_COMPARE(stand.appRouter->location(), u"/phim/phim-1"_s);
+        stand.appRouter->pop();
+        QTRY_VERIFY(stand.find(u"tv-rank-tab-users"_s));
+
+        stand.find(u"tv-rank-tab-users"_s)->forceActiveFocus();
+        QTest::keyClick(stand.view.get(), Qt::Key_Return);
+        QTRY_COMPARE(stand.countNamed(u"leaderboard-me"_s), 1);
+        QCOMPARE(stand.countNamed(u"tv-two-columns-line"_s), 2);
+        QVERIFY(stand.find(u"tv-two-columns-header"_s));
+        QVERIFY(!stand.find(u"tv-rank-range-day"_s));
+        QTest::keyClick(stand.view.get(), Qt::Key_Down);
+        QVERIFY(stand.find(u"tv-rank-users"_s)->isAncestorOf(stand.view->activeFocusItem()));
+        const QString location = stand.appRouter->location();
+        QTest::keyClick(stand.view.get(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(stand.appRouter->location(), location);
+
+        stand.find(u"tv-rank-tab-movies"_s)->forceActiveFocus();
+        QTest::keyClick(stand.view.get(), Qt::Key_Return);
+        QTRY_VERIFY(stand.find(u"tv-rank-range-day"_s));
+        QVERIFY(stand.find(u"tv-rank-range-day"_s)->property("selected").toBool());
+    }
+
+    // Without network the error block's "Thử lại" takes the focus by itself.
+    void tvFailureFocusesRetry() {
+        ScheduleStand stand(layout::DeviceKind::tv);
+        stand.server().addFault({{"path", kRanking}, {"kind", "drop"}});
+        stand.open(u"/bang-xep-hang"_s, kTv);
+        QTRY_COMPARE(stand.focusedName(), u"kx-retry"_s);
+        QVERIFY(stand.find(u"tv-rank-error"_s)->isAncestorOf(stand.view->activeFocusItem()));
+        QCOMPARE(stand.find(u"ranking-error"_s)->property("title").toString(), u"Không có mạng"_s);
     }
 };
 

@@ -10,7 +10,7 @@
 namespace tavirelo::test {
 
 struct ScheduleStand : LoginScreenStand {
-    ScheduleStand() {
+    explicit ScheduleStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : LoginScreenStand(kind) {
         // The posters come from the stand-in, whose certificate only its test CA vouches for.
         QSslConfiguration::setDefaultConfiguration(server().sslConfiguration());
     }
@@ -47,6 +47,7 @@ struct ScheduleStand : LoginScreenStand {
         for (QQuickItem* item : allNamed(name)) texts.append(item->property("text").toString());
         return texts;
     }
+    QString focusedName() const { return view->activeFocusItem() ? view->activeFocusItem()->objectName() : QString(); }
     // Lays the page out over a few turns of the event loop.
     void settle() {
         for (int turn = 0; turn < 5; ++turn) {

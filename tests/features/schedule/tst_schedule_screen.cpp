@@ -1,6 +1,7 @@
 // The schedule page in the routed application against the local stand-in: the phone's day tabs on
 // Vietnam's day, an empty day and the jump to today, the desktop's week buttons, columns and favourites
-// filter, the way back, the reminder strip and a refused bell.
+// filter, the way back, the reminder strip and a refused bell; on the TV layout the first focus and the
+// column it scrolls to, the empty week and the labels of Vietnam's week.
 
 #include "schedule_stand.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 const QSize kPhone{700, 900};
 const QSize kDesktop{1500, 1000};
+const QSize kTv{1280, 720};
 // Saturday 7 March 2026 in Vietnam.
 const QDateTime kSaturdayNoon(QDate(2026, 3, 7), QTime(12, 0), Qt::UTC);
 
@@ -212,6 +214,70 @@ private slots:
         QCOMPARE(stand.find(u"kx-snack-bar"_s)->property("text").toString(),
                  u"Không đổi được nhắc lịch chiếu. Thử lại sau."_s);
         QCOMPARE(bell->property("following"), QVariant(false));
+    }
+
+    // The first show of today takes the focus and its column is wholly in view: on a Sunday the last one.
+    void tvFocusesTodaysFirstShow_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("column");
+        QTest::newRow("Monday") << QDate(2026, 3, 2) << 0;
+        QTest::newRow("Sunday") << QDate(2026, 3, 8) << 6;
+    }
+    void tvFocusesTodaysFirstShow() {
+        QFETCH(QDate, today);
+        QFETCH(int, column);
+        ScheduleStand stand(layout::DeviceKind::tv);
+        stand.setVietnamTime(QDateTime(today, QTime(12, 0), Qt::UTC));
+        stand.open(u"/lich-chieu"_s, kTv);
+        QTRY_VERIFY(stand.focusedName().startsWith(u"tv-schedule-show-"_s));
+        QQuickItem* day = stand.find(u"tv-schedule-day-%1"_s.arg(column));
+        QVERIFY(day->isAncestorOf(stand.view->activeFocusItem()));
+        QCOMPARE(stand.find(u"tv-schedule-date-%1"_s.arg(column))->property("text").toString(), u"Hôm nay"_s);
+        QQuickItem* days = stand.find(u"tv-schedule-days"_s);
+        const QRectF shown = days->mapRectToScene(days->boundingRect());
+        QTRY_VERIFY(shown.contains(day->mapRectToScene(day->boundingRect())));
+    }
+
+    // Today (Tuesday) has no show: the first day with shows, Monday first, takes the focus. The labels
+    // come from Vietnam's clock, a week later than the dates the service sent.
+    void tvFollowsVietnamsWeekWhateverTheServiceSays() {
+        ScheduleStand stand(layout::DeviceKind::tv);
+        stand.setVietnamTime(QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC));
+        stand.serveSchedule(weekWithAnEmptyTuesday());
+        stand.open(u"/lich-chieu"_s, kTv);
+        QTRY_VERIFY(stand.focusedName().startsWith(u"tv-schedule-show-"_s));
+        QVERIFY(stand.find(u"tv-schedule-day-0"_s)->isAncestorOf(stand.view->activeFocusItem()));
+        QCOMPARE(stand.find(u"tv-schedule-range"_s)->property("text").toString(), u"09/03 – 15/03 · giờ Việt Nam"_s);
+        QCOMPARE(stand.find(u"tv-schedule-date-0"_s)->property("text").toString(), u"09/03"_s);
+        QCOMPARE(stand.find(u"tv-schedule-date-1"_s)->property("text").toString(), u"Hôm nay"_s);
+        QCOMPARE(stand.find(u"tv-schedule-date-2"_s)->property("text").toString(), u"11/03"_s);
+
+        // Right goes to the next day with shows; a column partly off screen scrolls wholly into view.
+        QTest::keyClick(stand.view.get(), Qt::Key_Right);
+        QVERIFY(stand.find(u"tv-schedule-day-2"_s)->isAncestorOf(stand.view->activeFocusItem()));
+        for (int i = 0; i < 4; ++i) QTest::keyClick(stand.view.get(), Qt::Key_Right);
+        QQuickItem* sunday = stand.find(u"tv-schedule-day-6"_s);
+        QVERIFY(sunday->isAncestorOf(stand.view->activeFocusItem()));
+        QQuickItem* days = stand.find(u"tv-schedule-days"_s);
+        QTRY_VERIFY(days->mapRectToScene(days->boundingRect()).contains(sunday->mapRectToScene(sunday->boundingRect())));
+    }
+
+    // A week without a scheduled show (its titles without a day do not count): "Tải lại" fetches it again.
+    void tvEmptyWeekOffersToReload() {
+        ScheduleStand stand(layout::DeviceKind::tv);
+        QJsonArray days;
+        for (int i = 0; i < 7; ++i)
+            days.append(QJsonObject{{u"date"_s, QDate(2026, 3, 2).addDays(i).toString(Qt::ISODate)}, {u"items"_s, QJsonArray()}});
+        stand.setVietnamTime(kSaturdayNoon);
+        stand.serveSchedule({{u"calendar"_s, days}, {u"week"_s, QJsonObject{{u"offset"_s, 0}}}, {u"days"_s, QJsonArray()},
+                             {u"unscheduled"_s, QJsonArray{QJsonObject{{u"id"_s, u"x"_s}, {u"alias"_s, u"x"_s}, {u"title"_s, u"X"_s}}}}});
+        stand.open(u"/lich-chieu"_s, kTv);
+        QTRY_VERIFY(stand.find(u"tv-schedule-empty"_s));
+        QCOMPARE(stand.find(u"tv-schedule-empty"_s)->property("title").toString(), u"Tuần này chưa có lịch chiếu"_s);
+        const int asked = stand.server().requestCount(u"/api/v1/schedule"_s);
+        QTRY_COMPARE(stand.focusedName(), u"kx-empty-action"_s);
+        QTest::keyClick(stand.view.get(), Qt::Key_Return);
+        QTRY_COMPARE(stand.server().requestCount(u"/api/v1/schedule"_s), asked + 1);
     }
 };
 

@@ -62,6 +62,15 @@ struct SearchStand : LoginScreenStand {
         }
     }
     void pressEnter() { QTest::keyClick(view.get(), Qt::Key_Return); }
+    // A key press as a plugged-in keyboard sends it; a held key repeats its press.
+    void pressKey(int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text, repeat);
+        QCoreApplication::sendEvent(view.get(), &press);
+    }
+    QString focusedName() const { return view->activeFocusItem() ? view->activeFocusItem()->objectName() : QString(); }
+    // The TV view's typed text and its results list.
+    QString tvText() const { return textOf(QStringLiteral("tv-search-text")); }
+    QObject* tvList() const { return view->rootObject()->findChild<QObject*>(QStringLiteral("tv-search-results")); }
     void settle() { settleScroll(*view, scroll()); }
     void scrollToEnd(qreal before = 0) { test::scrollToEnd(*view, scroll(), before); }
     void reveal(const QString& name) { revealIn(*view, scroll(), find(name)); }

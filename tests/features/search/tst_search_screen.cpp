@@ -1,6 +1,7 @@
 // The search page in the routed application against the local stand-in: typing, submitting and the
 // address as ways to commit a query, the recent searches, the filters, the phone's growing grid and the
-// desktop's pager, and the story block above the titles.
+// desktop's pager, and the story block above the titles; on the TV layout the on-screen keyboard, a
+// plugged-in keyboard, the hint for a short text and the count line.
 
 #include "search_stand.h"
 
@@ -17,6 +18,8 @@ QJsonObject storiesAnswer(int count) {
                                  {"author", "Tác giả A"}, {"chapterCount", 120}, {"audioChapterCount", i == 1 ? 4 : 0}});
     return {{"items", items}, {"page", 1}, {"limit", 6}, {"total", count}};
 }
+
+const QSize kTv{1280, 720};
 
 }  // namespace
 
@@ -253,6 +256,84 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!stand.find(u"search-stories-heading"_s));
         QVERIFY(stand.find(u"search-count"_s));
+    }
+
+    // Focus starts on "a"; "a" then "b" (right, select) shows "ab", whose titles come 350 ms after the
+    // second key. The blank and the erasers do nothing on an empty text and start no search.
+    void tvKeyboardTypesAndSearchesAfterTheDelay() {
+        SearchStand stand(layout::DeviceKind::tv);
+        stand.open(u"/tim-kiem"_s, kTv);
+        QTRY_COMPARE(stand.focusedName(), u"tv-search-key-a"_s);
+        QVERIFY(stand.find(u"tv-search-hint"_s));
+        for (const char* key : {"tv-search-space", "tv-search-backspace", "tv-search-clear"}) {
+            stand.find(QString::fromLatin1(key))->forceActiveFocus();
+            stand.pressEnter();
+            QCOMPARE(stand.tvText(), QString());
+        }
+        stand.advance(1000);
+        QCOMPARE(stand.searches(), 0);
+
+        stand.find(u"tv-search-key-a"_s)->forceActiveFocus();
+        stand.pressEnter();
+        stand.advance(200);
+        QTest::keyClick(stand.view.get(), Qt::Key_Right);
+        QCOMPARE(stand.focusedName(), u"tv-search-key-b"_s);
+        stand.pressEnter();
+        QCOMPARE(stand.tvText(), u"ab"_s);
+        stand.advance(349);
+        QVERIFY(stand.find(u"tv-search-hint"_s));
+        stand.advance(1);
+        QTRY_VERIFY(stand.find(u"tv-search-count"_s));
+        QCOMPARE(stand.searches(), 1);
+        QCOMPARE(stand.lastQuery(), QStringList({"q=ab", "page=1", "limit=20"}));
+
+        stand.find(u"tv-search-space"_s)->forceActiveFocus();
+        stand.pressEnter();
+        stand.pressEnter();
+        QCOMPARE(stand.tvText(), u"ab "_s);
+    }
+
+    // A plugged-in keyboard types as written, leaves other characters and shortcuts to the focus, and a
+    // held Backspace deletes one character per repeat.
+    void tvHardwareKeyboardTypes() {
+        SearchStand stand(layout::DeviceKind::tv);
+        stand.open(u"/tim-kiem?q=phim"_s, kTv);
+        QTRY_COMPARE(stand.focusedName(), u"tv-search-key-a"_s);
+        QCOMPARE(stand.tvText(), u"phim"_s);
+        stand.pressKey(Qt::Key_K, u"K"_s, Qt::ShiftModifier);
+        stand.pressKey(Qt::Key_Exclam, u"!"_s, Qt::ShiftModifier);
+        stand.pressKey(Qt::Key_A, u"\x01"_s, Qt::ControlModifier);
+        stand.pressKey(Qt::Key_A, u"a"_s, Qt::ControlModifier);
+        QCOMPARE(stand.tvText(), u"phimK"_s);
+        QCOMPARE(stand.focusedName(), u"tv-search-key-a"_s);
+        stand.pressKey(Qt::Key_Backspace, QString());
+        stand.pressKey(Qt::Key_Backspace, QString(), Qt::NoModifier, true);
+        stand.pressKey(Qt::Key_Backspace, QString(), Qt::NoModifier, true);
+        QCOMPARE(stand.tvText(), u"ph"_s);
+    }
+
+    // One character is not worth a search: the hint, no story block, no request.
+    void tvOneCharacterShowsTheHint() {
+        SearchStand stand(layout::DeviceKind::tv);
+        stand.open(u"/tim-kiem?q=n"_s, kTv);
+        QTRY_VERIFY(stand.find(u"tv-search-hint"_s));
+        QQuickItem* hint = stand.find(u"tv-search-hint"_s);
+        QCOMPARE(hint->property("title").toString(), u"Tìm phim"_s);
+        QCOMPARE(hint->property("detail").toString(), u"Nhập ít nhất 2 ký tự để tìm."_s);
+        QVERIFY(!stand.find(u"search-stories-section"_s));
+        QCOMPARE(stand.server().requestCount(SearchStand::kStories), 0);
+    }
+
+    // A service that says "total 0" beside its titles: the count line counts the titles.
+    void tvCountFallsBackToTheItems() {
+        SearchStand stand(layout::DeviceKind::tv);
+        QJsonArray items;
+        for (int i = 1; i <= 3; ++i)
+            items.append(QJsonObject{{"id", u"id-%1"_s.arg(i)}, {"alias", u"phim-%1"_s.arg(i)}, {"title", u"Phim %1"_s.arg(i)}});
+        stand.server().addFault({{"path", SearchStand::kSearch}, {"kind", "status"}, {"status", 200}, {"times", 1},
+                                 {"body", QJsonObject{{"items", items}, {"page", 1}, {"limit", 20}, {"total", 0}}}});
+        stand.open(u"/tim-kiem?q=phim"_s, kTv);
+        QTRY_COMPARE(stand.textOf(u"tv-search-count"_s), u"3 kết quả cho \"phim\""_s);
     }
 };
 

@@ -1,8 +1,10 @@
 // The TV display pieces: the canvas's scale rule, the QR box's code (read back from the drawn pixels),
-// the status line's icon and the input tile's spoken name and activation.
+// the status line's icon, the input tile's spoken name and activation, what a plugged-in keyboard types
+// and where the initial focus goes.
 
 #include "qr_reader.h"
 #include "snippet_view.h"
+#include "ui/tv/tv_keys.h"
 
 #include <QtTest/QtTest>
 
@@ -44,6 +46,24 @@ TvInputTile {
     property int runs: 0
     x: 20; y: 20; width: 400
     label: "Email"; hint: "ban@vidu.vn"; action: () => runs++
+}
+)";
+
+// The second button is focused before the wrapper looks; `empty` wraps nothing that can take the focus.
+const QByteArray kInitialFocus = R"(
+import QtQuick
+import Tavirelo
+FocusScope {
+    focus: true
+    KxTvButton { objectName: "outside"; label: "Ngoài"; action: () => {} }
+    TvInitialFocus {
+        objectName: "wrapper"; y: 80; width: 400; height: 100
+        Row {
+            KxTvButton { objectName: "first"; label: "Một"; action: () => {} }
+            KxTvButton { objectName: "second"; label: "Hai"; action: () => {}; Component.onCompleted: forceActiveFocus() }
+        }
+    }
+    TvInitialFocus { objectName: "empty"; y: 200; width: 400; height: 60; Text { text: "Không có gì" } }
 }
 )";
 
@@ -154,6 +174,55 @@ private slots:
         QTest::keyClick(&view.window(), Qt::Key_Return);
         QTest::mouseClick(&view.window(), Qt::LeftButton, {}, {100, 60});
         QCOMPARE(view.root()->property("runs").toInt(), 1);
+    }
+
+    void hardwareKeysTypeOnlyNameCharacters_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");  // empty: nothing
+        QTest::newRow("capital kept") << int(QEvent::KeyPress) << u"K"_s << int(Qt::ShiftModifier) << u"K"_s;
+        QTest::newRow("digit") << int(QEvent::KeyPress) << u"7"_s << 0 << u"7"_s;
+        QTest::newRow("at sign") << int(QEvent::KeyPress) << u"@"_s << int(Qt::ShiftModifier) << u"@"_s;
+        QTest::newRow("keypad dot") << int(QEvent::KeyPress) << u"."_s << int(Qt::KeypadModifier) << u"."_s;
+        QTest::newRow("exclamation") << int(QEvent::KeyPress) << u"!"_s << int(Qt::ShiftModifier) << QString();
+        QTest::newRow("accented") << int(QEvent::KeyPress) << u"ă"_s << 0 << QString();
+        QTest::newRow("blank") << int(QEvent::KeyPress) << u" "_s << 0 << QString();
+        QTest::newRow("ctrl+a") << int(QEvent::KeyPress) << u"a"_s << int(Qt::ControlModifier) << QString();
+        QTest::newRow("alt+a") << int(QEvent::KeyPress) << u"a"_s << int(Qt::AltModifier) << QString();
+        QTest::newRow("meta+a") << int(QEvent::KeyPress) << u"a"_s << int(Qt::MetaModifier) << QString();
+        QTest::newRow("release") << int(QEvent::KeyRelease) << u"a"_s << 0 << QString();
+    }
+    void hardwareKeysTypeOnlyNameCharacters() {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        const std::optional<QChar> got = ui::tvHardwareChar(QEvent::Type(type), text, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(got ? QString(*got) : QString(), typed);
+    }
+
+    void backspaceCountsPressesAndRepeatsOnly() {
+        QVERIFY(ui::tvHardwareBackspace(QEvent::KeyPress, Qt::Key_Backspace));
+        QVERIFY(!ui::tvHardwareBackspace(QEvent::KeyRelease, Qt::Key_Backspace));
+        QVERIFY(!ui::tvHardwareBackspace(QEvent::KeyPress, Qt::Key_Delete));
+    }
+
+    // The wrapper leaves a focus already inside it alone, and does nothing without a focusable item.
+    void initialFocusKeepsAFocusedChild() {
+        test::SnippetView view(kInitialFocus, {.size = {500, 300}, .rootFillsWindow = true});
+        QTRY_COMPARE(view.window().activeFocusItem(), view.find(u"second"_s));
+        for (int frame = 0; frame < 3; ++frame) {
+            view.window().grabWindow();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(view.window().activeFocusItem(), view.find(u"second"_s));
+
+        view.find<QQuickItem>(u"outside"_s)->forceActiveFocus();
+        view.find<QQuickItem>(u"empty"_s)->setProperty("key", u"again"_s);
+        view.window().grabWindow();
+        QCoreApplication::processEvents();
+        QCOMPARE(view.window().activeFocusItem(), view.find(u"outside"_s));
     }
 };
 
