@@ -20,8 +20,8 @@ PaymentOrder order(const QString& id, std::optional<PaymentOrderStatus> status =
     made.amount = 259000;
     made.source = source;
     made.status = status;
-    made.createdAt = QDateTime(QDate(2026, 3, 3), QTime(9, 0), QTimeZone::UTC);
-    made.vipUntilAfter = QDateTime(QDate(2026, 9, 3), QTime(9, 0), QTimeZone::UTC);
+    made.createdAt = QDateTime(QDate(2026, 3, 3), QTime(9, 0), Qt::UTC);
+    made.vipUntilAfter = QDateTime(QDate(2026, 9, 3), QTime(9, 0), Qt::UTC);
     return made;
 }
 
@@ -49,7 +49,7 @@ private slots:
         PaymentOrder undated = order(u"B"_s);
         undated.createdAt = {};
         PaymentOrder fifth = order(u"C"_s);
-        fifth.createdAt = QDateTime(QDate(2026, 3, 5), QTime(8, 0), QTimeZone::UTC);
+        fifth.createdAt = QDateTime(QDate(2026, 3, 5), QTime(8, 0), Qt::UTC);
         const QList<PaymentOrder> given{third, undated, fifth};
         const QList<PaymentOrder> sorted = sortPaymentOrders(given);
         QStringList ids;

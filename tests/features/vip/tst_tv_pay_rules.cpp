@@ -83,7 +83,7 @@ private slots:
         TvPayState paid = inPhase(TvPayPhase::paid);
         QCOMPARE(tvPayBoxMessage(paid), u"Đã lên VIP"_s);
         paid.vip = VipStatus();
-        paid.vip->expiresAt = QDateTime(QDate(2027, 1, 8), QTime(12, 0), QTimeZone::UTC);
+        paid.vip->expiresAt = QDateTime(QDate(2027, 1, 8), QTime(12, 0), Qt::UTC);
         QCOMPARE(tvPayBoxMessage(paid), u"Đã lên VIP\nHạn mới 08/01/2027"_s);
         QCOMPARE(tvPayBoxMessage(inPhase(TvPayPhase::error)), u"Không tạo được mã thanh toán."_s);
         TvPayState failed = inPhase(TvPayPhase::error);

@@ -169,7 +169,7 @@ private slots:
         stand.controller.select(6);  // its create is due in 700 ms
         stand.service.holdStatus = false;
         emit stand.service.gate.opened();
-        QCOMPARE(stand.phase(), TvPayPhase::paid);
+        QTRY_COMPARE(stand.phase(), TvPayPhase::paid);  // the held reply resumes on the next turn
         QCOMPARE(stand.controller.state().months, std::optional<qint64>(1));
         QCOMPARE(stand.service.paidWith.size(), 1);
         QCOMPARE(stand.service.paidWith.first()->daysLeft, 37);

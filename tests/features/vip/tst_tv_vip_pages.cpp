@@ -25,7 +25,7 @@ QString focusedName(VipPageStand& stand) {
 void key(VipPageStand& stand, Qt::Key which) { QTest::keyClick(stand.view.get(), which); }
 
 // The virtual clock moved on, then the answers it set off let in.
-void advance(VipPageStand& stand, std::chrono::milliseconds by) {
+void passTime(VipPageStand& stand, std::chrono::milliseconds by) {
     stand.clock().advance(by);
     QTest::qWait(20);
 }
@@ -42,7 +42,7 @@ private slots:
         QTRY_VERIFY(stand.shown(u"tv-buy-vip-off"_s));
         QCOMPARE(stand.text(u"tv-vip-card-title"_s), u"Chưa có VIP"_s);
         QVERIFY(!stand.shown(u"tv-plan-6"_s));
-        advance(stand, 5s);
+        passTime(stand, 5s);
         QCOMPARE(stand.creates(), 0);
     }
 
@@ -52,25 +52,25 @@ private slots:
         QTRY_COMPARE(focusedName(stand), u"tv-plan-6"_s);
         QCOMPARE(stand.text(u"tv-buy-vip-status"_s), u"Đang tạo mã thanh toán…"_s);
         QVERIFY(stand.shown(u"tv-pay-qr-spinner"_s));
-        advance(stand, 699ms);
+        passTime(stand, 699ms);
         QCOMPARE(stand.creates(), 0);
-        advance(stand, 1ms);
+        passTime(stand, 1ms);
         QTRY_VERIFY(stand.text(u"tv-buy-vip-status"_s).startsWith(u"Đang chờ thanh toán · mã hết hạn sau 1"_s));
         QCOMPARE(stand.creates(), 1);
-        QCOMPARE(stand.server().lastRequest(VipPageStand::kCreatePath).value("body").toObject().value("months").toInt(), 6);
+        QCOMPARE(stand.server().lastRequestBody(VipPageStand::kCreatePath).value("months").toInt(), 6);
         QCOMPARE(stand.text(u"tv-buy-vip-price"_s), u"259.000 đ"_s);
         // Down past the one-year plan and straight back: no order for a plan passed over.
         key(stand, Qt::Key_Down);
         QCOMPARE(focusedName(stand), u"tv-plan-12"_s);
         QCOMPARE(stand.text(u"tv-buy-vip-price"_s), u"469.000 đ"_s);
-        advance(stand, 300ms);
+        passTime(stand, 300ms);
         key(stand, Qt::Key_Up);
         QCOMPARE(focusedName(stand), u"tv-plan-6"_s);
-        advance(stand, 1s);
+        passTime(stand, 1s);
         QCOMPARE(stand.creates(), 1);  // the six-month order came back from the cache
         key(stand, Qt::Key_Up);
         QCOMPARE(focusedName(stand), u"tv-plan-1"_s);
-        advance(stand, 700ms);
+        passTime(stand, 700ms);
         QTRY_COMPARE(stand.creates(), 2);
     }
 
@@ -83,14 +83,16 @@ private slots:
         QTRY_COMPARE(focusedName(stand), u"tv-pay-back"_s);
         QVERIFY(stand.text(u"tv-pay-status"_s).startsWith(u"Đang chờ thanh toán · mã hết hạn sau "_s));
         // To the second of the expiry; the service still says pending.
-        advance(stand, std::chrono::milliseconds(stand.clock().nowUtc().msecsTo(order.expiresAt)) + 1s);
+        passTime(stand, std::chrono::milliseconds(stand.clock().nowUtc().msecsTo(order.expiresAt)) + 1s);
         QTRY_VERIFY(stand.shown(u"tv-pay-recreate"_s));
         QCOMPARE(stand.text(u"tv-pay-status"_s), u"Mã QR đã hết hạn. Tạo lại mã để thanh toán tiếp."_s);
         QTRY_COMPARE(focusedName(stand), u"tv-pay-recreate"_s);
+        stand.settle(order.orderCode, u"EXPIRED"_s);  // else the service hands the same order back
         key(stand, Qt::Key_Return);
         QTRY_VERIFY(stand.appRouter->location() != paymentPath(order.orderCode, true));
         QVERIFY(stand.appRouter->location().endsWith(u"&from=movie"_s));
-        QTRY_VERIFY(stand.shown(u"tv-pay-stage-false-true"_s));
+        const QString code = QUrlQuery(QUrl(stand.appRouter->location()).query()).queryItemValue(u"order"_s);
+        QTRY_COMPARE(stand.text(u"tv-pay-order"_s), u"Mã đơn: "_s + code);
     }
 
     void backAfterPayingLeavesAsPaid() {
@@ -121,8 +123,9 @@ private slots:
 
     void theHistoryPairsCardsAndItsBackFallsBackToTheAccount() {
         VipPageStand stand(layout::DeviceKind::tv);
+        stand.open(u"/"_s, kTv);
         stand.order(6);
-        stand.open(u"/lich-su-thanh-toan"_s, kTv);
+        stand.appRouter->go(u"/lich-su-thanh-toan"_s);
         QTRY_VERIFY(stand.shown(u"tv-history-card"_s));
         QTRY_COMPARE(focusedName(stand), u"tv-history-summary"_s);
         QCOMPARE(stand.countNamed(u"tv-history-row"_s), 1);

@@ -54,8 +54,9 @@ private slots:
         QFETCH(QString, card);
         VipPageStand stand(kind);
         waitForTask(stand.session.s.auth.login(kKhang, kKhangPassword));
+        stand.open(u"/"_s, size);
         stand.order(6);  // one waiting order besides the account's paid and expired ones
-        stand.open(u"/lich-su-thanh-toan"_s, size);
+        stand.appRouter->go(u"/lich-su-thanh-toan"_s);
         QTRY_VERIFY(stand.shown(card));
         QFETCH(QString, name);
         shoot(stand.view.get(), name);
@@ -72,9 +73,9 @@ private slots:
         test::TvReminderStand tv;
         QTRY_COMPARE(tv.stand->focused(), u"tv-reminder-plan-6"_s);
         tv.scheduler.advance(700ms);
-        QTRY_VERIFY(tv.stand->view->findShown(u"tv-qr"_s));
+        QTRY_VERIFY(tv.stand->shown(u"tv-qr"_s));
         shoot(&tv.stand->view->window(), u"tv-vip-reminder"_s);
-        const QString qr = tv.stand->view->findShown(u"tv-qr"_s)->property("text").toString();
+        const QString qr = tv.stand->shown(u"tv-qr"_s)->property("text").toString();
         QCOMPARE(test::readQrCode(tv.stand->view->window().grabWindow()), std::optional<QString>(qr));
     }
 

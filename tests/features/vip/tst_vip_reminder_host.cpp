@@ -5,6 +5,7 @@
 
 #include "vip_reminder_stand.h"
 
+#include <QtCore/QUrlQuery>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
@@ -149,7 +150,7 @@ void TestVipReminderHost::onTvTheInitialPlanOrdersAfterItsRestAndEscapeCloses() 
     QCOMPARE(tv.creates(), 0);
     tv.scheduler.advance(std::chrono::milliseconds(1));
     QTRY_COMPARE(tv.creates(), 1);
-    QTRY_VERIFY(tv.stand->view->findShown(u"tv-qr"_s));
+    QTRY_VERIFY(tv.stand->shown(u"tv-qr"_s));
     QTest::keyClick(&tv.stand->view->window(), Qt::Key_Escape);
     QTRY_VERIFY(!tv.stand->shown(u"tv-vip-reminder"_s));
     // Its controller went with it: nothing polls any more.
@@ -160,12 +161,14 @@ void TestVipReminderHost::onTvAPaidRenewalSaysSoAndClosesThreeSecondsLater() {
     TvReminderStand tv;
     QTRY_COMPARE(tv.stand->focused(), u"tv-reminder-plan-6"_s);
     tv.scheduler.advance(std::chrono::milliseconds(700));
-    QTRY_VERIFY(tv.stand->view->findShown(u"tv-qr"_s));
-    // The order just made is the newest of the account's history.
-    const PaymentHistory history = waitForTask(PaymentHistoryRepository(tv.api.api).history());
-    QVERIFY(!history.orders.isEmpty());
-    const QString code = history.orders.first().orderId;
-    QCOMPARE(history.orders.first().status, std::optional<PaymentOrderStatus>(PaymentOrderStatus::pending));
+    QTRY_VERIFY(tv.stand->shown(u"tv-qr"_s));
+    // The order on screen is the one its first poll asks for.
+    tv.scheduler.advance(std::chrono::seconds(3));
+    QTRY_COMPARE(tv.api.server.requestCount(u"/api/v1/payments/status"_s, "GET"), 1);
+    const QString code =
+        QUrlQuery(tv.api.server.lastRequest(u"/api/v1/payments/status"_s).value("query").toString()).queryItemValue(u"orderCode"_s);
+    QVERIFY(!code.isEmpty());
+    QTRY_VERIFY(tv.scheduler.hasPending(std::chrono::seconds(3)));  // the pending answer is in
     QCOMPARE(tv.api.server.admin("POST", u"/__admin/orders"_s, {{"orderCode", code}, {"status", "PAID"}}).status, 200);
     tv.scheduler.advance(std::chrono::seconds(3));
     QTRY_COMPARE(tv.stand->text(u"tv-reminder-footnote"_s), u"Đã thanh toán, VIP đã được cập nhật"_s);

@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // 08:05 on 1 March 2026 in Hồ Chí Minh City.
-const QDateTime kExpiry(QDate(2026, 3, 1), QTime(1, 5), QTimeZone::UTC);
+const QDateTime kExpiry(QDate(2026, 3, 1), QTime(1, 5), Qt::UTC);
 
 VipStatus vipOf(bool isVip, qint64 daysLeft, QDateTime expiresAt, bool superadmin = false) {
     VipStatus vip;

@@ -40,7 +40,7 @@ inline auth::SignedIn remindedUser(const QString& key, VipReminderStage stage, q
     state.user.id = u"65f1c2a9e4b0a1d2c3f40004"_s;
     state.vip.isVip = stage != VipReminderStage::expired;
     state.vip.daysLeft = daysLeft;
-    state.vip.expiresAt = QDateTime(QDate(2026, 3, 1), QTime(1, 5), QTimeZone::UTC);  // 08:05 in Hồ Chí Minh City
+    state.vip.expiresAt = QDateTime(QDate(2026, 3, 1), QTime(1, 5), Qt::UTC);  // 08:05 in Hồ Chí Minh City
     state.vip.reminder.stage = stage;
     state.vip.reminder.key = key;
     state.vip.reminder.showBanner = true;
@@ -72,9 +72,12 @@ struct ReminderStand {
                                                 routerProvider.overrideWithValue(&router)};
         overrides.insert(overrides.end(), extra.begin(), extra.end());
         view = std::make_unique<SnippetView>(kReminderHost, SnippetOptions{size, std::move(overrides), true});
+        // Keys and focus go to the active window only.
+        view->window().requestActivate();
+        QTest::qWaitForWindowActive(&view->window());
     }
 
-    QQuickItem* shown(const QString& name) { return view->findShown(name); }
+    QQuickItem* shown(const QString& name) { return findVisibleItem(view->window().contentItem(), name); }
     QString focused() {
         QQuickItem* item = view->window().activeFocusItem();
         return item ? item->objectName() : QString();

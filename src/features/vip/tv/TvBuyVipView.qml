@@ -175,7 +175,7 @@ FocusScope {
             id: content
 
             readonly property int initialMonths: root.page.selectedMonths
-            readonly property int selectedMonths: pay.months > 0 ? pay.months : initialMonths
+            readonly property int selectedMonths: payModel.months > 0 ? payModel.months : initialMonths
             readonly property var selectedView: {
                 const views = root.page.views
                 for (let i = 0; i < views.length; ++i) {
@@ -184,11 +184,11 @@ FocusScope {
                 }
                 return views.length > 0 ? views[0] : null
             }
-            readonly property string phase: pay.phase
+            readonly property string phase: payModel.phase
 
             focus: true
 
-            TvPayModel { id: pay }
+            TvPayModel { id: payModel }
 
             Keys.onUpPressed: event => { KxFocus.stepFocusWithin(content, false); event.accepted = true }
             Keys.onDownPressed: event => { KxFocus.stepFocusWithin(content, true); event.accepted = true }
@@ -228,12 +228,13 @@ FocusScope {
                             height: 84
                             radius: 16
                             semanticLabel: modelData.title + ", " + modelData.price
-                            action: () => pay.select(row.modelData.months, true)
-                            onFocusedChanged: if (focused) pay.select(row.modelData.months, false)
-                            Component.onCompleted: {
-                                if (modelData.months === content.initialMonths)
-                                    Qt.callLater(() => row.forceActiveFocus())
-                            }
+                            action: () => payModel.select(row.modelData.months, true)
+                            onFocusedChanged: if (focused) payModel.select(row.modelData.months, false)
+                            // Once the plans and the initial months have settled.
+                            Component.onCompleted: Qt.callLater(() => {
+                                if (row.modelData.months === content.initialMonths)
+                                    row.forceActiveFocus()
+                            })
 
                             background: Rectangle {
                                 radius: 16
@@ -301,7 +302,7 @@ FocusScope {
                     text: content.selectedView ? content.selectedView.price : ""
                 }
                 TvPayQrArea {
-                    pay: pay
+                    pay: payModel
                     size: 300
                     radius: 18
                     label: "Mã QR chuyển khoản PayOS"
@@ -310,7 +311,7 @@ FocusScope {
                 TvStatusLine {
                     objectName: "tv-buy-vip-status"
                     width: parent.width
-                    text: pay.statusText
+                    text: payModel.statusText
                     busy: content.phase === "creating" || content.phase === "waiting"
                     icon: content.phase === "closed" || content.phase === "error" ? KxIcons.alert : ""
                     colour: content.phase === "paid" ? "#ff6bd34e" : "#ffff8a65"

@@ -53,7 +53,7 @@ TvQrBox {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: !parent.paid
                 label: root.pay.phase === "error" ? "Thử lại" : "Tạo mã mới"
-                autofocus: true
+                autofocus: !parent.paid
                 action: parent.paid ? null : () => root.pay.retry()
             }
         }

@@ -12,7 +12,7 @@ FocusScope {
     property bool payments: true
     property var closeAction: null
 
-    readonly property string phase: pay.phase
+    readonly property string phase: payModel.phase
 
     objectName: "tv-vip-reminder"
     focus: true
@@ -21,7 +21,7 @@ FocusScope {
     Component.onCompleted: forceActiveFocus()
 
     TvPayModel {
-        id: pay
+        id: payModel
         payments: root.payments
         lingerAfterPaid: true
         onLingered: root.closeAction()
@@ -142,7 +142,7 @@ FocusScope {
             id: content
 
             readonly property int initialMonths: plans.selectedMonths
-            readonly property int currentMonths: pay.months > 0 ? pay.months : initialMonths
+            readonly property int currentMonths: payModel.months > 0 ? payModel.months : initialMonths
             readonly property var currentView: {
                 const views = plans.views
                 for (let i = 0; i < views.length; ++i) {
@@ -187,12 +187,13 @@ FocusScope {
                             height: 72
                             radius: 16
                             semanticLabel: modelData.months + " tháng, " + modelData.price
-                            action: () => pay.select(radio.modelData.months, true)
-                            onFocusedChanged: if (focused) pay.select(radio.modelData.months, false)
-                            Component.onCompleted: {
-                                if (modelData.months === content.initialMonths)
-                                    Qt.callLater(() => radio.forceActiveFocus())
-                            }
+                            action: () => payModel.select(radio.modelData.months, true)
+                            onFocusedChanged: if (focused) payModel.select(radio.modelData.months, false)
+                            // Once the plans and the initial months have settled.
+                            Component.onCompleted: Qt.callLater(() => {
+                                if (radio.modelData.months === content.initialMonths)
+                                    radio.forceActiveFocus()
+                            })
                             Accessible.role: Accessible.RadioButton
                             Accessible.checkable: true
                             Accessible.checked: selected
@@ -283,7 +284,7 @@ FocusScope {
                     text: "Quét để gia hạn bằng điện thoại"
                 }
                 TvPayQrArea {
-                    pay: pay
+                    pay: payModel
                     size: 240
                     radius: 16
                     label: "Mã QR thanh toán " + content.price
@@ -303,7 +304,7 @@ FocusScope {
                     size: 15
                     color: KxTheme.textMuted
                     text: root.phase === "paid" || root.phase === "closed" || root.phase === "error"
-                          ? pay.statusText : "TV tự cập nhật VIP khi thanh toán xong, không cần bấm gì thêm"
+                          ? payModel.statusText : "TV tự cập nhật VIP khi thanh toán xong, không cần bấm gì thêm"
                 }
             }
         }
