@@ -82,7 +82,7 @@ private slots:
     void tvBuyVip() {
         VipPageStand stand(layout::DeviceKind::tv);
         stand.open(u"/mua-vip"_s, {1280, 720});
-        QTRY_VERIFY(stand.shown(u"tv-plan-6"_s));
+        QTRY_VERIFY(stand.view->activeFocusItem() && stand.view->activeFocusItem()->objectName() == u"tv-plan-6"_s);
         stand.clock().advance(700ms);
         QTRY_VERIFY(stand.shown(u"tv-qr"_s));
         shoot(stand.view.get(), u"tv-buy-vip"_s);

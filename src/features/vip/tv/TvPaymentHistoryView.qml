@@ -106,9 +106,17 @@ FocusScope {
 
             ListView {
                 id: list
+
+                // The width of a row; the margins leave room for the focus ring inside the clip.
+                readonly property real rowWidth: width - leftMargin - rightMargin
+
                 objectName: "tv-history-list"
-                x: 48
-                width: parent.width - 96
+                x: 40
+                width: parent.width - 80
+                leftMargin: 8
+                rightMargin: 8
+                topMargin: 8
+                bottomMargin: 8
                 height: parent.height
                 visible: body.key === "data"
                 clip: true
@@ -119,7 +127,7 @@ FocusScope {
                 delegate: Loader {
                     required property int index
 
-                    width: list.width
+                    width: list.rowWidth
                     sourceComponent: index === 0 ? summary : cardRow
                     onLoaded: if (index > 0) {
                         item.cards = root.rows[index - 1]
@@ -127,7 +135,7 @@ FocusScope {
                     }
                 }
                 footer: Item {
-                    width: list.width
+                    width: list.rowWidth
                     height: empty.visible ? empty.implicitHeight + 18 : 0
 
                     KxEmptyState {
@@ -220,7 +228,7 @@ FocusScope {
                     required property var modelData
 
                     objectName: "tv-history-card"
-                    width: (list.width - 18) / 2
+                    width: (list.rowWidth - 18) / 2
                     height: card.implicitHeight
                     radius: 14
                     focusScale: 1.02

@@ -188,16 +188,19 @@ FocusScope {
                     objectName: "tv-pay-stage-" + countdown.loading + "-" + countdown.live
 
                     Flickable {
-                        x: 64
-                        y: 56
-                        width: parent.width - 64 - 380 - 64 - 48
-                        height: parent.height - 112
-                        contentHeight: column.implicitHeight
+                        x: 52
+                        y: 44
+                        width: parent.width - 52 - 380 - 64 - 36
+                        height: parent.height - 88
+                        contentHeight: column.implicitHeight + 24
                         clip: true
 
+                        // Room for the focus ring inside the clip.
                         Column {
                             id: column
-                            width: parent.width
+                            x: 12
+                            y: 12
+                            width: parent.width - 24
                             spacing: 16
 
                             Title { text: "Thanh toán" }
@@ -263,8 +266,8 @@ FocusScope {
                                 color: KxTheme.orange
                                 text: "Mua VIP trong app sẽ mở từ khoảng 20/12/2026. Hiện bạn gia hạn trên web cũ."
                             }
-                            TvActions {
-                                width: parent.width
+                            Row {
+                                spacing: 20
 
                                 KxTvButton {
                                     objectName: "tv-pay-recreate"
