@@ -43,6 +43,8 @@ Rectangle {
         // in the page's place.
         property string pageSource: ""
         property Component page: null
+        // The page the reminder host shows, taken when the update gate is made.
+        property Component hostedPage: null
         readonly property alias model: gateModel
 
         function loadPage() {
@@ -68,7 +70,8 @@ Rectangle {
             function follow() {
                 if (gateModel.phase === ConfigGateModel.Page) {
                     gate.loadPage()
-                    setSource("MandatoryUpdateGate.qml", { child: gate.page ? gate.page : emptyPage })
+                    gate.hostedPage = gate.page ? gate.page : emptyPage
+                    setSource("MandatoryUpdateGate.qml", { child: remindedPage })
                 } else if (gateModel.phase === ConfigGateModel.ErrorPage)
                     setSource("ConfigErrorPage.qml", { detail: Qt.binding(() => gateModel.errorDetail) })
                 else
@@ -85,6 +88,12 @@ Rectangle {
             function onRetry() { gateModel.retry() }
         }
         Component { id: emptyPage; Item {} }
+        // The page with the VIP expiry reminder over it, inside the update gate.
+        Component {
+            id: remindedPage
+
+            VipReminderHost { page: gate.hostedPage }
+        }
     }
 
     // Shown while the first configuration loads.

@@ -21,6 +21,8 @@
 #include "features/update/update_qml.h"
 #include "features/vip/purchase/purchase_providers.h"
 #include "features/vip/purchase/purchase_qml.h"
+#include "features/vip/history/payment_history_providers.h"
+#include "features/vip/tv/tv_pay_qml.h"
 #include "toolkit/scope/qml_provider_registry.h"
 
 namespace tavirelo {
@@ -42,6 +44,8 @@ void registerAppQmlProviders() {
     genres::registerGenreQmlProviders();
     search::registerSearchQmlProviders();
     vip::registerPurchaseQmlProviders();
+    vip::registerPaymentHistoryQmlProviders();
+    vip::registerTvPayQmlProviders();
     network::installApiFailureDetails();
     schedule::registerScheduleQmlProviders();
     ranking::registerRankingQmlProviders();

@@ -2,8 +2,8 @@ import QtQuick
 import Tavirelo
 
 // "/mua-vip": choose a VIP plan and pay for it. Phone: an order, then the payment page; desktop: the order
-// paid in the aside beside the plans. Both also sell the plan for linh thạch. Builds that sell no VIP show
-// the web-only page instead.
+// paid in the aside beside the plans (both also sell the plan for linh thạch); TV: the focused plan's QR
+// code beside the plans. Builds that sell no VIP show the web-only page instead.
 Rectangle {
     id: root
 
@@ -23,7 +23,8 @@ Rectangle {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: hides.value === true ? webOnly : KxLayout.layout === "desktop" ? desktop : phone
+        focus: true
+        sourceComponent: hides.value === true ? webOnly : KxLayout.layout === "tv" ? tv : KxLayout.layout === "desktop" ? desktop : phone
     }
     Component {
         id: webOnly
@@ -39,5 +40,10 @@ Rectangle {
         id: desktop
 
         BuyVipDesktop { page: pageModel }
+    }
+    Component {
+        id: tv
+
+        TvBuyVipView { page: pageModel }
     }
 }

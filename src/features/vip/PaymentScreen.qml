@@ -18,7 +18,13 @@ Rectangle {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: hides.value === true ? webOnly : payment
+        focus: true
+        sourceComponent: hides.value === true ? webOnly : KxLayout.layout === "tv" ? tvPayment : payment
+    }
+    Component {
+        id: tvPayment
+
+        TvPaymentView { orderCode: root.order }
     }
     Component {
         id: webOnly

@@ -33,6 +33,10 @@ QString checkoutHost() {
     return QString::fromUtf8(env::build_settings::checkoutHost);
 }
 
+std::optional<QUrl> allowedCheckoutUrl(const std::optional<QString>& text) {
+    return links::parseSafeHttpsUrl(text, {checkoutHost()});
+}
+
 QCoro::Task<bool> openCheckoutUrl(QString text, links::UrlLauncher opener) {
     const QStringList allowed{checkoutHost()};
     co_return co_await links::safeLaunchHttps(std::move(text), allowed, std::move(opener));

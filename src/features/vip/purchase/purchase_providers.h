@@ -62,6 +62,10 @@ inline const auto externalUrlOpenerProvider =
 // The host of the gateway's checkout pages (a build setting).
 QString checkoutHost();
 
+// The checkout address when it is https on the checkout host or one of its sub-domains, without user
+// information and on the default port; none otherwise.
+std::optional<QUrl> allowedCheckoutUrl(const std::optional<QString>& text);
+
 // Opens the gateway's checkout page with `opener` only when it is https on the checkout host or one of its
 // sub-domains, without user information and on the default port; false otherwise or when the opener fails.
 QCoro::Task<bool> openCheckoutUrl(QString text, links::UrlLauncher opener);

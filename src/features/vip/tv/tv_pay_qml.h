@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tavirelo::vip {
+
+// Makes the TV purchase views' providers known to QML.
+void registerTvPayQmlProviders();
+
+}  // namespace tavirelo::vip
