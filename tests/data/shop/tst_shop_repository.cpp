@@ -90,7 +90,7 @@ private slots:
     void aPurchaseWithTooLittleLinhthachIsRefused() {
         stand_->signIn(DevServer::freeUserId);
         const ApiException refused = failureOf<ApiException>(shop().buy(QStringLiteral("bach-ho-con")));
-        QCOMPARE(refused.code(), QStringLiteral("INSUFFICIENT_LINHTHACH"));
+        QCOMPARE(refused.code(), QStringLiteral("NOT_ENOUGH_LINHTHACH"));
         QCOMPARE(refused.statusCode(), std::optional(400));
         QCOMPARE(refused.message(), QStringLiteral("Bạn không đủ linh thạch."));
         QCOMPARE(refused.error().value("required"), QJsonValue(200));
