@@ -29,7 +29,7 @@ Column {
     }
     Loader {
         width: parent.width
-        active: root.progress !== null
+        active: !!root.progress
         sourceComponent: DonateProgressBar { progress: root.progress }
     }
     KxTextButton {
@@ -41,7 +41,7 @@ Column {
     Rectangle {
         objectName: "donate-closed"
         width: parent.width
-        visible: root.progress !== null && !root.progress.open
+        visible: !!root.progress && !root.progress.open
         implicitHeight: closedText.implicitHeight + 32
         radius: 14
         color: KxTheme.goldContainer
@@ -53,7 +53,7 @@ Column {
 
             anchors.centerIn: parent
             width: parent.width - 32
-            text: root.progress !== null && root.progress.closedReason === "goal_reached"
+            text: !!root.progress && root.progress.closedReason === "goal_reached"
                   ? "Quỹ đã đủ mục tiêu và đã đóng. Đa tạ hạo hữu đã đóng góp cho tông môn TAVIRELO."
                   : "Quỹ đang tạm đóng. Hạo hữu vui lòng quay lại sau."
             textStyle: KxTextStyles.body
@@ -64,12 +64,12 @@ Column {
     }
     DonateForm {
         width: parent.width
-        visible: root.progress !== null && root.progress.open && root.flow.order === undefined
+        visible: !!root.progress && root.progress.open && root.flow.order === undefined
         flow: root.flow
     }
     Loader {
         width: parent.width
-        active: root.progress !== null && root.progress.open && root.flow.order !== undefined
+        active: !!root.progress && root.progress.open && root.flow.order !== undefined
         visible: active
         sourceComponent: DonateQrPanel { order: root.flow.order; flow: root.flow }
     }

@@ -8,7 +8,7 @@ Column {
 
     required property DonateFlow flow
     readonly property var progress: flow.progress
-    readonly property var goals: progress !== null ? progress.goals : []
+    readonly property var goals: progress ? progress.goals : []
 
     objectName: "donate-form"
     spacing: 12

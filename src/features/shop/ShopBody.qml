@@ -101,6 +101,7 @@ Column {
             id: content
 
             width: parent.width
+            active: catalog.hasValue
             sourceComponent: root.currentTab === "__top" ? top : root.currentTab === "__inventory" ? inventory : catalogView
         }
         DragHandler {

@@ -20,10 +20,8 @@ QtObject {
             return Promise.reject(new Error(component.errorString()))
         const dialog = component.createObject(context, properties)
         return new Promise(resolve => {
-            dialog.closed.connect(() => {
-                resolve(dialog.result === true)
-                dialog.destroy()
-            })
+            // The dialog removes itself once closed.
+            dialog.closed.connect(() => resolve(dialog.result === true))
             dialog.open()
         })
     }

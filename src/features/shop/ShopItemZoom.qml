@@ -30,6 +30,7 @@ T.Popup {
     width: side + 40
     height: Math.min(column.implicitHeight + topPadding + bottomPadding, parent ? parent.height - 48 : 600)
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    onClosed: destroy()
     T.Overlay.modal: Rectangle { color: KxTheme.scrimSheet }
 
     background: Rectangle {

@@ -137,7 +137,7 @@ Rectangle {
             }
             Loader {
                 anchors.fill: parent
-                active: fund.hasValue && fund.failure === null
+                active: !!donation.progress && fund.failure === null
                 sourceComponent: donation.thanks !== undefined ? thanksPanel : content
             }
         }
@@ -184,6 +184,9 @@ Rectangle {
             id: panel
 
             readonly property bool waiting: donation.order !== undefined
+
+            // The panel that replaces the other takes the focus: "Đổi số tiền" once waiting, else the create button.
+            onWaitingChanged: Qt.callLater(() => (waiting ? changeButton : createButton).forceActiveFocus())
 
             Flickable {
                 id: left
@@ -294,6 +297,8 @@ Rectangle {
                         }
                         TvFit {
                             child: KxTvButton {
+                                id: createButton
+
                                 objectName: "tv-donate-create"
                                 label: donation.busy ? "Đang tạo mã…" : "Tạo mã QR PayOS"
                                 autofocus: true
@@ -328,6 +333,8 @@ Rectangle {
                             width: parent.width
 
                             KxTvButton {
+                                id: changeButton
+
                                 objectName: "tv-donate-change"
                                 label: "Đổi số tiền"
                                 autofocus: true

@@ -31,6 +31,7 @@ T.Popup {
     width: Math.min(900, parent ? parent.width - 48 : 900)
     height: Math.min(row.implicitHeight + topPadding + bottomPadding, parent ? parent.height - 48 : 600)
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    onClosed: destroy()
     T.Overlay.modal: Rectangle { color: KxTheme.scrimTv }
 
     background: Rectangle {

@@ -30,12 +30,10 @@ QVariant DonateFlow::progressValue() const {
 }
 
 void DonateFlow::setProgress(const QVariant& progress) {
-    if (progress.canConvert<DonateProgress>() && !progress.isNull()) {
-        progress_ = qvariant_cast<DonateProgress>(progress);
-        chosenGoal_ = reconcileDonateGoal(progress_->goals, chosenGoal_);
-    } else {
-        progress_.reset();
-    }
+    // No fund (a read in progress or failed) keeps the last one.
+    if (progress.metaType() != QMetaType::fromType<DonateProgress>()) return;
+    progress_ = qvariant_cast<DonateProgress>(progress);
+    chosenGoal_ = reconcileDonateGoal(progress_->goals, chosenGoal_);
     emit changed();
 }
 

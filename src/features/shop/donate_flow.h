@@ -32,7 +32,7 @@ class DonateFlow : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // The fund as last read (a DonateProgress), or null.
+    // The fund as last read (a DonateProgress), or null before the first; anything else keeps the last.
     Q_PROPERTY(QVariant progress READ progressValue WRITE setProgress NOTIFY changed)
     // The TV view: amounts come from chips and the fund-missing text is the short one.
     Q_PROPERTY(bool tv MEMBER tv_ NOTIFY changed)
