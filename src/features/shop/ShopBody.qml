@@ -9,6 +9,8 @@ Column {
     property bool desktop: false
     property bool signedIn: false
     property ShopPageModel page
+    // The page's scroll, so that the catalogue draws only what shows.
+    property Flickable scroller: null
 
     // The tab the user chose; the first tab shows while it is not among the tabs.
     property var selectedTab: null
@@ -135,6 +137,7 @@ Column {
             desktop: root.desktop
             apiBase: root.apiBase
             busyItemId: root.page.busyItemId
+            scroller: root.scroller
             onAct: item => root.page.act(item, root.balance)
         }
     }

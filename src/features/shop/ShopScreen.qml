@@ -70,6 +70,8 @@ Rectangle {
         id: desktop
 
         Flickable {
+            id: desktopScroll
+
             objectName: "shop-scroll"
             contentHeight: desktopColumn.implicitHeight + 48
             boundsBehavior: Flickable.StopAtBounds
@@ -111,7 +113,13 @@ Rectangle {
                 Component {
                     id: desktopBody
 
-                    ShopBody { desktop: true; page: shop; signedIn: root.signedIn; onOpen: path => root.open(path) }
+                    ShopBody {
+                        desktop: true
+                        page: shop
+                        signedIn: root.signedIn
+                        scroller: desktopScroll
+                        onOpen: path => root.open(path)
+                    }
                 }
             }
         }
@@ -136,6 +144,8 @@ Rectangle {
                 id: phoneBody
 
                 Flickable {
+                    id: phoneScroll
+
                     objectName: "shop-scroll"
                     contentHeight: phoneContent.implicitHeight + 32
                     boundsBehavior: Flickable.StopAtBounds
@@ -149,6 +159,7 @@ Rectangle {
                         width: parent.width - 32
                         page: shop
                         signedIn: root.signedIn
+                        scroller: phoneScroll
                         onOpen: path => root.open(path)
                     }
                 }

@@ -11,7 +11,8 @@ ShopGrid gridOf(double width, double minimum, double gap, int fewest, int most) 
     const double usable = std::max(0.0, width);
     const int fit = int(std::floor((usable + gap) / (minimum + gap)));
     const int columns = std::clamp(fit, fewest, most);
-    return {columns, std::max(0.0, (usable - gap * (columns - 1)) / columns), gap};
+    // Whole pixels, so that a row of tiles never wraps by a rounding error.
+    return {columns, std::max(0.0, std::floor((usable - gap * (columns - 1)) / columns)), gap};
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace tavirelo::shop {
 
 struct ShopGrid {
     int columns = 1;
-    double tileWidth = 0;
+    double tileWidth = 0;  // whole pixels
     double gap = 0;
 };
 

@@ -21,15 +21,15 @@ private slots:
         QTest::addColumn<double>("width");
         QTest::addColumn<int>("columns");
         QTest::addColumn<double>("tileWidth");
-        QTest::newRow("desktop 1240") << u"desktop"_s << 1240.0 << 5 << 235.2;
+        QTest::newRow("desktop 1240") << u"desktop"_s << 1240.0 << 5 << 235.0;
         QTest::newRow("desktop narrow") << u"desktop"_s << 200.0 << 1 << 200.0;
-        QTest::newRow("desktop wide") << u"desktop"_s << 5000.0 << 12 << (5000.0 - 16 * 11) / 12;
+        QTest::newRow("desktop wide") << u"desktop"_s << 5000.0 << 12 << 402.0;
         QTest::newRow("phone 360") << u"phone"_s << 328.0 << 2 << 159.0;
         QTest::newRow("phone narrow") << u"phone"_s << 200.0 << 2 << 95.0;
-        QTest::newRow("tv 1000") << u"tv"_s << 1000.0 << 4 << (1000.0 - 54) / 4;
-        QTest::newRow("tv 600") << u"tv"_s << 600.0 << 3 << (600.0 - 36) / 3;
-        QTest::newRow("tv 1600") << u"tv"_s << 1600.0 << 5 << (1600.0 - 72) / 5;
-        QTest::newRow("status 1240") << u"status"_s << 1240.0 << 3 << (1240.0 - 28) / 3;
+        QTest::newRow("tv 1000") << u"tv"_s << 1000.0 << 4 << 236.0;
+        QTest::newRow("tv 600") << u"tv"_s << 600.0 << 3 << 188.0;
+        QTest::newRow("tv 1600") << u"tv"_s << 1600.0 << 5 << 305.0;
+        QTest::newRow("status 1240") << u"status"_s << 1240.0 << 3 << 404.0;
         QTest::newRow("status 500") << u"status"_s << 500.0 << 2 << 243.0;
         QTest::newRow("status 200") << u"status"_s << 200.0 << 1 << 200.0;
     }
