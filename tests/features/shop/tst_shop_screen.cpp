@@ -118,6 +118,11 @@ private slots:
         QTest::mouseClick(stand.view.get(), Qt::LeftButton, {}, QPoint(2, 2));  // a tap outside
         QTRY_VERIFY(call->property("done").toBool());
         QTRY_VERIFY(!stand.shown(u"shop-item-zoom-viewer"_s));
+
+        call = callDialog(stand, u"ShopDialogs.showShopItemZoom(root, null, 'Thanh Vân Kiếm')"_s);
+        QTRY_VERIFY(stand.shown(u"shop-item-zoom-viewer"_s));
+        stand.press(Qt::Key_Escape);  // Back
+        QTRY_VERIFY(call->property("done").toBool());
     }
 
     void aTvItemWithoutAnActionOnlyCloses() {
