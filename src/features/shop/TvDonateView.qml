@@ -196,6 +196,8 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
 
+                TvFocusReveal { flickable: left }
+
                 Column {
                     id: leftColumn
 

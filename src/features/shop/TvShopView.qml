@@ -144,6 +144,8 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
 
+                TvFocusReveal { flickable: scroller }
+
                 Loader {
                     id: content
 

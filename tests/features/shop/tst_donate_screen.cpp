@@ -91,6 +91,7 @@ private slots:
         QVERIFY(stand.find(u"tv-donate-amount-50000"_s)->property("selected").toBool());
         QCOMPARE(stand.text(u"tv-donate-reward"_s), u"Nhận 100 linh thạch (1.000đ = 2 linh thạch)."_s);
         QTRY_COMPARE(stand.focused(), u"tv-donate-create"_s);
+        QTRY_VERIFY(stand.rectOf(u"tv-donate-create"_s).bottom() <= 720);  // scrolled into sight
         stand.press(Qt::Key_Return);
         QTRY_VERIFY(stand.shown(u"tv-donate-qr"_s));
         QTRY_COMPARE(stand.focused(), u"tv-donate-change"_s);

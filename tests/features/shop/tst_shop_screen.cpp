@@ -179,6 +179,9 @@ private slots:
         QTest::qWait(100);
         QVERIFY(!stand.shown(u"tv-shop-dialog-title"_s));
         QTRY_VERIFY_WITH_TIMEOUT(page->property("busyItemId").toString().isEmpty(), 5000);
+        // The purchase re-reads the bag, which lays its cards out anew.
+        QTRY_VERIFY(stand.shown(u"tv-shop-inv-tu-linh-dan"_s)
+                    && stand.rectOf(u"tv-shop-inv-tu-linh-dan"_s).x() > stand.rectOf(u"tv-shop-inv-tu-kim-ho-lo"_s).x());
         stand.click(u"tv-shop-inv-tu-kim-ho-lo"_s);
         QTRY_COMPARE(stand.text(u"tv-shop-dialog-title"_s), u"Tử Kim Hồ Lô"_s);
     }
