@@ -176,18 +176,18 @@ std::optional<Shop::Refusal> Shop::refusal(const User& user, const QJsonObject& 
     if (owned && !item.value(QStringLiteral("stackable")).toBool())
         return Refusal{409, QStringLiteral("ALREADY_OWNED"), QStringLiteral("Bạn đã sở hữu vật phẩm này.")};
     if (tuvi < numberOf(item, "requiredTuvi"))
-        return Refusal{403, QStringLiteral("TUVI_TOO_LOW"),
+        return Refusal{403, QStringLiteral("NOT_ENOUGH_TUVI"),
                        QStringLiteral("Cần %1 tu vi để mua vật phẩm này.").arg(numberOf(item, "requiredTuvi"))};
     const QString requiredRealm = textOf(item, "requiredRealm");
     if (!requiredRealm.isEmpty()) {
         const auto needed = std::find_if(realms_.cbegin(), realms_.cend(),
                                          [&](const QJsonObject& realm) { return textOf(realm, "name") == requiredRealm; });
         if (needed != realms_.cend() && realmLevel(tuvi) < needed - realms_.cbegin())
-            return Refusal{403, QStringLiteral("REALM_TOO_LOW"),
+            return Refusal{403, QStringLiteral("NOT_ENOUGH_TUVI"),
                            QStringLiteral("Cần đạt cảnh giới %1 để mua vật phẩm này.").arg(requiredRealm)};
     }
     if (numberOf(user.fixture, "linhthach") < numberOf(item, "price"))
-        return Refusal{400, QStringLiteral("INSUFFICIENT_LINHTHACH"), QStringLiteral("Bạn không đủ linh thạch.")};
+        return Refusal{400, QStringLiteral("NOT_ENOUGH_LINHTHACH"), QStringLiteral("Bạn không đủ linh thạch.")};
     return std::nullopt;
 }
 
@@ -235,7 +235,7 @@ HttpResponse Shop::buy(const HttpRequest& request, const Accounts::Caller& calle
         return apiError(404, QStringLiteral("ITEM_NOT_FOUND"), QStringLiteral("Không tìm thấy vật phẩm."));
     if (const std::optional<Refusal> refused = refusal(*caller.user, *found)) {
         QJsonObject extra;
-        if (refused->code == u"INSUFFICIENT_LINHTHACH")
+        if (refused->code == u"NOT_ENOUGH_LINHTHACH")
             extra = {{QStringLiteral("required"), numberOf(*found, "price")},
                      {QStringLiteral("balance"), numberOf(caller.user->fixture, "linhthach")}};
         return apiError(refused->status, refused->code, refused->message, extra);

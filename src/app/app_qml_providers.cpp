@@ -5,6 +5,7 @@
 #include "data/auth/auth_providers.h"
 #include "features/account/account_qml.h"
 #include "features/announcement/announcement_state.h"
+#include "features/shop/donate_qml.h"
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"
 #include "features/free_hd/free_hd_qml.h"
@@ -16,6 +17,7 @@
 #include "features/schedule/schedule_providers.h"
 #include "features/search/search_qml_providers.h"
 #include "features/settings/settings_qml_providers.h"
+#include "features/shop/shop_qml.h"
 #include "features/support/support_channels.h"
 #include "features/tv_login/tv_login_switch.h"
 #include "features/update/update_qml.h"
@@ -65,6 +67,8 @@ void registerAppQmlProviders() {
         return QString();
     });
     account::registerAccountQmlProviders();
+    shop::registerShopQmlProviders();
+    donate::registerDonateQmlProviders();
 }
 
 }  // namespace tavirelo

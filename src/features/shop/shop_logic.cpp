@@ -106,4 +106,10 @@ QString shopErrorMessage(const network::ApiException& error) {
     return error.message();
 }
 
+QList<LeaderboardPet> leaderboardGear(const LeaderboardEntry& entry) {
+    if (!entry.items.isEmpty()) return entry.items;
+    if (entry.pet) return {*entry.pet};
+    return {};
+}
+
 }  // namespace tavirelo::shop

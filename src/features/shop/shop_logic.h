@@ -7,6 +7,7 @@
 //     const ShopItemView card = shopItemView(item, balance);      // card.label, card.note when it cannot go ahead
 
 #include "core/network/api_exception.h"
+#include "data/shop/leaderboard.h"
 #include "data/shop/shop_catalog.h"
 #include "data/shop/shop_me.h"
 
@@ -73,5 +74,9 @@ std::optional<bool> swipeForward(std::optional<double> velocity);
 QString realmProgressText(qint64 tuvi, const Realm& realm);
 
 QString shopErrorMessage(const network::ApiException& error);
+
+// What a leaderboard entry shows as its gear: its equipped items, else its pet alone, else nothing (an
+// entry whose items came as a bare count has no list).
+QList<LeaderboardPet> leaderboardGear(const LeaderboardEntry& entry);
 
 }  // namespace tavirelo::shop

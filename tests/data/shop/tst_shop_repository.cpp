@@ -90,7 +90,7 @@ private slots:
     void aPurchaseWithTooLittleLinhthachIsRefused() {
         stand_->signIn(DevServer::freeUserId);
         const ApiException refused = failureOf<ApiException>(shop().buy(QStringLiteral("bach-ho-con")));
-        QCOMPARE(refused.code(), QStringLiteral("INSUFFICIENT_LINHTHACH"));
+        QCOMPARE(refused.code(), QStringLiteral("NOT_ENOUGH_LINHTHACH"));
         QCOMPARE(refused.statusCode(), std::optional(400));
         QCOMPARE(refused.message(), QStringLiteral("Bạn không đủ linh thạch."));
         QCOMPARE(refused.error().value("required"), QJsonValue(200));
@@ -106,8 +106,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::newRow("unknown item") << QStringLiteral("kiem-gia") << QStringLiteral("ITEM_NOT_FOUND") << 404;
         QTest::newRow("already owned") << QStringLiteral("tu-kim-ho-lo") << QStringLiteral("ALREADY_OWNED") << 409;
-        QTest::newRow("too few cultivation points") << QStringLiteral("can-khon-kinh") << QStringLiteral("TUVI_TOO_LOW") << 403;
-        QTest::newRow("too low a realm") << QStringLiteral("hoa-phuong-non") << QStringLiteral("REALM_TOO_LOW") << 403;
+        QTest::newRow("too few cultivation points") << QStringLiteral("can-khon-kinh") << QStringLiteral("NOT_ENOUGH_TUVI") << 403;
+        QTest::newRow("too low a realm") << QStringLiteral("hoa-phuong-non") << QStringLiteral("NOT_ENOUGH_TUVI") << 403;
     }
     void purchasesFollowTheShopsRules() {
         QFETCH(QString, itemId);

@@ -1,0 +1,84 @@
+// Screenshots of the shop and donation pages against the stand-in: the shop on the desktop, the bag on the
+// phone, the leaderboard, an item enlarged, the donation form, its QR code and a closed fund, and both TV
+// views.
+
+#include "screenshot.h"
+#include "shop_page_stand.h"
+
+#include <QtTest/QtTest>
+
+using namespace tavirelo;
+using namespace Qt::Literals::StringLiterals;
+using test::ShopPageStand;
+
+namespace {
+
+void shoot(ShopPageStand& stand, const QString& name) {
+    QTest::qWait(500);  // fonts, pictures and animations settle
+    QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
+}
+
+}  // namespace
+
+class TestShopScreensGui : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shopDesktop() {
+        ShopPageStand stand = ShopPageStand::cultivator();
+        stand.open(u"/tu-bao-cac"_s, {1280, 900});
+        QTRY_VERIFY(stand.shown(u"shop-status"_s));
+        QTRY_VERIFY(stand.shown(u"shop-item-thanh-van-kiem"_s));
+        shoot(stand, u"shop-desktop"_s);
+        stand.click(u"shop-tab-__top"_s);
+        QTRY_VERIFY(stand.shown(u"leaderboard-explanation"_s));
+        shoot(stand, u"shop-top"_s);
+        stand.click(u"shop-tab-phap-bao"_s);
+        QTRY_VERIFY(stand.shown(u"shop-item-zoom-tu-kim-ho-lo"_s));
+        stand.click(u"shop-item-zoom-tu-kim-ho-lo"_s);
+        QTRY_VERIFY(stand.shown(u"shop-item-zoom-close"_s));
+        shoot(stand, u"shop-zoom"_s);
+    }
+
+    void shopPhoneBag() {
+        ShopPageStand stand = ShopPageStand::cultivator(layout::DeviceKind::handheld);
+        stand.open(u"/tu-bao-cac"_s, {400, 860});
+        QTRY_VERIFY(stand.shown(u"shop-tab-__inventory"_s));
+        stand.click(u"shop-tab-__inventory"_s);
+        QTRY_VERIFY(stand.shown(u"shop-inventory-toggle-tu-kim-ho-lo"_s));
+        shoot(stand, u"shop-phone-bag"_s);
+    }
+
+    void donatePages() {
+        ShopPageStand stand(layout::DeviceKind::desktop, u"thuha.le@tavirelo.test"_s, u"ThuHa@Sakura99"_s);
+        stand.open(u"/donate"_s, {1280, 900});
+        QTRY_VERIFY(stand.shown(u"donate-quick-50000"_s));
+        stand.click(u"donate-quick-50000"_s);
+        shoot(stand, u"donate-form"_s);
+        stand.click(u"donate-create"_s);
+        QTRY_VERIFY(stand.shown(u"donate-qr"_s));
+        shoot(stand, u"donate-qr"_s);
+    }
+
+    void donateClosed() {
+        ShopPageStand stand(layout::DeviceKind::handheld);
+        stand.answer(u"/api/v1/donate"_s, QJsonObject{{"open", false}, {"closedReason", "goal_reached"}, {"goalVnd", 50000000},
+                                                      {"raisedVnd", 50000000}, {"percent", 100}, {"goalUsd", 2000}, {"donors", 214}});
+        stand.open(u"/donate"_s, {400, 860});
+        QTRY_VERIFY(stand.shown(u"donate-closed"_s));
+        shoot(stand, u"donate-closed"_s);
+    }
+
+    void tvViews() {
+        ShopPageStand stand = ShopPageStand::cultivator(layout::DeviceKind::tv);
+        stand.open(u"/tu-bao-cac"_s, {1280, 720});
+        QTRY_VERIFY(stand.shown(u"tv-shop-item-thanh-van-kiem"_s));
+        shoot(stand, u"tv-shop"_s);
+        stand.appRouter->go(u"/donate"_s);
+        QTRY_VERIFY(stand.shown(u"tv-donate-create"_s));
+        shoot(stand, u"tv-donate"_s);
+    }
+};
+
+QTEST_MAIN(TestShopScreensGui)
+#include "tst_shop_screens_gui.moc"
