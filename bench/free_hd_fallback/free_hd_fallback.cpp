@@ -3,7 +3,8 @@
 // error on the first source to the engine playing the second, in the full-screen player page (the page's
 // reaction, the engine finishing with the failed load, the new load), beside opening that second source
 // directly in the same engine, with no page, from the call to playing. Runs alternate; median and 95th
-// percentile of each. Without a display it starts itself again under Xvfb with Mesa's software OpenGL, as
+// percentile of each. A run whose page went on past the second source (a late report of the failed load
+// taken for the second's failure) is counted apart, not timed. Without a display it starts itself again under Xvfb with Mesa's software OpenGL, as
 // the gui tests run.
 
 #include <QtQml/QJSValue>  // before the router, whose header uses it without including it
@@ -18,6 +19,7 @@
 #include "../support/frame_times.h"
 #include "../support/stand_in_view.h"
 #include "../support/under_xvfb.h"
+#include "../support/wait_until.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
@@ -25,7 +27,6 @@
 #include <QtQuick/QQuickWindow>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,27 +54,22 @@ Rectangle {
 }
 )";
 
-bool waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < kTimeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
 // When the engine next reports an error and, after it, playing; nanoseconds of one monotonic timer.
 struct EngineMarks {
     QElapsedTimer clock;
     std::optional<qint64> error;
     std::optional<qint64> playing;
+    QMetaObject::Connection events;
 
     explicit EngineMarks(player::PlayerEngine& engine) {
         clock.start();
-        QObject::connect(&engine, &player::PlayerEngine::event, &engine, [this](const player::PlayerEvent& event) {
+        events = QObject::connect(&engine, &player::PlayerEngine::event, &engine, [this](const player::PlayerEvent& event) {
             if (std::holds_alternative<player::PlayerError>(event) && !error) error = clock.nsecsElapsed();
             const auto* state = std::get_if<player::PlayerStateChanged>(&event);
             if (state && state->state == player::PlayerState::playing && !playing) playing = clock.nsecsElapsed();
         });
     }
+    ~EngineMarks() { QObject::disconnect(events); }
     void reset() { error = playing = std::nullopt; }
 };
 
@@ -131,7 +127,7 @@ int main(int argc, char** argv) {
             marks.reset();
             scope.read(freeHdPlayerHandoffProvider)->put(args);
             loader->setProperty("active", true);
-            const bool played = waitUntil([&] { return marks.playing.has_value(); });
+            const bool played = bench::waitUntil([&] { return marks.playing.has_value(); }, kTimeoutMs);
             const int index = currentIndex(loader);
             loader->setProperty("active", false);
             stop(engine);
@@ -145,7 +141,7 @@ int main(int argc, char** argv) {
             video->setSize(standIn.view.size());
             const qint64 openedAt = marks.clock.nsecsElapsed();
             auto opening = engine.open(freeHdPlaybackRequest(args, 1));
-            const bool played = waitUntil([&] { return marks.playing.has_value(); });
+            const bool played = bench::waitUntil([&] { return marks.playing.has_value(); }, kTimeoutMs);
             video.reset();
             stop(engine);
             return played ? (*marks.playing - openedAt) / 1e6 : -1;
