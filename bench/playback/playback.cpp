@@ -8,6 +8,7 @@
 #include "core/player/mpv_player_engine.h"
 
 #include "../support/under_xvfb.h"
+#include "../support/wait_until.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -21,10 +22,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 using namespace tavirelo::player;
+using tavirelo::bench::waitUntil;
 
 namespace {
 
@@ -43,14 +44,6 @@ qint64 residentKiB() {
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     return -1;
-}
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
 }
 
 // Open to the first frame whose centre is not black, read back right after the scene was drawn. With

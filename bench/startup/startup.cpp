@@ -27,7 +27,7 @@ namespace {
 
 constexpr char kFirstFrameLine[] = "đã vẽ khung hình đầu tiên";
 constexpr char kStepMarker[] = "startup-timing: ";
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;  // a loaded machine moves single starts by tens of milliseconds
 
 qint64 steadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())

@@ -13,6 +13,13 @@ QString defaultModulePath() {
 }
 
 AppModule::AppModule(const QString& path) : library_(path) {
+#if !defined(__SANITIZE_ADDRESS__)
+    // On Linux the loader looks the module's symbols up in the module and its libraries first, instead of in
+    // every library the program loaded before reaching the module: some ten thousand of its relocations name
+    // its own vtables and type information, and loading it takes a fraction of the time. The program exports
+    // only copies of library templates, the same code either way. The sanitizers' runtime refuses such a load.
+    library_.setLoadHints(QLibrary::DeepBindHint);
+#endif
     if (!library_.load()) {
         error_ = library_.errorString().simplified();
         return;
