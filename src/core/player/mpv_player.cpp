@@ -220,12 +220,17 @@ void MpvPlayer::commandAsync(const QStringList& arguments,
 }
 
 void MpvPlayer::load(const QString& url) {
+    forgetLoad();
     command({QStringLiteral("loadfile"), url, QStringLiteral("replace")});
     // The playlist holds only this entry now; entries before it belong to earlier loads.
     bool ok = false;
     loadEntry_ = property(QStringLiteral("playlist/0/id")).value_or(QString()).toLongLong(&ok);
     if (!ok)
         loadEntry_ = 1;
+}
+
+void MpvPlayer::forgetLoad() {
+    loadEntry_ = 0;
     loadStarted_ = false;
     played_ = false;
     openFailure_.reset();

@@ -77,6 +77,10 @@ public:
     // Replaces what plays by the address. A load that ends with an error, or without a picture or a sound
     // played, is reported by openFailed; its end is reported as completed only after something played.
     void load(const QString& url);
+    // What the last load still reports (its end, its failure) no longer counts: a new load is being prepared.
+    void forgetLoad();
+    // Whether a load was asked for since the last forgetLoad.
+    bool hasCurrentLoad() const { return loadEntry_ > 0; }
     QList<MpvTrack> tracks() const { return tracks_; }
 
     // libmpv draws into one view at a time: the newest of the views that show this player and still exist

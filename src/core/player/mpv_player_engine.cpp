@@ -296,6 +296,9 @@ QCoro::Task<> MpvPlayerEngine::replaceUrl(QString url, double positionSec) {
 }
 
 QCoro::Task<> MpvPlayerEngine::load(double startSec) {
+    // The last load may still report its end while this one resolves its address: that end is not this one's.
+    if (!life_.isDisposed())
+        player_->forgetLoad();
     subtitleApplied_ = false;
     lastPositionSent_ = -1;
     mapper_->reset(startSec);
@@ -521,6 +524,8 @@ void MpvPlayerEngine::onLogLine(const QString& prefix, const QString& level, con
         if (onVideoOutputFailed_)
             onVideoOutputFailed_(message);
     }
+    if (!player_->hasCurrentLoad())
+        return;  // a load is being prepared: the lines are the last one's, whose failure was told
     if (subtitleLoads_ > 0 || subtitleSettling_)
         heldLines_.append({level, text});
     else

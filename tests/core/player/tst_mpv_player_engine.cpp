@@ -9,6 +9,7 @@
 #include "devserver.h"
 #include "task_wait.h"
 #include "toolkit/async/virtual_clock.h"
+#include "toolkit/async/detached.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtTest/QtTest>
@@ -307,6 +308,24 @@ private slots:
         QCOMPARE(probe.count<PlayerError>(), 0);
         QVERIFY(!probe.status().error);
         QVERIFY(!probe.hasExternalSubtitle());
+        server->clearFaults();
+    }
+
+    // The next source is asked for as soon as the first one fails, as the source fallback does: what the
+    // failed load still reports afterwards (its end, "failed to open") is not the next source's failure.
+    void aFailedLoadsLastWordsAreNotTheNextSources() {
+        server->clearFaults();
+        server->addFault({{"path", "/media/hls/master.m3u8"}, {"kind", "delay"}, {"delayMs", 500}});
+        EngineProbe probe;
+        const PlaybackRequest next = request(QStringLiteral("hls/master.m3u8"));
+        QObject::connect(&probe.engine, &PlayerEngine::event, &probe.engine, [&](const PlayerEvent& event) {
+            if (std::holds_alternative<PlayerError>(event) && probe.count<PlayerError>() == 1)
+                runDetached(probe.engine.open(next));
+        });
+        waitForTask(probe.engine.open(request(QStringLiteral("khong-co/master.m3u8"))));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.playing(), kPlayTimeoutMs);
+        QCOMPARE(probe.count<PlayerError>(), 1);
+        QVERIFY(!probe.status().error);
         server->clearFaults();
     }
 
