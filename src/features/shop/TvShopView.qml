@@ -139,8 +139,11 @@ Rectangle {
                 id: scroller
 
                 objectName: "tv-shop-scroll"
-                anchors { top: chips.bottom; topMargin: 6; left: parent.left; right: parent.right; bottom: parent.bottom }
-                contentHeight: content.implicitHeight + 44
+                // The clip reaches past the page's margins by the room a focused card's scale and ring take.
+                readonly property int ringRoom: 16
+
+                anchors { top: chips.bottom; topMargin: 6; left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: -ringRoom; rightMargin: -ringRoom }
+                contentHeight: content.implicitHeight + 36 + scroller.ringRoom
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
 
@@ -149,8 +152,9 @@ Rectangle {
                 Loader {
                     id: content
 
-                    y: 8
-                    width: parent.width
+                    x: scroller.ringRoom
+                    y: scroller.ringRoom
+                    width: parent.width - 2 * scroller.ringRoom
                     sourceComponent: root.currentTab === "__top" ? topView : root.currentTab === "__inventory" ? bagView : catalogView
                 }
             }

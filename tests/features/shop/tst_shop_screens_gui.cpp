@@ -73,6 +73,9 @@ private slots:
         ShopPageStand stand = ShopPageStand::cultivator(layout::DeviceKind::tv);
         stand.open(u"/tu-bao-cac"_s, {1280, 720});
         QTRY_VERIFY(stand.shown(u"tv-shop-item-thanh-van-kiem"_s));
+        // The first card of the row holds the focus: its ring and scale reach past the grid's left edge.
+        stand.find(u"tv-shop-item-thanh-van-kiem"_s)->forceActiveFocus();
+        QTRY_COMPARE(stand.focused(), u"tv-shop-item-thanh-van-kiem"_s);
         shoot(stand, u"tv-shop"_s);
         stand.appRouter->go(u"/donate"_s);
         QTRY_VERIFY(stand.shown(u"tv-donate-create"_s));
