@@ -137,6 +137,7 @@ private slots:
         QCOMPARE(views[2].tag, u"Tiết kiệm 44.000 đ"_s);
         QCOMPARE(views[2].note, u"Tiết kiệm 44.000 đ"_s);
         QCOMPARE(views[2].newExpiry, u"Hạn mới 05/03/2027"_s);
+        QCOMPARE(views[2].newExpiryDate, u"05/03/2027"_s);
         QCOMPARE(views[2].linhthach, 300);
     }
 

@@ -88,7 +88,10 @@ QList<VipPlanView> buildPlanViews(QList<VipPlan> plans) {
         if (!savingText.isEmpty()) note.append(savingText);
         if (each.exact) note.append(view.perMonth);
         view.note = note.join(u" · "_s);
-        if (plan.newExpiresAt.isValid()) view.newExpiry = u"Hạn mới "_s + formatDateVi(plan.newExpiresAt);
+        if (plan.newExpiresAt.isValid()) {
+            view.newExpiryDate = formatDateVi(plan.newExpiresAt);
+            view.newExpiry = u"Hạn mới "_s + view.newExpiryDate;
+        }
         view.linhthach = plan.linhthach;
         views.append(view);
     }

@@ -53,6 +53,7 @@ struct VipPlanView {
     Q_PROPERTY(QString tag MEMBER tag CONSTANT)
     Q_PROPERTY(QString note MEMBER note CONSTANT)
     Q_PROPERTY(QString newExpiry MEMBER newExpiry CONSTANT)
+    Q_PROPERTY(QString newExpiryDate MEMBER newExpiryDate CONSTANT)
     Q_PROPERTY(qint64 linhthach MEMBER linhthach CONSTANT)
 
 public:
@@ -63,6 +64,7 @@ public:
     QString tag;        // "Gia hạn tay" for one month, else the saving ("Tiết kiệm 12.000 đ") or empty
     QString note;       // the saving and the exact price per month, " · " between; may be empty
     QString newExpiry;  // "Hạn mới dd/MM/yyyy", empty without a new expiry
+    QString newExpiryDate;  // the date alone, for the TV reminder's "Hạn mới: dd/MM/yyyy"
     qint64 linhthach = 0;
 
     friend bool operator==(const VipPlanView&, const VipPlanView&) = default;

@@ -220,7 +220,7 @@ FocusScope {
                                         visible: text !== ""
                                         size: 14
                                         color: radio.selected ? "#ff47524a" : KxTheme.textMuted
-                                        text: radio.modelData.newExpiry
+                                        text: radio.modelData.newExpiryDate === "" ? "" : "Hạn mới: " + radio.modelData.newExpiryDate
                                     }
                                 }
                                 VipText {
