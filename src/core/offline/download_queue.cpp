@@ -54,17 +54,22 @@ void DownloadQueue::setWait(QueueWait wait) {
 }
 
 QCoro::Task<> DownloadQueue::start() {
+    const AliveToken alive = life_.alive();
     const QList<OfflineItem> items = co_await store_.all();
-    for (const OfflineItem& item : items)
+    for (const OfflineItem& item : items) {
+        if (!alive) co_return;
         if (item.status == OfflineStatus::downloading) co_await setStatus(item.id(), OfflineStatus::queued);
-    if (disposed_) co_return;
+    }
+    if (!alive || disposed_) co_return;
     kindWatch_ = connect(&kinds_, &NetworkKindProvider::changed, this, &DownloadQueue::onKind);
     armWindowTimer();
     co_await pump();
 }
 
 QCoro::Task<> DownloadQueue::enqueue(OfflineItem item) {
+    const AliveToken alive = life_.alive();
     const std::optional<OfflineItem> stored = co_await store_.get(item.id());
+    if (!alive) co_return;
     if (!stored) {
         OfflineItem queued = item;
         queued.status = OfflineStatus::queued;
@@ -76,7 +81,7 @@ QCoro::Task<> DownloadQueue::enqueue(OfflineItem item) {
     } else {
         co_await setStatus(item.id(), OfflineStatus::queued, true);
     }
-    co_await pump();
+    if (alive) co_await pump();
 }
 
 QCoro::Task<> DownloadQueue::pause(QString id) {
@@ -85,43 +90,53 @@ QCoro::Task<> DownloadQueue::pause(QString id) {
         co_await ended;
         co_return;
     }
+    const AliveToken alive = life_.alive();
     const std::optional<OfflineItem> stored = co_await store_.get(id);
-    if (stored && stored->status == OfflineStatus::queued) co_await setStatus(id, OfflineStatus::paused);
+    if (alive && stored && stored->status == OfflineStatus::queued) co_await setStatus(id, OfflineStatus::paused);
 }
 
 QCoro::Task<> DownloadQueue::resume(QString id) {
     retryTimes_.remove(id);
+    const AliveToken alive = life_.alive();
     const std::optional<OfflineItem> stored = co_await store_.get(id);
+    if (!alive) co_return;
     if (stored && (stored->status == OfflineStatus::paused || stored->status == OfflineStatus::failed))
         co_await setStatus(id, OfflineStatus::queued, true);
-    co_await pump();
+    if (alive) co_await pump();
 }
 
 QCoro::Task<> DownloadQueue::cancel(QString id) {
+    const AliveToken alive = life_.alive();
     if (task_ && runningId_ == id) {
         QFuture<void> ended = stopRunning(OfflineStatus::paused);
         co_await ended;
+        if (!alive) co_return;
     }
     co_await deletion_(id);
-    co_await pump();
+    if (alive) co_await pump();
 }
 
 QCoro::Task<> DownloadQueue::prioritize(QString id) {
+    const AliveToken alive = life_.alive();
     const std::optional<OfflineItem> stored = co_await store_.get(id);
-    if (!stored || (task_ && runningId_ == id) || stored->status == OfflineStatus::completed) co_return;
+    if (!alive || !stored || (task_ && runningId_ == id) || stored->status == OfflineStatus::completed) co_return;
     retryTimes_.remove(id);
     co_await store_.moveToFront(id);
+    if (!alive) co_return;
     if (stored->status == OfflineStatus::paused || stored->status == OfflineStatus::failed)
         co_await setStatus(id, OfflineStatus::queued, true);
+    if (!alive) co_return;
     QFuture<void> ended = stopRunning(OfflineStatus::queued);
     co_await ended;
-    co_await pump();
+    if (alive) co_await pump();
 }
 
 QCoro::Task<> DownloadQueue::setWifiOnly(bool wifiOnly) {
     wifiOnly_ = wifiOnly;
+    const AliveToken alive = life_.alive();
     if (task_) {
         const NetworkKind kind = co_await kinds_.current();
+        if (!alive) co_return;
         if (task_ && !allowed(kind)) stopRunning(OfflineStatus::queued);
     }
     co_await pump();
@@ -130,10 +145,12 @@ QCoro::Task<> DownloadQueue::setWifiOnly(bool wifiOnly) {
 QCoro::Task<> DownloadQueue::setWindow(std::optional<DownloadWindow> window) {
     window_ = window && window->isValid() ? window : std::nullopt;
     armWindowTimer();
+    const AliveToken alive = life_.alive();
     if (task_) {
         bool stop = !insideWindow();
         if (!stop) {
             const NetworkKind kind = co_await kinds_.current();
+            if (!alive) co_return;
             stop = !allowed(kind);
         }
         if (stop) {
@@ -141,7 +158,7 @@ QCoro::Task<> DownloadQueue::setWindow(std::optional<DownloadWindow> window) {
             co_await ended;
         }
     }
-    co_await pump();
+    if (alive) co_await pump();
 }
 
 QCoro::Task<> DownloadQueue::hold() {
@@ -158,12 +175,15 @@ QCoro::Task<> DownloadQueue::release() {
 }
 
 QCoro::Task<int> DownloadQueue::refreshSubtitles(QStringList ids) {
+    const AliveToken alive = life_.alive();
     int refreshed = 0;
     for (const QString& id : ids) {
-        if (disposed_) break;
+        if (!alive || disposed_) break;
         const std::unique_ptr<DownloadTask> task = makeTask_(id);
         try {
-            if (co_await task->refreshSubtitle()) ++refreshed;
+            // Named first: GCC 12 miscompiles a co_await inside a condition.
+            const bool done = co_await task->refreshSubtitle();
+            if (done) ++refreshed;
         } catch (...) {
         }
     }

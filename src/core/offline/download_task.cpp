@@ -260,7 +260,9 @@ private:
                 co_await refreshAddress(kExpiringText);
                 continue;
             }
-            if (co_await oneAnswer()) break;
+            // Named first: GCC 12 miscompiles a co_await inside a condition.
+            const bool complete = co_await oneAnswer();
+            if (complete) break;
         }
 
         const std::optional<QString> digest = co_await writer_->finish(); 

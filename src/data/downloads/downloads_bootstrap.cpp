@@ -4,8 +4,6 @@
 #include "core/settings/app_settings_store.h"
 #include "toolkit/async/detached.h"
 
-#include <QtCore/QPointer>
-
 namespace tavirelo::downloads {
 
 std::optional<DownloadsUser> downloadsUserOf(const std::optional<auth::SignedIn>& signedIn) {
@@ -16,15 +14,14 @@ std::optional<DownloadsUser> downloadsUserOf(const std::optional<auth::SignedIn>
 namespace {
 
 // Starts the queue with the Wi-Fi-only setting; false on a failure (the next account change tries again).
+// The queue is read through the ref after every wait: the scope, and the queue with it, may be gone by then
+// (the read throws).
 QCoro::Task<bool> startQueue(Ref ref, QString userId) {
     try {
         if (!userId.isEmpty()) co_await ref.read(downloadsServiceProvider)->pauseOtherAccounts(userId);
         const settings::AppSettings saved = co_await ref.future(settings::appSettingsProvider);
-        // The queue's provider can be rebuilt, and the queue deleted, while it starts.
-        const QPointer<offline::DownloadQueue> queue = ref.read(offline::downloadQueueProvider);
-        co_await queue->start();
-        if (!queue) co_return false;
-        co_await queue->setWifiOnly(saved.wifiOnlyDownloads());
+        co_await ref.read(offline::downloadQueueProvider)->start();
+        co_await ref.read(offline::downloadQueueProvider)->setWifiOnly(saved.wifiOnlyDownloads());
         co_return true;
     } catch (...) {
         co_return false;
