@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Tavirelo
 
 // The frame of the TV sign-in pages, on the TV canvas: an optional icon tile, the title, the message, an
@@ -18,8 +17,7 @@ AuthBackScope {
     property list<Item> actions
 
     function step(forward) {
-        if (KxFocus.stepFocusWithin(group, forward))
-            flickable.reveal(Window.activeFocusItem)
+        KxFocus.stepFocusWithin(group, forward)
     }
 
     Rectangle {
@@ -52,15 +50,7 @@ AuthBackScope {
                 contentWidth: width
                 contentHeight: Math.max(height, column.implicitHeight + 96)
 
-                // Scrolls just enough to show the item with a little room around it.
-                function reveal(item) {
-                    const top = item.mapToItem(column, 0, 0).y + column.y - 24
-                    const bottom = top + item.height + 48
-                    if (top < contentY)
-                        contentY = Math.max(0, top)
-                    else if (bottom > contentY + height)
-                        contentY = Math.min(contentHeight - height, bottom - height)
-                }
+                TvFocusReveal { flickable: flickable }
 
                 Column {
                     id: column
