@@ -2,6 +2,7 @@
 
 #include "core/db/app_database_provider.h"
 #include "toolkit/async/detached.h"
+#include "toolkit/async/next_turn.h"
 #include "toolkit/scope/qml_provider_registry.h"
 
 #include <QtCore/QJsonArray>
@@ -38,6 +39,9 @@ QStringList DismissedAnnouncements::build(Ref& ref) {
 
 QCoro::Task<> DismissedAnnouncements::load(db::AppDatabase* db) {
     const AliveToken alive = this->alive();
+    // A read answered at once would resume inside build(), before the state exists, and fail.
+    co_await nextTurn();
+    if (!alive) co_return;
     const QStringList stored = decodeDismissed(co_await db->getValue(kDismissedKey));
     if (!alive) co_return;
     QStringList ids = stored;
