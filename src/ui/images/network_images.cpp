@@ -7,20 +7,20 @@
 #include <QtNetwork/QNetworkDiskCache>
 #include <QtQml/QQmlEngine>
 
+#include <map>
 #include <memory>
 
 namespace tavirelo::ui {
 namespace {
 
-// Owns an engine's factory: a child of the engine, so it goes after the engine's loaders have stopped.
-class FactoryHolder final : public QObject {
-public:
-    FactoryHolder(QQmlEngine* engine, std::unique_ptr<NetworkImageAccessManagerFactory> factory)
-        : QObject(engine), factory_(std::move(factory)) {}
-
-private:
-    std::unique_ptr<NetworkImageAccessManagerFactory> factory_;
-};
+// One factory per cache folder, kept for the process: an engine's picture reader is a thread that is itself a
+// child of the engine and may still ask for a manager while the engine's children are being deleted.
+NetworkImageAccessManagerFactory* factoryFor(const QString& cacheDirectory) {
+    static std::map<QString, std::unique_ptr<NetworkImageAccessManagerFactory>> factories;
+    std::unique_ptr<NetworkImageAccessManagerFactory>& factory = factories[cacheDirectory];
+    if (!factory) factory = std::make_unique<NetworkImageAccessManagerFactory>(cacheDirectory);
+    return factory.get();
+}
 
 }  // namespace
 
@@ -49,13 +49,7 @@ void purgeMemoryImages() {
 }
 
 void installNetworkImages(QQmlEngine* engine, const QString& cacheDirectory) {
-    auto factory = std::make_unique<NetworkImageAccessManagerFactory>(cacheDirectory);
-    engine->setNetworkAccessManagerFactory(factory.get());
-    const QObjectList children = engine->children();
-    for (QObject* child : children) {
-        if (dynamic_cast<FactoryHolder*>(child)) delete child;
-    }
-    new FactoryHolder(engine, std::move(factory));
+    engine->setNetworkAccessManagerFactory(factoryFor(cacheDirectory));
 }
 
 }  // namespace tavirelo::ui

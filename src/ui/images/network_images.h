@@ -34,8 +34,8 @@ QString defaultImageCacheDirectory();
 // from the network (the pictures on screen stay until their items go).
 void purgeMemoryImages();
 
-// Gives `engine` a factory with a disk cache in `cacheDirectory`, replacing the one it had; call before the
-// engine loads its first picture. The factory lives as long as the engine.
+// Gives `engine` the factory with a disk cache in `cacheDirectory`, replacing the one it had; call before the
+// engine loads its first picture. Call it on the main thread; the factories live until the process ends.
 void installNetworkImages(QQmlEngine* engine, const QString& cacheDirectory = defaultImageCacheDirectory());
 
 }  // namespace tavirelo::ui
