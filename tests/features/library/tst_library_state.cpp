@@ -83,6 +83,9 @@ struct Stand : Clocked, test::StandInScope {
     }
 };
 
+// A refusal that must arrive after the test's next steps: long enough for them on a slow, busy build.
+constexpr int kLateAnswerMs = 2000;
+
 QStringList idsOf(const QList<FavoriteItem>& items) {
     QStringList ids;
     for (const FavoriteItem& item : items) ids.append(item.movie.alias);
@@ -126,7 +129,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(network::ApiException, waitForTask(s.favorites()->remove(items.at(1))));
         QCOMPARE(s.favoriteList(), items);
 
-        s.refuse(kFavorites + u"/*"_s, 500, 300);
+        s.refuse(kFavorites + u"/*"_s, 500, kLateAnswerMs);
         auto refused = s.favorites()->remove(items.at(2));
         QCOMPARE(waitForTask(s.favorites()->remove(items.at(0))), 0);
         QVERIFY_THROWS_EXCEPTION(network::ApiException, waitForTask(std::move(refused)));
@@ -160,7 +163,7 @@ private slots:
         QFETCH(bool, leave);
         Stand s;
         const QList<FavoriteItem> items = s.favoriteList();
-        s.refuse(kFavorites + u"/*"_s, 500, 400);
+        s.refuse(kFavorites + u"/*"_s, 500, kLateAnswerMs);
         auto refused = s.favorites()->remove(items.at(1));
         QTRY_COMPARE(s.deletes(kFavorites + u"/*"_s), 1);
         waitForTask(FavoriteRepository(s.stand.api).remove(items.at(1).movie.id));
@@ -261,7 +264,7 @@ private slots:
         Stand s;
         const QString movieId = Stand::idOf(s.historyList().items, u"the-gioi-hoan-my"_s);
         const RemovedEntries removed = s.history()->hideMovie(movieId);
-        s.refuse(kHistory + u"/*"_s, 500, 400);
+        s.refuse(kHistory + u"/*"_s, 500, kLateAnswerMs);
         auto refused = s.history()->commitHiddenMovie(movieId, removed);
         QTRY_COMPARE(s.deletes(kHistory + u"/*"_s), 1);
         waitForTask(HistoryEditRepository(s.stand.api).removeMovie(movieId));
