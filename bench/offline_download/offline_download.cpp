@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
     services.timers = &SystemTimerFactory::instance();
     services.progress = {};
 
+    // The stand-in hashes a media file when its address is first asked for (about 15 s for 2 GiB on a busy
+    // machine); that is the service's work, not the download's, so it is done before the clock runs.
+    test::waitForTask(fixture.api->downloadUrl(test::kChineseEpisode, test::kChineseSource));
+
     std::vector<double> oursTimes;
     std::vector<double> curlTimes;
     qint64 worstStallMs = 0;
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
             url, fixture.stand.server.caCertificatePath(), fixture.home.filePath(QStringLiteral("curl.bin")));
         if (!curlSeconds) return 1;
         curlTimes.push_back(*curlSeconds);
+        std::printf("round %d: ours %.2f s, curl %.2f s\n", round + 1, oursTimes.back(), *curlSeconds);
     }
     bench::printBesideCurl("download task, SHA-256 checked", kFileBytes, oursTimes, curlTimes);
     std::printf("%-36s %8lld ms (a 5 ms timer on the UI loop)\n", "longest UI loop stall", static_cast<long long>(worstStallMs));
