@@ -18,12 +18,17 @@ const QString kClose = QStringLiteral("Đóng");
 
 }  // namespace
 
+QCoro::Task<std::optional<qint64>> savedFolderFreeBytes(std::shared_ptr<const offline::FreeSpaceProvider> space,
+                                                        offline::DownloadSettings settings) {
+    if (!settings.hasLocation() || settings.storageId != offline::kWinFolderStorageId) co_return std::nullopt;
+    co_return co_await space->freeBytes(*settings.dir);
+}
+
 QCoro::Task<QList<offline::StorageLocation>> readDownloadLocations(ProviderScope& scope,
                                                                    QList<offline::StorageLocation> listed,
                                                                    offline::DownloadSettings settings) {
-    std::optional<qint64> savedFree;
-    if (settings.hasLocation() && settings.storageId == offline::kWinFolderStorageId)
-        savedFree = co_await scope.read(offline::freeSpaceProvider)->freeBytes(*settings.dir);
+    QCoro::Task<std::optional<qint64>> measuring = savedFolderFreeBytes(scope.read(offline::freeSpaceProvider), settings);
+    const std::optional<qint64> savedFree = co_await std::move(measuring);
     co_return downloadLocations(listed, settings, savedFree);
 }
 

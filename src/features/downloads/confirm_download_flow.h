@@ -27,6 +27,11 @@ inline const QString kVipInviteMessage = QStringLiteral("Tải phim về xem off
 // The invite; with payments allowed its "Mua VIP" opens the VIP purchase page.
 QCoro::Task<> showVipInvite(DownloadsView& view, ProviderScope& scope, QString message = kVipInviteMessage);
 
+// The free bytes of the saved Windows folder; none for any other location or when they cannot be read. It
+// holds the measure until it answers, whatever becomes of the scope it came from.
+QCoro::Task<std::optional<qint64>> savedFolderFreeBytes(std::shared_ptr<const offline::FreeSpaceProvider> space,
+                                                        offline::DownloadSettings settings);
+
 // The listed locations with the saved Windows folder, measured.
 QCoro::Task<QList<offline::StorageLocation>> readDownloadLocations(ProviderScope& scope,
                                                                    QList<offline::StorageLocation> listed,

@@ -11,6 +11,7 @@
 #include "toolkit/async/detached.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tavirelo::downloads {
 
@@ -99,16 +100,16 @@ void PhoneDownloadsState::attach(ProviderScope& scope, std::shared_ptr<Downloads
     follow(offline::downloadSettingsProvider, [this](const AsyncValue<offline::DownloadSettings>& settings) {
         settings_ = settings.valueOr({});
         savedFolderFree_.reset();
-        if (settings_.hasLocation() && settings_.storageId == offline::kWinFolderStorageId) {
-            const AliveToken alive = life_.alive();
-            runDetached([](PhoneDownloadsState* self, AliveToken alive, QString dir) -> QCoro::Task<> {
-                const std::optional<qint64> free = co_await self->scope_->read(offline::freeSpaceProvider)->freeBytes(dir);
-                if (!alive) co_return;
-                self->savedFolderFree_ = free;
-                emit self->changed();
-            }(this, alive, *settings_.dir));
-        }
         emit changed();
+        // The measure is started here, while the scope lives; the page may be gone when it answers.
+        QCoro::Task<std::optional<qint64>> measuring =
+            savedFolderFreeBytes(scope_->read(offline::freeSpaceProvider), settings_);
+        runDetached([](PhoneDownloadsState* self, AliveToken alive, QCoro::Task<std::optional<qint64>> measuring) -> QCoro::Task<> {
+            const std::optional<qint64> free = co_await std::move(measuring);
+            if (!alive || !free) co_return;
+            self->savedFolderFree_ = free;
+            emit self->changed();
+        }(this, life_.alive(), std::move(measuring)));
     });
     follow(downloadsFeaturesProvider, [this](const DownloadsFeatures&) { emit changed(); });
     follow(settings::appSettingsValueProvider, [this](const settings::AppSettings&) { emit changed(); });
@@ -453,8 +454,10 @@ QCoro::Task<> PhoneDownloadsState::runPickLocation() {
     } catch (...) {
     }
     if (!alive || !view->mounted()) co_return;
-    const std::optional<offline::StorageLocation> chosen =
-        co_await view->pickStorage(fresh.isEmpty() ? shownLocations() : fresh, *current, QStringLiteral("Lưu ở đây"));
+    // Named before the wait: GCC 12 destroys a temporary chosen inside an awaited call twice, releasing what it
+    // holds once too often.
+    const QList<offline::StorageLocation> offered = fresh.isEmpty() ? shownLocations() : fresh;
+    const std::optional<offline::StorageLocation> chosen = co_await view->pickStorage(offered, *current, QStringLiteral("Lưu ở đây"));
     if (!chosen || chosen->path == current->path || !alive || !view->mounted()) co_return;
 
     co_await scope.notifier(offline::downloadSettingsProvider)->setLocation(chosen->path, chosen->id);
@@ -484,14 +487,16 @@ QCoro::Task<> PhoneDownloadsState::runPickLocation() {
     }
     moveStatus_ = QStringLiteral("Đang chuyển 0/") + count + QStringLiteral(" tập…");
     emit changed();
+    // Named before the wait, as the offered list is: a callback built inside the awaited call is destroyed twice.
+    const std::function<void(int, int)> report = [this, alive, view](int done, int total) {
+        if (!alive || !view->mounted()) return;
+        moveStatus_ = QStringLiteral("Đang chuyển %1/%2 tập…").arg(done).arg(total);
+        emit changed();
+    };
     std::optional<MoveSummary> summary;
     try {
-        summary = co_await scope.read(downloadsServiceProvider)
-                      ->moveItems(moving, chosen->path, [this, alive, view](int done, int total) {
-                          if (!alive || !view->mounted()) return;
-                          moveStatus_ = QStringLiteral("Đang chuyển %1/%2 tập…").arg(done).arg(total);
-                          emit changed();
-                      });
+        QCoro::Task<MoveSummary> move = scope.read(downloadsServiceProvider)->moveItems(moving, chosen->path, report);
+        summary = co_await std::move(move);
     } catch (...) {
     }
     if (!alive || !view->mounted()) co_return;
