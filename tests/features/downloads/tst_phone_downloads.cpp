@@ -224,6 +224,10 @@ private slots:
         QTest::addColumn<qint64>("free");
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<bool>("moved");
+        QTest::newRow("2.5 GB") << 5 * kGB / 2
+                                << QStringList{QStringLiteral("pick"), QStringLiteral("confirm Chuyển các tập cũ sang Thẻ nhớ?"),
+                                               QStringLiteral("confirm Không đủ chỗ để chuyển")}
+                                << false;
         QTest::newRow("4 GB") << 4 * kGB
                               << QStringList{QStringLiteral("pick"), QStringLiteral("confirm Chuyển các tập cũ sang Thẻ nhớ?"),
                                              QStringLiteral("toast Đã chuyển 3 tập sang Thẻ nhớ")}
@@ -263,6 +267,9 @@ private slots:
             QCOMPARE(statuses.value(0), QStringLiteral("Đang chuyển 0/3 tập…"));
             QVERIFY(statuses.contains(QStringLiteral("Đang chuyển 3/3 tập…")));
             QCOMPARE(state_->moveStatus(), QString());
+        } else {
+            QCOMPARE(view_->questions.last().message, QStringLiteral("Thẻ nhớ chỉ còn 2,5 GB, cần 2,0 GB và giữ lại 1 GB cho máy."));
+            QVERIFY(statuses.isEmpty());
         }
     }
 };
