@@ -34,7 +34,7 @@ Rectangle {
         visible: button.busy
         size: 18
         color: KxTheme.textOnGold
-        label: "Đang tải"
+        semanticLabel: "Đang tải"
     }
     MouseArea {
         anchors.fill: parent

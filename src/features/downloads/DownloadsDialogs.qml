@@ -40,6 +40,7 @@ QtObject {
         const overlay = view.Window.window ? view.Window.window.contentItem : view
         const shown = component.status === Component.Ready ? component.createObject(overlay, properties) : null
         if (!shown) {
+            console.warn("downloads: " + file + ": " + component.errorString())
             receiver.answer(null)
             return
         }
