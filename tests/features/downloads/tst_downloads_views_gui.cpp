@@ -130,10 +130,12 @@ private slots:
         inputs.userId = kUser;
         ConfirmDownloadSheetModel sheet(inputs, {});
         QmlDownloadsView shown(view.root(), nullptr);
-        runDetached(shown.showConfirmSheet(&sheet));
+        QCoro::Task<std::optional<int>> showing = shown.showConfirmSheet(&sheet);
         QTRY_VERIFY(view.findShown(QStringLiteral("dl-big")));
         QTest::qWait(800);
         QVERIFY(!test::saveScreenshot(&view.window(), QStringLiteral("confirm_download_sheet")).isEmpty());
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, QPoint(200, 8));  // above the sheet: dismissed
+        QCOMPARE(waitForTask(std::move(showing)), std::nullopt);
     }
 
     void pickerAndInvite() {
@@ -145,7 +147,9 @@ private slots:
         QTRY_VERIFY(view.findShown(QStringLiteral("dl-pick-confirm")));
         QTest::qWait(800);
         QVERIFY(!test::saveScreenshot(&view.window(), QStringLiteral("storage_picker")).isEmpty());
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, view.rectOf(QStringLiteral("dl-pick-confirm")).center().toPoint());
+        // The sheet lives in the window's overlay, outside the snippet's items.
+        const QQuickItem* confirm = view.findShown(QStringLiteral("dl-pick-confirm"));
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, confirm->mapToScene(confirm->boundingRect().center()).toPoint());
         QTRY_VERIFY(!view.findShown(QStringLiteral("dl-pick-confirm")));
 
         runDetached(showVipInvite(shown, *ProviderScope::ofQmlObject(view.root())));
