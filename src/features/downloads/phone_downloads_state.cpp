@@ -7,6 +7,7 @@
 #include "core/settings/app_settings_store.h"
 #include "features/downloads/confirm_download_flow.h"
 #include "features/downloads/offline_player_providers.h"
+#include "features/downloads/phone_download_rows.h"
 #include "features/downloads/qml_downloads_view.h"
 #include "toolkit/async/detached.h"
 
@@ -24,17 +25,6 @@ namespace {
 const QString kUnderstood = QStringLiteral("Đã hiểu");
 const QString kClose = QStringLiteral("Đóng");
 
-// Finished records count their whole size, the others what is on the disk so far.
-qint64 sizeForTotals(const OfflineItem& item) {
-    return item.status == OfflineStatus::completed ? item.sizeBytes : item.downloadedBytes;
-}
-
-qint64 totalOf(const QList<OfflineItem>& items) {
-    qint64 total = 0;
-    for (const OfflineItem& item : items) total += sizeForTotals(item);
-    return total;
-}
-
 QCoro::Task<bool> removedLocally(DownloadsService* service, QString id) {
     try {
         co_await service->deleteLocal(id);
@@ -49,11 +39,6 @@ qint64 signatureOf(const QList<OfflineItem>& items) {
     for (const OfflineItem& item : items)
         if (item.status == OfflineStatus::completed) signature += item.sizeBytes;
     return signature;
-}
-
-QString thumbOf(const OfflineItem& item) {
-    const QString thumb = offline::metaString(item, QStringLiteral("thumb"));
-    return thumb.isEmpty() ? offline::metaString(item, QStringLiteral("poster")) : thumb;
 }
 
 }  // namespace
@@ -164,79 +149,12 @@ void PhoneDownloadsState::rebuildRows() {
         emit changed();
         return;
     }
-    const QList<OfflineItem> mine = own();
-    const QList<OfflineItem> queue = sortQueue(mine);
-    const QList<MovieGroup> groups = groupDone(mine);
-    const std::optional<QString> running = scope_->read(offline::downloadQueueProvider)->runningId();
-    QList<QVariantMap> next;
-    if (!queue.isEmpty()) {
-        next.append({{QStringLiteral("key"), QStringLiteral("section-queue")}, {QStringLiteral("kind"), QStringLiteral("section")},
-                     {QStringLiteral("title"), QStringLiteral("ĐANG TẢI")}});
-        for (const OfflineItem& item : queue) {
-            const QString id = item.id();
-            const std::optional<DownloadProgress> progress =
-                progress_.contains(id) ? std::optional(progress_.value(id)) : std::nullopt;
-            const qint64 total = progress && progress->sizeBytes >= 1 ? progress->sizeBytes : item.sizeBytes;
-            const qint64 done = progress ? progress->downloadedBytes : item.downloadedBytes;
-            const double fraction = total < 1 ? 0.0 : std::clamp(double(done) / double(total), 0.0, 1.0);
-            const bool problem = item.status == OfflineStatus::failed || (item.status == OfflineStatus::paused && item.errorCode);
-            const QueueWait wait = running == id ? QueueWait::none : wait_.value_or(QueueWait::none);
-            QString action;
-            QString actionLabel;
-            if (canPrioritize(item, mine)) {
-                action = QStringLiteral("prioritize");
-                actionLabel = QStringLiteral("Tải trước ") + fullTitleOf(item);
-            } else if (item.status == OfflineStatus::downloading || item.status == OfflineStatus::queued) {
-                action = QStringLiteral("pause");
-                actionLabel = QStringLiteral("Tạm dừng tải");
-            } else {
-                action = QStringLiteral("resume");
-                actionLabel = item.status == OfflineStatus::failed ? QStringLiteral("Thử tải lại") : QStringLiteral("Tiếp tục tải");
-            }
-            next.append({{QStringLiteral("key"), QStringLiteral("q-") + id},
-                         {QStringLiteral("kind"), QStringLiteral("queue")},
-                         {QStringLiteral("id"), id},
-                         {QStringLiteral("title"), fullTitleOf(item)},
-                         {QStringLiteral("line"), queueLine(item, progress, wait)},
-                         {QStringLiteral("fraction"), fraction},
-                         {QStringLiteral("problem"), problem},
-                         {QStringLiteral("action"), action},
-                         {QStringLiteral("actionLabel"), actionLabel},
-                         {QStringLiteral("thumb"), thumbOf(item)}});
-        }
-    }
-    if (!groups.isEmpty()) {
-        next.append({{QStringLiteral("key"), QStringLiteral("section-done")}, {QStringLiteral("kind"), QStringLiteral("section")},
-                     {QStringLiteral("title"), QStringLiteral("ĐÃ TẢI XONG")}});
-        for (const MovieGroup& group : groups) {
-            next.append({{QStringLiteral("key"), QStringLiteral("g-") + group.items.first().id()},
-                         {QStringLiteral("kind"), QStringLiteral("group")},
-                         {QStringLiteral("title"), group.title},
-                         {QStringLiteral("line"), QStringLiteral("%1 tập · ").arg(group.items.size()) + formatSize(group.totalBytes())}});
-            for (const OfflineItem& item : group.items) {
-                const QString id = item.id();
-                next.append({{QStringLiteral("key"), QStringLiteral("d-") + id},
-                             {QStringLiteral("kind"), QStringLiteral("done")},
-                             {QStringLiteral("id"), id},
-                             {QStringLiteral("title"), fullTitleOf(item)},
-                             {QStringLiteral("episodeTitle"), offline::episodeTitleOf(item)},
-                             {QStringLiteral("line"), formatSize(item.sizeBytes) + QStringLiteral(" · ") + watchText(item)},
-                             {QStringLiteral("error"), item.errorMessage.value_or(QString())},
-                             {QStringLiteral("thumb"), thumbOf(item)},
-                             {QStringLiteral("opening"), openingId_ == id}});
-            }
-        }
-    }
-    if (queue.isEmpty() && groups.isEmpty())
-        next.append({{QStringLiteral("key"), QStringLiteral("empty")}, {QStringLiteral("kind"), QStringLiteral("empty")}});
-    const QList<OfflineItem> theirs = others();
-    if (!theirs.isEmpty())
-        next.append({{QStringLiteral("key"), QStringLiteral("others")},
-                     {QStringLiteral("kind"), QStringLiteral("others")},
-                     {QStringLiteral("text"), QStringLiteral("Có %1 tập của tài khoản khác trên máy (").arg(theirs.size()) +
-                                                  formatSize(totalOf(theirs)) +
-                                                  QStringLiteral("). Chỉ tài khoản đó xem được.")}});
-    rows_.setRows(next);
+    rows_.setRows(phoneDownloadRows({.own = own(),
+                                     .others = others(),
+                                     .progress = progress_,
+                                     .wait = wait_,
+                                     .runningId = scope_->read(offline::downloadQueueProvider)->runningId(),
+                                     .openingId = openingId_}));
     emit changed();
 }
 
