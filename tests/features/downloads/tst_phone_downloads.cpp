@@ -9,8 +9,11 @@
 #include "features/downloads/offline_player_providers.h"
 #include "features/downloads/phone_downloads_state.h"
 #include "task_wait.h"
+#include "toolkit/async/detached.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
+#include <QtCore/QPromise>
 #include <QtCore/QDir>
 #include <QtTest/QtTest>
 
@@ -39,6 +42,49 @@ signals:
     void released();
 };
 
+// A download that runs until the queue stops it.
+class HeldTask final : public DownloadTask {
+public:
+    HeldTask(QString id, OfflineStore& store) : id_(std::move(id)), store_(store) { stopped_.start(); }
+    QCoro::Task<DownloadOutcome> run() override {
+        std::function<OfflineItem(const OfflineItem&)> downloading = [](const OfflineItem& item) {
+            return item.copyWith(OfflineItemChanges{.status = OfflineStatus::downloading});
+        };
+        QCoro::Task<std::optional<OfflineItem>> marking = store_.update(id_, std::move(downloading));
+        co_await std::move(marking);
+        QFuture<void> stopped = stopped_.future();
+        co_await stopped;
+        co_return DownloadOutcome::stopped;
+    }
+    void stop() override {
+        if (!stopped_.future().isFinished()) stopped_.finish();
+    }
+
+private:
+    QString id_;
+    OfflineStore& store_;
+    QPromise<void> stopped_;
+};
+
+// The engine's queue with downloads that run until stopped.
+ProviderOverride heldQueue() {
+    return downloadQueueProvider.overrideWith([](Ref& ref) -> DownloadQueue* {
+        OfflineStore* store = ref.watch(offlineStoreProvider);
+        auto* queue = new DownloadQueue(
+            *ref.watch(networkKindProvider), [store](QString id) { return store->remove(std::move(id)); }, *store,
+            [store](const QString& id) { return std::make_unique<HeldTask>(id, *store); },
+            ref.read(settings::appSettingsValueProvider).wifiOnlyDownloads(), *ref.watch(clockProvider),
+            *ref.watch(timerFactoryProvider));
+        ref.onDispose([queue] {
+            runDetached([](DownloadQueue* ending) -> QCoro::Task<> {
+                co_await ending->dispose();
+                ending->deleteLater();
+            }(queue));
+        });
+        return queue;
+    });
+}
+
 QStringList keysOf(DownloadRowsModel& rows) {
     QStringList keys;
     for (const QVariantMap& row : rows.rows()) keys.append(row.value(QStringLiteral("key")).toString());
@@ -58,9 +104,9 @@ class TestPhoneDownloads : public QObject {
     std::unique_ptr<OfflineTuviLedger> ledger_;
     std::unique_ptr<OfflinePlayer> player_;
 
-    void start(bool vip = true) {
+    void start(bool vip = true, std::vector<ProviderOverride> more = {}) {
         locator_ = std::make_shared<test::ListedLocations>();
-        engine_ = std::make_unique<test::DownloadEngineScope>(std::vector<ProviderOverride>{
+        more.insert(more.end(), {
             downloadsUserProvider.overrideWithValue(std::optional(DownloadsUser{kUser, vip, false})),
             downloadsFeaturesProvider.overrideWithValue(DownloadsFeatures{true, false}),
             storageLocatorProvider.overrideWithValue(std::shared_ptr<const StorageLocator>(locator_)),
@@ -81,6 +127,7 @@ class TestPhoneDownloads : public QObject {
                     .clock = ref.watch(clockProvider)});
                 return player_.get();
             })});
+        engine_ = std::make_unique<test::DownloadEngineScope>(std::move(more));
         engine_->network.kind = NetworkKind::none;  // the queue downloads nothing here
         QDir().mkpath(engine_->folder());
         locator_->locations = {StorageLocation{QStringLiteral("internal"), StorageKind::internal, QStringLiteral("Bộ nhớ trong"),
@@ -204,18 +251,27 @@ private slots:
         QCOMPARE(view_->questions.first().confirmLabel, QStringLiteral("Đã hiểu"));
     }
 
-    void theWifiOnlySwitchHoldsAMeteredLink() {
-        start();
+    void theWifiOnlySwitchStopsADownloadOnAMeteredLink() {
+        start(true, {heldQueue()});
         engine_->network.report(NetworkKind::cellular);
         DownloadQueue* queue = engine_->scope.read(downloadQueueProvider);
         waitForTask(queue->start());
         waitForTask(state_->runSetWifiOnly(false));
         QVERIFY(!state_->wifiOnly());
         QVERIFY(!queue->isWifiOnly());
+        const OfflineItem running = put(QStringLiteral("e1"), OfflineStatus::queued);
+        waitForTask(queue->enqueue(running));
+        QTRY_COMPARE(queue->runningId(), std::optional(running.id()));
+        QTRY_COMPARE(waitForTask(engine_->store().get(running.id()))->status, OfflineStatus::downloading);
+
         waitForTask(state_->runSetWifiOnly(true));
         QVERIFY(state_->wifiOnly());
         QVERIFY(queue->isWifiOnly());
-        QTRY_COMPARE(queue->wait(), QueueWait::waitingWifi);
+        QTRY_COMPARE(queue->runningId(), std::nullopt);
+        QTRY_COMPARE(waitForTask(engine_->store().get(running.id()))->status, OfflineStatus::queued);
+        QCOMPARE(queue->wait(), QueueWait::waitingWifi);
+        settle();
+        QTRY_COMPARE(row(QStringLiteral("q-e1_1080p")).value(QStringLiteral("line")).toString(), QStringLiteral("Chờ Wi-Fi · 0,0 / 1,0 GB"));
         const settings::AppSettings stored = waitForTask(engine_->scope.future(settings::appSettingsProvider));
         QVERIFY(stored.wifiOnlyDownloads());
     }
