@@ -7,10 +7,10 @@
 #include "features/downloads/download_rows_model.h"
 #include "features/downloads/phone_download_rows.h"
 #include "median_time.h"
+#include "run_to_end.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QCoreApplication>
-#include <QtCore/QEventLoop>
 #include <QtCore/QTemporaryDir>
 
 #include <cstdio>
@@ -18,32 +18,13 @@
 using namespace tavirelo;
 using namespace tavirelo::downloads;
 using namespace tavirelo::offline;
+using tavirelo::bench::runToEnd;
 
 namespace {
 
 constexpr int kRuns = 21;
 constexpr int kTitles = 12;
 const QString kUser = QStringLiteral("65f1c2a9e4b0a1d2c3f40001");
-
-template <typename T>
-T runToEnd(QCoro::Task<T> task) {
-    QEventLoop loop;
-    std::optional<T> result;
-    auto finish = [&](QCoro::Task<T> inner) -> QCoro::Task<> {
-        result = co_await std::move(inner);
-        loop.quit();
-    };
-    QCoro::Task<> wrapper = finish(std::move(task));
-    if (!result) loop.exec();
-    return *result;
-}
-
-void runToEnd(QCoro::Task<> task) {
-    runToEnd([](QCoro::Task<> inner) -> QCoro::Task<bool> {
-        co_await std::move(inner);
-        co_return true;
-    }(std::move(task)));
-}
 
 // Record 0 downloads; a quarter of the rest wait, paused and failed ones are sprinkled in, the others are
 // finished episodes of twelve titles.
