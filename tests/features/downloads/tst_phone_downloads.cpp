@@ -5,15 +5,14 @@
 #include "core/settings/app_settings_store.h"
 #include "download_engine_scope.h"
 #include "fake_downloads_view.h"
+#include "held_download_task.h"
 #include "listed_locations.h"
 #include "features/downloads/offline_player_providers.h"
 #include "features/downloads/phone_downloads_state.h"
 #include "task_wait.h"
 #include "toolkit/async/detached.h"
 
-#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
-#include <QtCore/QPromise>
 #include <QtCore/QDir>
 #include <QtTest/QtTest>
 
@@ -42,37 +41,13 @@ signals:
     void released();
 };
 
-// A download that runs until the queue stops it.
-class HeldTask final : public DownloadTask {
-public:
-    HeldTask(QString id, OfflineStore& store) : id_(std::move(id)), store_(store) { stopped_.start(); }
-    QCoro::Task<DownloadOutcome> run() override {
-        std::function<OfflineItem(const OfflineItem&)> downloading = [](const OfflineItem& item) {
-            return item.copyWith(OfflineItemChanges{.status = OfflineStatus::downloading});
-        };
-        QCoro::Task<std::optional<OfflineItem>> marking = store_.update(id_, std::move(downloading));
-        co_await std::move(marking);
-        QFuture<void> stopped = stopped_.future();
-        co_await stopped;
-        co_return DownloadOutcome::stopped;
-    }
-    void stop() override {
-        if (!stopped_.future().isFinished()) stopped_.finish();
-    }
-
-private:
-    QString id_;
-    OfflineStore& store_;
-    QPromise<void> stopped_;
-};
-
 // The engine's queue with downloads that run until stopped.
 ProviderOverride heldQueue() {
     return downloadQueueProvider.overrideWith([](Ref& ref) -> DownloadQueue* {
         OfflineStore* store = ref.watch(offlineStoreProvider);
         auto* queue = new DownloadQueue(
             *ref.watch(networkKindProvider), [store](QString id) { return store->remove(std::move(id)); }, *store,
-            [store](const QString& id) { return std::make_unique<HeldTask>(id, *store); },
+            [store](const QString& id) { return std::make_unique<test::HeldDownloadTask>(id, store); },
             ref.read(settings::appSettingsValueProvider).wifiOnlyDownloads(), *ref.watch(clockProvider),
             *ref.watch(timerFactoryProvider));
         ref.onDispose([queue] {
