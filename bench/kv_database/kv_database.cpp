@@ -3,12 +3,12 @@
 // and 10,000 sets one after another.
 
 #include "core/db/app_database.h"
+#include "run_to_end.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QEventLoop>
 #include <QtCore/QTemporaryDir>
 
 #include <sqlite3.h>
@@ -17,6 +17,7 @@
 #include <cstdio>
 
 using namespace tavirelo::db;
+using tavirelo::bench::runToEnd;
 
 namespace {
 
@@ -28,19 +29,6 @@ const QString kValue = QStringLiteral(R"({"title":"Tiên Nghịch","episode":128
 
 QString keyOf(int i) {
     return QStringLiteral("bench.key.%1.v1").arg(i % kKeys);
-}
-
-// Runs a coroutine to its end in a nested event loop.
-void runToEnd(QCoro::Task<> task) {
-    QEventLoop loop;
-    bool done = false;
-    auto finish = [&](QCoro::Task<> inner) -> QCoro::Task<> {
-        co_await std::move(inner);
-        done = true;
-        loop.quit();
-    };
-    QCoro::Task<> wrapper = finish(std::move(task));
-    if (!done) loop.exec();
 }
 
 // Both sides give the nanoseconds that `count` gets or sets take, each awaited before the next.

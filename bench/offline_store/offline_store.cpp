@@ -4,10 +4,10 @@
 
 #include "core/offline/offline_store.h"
 #include "median_time.h"
+#include "run_to_end.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QCoreApplication>
-#include <QtCore/QEventLoop>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QTemporaryDir>
@@ -16,31 +16,12 @@
 
 using namespace tavirelo;
 using namespace tavirelo::offline;
+using tavirelo::bench::runToEnd;
 
 namespace {
 
 constexpr int kRuns = 7;
 constexpr int kPuts = 100;
-
-template <typename T>
-T runToEnd(QCoro::Task<T> task) {
-    QEventLoop loop;
-    std::optional<T> result;
-    auto finish = [&](QCoro::Task<T> inner) -> QCoro::Task<> {
-        result = co_await std::move(inner);
-        loop.quit();
-    };
-    QCoro::Task<> wrapper = finish(std::move(task));
-    if (!result) loop.exec();
-    return *result;
-}
-
-void runToEnd(QCoro::Task<> task) {
-    runToEnd([](QCoro::Task<> inner) -> QCoro::Task<bool> {
-        co_await std::move(inner);
-        co_return true;
-    }(std::move(task)));
-}
 
 OfflineItem record(int i) {
     OfflineItem item;

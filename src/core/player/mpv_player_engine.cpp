@@ -8,6 +8,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QUrl>
@@ -31,6 +32,22 @@ const QString kStreamReconnect = QStringLiteral("reconnect=1,reconnect_streamed=
 
 QString protocolWhitelist(const QString& firstUrl) {
     return mediaProtocolWhitelist(firstUrl, kSecureProtocols);
+}
+
+const QString kLocalFileWhitelist = QStringLiteral("protocol_whitelist=[file]");
+
+// A downloaded episode: the video, and the subtitle when there is one, are files of this machine that exist.
+std::optional<QString> localFileRequestProblem(const PlaybackRequest& request) {
+    const auto isLocalFile = [](const QString& text) {
+        const QUrl url(text);
+        return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
+    };
+    if (!isLocalFile(request.url))
+        return QStringLiteral("Link phát không hợp lệ.");
+    const QString subtitle = request.subtitleUrl.value_or(QString());
+    if (!subtitle.isEmpty() && !isLocalFile(subtitle))
+        return QStringLiteral("Link phụ đề không hợp lệ.");
+    return std::nullopt;
 }
 
 const MpvOptions kBaseOptions{
@@ -104,6 +121,7 @@ MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent)
     : SwitchableDesktopPlayerEngine(parent),
       clock_(options.clock),
       tlsRootsFile_(options.tlsRootsFile.isEmpty() ? mediaTlsRootsFile() : options.tlsRootsFile),
+      localFiles_(options.localFiles),
       output_(options.output ? std::move(options.output) : std::make_unique<TextureVideoOutput>()),
       onVideoOutputFailed_(std::move(options.onVideoOutputFailed)),
       audioPassthrough_(std::move(options.audioPassthrough)) {
@@ -261,7 +279,8 @@ std::optional<double> MpvPlayerEngine::numberProperty(const QString& name) const
 QCoro::Task<> MpvPlayerEngine::open(PlaybackRequest request) {
     if (life_.isDisposed())
         co_return;
-    if (const std::optional<QString> problem = playbackRequestProblem(request, true))
+    if (const std::optional<QString> problem =
+            localFiles_ ? localFileRequestProblem(request) : playbackRequestProblem(request, true))
         rejectArgs(*problem);
     if (isInPlaceSwitch(status_.request, request)) {
         statsTracker_->onSourceChanged();
@@ -336,7 +355,7 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
         setOption(QStringLiteral("user-agent"), *userAgent);
     attempt(QStringLiteral("mpv: không đặt được http-header-fields: "),
             [&] { player_->setStringList(QStringLiteral("http-header-fields"), headers); });
-    const QString whitelist = protocolWhitelist(request.url);
+    const QString whitelist = localFiles_ ? kLocalFileWhitelist : protocolWhitelist(request.url);
     setOption(QStringLiteral("demuxer-lavf-o"), whitelist);
     // The address that answered is opened; a redirect there would have skipped the check above.
     const bool followsNoRedirect = QUrl(address.url).scheme() == u"https";

@@ -28,6 +28,9 @@ struct MpvEngineOptions {
     std::function<QCoro::Task<bool>()> audioPassthrough;  // read before every load
     QString audioOutput;  // libmpv's "ao"; empty for its default ("null" where no sound is wanted)
     QString tlsRootsFile;  // PEM roots media servers are checked against; empty: mediaTlsRootsFile()
+    // Plays downloaded episodes: the video and subtitle addresses are existing files of this machine, and
+    // nothing is read through a network protocol.
+    bool localFiles = false;
 };
 
 // A private folder holding the app's own fonts (Be Vietnam Pro covers Vietnamese) for the subtitle renderer,
@@ -92,6 +95,7 @@ private:
 
     SessionClock clock_;
     QString tlsRootsFile_;
+    bool localFiles_ = false;
     std::optional<QSslConfiguration> mediaTls_;  // read from tlsRootsFile_ at the first load
     quint64 loadSerial_ = 0;                     // a load that awaited past a newer one goes no further
     std::unique_ptr<DesktopVideoOutput> output_;

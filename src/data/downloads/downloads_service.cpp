@@ -101,7 +101,8 @@ QCoro::Task<> DownloadsService::deleteItem(QString id) {
 }
 
 QCoro::Task<> DownloadsService::deleteLocal(QString id) {
-    if (!(co_await store_.get(id))) co_return;
+    const std::optional<OfflineItem> existing = co_await store_.get(id);
+    if (!existing) co_return;
     if (queue_.runningId() == id) co_await queue_.pause(id);
     co_await manager_.deleteItem(id);
 }

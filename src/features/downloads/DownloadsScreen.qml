@@ -1,6 +1,11 @@
 import QtQuick
 import Tavirelo
 
-// The downloads page: stands in until the page is built.
-PlaceholderPage {
+// The downloads page ("/da-tai"). Its phone view serves every layout until a layout of its own is built.
+PhoneDownloadsView {
+    property var routeState: ({})
+
+    router: routerWatch.hasValue ? routerWatch.value : null
+
+    Watch { id: routerWatch; provider: "routerProvider" }
 }

@@ -4,6 +4,7 @@
 #include "core/offline/offline_manager.h"
 #include "data/downloads/downloads_service.h"
 #include "download_engine_scope.h"
+#include "held_download_task.h"
 #include "task_wait.h"
 
 #include <QCoro/QCoroFuture>
@@ -48,23 +49,6 @@ OfflineItem owned(const QString& episodeId, const QString& owner, OfflineStatus 
     item.fileName = episodeId + QStringLiteral(".mkv");
     return item;
 }
-
-// A run that lasts until the queue stops it.
-class HeldTask final : public DownloadTask {
-public:
-    HeldTask() { stopped_.start(); }
-    QCoro::Task<DownloadOutcome> run() override {
-        QFuture<void> stopped = stopped_.future();
-        co_await stopped;
-        co_return DownloadOutcome::stopped;
-    }
-    void stop() override {
-        if (!stopped_.future().isFinished()) stopped_.finish();
-    }
-
-private:
-    QPromise<void> stopped_;
-};
 
 }  // namespace
 
@@ -187,7 +171,7 @@ private slots:
         test::SwitchedNetworkKind wifi;
         DownloadQueue queue(
             wifi, [](QString) -> QCoro::Task<> { co_return; }, store(),
-            [](const QString&) { return std::make_unique<HeldTask>(); }, false, engine_->clock, engine_->clock);
+            [](const QString&) { return std::make_unique<test::HeldDownloadTask>(); }, false, engine_->clock, engine_->clock);
         waitForTask(queue.start());
         DownloadsService moving(store(), *engine_->scope.read(offlineManagerProvider), queue, nullptr, engine_->clock);
         const OfflineItem running = owned(QStringLiteral("e1"), kAlice, OfflineStatus::queued, engine_->folder());

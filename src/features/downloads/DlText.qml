@@ -1,0 +1,13 @@
+import QtQuick
+
+// The downloads screens' text: Be Vietnam Pro at the given pixel size, light by default.
+Text {
+    property int size: 14
+    property real lineHeightFactor: 0
+
+    font.family: "BeVietnamPro"
+    font.pixelSize: size
+    color: "#F4F2ED"
+    lineHeightMode: Text.ProportionalHeight
+    lineHeight: lineHeightFactor > 0 ? lineHeightFactor : 1
+}

@@ -1,0 +1,109 @@
+#include "features/downloads/qml_downloads_view.h"
+
+#include "features/downloads/confirm_download_rules.h"
+#include "features/downloads/confirm_download_sheet_model.h"
+
+#include <QCoro/QCoroSignal>
+#include <QtQml/QJSEngine>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickWindow>
+
+namespace tavirelo::downloads {
+
+namespace {
+
+// Hears the one answer of a dialog, a picker or a sheet.
+class Answer : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void answer(const QVariant& value) { emit answered(value); }
+signals:
+    void answered(const QVariant& value);
+};
+
+// Asks `method` of the helper with the view, the arguments and a receiver, and waits for its answer; a view
+// that goes meanwhile answers with nothing.
+QCoro::Task<QVariant> ask(QObject* dialogs, QQuickItem* view, const char* method, QVariantList arguments) {
+    if (!dialogs || !view) co_return QVariant();
+    Answer receiver;
+    QJSEngine::setObjectOwnership(&receiver, QJSEngine::CppOwnership);
+    QObject::connect(view, &QObject::destroyed, &receiver, [&receiver] { receiver.answer(QVariant()); });
+    arguments.prepend(QVariant::fromValue<QObject*>(view));
+    arguments.append(QVariant::fromValue<QObject*>(&receiver));
+    QMetaObject::invokeMethod(dialogs, method, Q_ARG(QVariant, QVariant(arguments)));
+    co_return co_await qCoro(&receiver, &Answer::answered);
+}
+
+}  // namespace
+
+bool QmlDownloadsView::mounted() const { return view_ && view_->window(); }
+
+void QmlDownloadsView::push(const QString& location) {
+    if (router_) router_->push(location, QJSValue());
+}
+
+void QmlDownloadsView::go(const QString& location) {
+    if (router_) router_->go(location);
+}
+
+QObject* QmlDownloadsView::dialogs() {
+    if (dialogs_ || !view_) return dialogs_.get();
+    QQmlEngine* engine = qmlEngine(view_);
+    if (!engine) return nullptr;
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavirelo/DownloadsDialogs.qml")));
+    dialogs_.reset(component.create(qmlContext(view_)));
+    if (!dialogs_) qWarning().noquote() << "downloads:" << component.errorString();
+    return dialogs_.get();
+}
+
+QCoro::Task<bool> QmlDownloadsView::confirm(DownloadsQuestion question) {
+    const QVariantList arguments{question.title, question.message, question.confirmLabel, question.cancelLabel,
+                                 question.destructive};
+    const QVariant answer = co_await ask(dialogs(), view_, "confirm", arguments);
+    co_return answer.toBool();
+}
+
+QCoro::Task<std::optional<offline::StorageLocation>> QmlDownloadsView::pickStorage(
+    QList<offline::StorageLocation> locations, offline::StorageLocation initial, QString confirmLabel) {
+    QVariantList options;
+    for (const offline::StorageLocation& location : locations)
+        options.append(QVariantMap{{QStringLiteral("id"), location.id},
+                                   {QStringLiteral("name"), location.name},
+                                   {QStringLiteral("line"), storagePickerLine(location)}});
+    const QVariantList arguments{QVariant(options), initial.id, confirmLabel};
+    const QVariant answer = co_await ask(dialogs(), view_, "pickStorage", arguments);
+    if (!answer.isValid() || answer.isNull()) co_return std::nullopt;
+    const QString chosen = answer.toString();
+    for (const offline::StorageLocation& location : locations)
+        if (location.id == chosen) co_return location;
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<int>> QmlDownloadsView::showConfirmSheet(ConfirmDownloadSheetModel* sheet) {
+    QJSEngine::setObjectOwnership(sheet, QJSEngine::CppOwnership);
+    const QVariantList arguments{QVariant::fromValue<QObject*>(sheet)};
+    const QVariant answer = co_await ask(dialogs(), view_, "showConfirmSheet", arguments);
+    sheet->dismiss();
+    if (!answer.isValid() || answer.isNull()) co_return std::nullopt;
+    co_return answer.toInt();
+}
+
+void QmlDownloadsView::showSnackBar(QString message, QString actionLabel, QString actionLocation) {
+    if (QObject* helper = dialogs())
+        QMetaObject::invokeMethod(helper, "snackBar",
+                                  Q_ARG(QVariant, QVariant(QVariantList{QVariant::fromValue<QObject*>(view_.data()), message,
+                                                                        actionLabel, actionLocation,
+                                                                        QVariant::fromValue<QObject*>(router_.data())})));
+}
+
+void QmlDownloadsView::showToast(QString message) {
+    if (QObject* helper = dialogs())
+        QMetaObject::invokeMethod(helper, "toast",
+                                  Q_ARG(QVariant, QVariant(QVariantList{QVariant::fromValue<QObject*>(view_.data()), message})));
+}
+
+}  // namespace tavirelo::downloads
+
+#include "qml_downloads_view.moc"
