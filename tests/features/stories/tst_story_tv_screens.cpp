@@ -173,6 +173,15 @@ private slots:
         QTRY_COMPARE(stand.appRouter->location(), u"/truyen/tien-nghich/"_s + chapter);
     }
 
+    void anUnknownStoryFocusesBack() {
+        TvStand stand;
+        stand.open(u"/truyen/khong-co-truyen-nay"_s, kTv);
+        QTRY_VERIFY(stand.find(u"story-error-view"_s));
+        QTRY_COMPARE(stand.focused(), u"tv-story-back"_s);
+        stand.press(Qt::Key_Return);
+        QTRY_VERIFY(stand.find(u"tv-story-list"_s));
+    }
+
     void aNarratedStoryOffersListening() {
         TvStand stand;
         stand.open(u"/truyen/"_s + kNarrated, kTv);

@@ -45,9 +45,12 @@ FocusScope {
         })
     }
 
+    readonly property bool failed: story === null && detail.error !== null
+
     objectName: "tv-story-detail"
     focus: true
     Component.onDestruction: shown = false
+    onFailedChanged: if (failed) Qt.callLater(() => { if (root.shown && root.failed) placeholderHeader.focusBack() })
 
     TvStoryKeys {
         id: keys
@@ -67,10 +70,10 @@ FocusScope {
         spacing: 20
 
         TvStoryHeader {
+            id: placeholderHeader
             Layout.fillWidth: true
             title: "Truyện"
             backAction: keys.backAction
-            backAutofocus: root.detail.error !== null
         }
         Column {
             objectName: "tv-story-detail-skeleton"

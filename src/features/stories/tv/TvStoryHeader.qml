@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Tavirelo
 
 // The header of the TV story views: the title, the subtitle beside it when there is one, the page's own
-// controls (`actions`) and "Quay lại".
+// controls (`actions`) and "Quay lại", which a page focuses with focusBack() once it knows it shows nothing
+// else to focus.
 FocusScope {
     id: root
 
@@ -11,7 +12,6 @@ FocusScope {
     property string subtitle
     default property alias actions: actionRow.data
     property var backAction: null
-    property bool backAutofocus: false
 
     function focusBack() {
         back.forceActiveFocus()
@@ -64,7 +64,6 @@ FocusScope {
             Layout.leftMargin: 12
             label: "Quay lại"
             icon: KxIcons.back
-            autofocus: root.backAutofocus
             action: root.backAction
         }
     }
