@@ -125,10 +125,6 @@ private slots:
                                           << QStringList{u"0,75×"_s};
         QTest::newRow("rate wraps left") << u"tv-reader-rate"_s << QVariant(0.75) << K{Qt::Key_Left}
                                          << QStringList{u"2×"_s};
-        QTest::newRow("sleep right") << u"tv-reader-sleep"_s << QVariant() << K{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}
-                                     << QStringList{u"15 phút"_s, u"30 phút"_s, u"60 phút"_s, u"Tắt"_s};
-        QTest::newRow("sleep left") << u"tv-reader-sleep"_s << QVariant() << K{Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}
-                                    << QStringList{u"60 phút"_s, u"30 phút"_s, u"15 phút"_s, u"Tắt"_s};
         QTest::newRow("auto next flips") << u"tv-reader-autonext"_s << QVariant() << K{Qt::Key_Left, Qt::Key_Left}
                                          << QStringList{u"Tắt"_s, u"Bật"_s};
         QTest::newRow("face") << u"tv-reader-face"_s << QVariant() << K{Qt::Key_Left}
@@ -143,6 +139,26 @@ private slots:
         if (row == u"tv-reader-font"_s) stand.panel()->setProperty("fontSize", start);
         if (row == u"tv-reader-rate"_s) stand.fake()->setProperty("rate", start);
         QCOMPARE(stand.press(row, keys), shown);
+    }
+
+    // Off → 15 → 30 → 60 → off on Right, the other way on Left.
+    void theSleepRowCyclesItsChoices_data() {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("off") << 0 << u"Tắt"_s << QStringList{u"sleep 15"_s, u"sleep 60"_s};
+        QTest::newRow("15") << 15 << u"15 phút"_s << QStringList{u"sleep 30"_s, u"sleep 0"_s};
+        QTest::newRow("30") << 30 << u"30 phút"_s << QStringList{u"sleep 60"_s, u"sleep 15"_s};
+        QTest::newRow("60") << 60 << u"60 phút"_s << QStringList{u"sleep 0"_s, u"sleep 30"_s};
+    }
+    void theSleepRowCyclesItsChoices() {
+        QFETCH(int, minutes);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, calls);
+        Stand stand(test::kTvReaderPanelBar);
+        stand.fake()->setProperty("sleepMinutes", minutes);
+        QCOMPARE(stand.press(u"tv-reader-sleep"_s, {Qt::Key_Right, Qt::Key_Left}), QStringList({shown, shown}));
+        QCOMPARE(stand.calls(), calls);
     }
 
     void panelRowsFollowTheNarration_data() {

@@ -1,6 +1,8 @@
-// The TV story pieces and the TV reader's panel and audio bar over a scripted controller, as QML snippets.
+// The TV story pieces and the TV reader's panel and audio bar over the scripted controller, as QML snippets.
 // The controller's calls land in `calls`; the reader's callbacks update the values the panel shows.
 #pragma once
+
+#include "story_view_snippets.h"
 
 #include <QtCore/QByteArray>
 
@@ -35,7 +37,7 @@ Rectangle {
 }
 )";
 
-inline const QByteArray kTvReaderPanelBar = R"(
+inline const QByteArray kTvReaderPanelBar = QByteArray(R"(
 import QtQuick
 import Tavirelo
 Rectangle {
@@ -48,27 +50,13 @@ Rectangle {
     color: KxTheme.background
 
     function record(call) { calls = calls.concat([call]) }
-
-    QtObject {
-        id: fake
-        signal changed()
-        property real position: 0
-        property real total: 0
-        property bool playing: false
-        property bool loading: false
-        property string errorText: ""
-        property real rate: 1.0
-        property int sleepMinutes: 0
-        property string currentLabel: "Bắc nam"
-        property string currentVoice: "bac-nam"
-        property var voices: [{ voice: "bac-nam", label: "Bắc nam" }, { voice: "bac-nu", label: "Bắc nữ" }]
-        function playOrPause() { root.record("play") }
-        function seekToMs(ms) { root.record("seek " + Math.round(ms)) }
-        function seekByMs(ms) { root.record("skip " + ms) }
-        function retryPart() { root.record("retry") }
-        function startSleepTimer(minutes) { root.record("sleep " + minutes); sleepMinutes = minutes }
+    Component.onCompleted: {
+        fake.currentLabel = "Bắc nam"
+        fake.currentVoice = "bac-nam"
+        fake.voices = [{ voice: "bac-nam", label: "Bắc nam" }, { voice: "bac-nu", label: "Bắc nữ" }]
     }
-    TvReaderPanel {
+
+)" + kFakeStoryAudio + R"(    TvReaderPanel {
         id: panel
         anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
         audio: fake
@@ -90,6 +78,6 @@ Rectangle {
         nextAction: () => root.record("next")
     }
 }
-)";
+)");
 
 }  // namespace tavirelo::test
