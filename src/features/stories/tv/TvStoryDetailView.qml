@@ -290,39 +290,61 @@ FocusScope {
                         action: () => root.detail.goPart(modelData.fromN)
                     }
                 }
-                Row {
+                // A strip that scrolls to the focused chip when the panel is narrower than the pager.
+                Flickable {
+                    id: pagerStrip
                     objectName: "tv-story-pager"
+                    Layout.fillWidth: true
                     Layout.preferredHeight: 58
-                    spacing: 10
+                    contentWidth: pager.width
+                    contentHeight: height
+                    contentX: -leftMargin
+                    leftMargin: 6
+                    rightMargin: 6
+                    clip: true
+                    interactive: false
 
-                    component PagerChip: TvStoryChip {
-                        property real target
-                        property bool allowed
-                        anchors.verticalCenter: parent.verticalCenter
-                        chipEnabled: allowed
-                        action: () => root.goPage(target)
+                    function reveal(chip) {
+                        const right = chip.x + chip.width + rightMargin - width
+                        contentX = Math.max(-leftMargin, Math.min(chip.x - leftMargin, Math.max(contentX, right)))
                     }
 
-                    PagerChip { objectName: "story-page-first"; label: "Đầu"; accessibleLabel: "Trang đầu"; allowed: root.pageNumber >= 2; target: 1 }
-                    PagerChip { objectName: "story-page-back2"; label: "−100"; accessibleLabel: "Lùi 100 chương"; allowed: root.pageNumber >= 2; target: root.pageNumber - 2 }
-                    PagerChip { objectName: "story-page-prev"; label: "−50"; accessibleLabel: "Lùi 50 chương"; allowed: root.pageNumber >= 2; target: root.pageNumber - 1 }
-                    TvStoryText {
-                        objectName: "story-pager-" + root.pageNumber
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Trang " + root.pageNumber + " / " + root.pageCount
-                        tone: KxTheme.gold
-                        weight: 700
-                    }
-                    PagerChip { objectName: "story-page-next"; label: "+50"; accessibleLabel: "Tới 50 chương sau"; allowed: root.pageNumber < root.pageCount; target: root.pageNumber + 1 }
-                    PagerChip { objectName: "story-page-next2"; label: "+100"; accessibleLabel: "Tới 100 chương sau"; allowed: root.pageNumber + 2 <= root.pageCount; target: root.pageNumber + 2 }
-                    PagerChip { objectName: "story-page-last"; label: "Cuối"; accessibleLabel: "Trang cuối"; allowed: root.pageNumber < root.pageCount; target: root.pageCount }
-                    PagerChip {
-                        objectName: "story-page-resume"
-                        visible: root.last !== null
-                        label: "Đang đọc"
-                        accessibleLabel: "Về trang chứa chương đang đọc"
-                        allowed: visible
-                        target: root.last !== null ? Math.floor((root.last - 1) / 50) + 1 : 1
+                    Row {
+                        id: pager
+                        height: pagerStrip.height
+                        spacing: 10
+
+                        component PagerChip: TvStoryChip {
+                            id: pagerChip
+                            property real target
+                            property bool allowed
+                            anchors.verticalCenter: parent.verticalCenter
+                            chipEnabled: allowed
+                            action: () => root.goPage(target)
+                            onActiveFocusChanged: if (activeFocus) pagerStrip.reveal(pagerChip)
+                        }
+
+                        PagerChip { objectName: "story-page-first"; label: "Đầu"; accessibleLabel: "Trang đầu"; allowed: root.pageNumber >= 2; target: 1 }
+                        PagerChip { objectName: "story-page-back2"; label: "−100"; accessibleLabel: "Lùi 100 chương"; allowed: root.pageNumber >= 2; target: root.pageNumber - 2 }
+                        PagerChip { objectName: "story-page-prev"; label: "−50"; accessibleLabel: "Lùi 50 chương"; allowed: root.pageNumber >= 2; target: root.pageNumber - 1 }
+                        TvStoryText {
+                            objectName: "story-pager-" + root.pageNumber
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Trang " + root.pageNumber + " / " + root.pageCount
+                            tone: KxTheme.gold
+                            weight: 700
+                        }
+                        PagerChip { objectName: "story-page-next"; label: "+50"; accessibleLabel: "Tới 50 chương sau"; allowed: root.pageNumber < root.pageCount; target: root.pageNumber + 1 }
+                        PagerChip { objectName: "story-page-next2"; label: "+100"; accessibleLabel: "Tới 100 chương sau"; allowed: root.pageNumber + 2 <= root.pageCount; target: root.pageNumber + 2 }
+                        PagerChip { objectName: "story-page-last"; label: "Cuối"; accessibleLabel: "Trang cuối"; allowed: root.pageNumber < root.pageCount; target: root.pageCount }
+                        PagerChip {
+                            objectName: "story-page-resume"
+                            visible: root.last !== null
+                            label: "Đang đọc"
+                            accessibleLabel: "Về trang chứa chương đang đọc"
+                            allowed: visible
+                            target: root.last !== null ? Math.floor((root.last - 1) / 50) + 1 : 1
+                        }
                     }
                 }
                 Item {
