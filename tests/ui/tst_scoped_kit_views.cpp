@@ -1,9 +1,12 @@
 // Kit views that read the application's provider scope: the icon button's tooltip follows the device kind,
-// and the menu bar wrapper leaves the application alone on this system.
+// the menu bar wrapper leaves the application alone on this system, and the focus keeper's periodic check
+// runs on the scope's clock.
 
 #include "core/device/host_os.h"
 #include "core/layout/layout_providers.h"
 #include "snippet_view.h"
+#include "toolkit/async/clock_providers.h"
+#include "toolkit/async/virtual_clock.h"
 
 #include <QtTest/QtTest>
 
@@ -30,6 +33,19 @@ MacMenuBar {
 }
 )";
 
+// A button that shows up without any change of focus: only the keeper's periodic check can focus it.
+const QByteArray kLateButtonKeeper = R"(
+import QtQuick
+import Tavirelo
+Item {
+    property alias late: late
+    KxFocusKeeper {
+        anchors.fill: parent
+        KxTvButton { id: late; objectName: "late"; visible: false; label: "Thử lại"; action: () => {} }
+    }
+}
+)";
+
 }  // namespace
 
 Q_DECLARE_METATYPE(tavirelo::layout::DeviceKind)
@@ -38,6 +54,26 @@ class TestScopedKitViews : public QObject {
     Q_OBJECT
 
 private slots:
+    void theFocusKeeperChecksOnTheScopesClock() {
+        VirtualClock clock;
+        test::SnippetView view(kLateButtonKeeper,
+                               {.size = {300, 200},
+                                .overrides = std::vector<ProviderOverride>{
+                                    clockProvider.overrideWithValue(static_cast<Clock*>(&clock)),
+                                    timerFactoryProvider.overrideWithValue(static_cast<TimerFactory*>(&clock))},
+                                .rootFillsWindow = true});
+        QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
+        QCoreApplication::processEvents();
+        auto* late = view.root()->property("late").value<QQuickItem*>();
+        late->setVisible(true);
+        QCoreApplication::processEvents();
+        QVERIFY(!late->hasActiveFocus());
+        clock.advance(std::chrono::milliseconds(399));
+        QVERIFY(!late->hasActiveFocus());
+        clock.advance(std::chrono::milliseconds(1));
+        QVERIFY(late->hasActiveFocus());
+    }
+
     void iconButtonTooltipFollowsTheDeviceKind_data() {
         QTest::addColumn<layout::DeviceKind>("kind");
         QTest::addColumn<bool>("tooltip");

@@ -13,6 +13,7 @@ Rectangle {
     property int tab: favoritesTab ? 1 : 0
 
     readonly property var router: routerWatch.hasValue ? routerWatch.value : null
+    readonly property bool tv: KxLayout.layout === "tv"
     readonly property real sideMargin: KxLayout.layout === "desktop" ? 32 : 16
     readonly property alias libraryState: library
 
@@ -36,94 +37,107 @@ Rectangle {
 
     StoryLibraryState { id: library }
 
-    KxTopBar {
-        id: topBar
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        title: "Truyện của tôi"
-        backAction: () => StoryPieces.freeHdBack(root.router, "/truyen")
+    // The phone and desktop page; the TV layout shows its own view instead.
+    Item {
+        anchors.fill: parent
+        visible: !root.tv
 
-        KxIconButton {
-            objectName: "story-library-clear"
-            visible: library.history.length > 0
-            icon: KxIcons.trash
-            label: "Xóa lịch sử đọc"
-            action: () => root.clearHistory()
+        KxTopBar {
+            id: topBar
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            title: "Truyện của tôi"
+            backAction: () => StoryPieces.freeHdBack(root.router, "/truyen")
+
+            KxIconButton {
+                objectName: "story-library-clear"
+                visible: library.history.length > 0
+                icon: KxIcons.trash
+                label: "Xóa lịch sử đọc"
+                action: () => root.clearHistory()
+            }
+        }
+
+        ColumnLayout {
+            anchors { top: topBar.bottom; bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
+            width: Math.min(980, root.width)
+            spacing: 0
+
+            component Tab: StoryTap {
+                id: tabButton
+                property int index
+                property string text
+                readonly property bool selected: root.tab === index
+                Layout.fillWidth: true
+                implicitHeight: 46
+                radius: 0
+                label: text
+                action: () => root.tab = index
+                contentItem: Item {
+                    Text {
+                        anchors.centerIn: parent
+                        text: tabButton.text
+                        color: tabButton.selected ? KxTheme.gold : KxTheme.textMuted
+                        font.family: "BeVietnamPro"
+                        font.pixelSize: 14
+                        font.weight: 600
+                    }
+                    Rectangle {
+                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                        height: 2
+                        visible: tabButton.selected
+                        color: KxTheme.gold
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: root.sideMargin
+                Layout.rightMargin: root.sideMargin
+                spacing: 0
+                Tab {
+                    objectName: "story-library-tab-history"
+                    index: 0
+                    text: "Đang đọc (" + library.history.length + ")"
+                }
+                Tab {
+                    objectName: "story-library-tab-favorites"
+                    index: 1
+                    text: "Yêu thích (" + library.favorites.length + ")"
+                }
+            }
+            StackLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                currentIndex: root.tab
+
+                StoryMarkList {
+                    objectName: "story-library-history"
+                    marks: library.history
+                    historyList: true
+                    sideMargin: root.sideMargin
+                    emptyTitle: "Chưa đọc truyện nào"
+                    emptyDetail: "Truyện bạn mở đọc sẽ hiện ở đây để đọc tiếp."
+                    openAction: slug => root.openStory(slug)
+                    removeAction: slug => library.removeHistory(slug)
+                }
+                StoryMarkList {
+                    objectName: "story-library-favorites"
+                    marks: library.favorites
+                    sideMargin: root.sideMargin
+                    emptyTitle: "Chưa có truyện yêu thích"
+                    emptyDetail: "Bấm \"Yêu thích\" ở trang truyện để lưu lại đây."
+                    openAction: slug => root.openStory(slug)
+                    removeAction: slug => library.removeFavorite(slug)
+                }
+            }
         }
     }
 
-    ColumnLayout {
-        anchors { top: topBar.bottom; bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
-        width: Math.min(980, root.width)
-        spacing: 0
-
-        component Tab: StoryTap {
-            id: tabButton
-            property int index
-            property string text
-            readonly property bool selected: root.tab === index
-            Layout.fillWidth: true
-            implicitHeight: 46
-            radius: 0
-            label: text
-            action: () => root.tab = index
-            contentItem: Item {
-                Text {
-                    anchors.centerIn: parent
-                    text: tabButton.text
-                    color: tabButton.selected ? KxTheme.gold : KxTheme.textMuted
-                    font.family: "BeVietnamPro"
-                    font.pixelSize: 14
-                    font.weight: 600
-                }
-                Rectangle {
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                    height: 2
-                    visible: tabButton.selected
-                    color: KxTheme.gold
-                }
-            }
-        }
-
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.leftMargin: root.sideMargin
-            Layout.rightMargin: root.sideMargin
-            spacing: 0
-            Tab {
-                objectName: "story-library-tab-history"
-                index: 0
-                text: "Đang đọc (" + library.history.length + ")"
-            }
-            Tab {
-                objectName: "story-library-tab-favorites"
-                index: 1
-                text: "Yêu thích (" + library.favorites.length + ")"
-            }
-        }
-        StackLayout {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            currentIndex: root.tab
-
-            StoryMarkList {
-                objectName: "story-library-history"
-                marks: library.history
-                historyList: true
-                sideMargin: root.sideMargin
-                emptyTitle: "Chưa đọc truyện nào"
-                emptyDetail: "Truyện bạn mở đọc sẽ hiện ở đây để đọc tiếp."
-                openAction: slug => root.openStory(slug)
-                removeAction: slug => library.removeHistory(slug)
-            }
-            StoryMarkList {
-                objectName: "story-library-favorites"
-                marks: library.favorites
-                sideMargin: root.sideMargin
-                emptyTitle: "Chưa có truyện yêu thích"
-                emptyDetail: "Bấm \"Yêu thích\" ở trang truyện để lưu lại đây."
-                openAction: slug => root.openStory(slug)
-                removeAction: slug => library.removeFavorite(slug)
-            }
-        }
+    Loader {
+        anchors.fill: parent
+        active: root.tv
+        focus: true
+        sourceComponent: Component { TvStoryLibraryView { page: root } }
     }
 }

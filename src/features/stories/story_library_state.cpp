@@ -8,17 +8,18 @@
 namespace tavirelo {
 
 void StoryLibraryState::start() {
-    auto listen = [this](const auto& provider, QList<StoryMark>& field) {
+    auto listen = [this](const auto& provider, QList<StoryMark>& field, bool& loaded) {
         return scope()->listen(
             provider,
-            [this, &field](const AsyncValue<QList<StoryMark>>& state) {
+            [this, &field, &loaded](const AsyncValue<QList<StoryMark>>& state) {
                 field = state.hasValue() ? state.value() : QList<StoryMark>();
+                loaded = loaded || !state.isLoading();
                 emit changed();
             },
             true);
     };
-    historyListener_ = listen(storyHistoryProvider, history_);
-    favoritesListener_ = listen(storyFavoritesProvider, favorites_);
+    historyListener_ = listen(storyHistoryProvider, history_, historyLoaded_);
+    favoritesListener_ = listen(storyFavoritesProvider, favorites_, favoritesLoaded_);
 }
 
 QCoro::Task<> StoryLibraryState::change(std::function<QCoro::Task<>(StoryLibraryX)> write, bool history) {

@@ -21,12 +21,15 @@ class StoryLibraryState : public StoryScreenState {
     // StoryMark values, newest first.
     Q_PROPERTY(QVariantList history READ history NOTIFY changed)
     Q_PROPERTY(QVariantList favorites READ favorites NOTIFY changed)
+    // Both lists have arrived at least once.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
 
 public:
     using StoryScreenState::StoryScreenState;
 
     QVariantList history() const { return toVariantList(history_); }
     QVariantList favorites() const { return toVariantList(favorites_); }
+    bool loaded() const { return historyLoaded_ && favoritesLoaded_; }
 
     Q_INVOKABLE void removeHistory(const QString& slug);
     Q_INVOKABLE void removeFavorite(const QString& slug);
@@ -44,6 +47,8 @@ private:
 
     QList<StoryMark> history_;
     QList<StoryMark> favorites_;
+    bool historyLoaded_ = false;
+    bool favoritesLoaded_ = false;
     ProviderSubscription historyListener_;
     ProviderSubscription favoritesListener_;
     LifeGuard life_;

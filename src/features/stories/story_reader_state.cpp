@@ -65,11 +65,12 @@ QCoro::Task<> StoryReaderState::loadSettings() {
     if (!alive) co_return;
     const double rate = co_await typed.rate();
     if (!alive) co_return;
-    fontSize_ = size;
-    style_ = style;
-    autoNext_ = autoNext;
+    // A value the viewer changed while these were read stays as chosen.
+    if (!chosen_.fontSize) fontSize_ = size;
+    if (!chosen_.style) style_ = style;
+    if (!chosen_.autoNext) autoNext_ = autoNext;
     emit settingsChanged();
-    co_await audio_->setRate(rate);
+    if (!chosen_.rate) co_await audio_->setRate(rate);
 }
 
 void StoryReaderState::follow(qint64 n) {
@@ -197,23 +198,27 @@ void StoryReaderState::pickVoice(const QString& voice) {
 }
 
 void StoryReaderState::setRate(double rate) {
+    chosen_.rate = true;
     runDetached(audio_->setRate(rate));
     runDetached(StoryPrefsX(prefs()).setRate(rate));
 }
 
 void StoryReaderState::setAutoNext(bool on) {
+    chosen_.autoNext = true;
     autoNext_ = on;
     emit settingsChanged();
     runDetached(StoryPrefsX(prefs()).setAutoNext(on));
 }
 
 void StoryReaderState::setFontSize(double size) {
+    chosen_.fontSize = true;
     fontSize_ = clampStoryFontSize(size);
     emit settingsChanged();
     runDetached(StoryPrefsX(prefs()).setFontSize(fontSize_));
 }
 
 void StoryReaderState::setReaderStyle(const QVariantMap& style) {
+    chosen_.style = true;
     style_ = readerStyleFromVariant(style);
     emit settingsChanged();
     // The four names are written one after another: the writer lives in the task.

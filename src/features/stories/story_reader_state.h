@@ -114,6 +114,13 @@ private:
     double fontSize_ = 18.0;
     StoryReaderStyle style_;
     bool autoNext_ = true;
+    // The settings the viewer changed on this screen: the stored ones read later do not replace them.
+    struct {
+        bool fontSize = false;
+        bool style = false;
+        bool autoNext = false;
+        bool rate = false;
+    } chosen_;
     std::optional<qint64> prefetched_;
     ProviderSubscription chapterListener_;
     ProviderSubscription prefetchListener_;

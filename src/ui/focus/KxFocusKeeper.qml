@@ -2,8 +2,8 @@ import QtQuick
 import Tavirelo
 
 // A focus scope that puts focus back on its first focusable item (in reading order) whenever focus is
-// lost inside it: after every focus change, and every `interval` ms. TV dialogs and the blocking update
-// card wrap their content in it.
+// lost inside it: after every focus change, and every `interval` ms of the scope's clock. TV dialogs and the
+// blocking update card wrap their content in it.
 FocusScope {
     id: root
 
@@ -27,10 +27,10 @@ FocusScope {
         function onActiveFocusItemChanged() { Qt.callLater(root.check) }
     }
 
-    Timer {
+    // On the scope's timers: a test's virtual clock drives it.
+    FocusTicker {
         interval: root.interval
         running: true
-        repeat: true
-        onTriggered: root.check()
+        onTick: root.check()
     }
 }

@@ -2,13 +2,14 @@ import QtQuick
 import Tavirelo
 
 // Wraps a TV view's body: after the next frame, and again after each new `key`, it gives focus to the
-// first focusable item inside unless one of them already has it (also one focused before the wrapper was
-// shown).
+// first focusable item inside (or to `preferred` while that can take it) unless one of them already has it
+// (also one focused before the wrapper was shown).
 FocusScope {
     id: root
 
     property string key
     property bool pending: true
+    property Item preferred: null
 
     function placeSoon() {
         pending = true
@@ -19,7 +20,11 @@ FocusScope {
         if (!pending)
             return
         pending = false
-        KxFocus.placeInitialFocus(root)
+        const holds = root.activeFocus && KxFocus.holdsRealFocus(Window.window)
+        if (!holds && preferred && preferred.visible && preferred.enabled)
+            preferred.forceActiveFocus()
+        else
+            KxFocus.placeInitialFocus(root)
     }
 
     objectName: "tv-initial-focus"

@@ -19,7 +19,7 @@ struct StoryStand : LoginScreenStand {
     QPointer<FakeStoryAudioEngine> engine;  // the last one made
     DbStoryPrefs prefs{session.database};
 
-    StoryStand() {
+    explicit StoryStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : LoginScreenStand(kind) {
         QSslConfiguration::setDefaultConfiguration(server().sslConfiguration());
         extraOverrides.push_back(storyAudioEngineFactoryProvider.overrideWithValue(
             [this]() -> std::unique_ptr<StoryAudioEngine> {

@@ -6,19 +6,9 @@
 
 namespace tavirelo::test {
 
-inline const QByteArray kStoryAudioBar = R"(
-import QtQuick
-import Tavirelo
-Rectangle {
-    id: root
-    property var calls: []
-    property var autoNextChoices: []
-    property alias fake: fake
-    property alias bar: bar
-    color: KxTheme.background
-
-    function record(call) { calls = calls.concat([call]) }
-
+// A scripted narration controller with the id "fake": what the bars read, and calls recorded through the
+// snippet's record().
+inline const QByteArray kFakeStoryAudio = R"(
     QtObject {
         id: fake
         signal changed()
@@ -40,7 +30,22 @@ Rectangle {
         function startSleepTimer(minutes) { root.record("sleep " + minutes) }
         function sleepLeftMs() { return sleepLeft }
     }
-    StoryAudioBar {
+)";
+
+inline const QByteArray kStoryAudioBar = QByteArray(R"(
+import QtQuick
+import Tavirelo
+Rectangle {
+    id: root
+    property var calls: []
+    property var autoNextChoices: []
+    property alias fake: fake
+    property alias bar: bar
+    color: KxTheme.background
+
+    function record(call) { calls = calls.concat([call]) }
+
+)" + kFakeStoryAudio + R"(    StoryAudioBar {
         id: bar
         x: 16
         y: parent.height - height - 16
@@ -52,7 +57,7 @@ Rectangle {
         rateAction: rate => root.record("rate " + rate)
     }
 }
-)";
+)");
 
 inline const QByteArray kStoryLookSheet = R"(
 import QtQuick

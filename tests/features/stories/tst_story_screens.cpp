@@ -172,6 +172,29 @@ private slots:
         QCOMPARE(gate->readsAfterOpening, 0);
     }
 
+    // What the viewer changes while the stored settings are still being read stays as chosen.
+    void settingsChangedBeforeTheStoredOnesArriveStay() {
+        auto gate = std::make_shared<SettingsGate>();
+        StoryStand stand;
+        stand.extraOverrides.push_back(storyPrefsProvider.overrideWith(
+            [gate](Ref&) -> std::unique_ptr<StoryPrefs> { return std::make_unique<GatedStoryPrefs>(gate); }));
+        stand.open(u"/truyen/%1/1"_s.arg(kNarrated), {1000, 900});
+        QTRY_COMPARE(gate->held, 1);
+        QObject* reader = stand.reader();
+        QMetaObject::invokeMethod(reader, "setFontSize", Q_ARG(double, 22.0));
+        QMetaObject::invokeMethod(reader, "setAutoNext", Q_ARG(bool, false));
+        const QVariantMap sepia{{u"theme"_s, u"sepia"_s}};
+        QMetaObject::invokeMethod(reader, "setReaderStyle", Q_ARG(QVariantMap, sepia));
+        QMetaObject::invokeMethod(reader, "setRate", Q_ARG(double, 1.5));
+        gate->open = true;
+        emit gate->opened();
+        QTest::qWait(50);
+        QCOMPARE(reader->property("fontSize").toDouble(), 22.0);
+        QCOMPARE(reader->property("autoNext").toBool(), false);
+        QCOMPARE(reader->property("readerStyle").toMap().value(u"theme"_s).toString(), u"sepia"_s);
+        QCOMPARE(reader->property("audio").value<QObject*>()->property("rate").toDouble(), 1.5);
+    }
+
     // A content that arrives again (a reload of the same chapter) is handled once.
     void theSameContentTwiceIsHandledOnce() {
         StoryStand stand;
