@@ -15,10 +15,12 @@ Rectangle {
 
     readonly property var router: routerWatch.hasValue ? routerWatch.value : null
     readonly property bool sectionEnabled: enabledWatch.hasValue && enabledWatch.value === true
-    readonly property alias state: watchState
+    readonly property bool tv: KxLayout.layout === "tv"
+    // The phone and desktop state; the TV view keeps its own.
+    readonly property FreeHdWatchState state: stateLoader.item
 
     function goTo(key) {
-        const path = watchState.goTo(key)
+        const path = root.state.goTo(key)
         if (path !== "" && router)
             router.replace(path)
     }
@@ -28,8 +30,8 @@ Rectangle {
     }
 
     function openApp() {
-        if (router && watchState.appAlias !== "")
-            router.push(Routes.movie(watchState.appAlias), null)
+        if (router && root.state.appAlias !== "")
+            router.push(Routes.movie(root.state.appAlias), null)
     }
 
     objectName: "free-hd-watch-screen"
@@ -38,14 +40,17 @@ Rectangle {
     Watch { id: routerWatch; provider: "routerProvider" }
     Watch { id: enabledWatch; provider: "freeHdEnabledProvider" }
 
-    FreeHdWatchState {
-        id: watchState
+    Loader {
+        id: stateLoader
 
-        slug: root.slug
-        watchBase: Routes.freeHdWatch(root.slug)
-        tap: root.routeState.query ? root.routeState.query.tap : undefined
-        server: root.routeState.query ? root.routeState.query["may-chu"] : undefined
-        onFailed: message => KxDialogs.showSnackBar(root, message, 0)
+        active: !root.tv
+        sourceComponent: FreeHdWatchState {
+            slug: root.slug
+            watchBase: Routes.freeHdWatch(root.slug)
+            tap: root.routeState.query ? root.routeState.query.tap : undefined
+            server: root.routeState.query ? root.routeState.query["may-chu"] : undefined
+            onFailed: message => KxDialogs.showSnackBar(root, message, 0)
+        }
     }
 
     LayoutSwitch {
@@ -56,10 +61,9 @@ Rectangle {
     }
 
     Component {
-        // The TV watch view comes with the TV views of the section.
         id: tvView
 
-        PlaceholderPage {}
+        TvFreeHdWatchView { page: root }
     }
 
     Component {
