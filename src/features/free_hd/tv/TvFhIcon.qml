@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Shapes
 
 // One path of a 24 × 24 drawing at size × size: filled with the colour, or stroked with it at width 2 with
-// round caps and joins.
+// round caps and joins. Arc flags are written apart ("0 1 0"): the path reader takes no packed flags.
 Item {
     id: root
 

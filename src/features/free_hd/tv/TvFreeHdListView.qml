@@ -77,7 +77,7 @@ FocusScope {
 
                 TvFhIcon {
                     anchors.verticalCenter: parent.verticalCenter
-                    path: "M11 4a7 7 0 100 14 7 7 0 000-14zM20 20l-4-4"
+                    path: "M11 4a7 7 0 1 0 0 14 7 7 0 0 0 0-14zM20 20l-4-4"
                     size: 20
                     colour: KxTheme.textMuted
                 }

@@ -233,7 +233,7 @@ FocusScope {
                     TvFhChip {
                         objectName: "tv-free-hd-reload"
                         label: "Tải lại player"
-                        iconPath: "M20 12a8 8 0 11-2.34-5.66M20 4v4h-4"
+                        iconPath: "M20 12a8 8 0 1 1-2.34-5.66M20 4v4h-4"
                         enabled: watch.canReload
                         action: () => watch.reload()
                     }
@@ -296,6 +296,9 @@ FocusScope {
                 clip: true
                 model: watch.rows
                 boundsBehavior: Flickable.StopAtBounds
+                // The episode shown stays in sight.
+                onModelChanged: Qt.callLater(() => positionViewAtIndex(Math.max(0, watch.rows.findIndex(row => row.current)),
+                                                                       ListView.Center))
 
                 delegate: KxTvFocusable {
                     required property var modelData
