@@ -9,36 +9,21 @@ namespace tavirelo {
 
 using namespace Qt::StringLiterals;
 
-void TvFreeHdDetailState::start() {
-    detailListener_ = scope()->listen(
-        freeHdDetailProvider(slug_),
-        [this](const AsyncValue<FreeHdDetail>& state) {
-            detail_ = state;
-            emit changed();
-        },
-        true);
-}
-
-QVariant TvFreeHdDetailState::error() const {
-    if (detail_.isLoading() || detail_.hasValue()) return QVariant::fromValue(nullptr);
-    return storyErrorValue(detail_.error());
-}
-
 QVariant TvFreeHdDetailState::title() const {
     if (!loaded()) return QVariant::fromValue(nullptr);
-    const FreeHdDetail& detail = detail_.value();
-    return QVariantMap{{u"name"_s, detail.card.name},
-                       {u"image"_s, detail.card.poster.value_or(detail.card.thumb.value_or(QString()))},
-                       {u"meta"_s, tvDetailMeta(detail)},
-                       {u"genres"_s, detail.genres},
-                       {u"description"_s, detail.description.trimmed()},
-                       {u"app4kAlias"_s, detail.app4k ? detail.app4k->alias : QString()}};
+    const FreeHdDetail& title = detail();
+    return QVariantMap{{u"name"_s, title.card.name},
+                       {u"image"_s, title.card.poster.value_or(title.card.thumb.value_or(QString()))},
+                       {u"meta"_s, tvDetailMeta(title)},
+                       {u"genres"_s, title.genres},
+                       {u"description"_s, title.description.trimmed()},
+                       {u"app4kAlias"_s, title.app4k ? title.app4k->alias : QString()}};
 }
 
 QList<FreeHdServer> TvFreeHdDetailState::filledServers() const {
     QList<FreeHdServer> filled;
     if (!loaded()) return filled;
-    for (const FreeHdServer& server : detail_.value().servers)
+    for (const FreeHdServer& server : detail().servers)
         if (!server.episodes.isEmpty()) filled.append(server);
     return filled;
 }
@@ -57,7 +42,7 @@ int TvFreeHdDetailState::serverIndex() const {
 QList<FreeHdEpisode> TvFreeHdDetailState::shownEpisodes() const {
     const QList<FreeHdServer> filled = filledServers();
     if (!filled.isEmpty()) return filled.at(serverIndex()).episodes;
-    return loaded() ? detail_.value().episodes : QList<FreeHdEpisode>();
+    return loaded() ? detail().episodes : QList<FreeHdEpisode>();
 }
 
 QVariant TvFreeHdDetailState::newest() const {
@@ -70,7 +55,7 @@ QVariant TvFreeHdDetailState::newest() const {
 QString TvFreeHdDetailState::countText() const {
     if (!loaded()) return {};
     const QString count = QString::number(shownEpisodes().size());
-    const std::optional<qint64> total = detail_.value().card.totalEpisodes;
+    const std::optional<qint64> total = detail().card.totalEpisodes;
     return total ? count + u'/' + QString::number(*total) + u" tập"_s : count + u" tập"_s;
 }
 
@@ -107,10 +92,6 @@ void TvFreeHdDetailState::chooseServer(int index) {
 void TvFreeHdDetailState::chooseRange(int index) {
     chosenRange_ = index;
     emit changed();
-}
-
-void TvFreeHdDetailState::retry() {
-    if (scope()) scope()->invalidate(freeHdDetailProvider(slug_));
 }
 
 QString TvFreeHdDetailState::watchPath(const QString& key) const { return tvWatchPath(watchBase_, key); }

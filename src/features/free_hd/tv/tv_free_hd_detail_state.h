@@ -7,8 +7,7 @@
 //     TvFreeHdDetailState { id: state; slug: root.slug; watchBase: Routes.freeHdWatch(root.slug) }
 //     router.push(state.watchPath(tile.key), null)
 
-#include "data/free_hd/free_hd_providers.h"
-#include "features/stories/story_screen_state.h"
+#include "features/free_hd/free_hd_title_state.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -16,13 +15,9 @@
 
 namespace tavirelo {
 
-class TvFreeHdDetailState : public StoryScreenState {
+class TvFreeHdDetailState : public FreeHdTitleState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString slug MEMBER slug_ NOTIFY changed)
-    Q_PROPERTY(QString watchBase MEMBER watchBase_ NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QVariant error READ error NOTIFY changed)  // { code, message, isNetwork } or null
     // { name, image, meta, genres, description, app4kAlias }, or null before the title is known.
     Q_PROPERTY(QVariant title READ title NOTIFY changed)
     // The newest episode of the shown list: { key, label }, or null for an empty list.
@@ -37,14 +32,12 @@ class TvFreeHdDetailState : public StoryScreenState {
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
 
 public:
-    using StoryScreenState::StoryScreenState;
+    using FreeHdTitleState::FreeHdTitleState;
 
-    bool loading() const { return detail_.isLoading(); }
-    QVariant error() const;
     QVariant title() const;
     QVariant newest() const;
     QString countText() const;
-    bool episodesError() const { return loaded() && detail_.value().episodesError; }
+    bool episodesError() const { return loaded() && detail().episodesError; }
     QStringList servers() const;
     int serverIndex() const;
     QStringList ranges() const;
@@ -54,27 +47,15 @@ public:
     // Another server shows its newest range again.
     Q_INVOKABLE void chooseServer(int index);
     Q_INVOKABLE void chooseRange(int index);
-    Q_INVOKABLE void retry();
     // The TV watch page of the episode: never a server.
     Q_INVOKABLE QString watchPath(const QString& key) const;
 
-signals:
-    void changed();
-
-protected:
-    void start() override;
-
 private:
-    bool loaded() const { return !detail_.isLoading() && detail_.hasValue(); }
     QList<FreeHdServer> filledServers() const;
     QList<FreeHdEpisode> shownEpisodes() const;
 
-    QString slug_;
-    QString watchBase_;
     int chosenServer_ = 0;
     std::optional<int> chosenRange_;
-    AsyncValue<FreeHdDetail> detail_ = AsyncValue<FreeHdDetail>::loading();
-    ProviderSubscription detailListener_;
 };
 
 }  // namespace tavirelo
