@@ -76,17 +76,7 @@ void TvFreeHdWatchState::onDetail() {
 // The answer of the current key is listened to from the moment the key is known.
 void TvFreeHdWatchState::followEpisode() {
     if (!currentKey_) return;
-    const FreeHdEpisodeRef ref{slug_, *currentKey_};
-    if (followed_ == ref) return;
-    followed_ = ref;
-    play_ = AsyncValue<FreeHdPlay>::loading();
-    episodeListener_ = scope()->listen(
-        freeHdEpisodeProvider(ref),
-        [this](const AsyncValue<FreeHdPlay>& state) {
-            play_ = state;
-            refresh();
-        },
-        true);
+    episode_.follow(*scope(), FreeHdEpisodeRef{slug_, *currentKey_}, [this] { refresh(); });
 }
 
 void TvFreeHdWatchState::refresh() {
@@ -119,7 +109,7 @@ QList<FreeHdEpisode> TvFreeHdWatchState::episodesFor(const std::optional<QString
 }
 
 QList<FreeHdSource> TvFreeHdWatchState::sources() const {
-    return answered() ? play_.value().sources : QList<FreeHdSource>();
+    return answered() ? episode_.answer().value().sources : QList<FreeHdSource>();
 }
 
 QStringList TvFreeHdWatchState::servers() const { return sourceServers(sources()); }
@@ -134,14 +124,14 @@ std::optional<FreeHdSource> TvFreeHdWatchState::source() const { return tvPickSo
 QList<FreeHdEpisode> TvFreeHdWatchState::shownList() const { return episodesFor(serverInUse()); }
 
 std::optional<QString> TvFreeHdWatchState::prevKey() const {
-    return answered() ? play_.value().prev : std::nullopt;
+    return answered() ? episode_.answer().value().prev : std::nullopt;
 }
 
 std::optional<QString> TvFreeHdWatchState::nextKey() const {
-    return answered() ? play_.value().next : std::nullopt;
+    return answered() ? episode_.answer().value().next : std::nullopt;
 }
 
-QString TvFreeHdWatchState::episodeName() const { return answered() ? play_.value().episode.name : QString(); }
+QString TvFreeHdWatchState::episodeName() const { return answered() ? episode_.answer().value().episode.name : QString(); }
 
 QString TvFreeHdWatchState::page() const {
     if (detail_.isLoading()) return u"loading"_s;
@@ -173,7 +163,7 @@ QString TvFreeHdWatchState::poster() const {
     return card.poster.value_or(card.thumb.value_or(QString()));
 }
 
-bool TvFreeHdWatchState::loading() const { return currentKey_ && play_.isLoading(); }
+bool TvFreeHdWatchState::loading() const { return currentKey_ && episode_.answer().isLoading(); }
 
 QString TvFreeHdWatchState::frameText() const {
     const std::optional<FreeHdSource> chosen = source();
@@ -221,7 +211,7 @@ QString TvFreeHdWatchState::hint() const {
 }
 
 QString TvFreeHdWatchState::appAlias() const {
-    if (answered() && play_.value().app4k) return play_.value().app4k->alias;
+    if (answered() && episode_.answer().value().app4k) return episode_.answer().value().app4k->alias;
     if (detailLoaded() && detail_.value().app4k) return detail_.value().app4k->alias;
     return {};
 }
@@ -311,7 +301,7 @@ QCoro::Task<> TvFreeHdWatchState::open() {
     const std::optional<FreeHdSource> chosen = source();
     if (!scope() || !answered() || !detailLoaded() || !chosen || chosen->kind != FreeHdSourceKind::m3u8) co_return;
     const AliveToken alive = life_.alive();
-    const FreeHdEpisode episode = play_.value().episode;
+    const FreeHdEpisode episode = episode_.answer().value().episode;
     const QString title = detail_.value().card.name;
     ProviderScope& scope = *this->scope();
 

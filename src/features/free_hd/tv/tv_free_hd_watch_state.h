@@ -9,6 +9,7 @@
 //     Keys.onRightPressed: state.next()
 
 #include "data/free_hd/free_hd_providers.h"
+#include "features/free_hd/free_hd_page_data.h"
 #include "features/free_hd/free_hd_player.h"
 #include "features/free_hd/free_hd_rules.h"
 #include "features/stories/story_screen_state.h"
@@ -109,8 +110,10 @@ protected:
 
 private:
     bool detailLoaded() const { return !detail_.isLoading() && detail_.hasValue(); }
-    bool answered() const { return !play_.isLoading() && play_.hasValue(); }
-    bool answerFailed() const { return !play_.isLoading() && !play_.hasValue() && play_.hasError(); }
+    bool answered() const { return !episode_.answer().isLoading() && episode_.answer().hasValue(); }
+    bool answerFailed() const {
+        return !episode_.answer().isLoading() && !episode_.answer().hasValue() && episode_.answer().hasError();
+    }
     QList<FreeHdEpisode> episodesFor(const std::optional<QString>& server) const;
     QList<FreeHdSource> sources() const;
     QStringList servers() const;
@@ -138,10 +141,8 @@ private:
     std::optional<QString> message_;
     bool playing_ = false;
     AsyncValue<FreeHdDetail> detail_ = AsyncValue<FreeHdDetail>::loading();
-    AsyncValue<FreeHdPlay> play_ = AsyncValue<FreeHdPlay>::loading();
-    std::optional<FreeHdEpisodeRef> followed_;
+    FreeHdEpisodeFollow episode_;
     ProviderSubscription detailListener_;
-    ProviderSubscription episodeListener_;
     ProviderSubscription engineListener_;
     QPointer<player::DesktopPlayerEngine> engine_;
     QMetaObject::Connection eventConnection_;
