@@ -6,7 +6,8 @@ import Tavirelo
 // the previous and next episodes, reload, the server choice, the link to the main catalogue and the episode
 // list. A tap on the frame plays the episode in the full-screen desktop player, or opens the service's own
 // page of the episode in the browser when only web players carry it. The page reads its address once;
-// episode changes put the new address in place of its own.
+// episode changes put the new address in place of its own. The TV layout has a view of its own that plays
+// in place.
 Rectangle {
     id: root
 

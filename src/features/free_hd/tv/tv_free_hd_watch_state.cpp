@@ -308,9 +308,10 @@ QCoro::Task<> TvFreeHdWatchState::open() {
     if ((co_await netquality::meteredWarningNeeded(scope)).has_value()) {
         if (!alive) co_return;
         const player::MeteredPrompt ask = scope.read(player::watchMeteredPromptProvider);
-        const player::MeteredPromptRequest request{
+        const player::MeteredPromptRequest question{
             .episodeLabel = tvEpisodeLabel(episode.name), .allowDownload = false, .heaviestLabel = u"Full HD"_s};
-        const std::optional<netquality::MeteredDecision> decision = co_await ask(view_, request);
+        QQuickItem* view = view_;
+        const std::optional<netquality::MeteredDecision> decision = co_await ask(view, question);
         if (!alive) co_return;
         if (!decision || decision->choice == netquality::MeteredChoice::later) {
             message_ = kMeteredStop;
@@ -327,9 +328,10 @@ QCoro::Task<> TvFreeHdWatchState::open() {
         emit engineSet();
     }
     QPointer<player::DesktopPlayerEngine> engine = engine_;
+    player::PlaybackRequest request = tvFreeHdPlaybackRequest(slug_, title, episode, *chosen);
     bool opened = true;
     try {
-        co_await engine->open(tvFreeHdPlaybackRequest(slug_, title, episode, *chosen));
+        co_await engine->open(std::move(request));
     } catch (...) {
         opened = false;
     }
