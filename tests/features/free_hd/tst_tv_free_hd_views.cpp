@@ -289,6 +289,20 @@ private slots:
         QCOMPARE(stand.engine.opened.constLast().episodeId, opens == 2 ? u"3"_s : tap);
     }
 
+    // Leaving the view stops what plays; nothing it hears afterwards opens another episode.
+    void leavingStopsThePlayback() {
+        FreeHdPagesStand stand(layout::DeviceKind::tv);
+        memoryTitle(stand, {}, 3);
+        stand.open(u"/hoat-hinh/meo-may/xem?tap=2"_s, kTv);
+        QTRY_COMPARE(stand.engine.opened.size(), 1);
+        stand.appRouter->pop();
+        QTRY_VERIFY(!stand.find(u"tv-free-hd-watch"_s));
+        QTRY_COMPARE(stand.engine.count(u"stop"_s), 1);
+        emit stand.engine.event(player::PlayerEvent(player::PlayerStateChanged{player::PlayerState::ended}));
+        QTest::qWait(100);
+        QCOMPARE(stand.engine.opened.size(), 1);
+    }
+
     // After a playback error OK opens the same source again; the reload chip fetches the answer first.
     void afterAnError() {
         FreeHdPagesStand stand(layout::DeviceKind::tv);
