@@ -51,10 +51,9 @@ Rectangle {
     }
 
     Component {
-        // The TV title view comes with the TV views of the section.
         id: tvView
 
-        PlaceholderPage {}
+        TvFreeHdDetailView { page: root }
     }
 
     Component {

@@ -10,6 +10,7 @@ Rectangle {
     property real paddingX: 10
     property real paddingY: 0
     property real cornerRadius: 13
+    property real fontSize: 12
 
     objectName: "free-hd-free-badge"
     implicitWidth: word.implicitWidth + 2 * paddingX
@@ -24,7 +25,7 @@ Rectangle {
 
         anchors.centerIn: parent
         text: "Miễn phí"
-        font.pixelSize: 12
+        font.pixelSize: root.fontSize
         font.weight: Font.Bold
         color: KxTheme.greenText
     }

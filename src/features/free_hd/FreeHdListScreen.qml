@@ -2,8 +2,9 @@ import QtQuick
 import Tavirelo
 
 // The free catalogue ("/hoat-hinh"): Chinese animation and Japanese anime that play without sign-in, searched
-// by name. Paged on the desktop layout, growing as it scrolls on the phone layout; the two keep separate
-// lists, and every applied search text starts its list again at page 1. Leaving the page drops its lists.
+// by name. Paged on the desktop layout, growing as it scrolls on the phone layout, the whole catalogue in a
+// remote-driven grid on the TV layout; each keeps its own list, and every applied search text starts its
+// list again at page 1. Leaving the page drops its lists.
 Rectangle {
     id: root
 
@@ -46,9 +47,8 @@ Rectangle {
         FreeHdListView { page: root; desktop: true }
     }
     Component {
-        // The TV list comes with the TV views of the section.
         id: tvView
 
-        PlaceholderPage {}
+        TvFreeHdListView { page: root }
     }
 }

@@ -11,7 +11,6 @@ FreeHdTap {
     property int position: 0
     property bool desktop: false
 
-    readonly property var placeholderColours: ["#ff2a2140", "#ff1e2a3a", "#ff2a1e2a", "#ff203024", "#ff302a1a", "#ff1a2a30"]
     readonly property bool hasThumb: card !== null && card.thumb !== ""
     readonly property string episodeTag: card ? FreeHdRules.cardEpisodeTag(card) : ""
 
@@ -29,7 +28,7 @@ FreeHdTap {
             width: root.width
             height: root.width * 1.5
             radius: 12
-            color: root.placeholderColours[((root.position % 6) + 6) % 6]  // a pooled card has position -1
+            color: FreeHdPillTone.placeholderColours[((root.position % 6) + 6) % 6]  // a pooled card has position -1
             clip: true
 
             KxNetworkImage {

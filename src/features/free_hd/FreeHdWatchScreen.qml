@@ -6,7 +6,8 @@ import Tavirelo
 // the previous and next episodes, reload, the server choice, the link to the main catalogue and the episode
 // list. A tap on the frame plays the episode in the full-screen desktop player, or opens the service's own
 // page of the episode in the browser when only web players carry it. The page reads its address once;
-// episode changes put the new address in place of its own.
+// episode changes put the new address in place of its own. The TV layout has a view of its own that plays
+// in place.
 Rectangle {
     id: root
 
@@ -15,10 +16,12 @@ Rectangle {
 
     readonly property var router: routerWatch.hasValue ? routerWatch.value : null
     readonly property bool sectionEnabled: enabledWatch.hasValue && enabledWatch.value === true
-    readonly property alias state: watchState
+    readonly property bool tv: KxLayout.layout === "tv"
+    // The phone and desktop state; the TV view keeps its own.
+    readonly property FreeHdWatchState state: stateLoader.item
 
     function goTo(key) {
-        const path = watchState.goTo(key)
+        const path = root.state.goTo(key)
         if (path !== "" && router)
             router.replace(path)
     }
@@ -28,8 +31,8 @@ Rectangle {
     }
 
     function openApp() {
-        if (router && watchState.appAlias !== "")
-            router.push(Routes.movie(watchState.appAlias), null)
+        if (router && root.state.appAlias !== "")
+            router.push(Routes.movie(root.state.appAlias), null)
     }
 
     objectName: "free-hd-watch-screen"
@@ -38,14 +41,17 @@ Rectangle {
     Watch { id: routerWatch; provider: "routerProvider" }
     Watch { id: enabledWatch; provider: "freeHdEnabledProvider" }
 
-    FreeHdWatchState {
-        id: watchState
+    Loader {
+        id: stateLoader
 
-        slug: root.slug
-        watchBase: Routes.freeHdWatch(root.slug)
-        tap: root.routeState.query ? root.routeState.query.tap : undefined
-        server: root.routeState.query ? root.routeState.query["may-chu"] : undefined
-        onFailed: message => KxDialogs.showSnackBar(root, message, 0)
+        active: !root.tv
+        sourceComponent: FreeHdWatchState {
+            slug: root.slug
+            watchBase: Routes.freeHdWatch(root.slug)
+            tap: root.routeState.query ? root.routeState.query.tap : undefined
+            server: root.routeState.query ? root.routeState.query["may-chu"] : undefined
+            onFailed: message => KxDialogs.showSnackBar(root, message, 0)
+        }
     }
 
     LayoutSwitch {
@@ -56,10 +62,9 @@ Rectangle {
     }
 
     Component {
-        // The TV watch view comes with the TV views of the section.
         id: tvView
 
-        PlaceholderPage {}
+        TvFreeHdWatchView { page: root }
     }
 
     Component {

@@ -14,43 +14,28 @@ QVariantMap episodeButton(const FreeHdEpisode& episode, const QString& label) {
 
 }  // namespace
 
-void FreeHdDetailState::start() {
-    detailListener_ = scope()->listen(
-        freeHdDetailProvider(slug_),
-        [this](const AsyncValue<FreeHdDetail>& state) {
-            detail_ = state;
-            emit changed();
-        },
-        true);
-}
-
-QVariant FreeHdDetailState::error() const {
-    if (detail_.isLoading() || !detail_.hasError()) return QVariant::fromValue(nullptr);
-    return storyErrorValue(detail_.error());
-}
-
 QVariant FreeHdDetailState::title() const {
     if (!loaded()) return QVariant::fromValue(nullptr);
-    const FreeHdDetail& detail = detail_.value();
-    return QVariantMap{{u"name"_s, detail.card.name},
-                       {u"originName"_s, detail.card.originName},
-                       {u"thumb"_s, detail.card.thumb.value_or(QString())},
-                       {u"poster"_s, detail.card.poster.value_or(QString())},
-                       {u"description"_s, detail.description.trimmed()},
-                       {u"genres"_s, detail.genres},
-                       {u"facts"_s, detailFacts(detail)},
-                       {u"app4kAlias"_s, detail.app4k ? detail.app4k->alias : QString()}};
+    const FreeHdDetail& title = detail();
+    return QVariantMap{{u"name"_s, title.card.name},
+                       {u"originName"_s, title.card.originName},
+                       {u"thumb"_s, title.card.thumb.value_or(QString())},
+                       {u"poster"_s, title.card.poster.value_or(QString())},
+                       {u"description"_s, title.description.trimmed()},
+                       {u"genres"_s, title.genres},
+                       {u"facts"_s, detailFacts(title)},
+                       {u"app4kAlias"_s, title.app4k ? title.app4k->alias : QString()}};
 }
 
 QVariant FreeHdDetailState::newest() const {
-    if (!loaded() || detail_.value().episodes.isEmpty()) return QVariant::fromValue(nullptr);
-    const FreeHdEpisode& episode = detail_.value().episodes.constLast();
+    if (!loaded() || detail().episodes.isEmpty()) return QVariant::fromValue(nullptr);
+    const FreeHdEpisode& episode = detail().episodes.constLast();
     return episodeButton(episode, u"Xem tập mới nhất · "_s + episodeLabel(episode));
 }
 
 QVariant FreeHdDetailState::first() const {
-    if (!loaded() || detail_.value().episodes.size() < 2) return QVariant::fromValue(nullptr);
-    const FreeHdEpisode& episode = detail_.value().episodes.constFirst();
+    if (!loaded() || detail().episodes.size() < 2) return QVariant::fromValue(nullptr);
+    const FreeHdEpisode& episode = detail().episodes.constFirst();
     const QString label = episode.name == u"1"_s ? u"Xem từ tập 1"_s : u"Xem từ "_s + episodeLabel(episode).toLower();
     return episodeButton(episode, label);
 }
@@ -58,7 +43,7 @@ QVariant FreeHdDetailState::first() const {
 QStringList FreeHdDetailState::servers() const {
     QStringList names;
     if (loaded()) {
-        for (const FreeHdServer& server : detail_.value().servers) names.append(server.name);
+        for (const FreeHdServer& server : detail().servers) names.append(server.name);
     }
     return names;
 }
@@ -73,12 +58,12 @@ std::optional<QString> FreeHdDetailState::serverOf() const {
 QString FreeHdDetailState::currentServer() const { return serverOf().value_or(QString()); }
 
 QList<FreeHdEpisode> FreeHdDetailState::shownEpisodes() const {
-    return loaded() ? episodesForServer(detail_.value(), serverOf()) : QList<FreeHdEpisode>();
+    return loaded() ? episodesForServer(detail(), serverOf()) : QList<FreeHdEpisode>();
 }
 
 std::optional<QString> FreeHdDetailState::newestKey() const {
-    if (!loaded() || detail_.value().episodes.isEmpty()) return std::nullopt;
-    return detail_.value().episodes.constLast().key;
+    if (!loaded() || detail().episodes.isEmpty()) return std::nullopt;
+    return detail().episodes.constLast().key;
 }
 
 QStringList FreeHdDetailState::ranges() const { return rangeLabels(episodeRanges(shownEpisodes())); }
@@ -95,7 +80,7 @@ QVariantList FreeHdDetailState::cells() const {
 
 QString FreeHdDetailState::countText() const {
     if (!loaded()) return {};
-    return episodeCountText(detail_.value().episodes.size(), detail_.value().card.totalEpisodes);
+    return episodeCountText(detail().episodes.size(), detail().card.totalEpisodes);
 }
 
 void FreeHdDetailState::pickServer(const QString& name) {
@@ -108,8 +93,6 @@ void FreeHdDetailState::pickRange(int index) {
     pickedRange_ = index;
     emit changed();
 }
-
-void FreeHdDetailState::retry() { scope()->invalidate(freeHdDetailProvider(slug_)); }
 
 QString FreeHdDetailState::watchPath(const QString& key) const { return freeHdWatchPath(watchBase_, key, pickedServer_); }
 

@@ -7,8 +7,7 @@
 //     FreeHdDetailState { id: state; slug: root.slug; watchBase: Routes.freeHdWatch(root.slug) }
 //     router.push(state.watchPath(cell.key), null)
 
-#include "data/free_hd/free_hd_providers.h"
-#include "features/stories/story_screen_state.h"
+#include "features/free_hd/free_hd_title_state.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -16,14 +15,9 @@
 
 namespace tavirelo {
 
-class FreeHdDetailState : public StoryScreenState {
+class FreeHdDetailState : public FreeHdTitleState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString slug MEMBER slug_ NOTIFY changed)
-    Q_PROPERTY(QString watchBase MEMBER watchBase_ NOTIFY changed)
-    // Loading again on every fetch: no stale title while it reloads.
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QVariant error READ error NOTIFY changed)  // { code, message, isNetwork } or null
     // The title: { name, originName, thumb, poster, description (trimmed), genres, facts, app4kAlias }, or null.
     Q_PROPERTY(QVariant title READ title NOTIFY changed)
     // The newest episode's button: { key, label }, or null for an empty main list.
@@ -40,14 +34,12 @@ class FreeHdDetailState : public StoryScreenState {
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
 
 public:
-    using StoryScreenState::StoryScreenState;
+    using FreeHdTitleState::FreeHdTitleState;
 
-    bool loading() const { return detail_.isLoading(); }
-    QVariant error() const;
     QVariant title() const;
     QVariant newest() const;
     QVariant first() const;
-    bool episodesError() const { return loaded() && detail_.value().episodesError; }
+    bool episodesError() const { return loaded() && detail().episodesError; }
     QStringList servers() const;
     QString currentServer() const;
     QStringList ranges() const;
@@ -58,28 +50,16 @@ public:
     // A server of the title picks its list and shows the range of the newest episode again.
     Q_INVOKABLE void pickServer(const QString& name);
     Q_INVOKABLE void pickRange(int index);
-    Q_INVOKABLE void retry();
     // The watch page of the episode, with the server when one was picked here.
     Q_INVOKABLE QString watchPath(const QString& key) const;
 
-signals:
-    void changed();
-
-protected:
-    void start() override;
-
 private:
-    bool loaded() const { return !detail_.isLoading() && detail_.hasValue(); }
     std::optional<QString> serverOf() const;
     QList<FreeHdEpisode> shownEpisodes() const;
     std::optional<QString> newestKey() const;
 
-    QString slug_;
-    QString watchBase_;
     std::optional<QString> pickedServer_;
     std::optional<int> pickedRange_;
-    AsyncValue<FreeHdDetail> detail_ = AsyncValue<FreeHdDetail>::loading();
-    ProviderSubscription detailListener_;
 };
 
 }  // namespace tavirelo

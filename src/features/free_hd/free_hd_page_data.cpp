@@ -33,4 +33,17 @@ QVariantList rangeCells(const QList<FreeHdRange>& ranges, int range, const QList
     return cells;
 }
 
+void FreeHdEpisodeFollow::follow(ProviderScope& scope, const FreeHdEpisodeRef& ref, std::function<void()> changed) {
+    if (followed_ == ref) return;
+    followed_ = ref;
+    answer_ = AsyncValue<FreeHdPlay>::loading();
+    listener_ = scope.listen(
+        freeHdEpisodeProvider(ref),
+        [this, changed = std::move(changed)](const AsyncValue<FreeHdPlay>& state) {
+            answer_ = state;
+            changed();
+        },
+        true);
+}
+
 }  // namespace tavirelo

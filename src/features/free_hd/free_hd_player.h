@@ -8,6 +8,7 @@
 
 #include "core/player/player_contract.h"
 #include "data/free_hd/free_hd_title.h"
+#include "features/player/windows/desktop_player_engine_provider.h"
 #include "toolkit/scope/scope.h"
 
 #include <QCoro/QCoroTask>
@@ -67,5 +68,11 @@ inline const auto freeHdDesktopPlayerLauncherProvider = Provider<FreeHdPlayerLau
             return pushFreeHdPlayerPage(handoff, router, std::move(args));
         });
     });
+
+// The engine that plays free episodes in place (the TV watch view): a libmpv engine drawing into a texture,
+// made when first watched and disposed after its last listener.
+inline const auto freeHdNativeEngineProvider = Provider<player::DesktopPlayerEngine*>(
+    QStringLiteral("freeHdNativeEngineProvider"),
+    [](Ref& ref) { return player::providedDesktopPlayerEngine(ref, true); }, AutoDispose);
 
 }  // namespace tavirelo

@@ -65,17 +65,7 @@ void FreeHdWatchState::start() {
 void FreeHdWatchState::followEpisode() {
     const std::optional<QString> key = currentKey();
     if (!key) return;
-    const FreeHdEpisodeRef ref{slug_, *key};
-    if (followed_ == ref) return;
-    followed_ = ref;
-    play_ = AsyncValue<FreeHdPlay>::loading();
-    episodeListener_ = scope()->listen(
-        freeHdEpisodeProvider(ref),
-        [this](const AsyncValue<FreeHdPlay>& state) {
-            play_ = state;
-            emit changed();
-        },
-        true);
+    episode_.follow(*scope(), FreeHdEpisodeRef{slug_, *key}, [this] { emit changed(); });
 }
 
 std::optional<QString> FreeHdWatchState::currentKey() const {
@@ -91,8 +81,8 @@ QList<FreeHdEpisode> FreeHdWatchState::mainEpisodes() const {
 
 QList<FreeHdSource> FreeHdWatchState::playableSources() const {
     QList<FreeHdSource> playable;
-    if (!play_.hasValue()) return playable;
-    for (const FreeHdSource& source : play_.value().sources) {
+    if (!episode_.answer().hasValue()) return playable;
+    for (const FreeHdSource& source : episode_.answer().value().sources) {
         if (source.kind == FreeHdSourceKind::m3u8 || isAllowedEmbedUrl(source.url)) playable.append(source);
     }
     return playable;
@@ -116,8 +106,8 @@ QVariant FreeHdWatchState::pageError() const {
 }
 
 QString FreeHdWatchState::frame() const {
-    if (!currentKey() || (!play_.hasValue() && !play_.hasError())) return u"loading"_s;
-    if (!play_.hasValue()) return u"error"_s;
+    if (!currentKey() || (!episode_.answer().hasValue() && !episode_.answer().hasError())) return u"loading"_s;
+    if (!episode_.answer().hasValue()) return u"error"_s;
     const std::optional<FreeHdSource> source = currentSource();
     if (!source) return u"none"_s;
     return source->kind == FreeHdSourceKind::embed ? u"browser"_s : u"play"_s;
@@ -125,7 +115,7 @@ QString FreeHdWatchState::frame() const {
 
 QString FreeHdWatchState::frameMessage() const {
     const QString shown = frame();
-    if (shown == u"error"_s) return episodeFailureText(play_.error());
+    if (shown == u"error"_s) return episodeFailureText(episode_.answer().error());
     if (shown == u"none"_s) return kNoSource;
     return {};
 }
@@ -133,7 +123,7 @@ QString FreeHdWatchState::frameMessage() const {
 QString FreeHdWatchState::title() const { return detail_.hasValue() ? detail_.value().card.name : QString(); }
 
 QString FreeHdWatchState::episodeLabel() const {
-    return play_.hasValue() ? tavirelo::episodeLabel(play_.value().episode) : QString();
+    return episode_.answer().hasValue() ? tavirelo::episodeLabel(episode_.answer().value().episode) : QString();
 }
 
 QString FreeHdWatchState::qualityLabel() const {
@@ -148,15 +138,15 @@ QString FreeHdWatchState::currentServer() const {
 QStringList FreeHdWatchState::servers() const { return sourceServers(playableSources()); }
 
 QVariant FreeHdWatchState::prevKey() const {
-    return keyOrNull(play_.hasValue() ? play_.value().prev : std::nullopt);
+    return keyOrNull(episode_.answer().hasValue() ? episode_.answer().value().prev : std::nullopt);
 }
 
 QVariant FreeHdWatchState::nextKey() const {
-    return keyOrNull(play_.hasValue() ? play_.value().next : std::nullopt);
+    return keyOrNull(episode_.answer().hasValue() ? episode_.answer().value().next : std::nullopt);
 }
 
 QString FreeHdWatchState::appAlias() const {
-    if (play_.hasValue() && play_.value().app4k) return play_.value().app4k->alias;
+    if (episode_.answer().hasValue() && episode_.answer().value().app4k) return episode_.answer().value().app4k->alias;
     if (detail_.hasValue() && detail_.value().app4k) return detail_.value().app4k->alias;
     return {};
 }
@@ -218,7 +208,7 @@ void FreeHdWatchState::play(QObject* routerObject) {
     const std::optional<FreeHdSource> current = currentSource();
     if (!scope() || !current || current->kind != FreeHdSourceKind::m3u8) return;
     FreeHdPlayerArgs args{.slug = slug_,
-                          .episodeKey = play_.value().episode.key,
+                          .episodeKey = episode_.answer().value().episode.key,
                           .title = title(),
                           .episodeLabel = episodeLabel()};
     for (const FreeHdSource& source : playableSources()) {
@@ -238,7 +228,7 @@ QCoro::Task<> FreeHdWatchState::launchPlayer(FreeHdPlayerLauncher launch, router
 
 void FreeHdWatchState::openInBrowser() {
     if (!scope()) return;
-    QString key = play_.hasValue() ? play_.value().episode.key : QString();
+    QString key = episode_.answer().hasValue() ? episode_.answer().value().episode.key : QString();
     if (key.isEmpty()) key = currentKey().value_or(QString());
     if (key.isEmpty()) return;
     const QString base = freeHdWebOrigin(scope()->read(network::apiBaseResolverProvider)());

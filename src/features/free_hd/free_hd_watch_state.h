@@ -12,6 +12,7 @@
 // service's own page of the episode in the browser.
 
 #include "data/free_hd/free_hd_providers.h"
+#include "features/free_hd/free_hd_page_data.h"
 #include "features/free_hd/free_hd_player.h"
 #include "features/stories/story_screen_state.h"
 #include "toolkit/async/life_guard.h"
@@ -125,10 +126,8 @@ private:
     std::optional<QString> server_;
     std::optional<int> range_;
     AsyncValue<FreeHdDetail> detail_ = AsyncValue<FreeHdDetail>::loading();
-    AsyncValue<FreeHdPlay> play_ = AsyncValue<FreeHdPlay>::loading();
-    std::optional<FreeHdEpisodeRef> followed_;
+    FreeHdEpisodeFollow episode_;
     ProviderSubscription detailListener_;
-    ProviderSubscription episodeListener_;
     LifeGuard life_;
 };
 

@@ -104,7 +104,9 @@ QVariantMap meteredPromptParams(const MeteredPromptRequest& request) {
             {u"durationSec"_s, orNull(request.durationSec)},
             {u"episodeLabel"_s, orNull(request.episodeLabel)},
             {u"lighterBytes"_s, orNull(request.lighterBytes)},
-            {u"resumeSec"_s, orNull(request.resumeSec)}};
+            {u"resumeSec"_s, orNull(request.resumeSec)},
+            {u"allowDownload"_s, request.allowDownload},
+            {u"heaviestLabel"_s, orNull(request.heaviestLabel)}};
 }
 
 const Provider<MeteredPrompt> watchMeteredPromptProvider(u"watchMeteredPromptProvider"_s, [](Ref& ref) -> MeteredPrompt {

@@ -26,6 +26,8 @@ struct MeteredPromptRequest {
     std::optional<QString> episodeLabel;
     std::optional<qint64> lighterBytes;
     std::optional<double> resumeSec;
+    bool allowDownload = true;                 // TV: offer "download for later"
+    std::optional<QString> heaviestLabel;      // TV: the heaviest quality named in the text ("4K" without)
 };
 
 // The warning's input as its views read it: none as null, and a size below 1 as unknown.

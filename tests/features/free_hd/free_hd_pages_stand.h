@@ -9,6 +9,7 @@
 #include "features/free_hd/free_hd_rules.h"
 #include "features/free_hd/free_hd_player_page.h"
 #include "features/free_hd/free_hd_watch_state.h"
+#include "features/free_hd/tv/tv_free_hd_watch_state.h"
 #include "features/player/windows/desktop_player_engine_provider.h"
 
 namespace tavirelo::test {
@@ -43,12 +44,13 @@ struct FreeHdPagesStand : FreeHdListStand {
     MemoryFreeHdRepository memory;
     FakeDesktopEngine engine;
 
-    // The player pages play on `player`, the recording engine when none.
+    // The player pages and the TV view play on `player`, the recording engine when none.
     explicit FreeHdPagesStand(layout::DeviceKind kind = layout::DeviceKind::desktop,
                               player::DesktopPlayerEngine* player = nullptr)
         : FreeHdListStand(kind) {
         extraOverrides.push_back(db::appDatabaseProvider.overrideWithValue(keepNewDatabase()));
         extraOverrides.push_back(player::desktopPlayerEngineProvider.overrideWithValue(player ? player : &engine));
+        extraOverrides.push_back(freeHdNativeEngineProvider.overrideWithValue(player ? player : &engine));
     }
     // The pages read the test's titles instead of the stand-in's.
     void useMemory() { extraOverrides.push_back(freeHdRepositoryProvider.overrideWithValue(&memory)); }
@@ -60,6 +62,14 @@ struct FreeHdPagesStand : FreeHdListStand {
     }
     FreeHdWatchState* watch() const { return stateOf<FreeHdWatchState>(QStringLiteral("free-hd-watch-screen")); }
     FreeHdDetailState* detail() const { return stateOf<FreeHdDetailState>(QStringLiteral("free-hd-detail-screen")); }
+    TvFreeHdWatchState* tvWatch() const {
+        QQuickItem* view = find(QStringLiteral("tv-free-hd-watch"));
+        return view ? view->findChild<TvFreeHdWatchState*>() : nullptr;
+    }
+    QString focusedName() const { return view->activeFocusItem() ? view->activeFocusItem()->objectName() : QString(); }
+    void key(Qt::Key key, int times = 1) {
+        for (int i = 0; i < times; ++i) QTest::keyClick(view.get(), key);
+    }
     FreeHdPlayerPageState* player() const { return stateOf<FreeHdPlayerPageState>(QStringLiteral("free-hd-player-page")); }
     int asked(const QString& path) { return server().requestCount(QStringLiteral("/api/v1/hoat-hinh/") + path); }
 };

@@ -6,6 +6,7 @@
 #include "screenshot.h"
 
 #include <QtQuick/QQuickWindow>
+#include <QtQuickTest/quicktest.h>
 
 using namespace tavirelo;
 using namespace Qt::StringLiterals;
@@ -37,6 +38,7 @@ private slots:
             stand.open(u"/hoat-hinh/tho-con-phieu-luu/xem?tap=2"_s, QSize(1280, 720));
             QTRY_COMPARE(stand.watch()->frame(), u"play"_s);
             QTRY_VERIFY(stand.rectOf(u"free-hd-frame-tile"_s).width() > 100);
+            QVERIFY(QQuickTest::qWaitForPolish(stand.view.get()));  // the column has placed what follows the frame
             stand.click(u"free-hd-frame-tile"_s);
             QTRY_VERIFY(stand.player());
             QTRY_COMPARE_WITH_TIMEOUT(stand.player()->currentIndex(), 1, kPlayTimeoutMs);

@@ -107,6 +107,7 @@ private slots:
         FreeHdPagesStand stand;
         stand.open(watchPath(u"?tap=2"_s), QSize(1280, 800));
         QTRY_COMPARE(stand.watch()->frame(), u"play"_s);
+        QVERIFY(QQuickTest::qWaitForPolish(stand.view.get()));  // the column has placed what follows the frame
         stand.click(u"free-hd-frame-tile"_s);
         QTRY_COMPARE(stand.engine.opened.size(), 1);
         QCOMPARE(QUrl(stand.engine.opened.at(0).url).path(), u"/media/hls/da-go.m3u8"_s);
