@@ -218,7 +218,8 @@ private slots:
         QCOMPARE(stand.asked(kTitle + u"/120"_s), 1);
     }
 
-    // A server of web-player sources only cannot play here; Up in the frame moves to the next server.
+    // A server of web-player sources only cannot play here, and what played before stops; Up in the frame moves
+    // to the next server.
     void anEmbedOnlyServer_data() {
         QTest::addColumn<bool>("twoServers");
         QTest::newRow("one server") << false;
@@ -240,6 +241,7 @@ private slots:
         const QString more = twoServers ? u"\nNhấn ▲ để thử máy chủ khác."_s : QString();
         QTRY_COMPARE(stand.text(u"tv-free-hd-frame-text"_s), u"Nguồn này chỉ xem được trên điện thoại/máy tính."_s + more);
         QCOMPARE(stand.engine.opened.size(), twoServers ? 1 : 0);
+        QTRY_COMPARE(stand.engine.count(u"stop"_s), twoServers ? 1 : 0);
         if (twoServers) {
             stand.key(Qt::Key_Up);
             QTRY_COMPARE(stand.engine.opened.size(), 2);

@@ -48,7 +48,7 @@ TvFreeHdWatchState::TvFreeHdWatchState(QObject* parent) : StoryScreenState(paren
 
 TvFreeHdWatchState::~TvFreeHdWatchState() {
     QObject::disconnect(eventConnection_);
-    if (engine_ && playing_) runDetached(engine_->stop());
+    stopPlayback();
 }
 
 void TvFreeHdWatchState::start() {
@@ -85,9 +85,14 @@ void TvFreeHdWatchState::refresh() {
 }
 
 // Each pair of episode and source address opens by itself once, after the current turn of the event loop.
+// A source that cannot play here stops what played before, so the frame's message is not heard over it.
 void TvFreeHdWatchState::scheduleAutoOpen() {
     const std::optional<FreeHdSource> chosen = source();
-    if (!answered() || !chosen || chosen->kind != FreeHdSourceKind::m3u8) return;
+    if (!answered()) return;
+    if (!chosen || chosen->kind != FreeHdSourceKind::m3u8) {
+        stopPlayback();
+        return;
+    }
     const QString text = *currentKey_ + u'|' + chosen->url;
     if (autoOpenKey_ == text) return;
     autoOpenKey_ = text;
@@ -339,6 +344,12 @@ QCoro::Task<> TvFreeHdWatchState::open() {
     playing_ = opened;
     message_ = opened ? std::nullopt : std::optional<QString>(kOpenFailed);
     refresh();
+}
+
+void TvFreeHdWatchState::stopPlayback() {
+    if (!engine_ || !playing_) return;
+    playing_ = false;
+    runDetached(engine_->stop());
 }
 
 void TvFreeHdWatchState::onEvent(const player::PlayerEvent& event) {

@@ -129,6 +129,7 @@ private:
     void refresh();
     void scheduleAutoOpen();
     QCoro::Task<> open();
+    void stopPlayback();
     void onEvent(const player::PlayerEvent& event);
     void resetOpening();
 
