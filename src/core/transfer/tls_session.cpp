@@ -45,8 +45,9 @@ BIO_METHOD* socketMethod() {
     return method;
 }
 
-// The roots a configuration trusts. Like Qt's own TLS, a configuration whose roots were never set (the default
-// one) also trusts the system's; setting a configuration's roots to its own list changes it exactly then.
+// The roots a configuration trusts. Like Qt's own TLS, a configuration whose roots were never set or added to
+// (the default one) also trusts the system's; setting a configuration's roots to its own list changes it exactly
+// then, since that turns the system's roots off.
 // On Windows the system's roots are those of the machine's store: Qt's native TLS there also lets Windows
 // fetch a root the machine does not hold yet while it checks a chain, which OpenSSL cannot do.
 QList<QSslCertificate> rootsOf(const QSslConfiguration& tls) {
