@@ -1,9 +1,11 @@
 #include "core/transfer/ranged_transfer.h"
 
+#include "core/transfer/tls_session.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
-#include <QtNetwork/QSslSocket>
+#include <QtNetwork/QTcpSocket>
 
 #include <atomic>
 #include <utility>
@@ -15,10 +17,8 @@ namespace {
 constexpr qsizetype kReadBytes = 256 * 1024;
 constexpr qsizetype kMaxHeadBytes = 64 * 1024;
 constexpr qsizetype kMaxChunkLineBytes = 4096;
-// What the socket may hold while the caller decides what to do with the head.
-constexpr qint64 kPausedBufferBytes = 1024 * 1024;
-// The shortest time between two reports of progress to the caller's thread: TLS hands the body over in pieces
-// of a few KiB, and waking the caller for each one costs both threads more than receiving it.
+// The shortest time between two reports of progress to the caller's thread: a fast body arrives in thousands of
+// pieces a second, and waking the caller for each one costs both threads more than receiving it.
 constexpr std::chrono::milliseconds kProgressInterval{20};
 
 // Why the caller stopped the transfer.
@@ -159,7 +159,6 @@ public:
                    std::function<void(bool connecting)> connecting)
         : request_(std::move(request)), shared_(std::move(shared)), wake_(wake), connecting_(std::move(connecting)),
           buffer_(kReadBytes, Qt::Uninitialized), progressTimer_(this) {
-        request_.tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
         progressTimer_.setSingleShot(true);
         progressTimer_.setInterval(kProgressInterval);
         connect(&progressTimer_, &QTimer::timeout, this, [this] {
@@ -174,7 +173,6 @@ public:
         sink_ = std::move(sink);
         limit_ = limit;
         stage_ = Stage::Body;
-        socket_->setReadBufferSize(0);
         const QByteArray pending = std::exchange(pending_, {});
         if (!pending.isEmpty()) consume(pending.constData(), pending.size());
         if (stage_ == Stage::Body && framing_ == Framing::Length && remaining_ == 0) return complete();
@@ -191,6 +189,7 @@ private:
     using Kind = TransferFailure::Kind;
 
     void open(const QUrl& url) {
+        tls_.reset();
         if (socket_) {
             socket_->disconnect(this);
             socket_->abort();
@@ -198,22 +197,32 @@ private:
         }
         url_ = url;
         stage_ = Stage::Connecting;
-        closed_ = false;
-        closeError_.clear();
         headBuffer_.clear();
         connecting_(true);
-        socket_ = new QSslSocket(this);
-        socket_->setReadBufferSize(0);
-        const bool secure = url.scheme() == u"https";
-        connect(socket_, secure ? &QSslSocket::encrypted : &QSslSocket::connected, this, &TransferWorker::sendRequest);
-        connect(socket_, &QSslSocket::readyRead, this, &TransferWorker::readAvailable);
-        connect(socket_, &QSslSocket::disconnected, this, [this] { closed(); });
-        connect(socket_, &QSslSocket::errorOccurred, this, &TransferWorker::socketError);
-        if (secure) {
-            socket_->setSslConfiguration(request_.tls);
-            socket_->connectToHostEncrypted(url.host(), quint16(url.port(443)));
-        } else {
-            socket_->connectToHost(url.host(), quint16(url.port(80)));
+        // Unbuffered: the answer stays in the system's socket until it is read, so a paused answer holds no
+        // more than that, and TLS reads the records in pieces of its own choosing.
+        socket_ = new QTcpSocket(this);
+        connect(socket_, &QTcpSocket::connected, this, &TransferWorker::connected);
+        connect(socket_, &QTcpSocket::readyRead, this, &TransferWorker::readAvailable);
+        connect(socket_, &QTcpSocket::errorOccurred, this, &TransferWorker::socketError);
+        const quint16 port = quint16(url.port(url.scheme() == u"https" ? 443 : 80));
+        socket_->connectToHost(url.host(), port, QIODevice::ReadWrite | QIODevice::Unbuffered);
+    }
+
+    void connected() {
+        if (url_.scheme() != u"https") return sendRequest();
+        tls_ = std::make_unique<TlsSession>(*socket_, request_.tls, url_.host(QUrl::FullyEncoded));
+        handshake();
+    }
+
+    void handshake() {
+        if (stoppedByCaller()) return;
+        switch (tls_->handshake()) {
+            case TlsSession::Step::Waiting: return;
+            case TlsSession::Step::Done: return sendRequest();
+            case TlsSession::Step::Failed:
+                return fail(tls_->certificateRefused() ? Kind::Certificate : Kind::Connect,
+                            problem(QStringLiteral("the TLS handshake failed")));
         }
     }
 
@@ -232,51 +241,53 @@ private:
             if (!name.isEmpty() && !name.contains(':') && isHeaderText(name) && isHeaderText(value))
                 text += name + ": " + value + "\r\n";
         text += "\r\n";
-        socket_->write(text);
+        if (tls_ ? !tls_->write(text) : socket_->write(text) != text.size())
+            return fail(Kind::Connect, problem(QStringLiteral("the request was not sent")));
         stage_ = Stage::Head;
         connecting_(false);
     }
 
     void readAvailable() {
+        if (stage_ == Stage::Connecting) {
+            if (tls_) handshake();
+            return;
+        }
         while (stage_ == Stage::Head || stage_ == Stage::Body) {
             if (stoppedByCaller()) return;
-            QSslSocket* const reading = socket_;
-            const qint64 count = reading->read(buffer_.data(), buffer_.size());
-            if (count <= 0) break;
+            const qint64 count =
+                tls_ ? tls_->read(buffer_.data(), buffer_.size()) : socket_->read(buffer_.data(), buffer_.size());
+            if (count == 0) return;  // the next readyRead brings more
+            if (count < 0) return ended();
             if (stage_ == Stage::Head) {
                 takeHead(buffer_.constData(), count);
             } else {
                 consume(buffer_.constData(), count);
             }
         }
-        if (closed_ && (stage_ == Stage::Head || stage_ == Stage::Body) && socket_->bytesAvailable() == 0) ended();
     }
 
-    void socketError(QAbstractSocket::SocketError error) {
-        if (error == QAbstractSocket::RemoteHostClosedError) return closed();
-        if (error == QAbstractSocket::SslHandshakeFailedError) {
-            QStringList problems;
-            for (const QSslError& problem : socket_->sslHandshakeErrors()) problems.append(problem.errorString());
-            return fail(Kind::Certificate, problems.isEmpty() ? socket_->errorString() : problems.join(QStringLiteral("; ")));
-        }
-        if (stage_ == Stage::Connecting) return fail(Kind::Connect, socket_->errorString());
-        closeError_ = socket_->errorString();
-        closed();
-    }
-
-    void closed() {
-        if (closed_) return;
-        closed_ = true;
-        if (stage_ == Stage::Connecting) return fail(Kind::Connect, QStringLiteral("connection closed"));
+    // An unbuffered socket tells the end of its connection by a read; a failure while connecting has no read.
+    void socketError() {
+        if (stage_ == Stage::Connecting) return fail(Kind::Connect, problem(QStringLiteral("connection closed")));
         if (stage_ != Stage::Paused) readAvailable();
+    }
+
+    // What broke the connection, if anything did: TLS's complaint, else the socket's; `otherwise` when neither
+    // has one (the other side closed it).
+    QString problem(const QString& otherwise = {}) const {
+        if (tls_ && !tls_->error().isEmpty()) return tls_->error();
+        const QAbstractSocket::SocketError error = socket_->error();
+        if (error == QAbstractSocket::RemoteHostClosedError || error == QAbstractSocket::UnknownSocketError) return otherwise;
+        return socket_->errorString();
     }
 
     // The connection ended with everything it held read.
     void ended() {
         if (stage_ == Stage::Head)
             return fail(headBuffer_.isEmpty() ? Kind::Connect : Kind::BadAnswer, QStringLiteral("closed before the head"));
-        if (framing_ == Framing::UntilClose && closeError_.isEmpty()) return complete();
-        fail(Kind::Broken, closeError_.isEmpty() ? QStringLiteral("closed before the end of the body") : closeError_);
+        const QString broke = problem();
+        if (framing_ == Framing::UntilClose && broke.isEmpty()) return complete();
+        fail(Kind::Broken, broke.isEmpty() ? QStringLiteral("closed before the end of the body") : broke);
     }
 
     void takeHead(const char* data, qint64 count) {
@@ -354,7 +365,6 @@ private:
         }
         pending_ = rest;
         stage_ = Stage::Paused;
-        socket_->setReadBufferSize(kPausedBufferBytes);
         wake_->post([head = std::move(head)](RangedTransfer::Wake& wake) mutable {
             if (!wake.failure) wake.head = std::move(head);
         });
@@ -510,10 +520,9 @@ private:
 
     QUrl url_;
     int redirects_ = 0;
-    QSslSocket* socket_ = nullptr;
+    QTcpSocket* socket_ = nullptr;
+    std::unique_ptr<TlsSession> tls_;  // https only
     Stage stage_ = Stage::Connecting;
-    bool closed_ = false;
-    QString closeError_;
     QByteArray headBuffer_;
     QByteArray pending_;
 

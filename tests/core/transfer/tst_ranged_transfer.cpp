@@ -1,6 +1,7 @@
 // The ranged transfer against the local stand-in over real sockets (ranges, 206 and 200, the size limit,
-// redirects, certificates, cancelling) and, for the answer framings the stand-in never sends, against a raw
-// socket server that answers with bytes given by each test.
+// redirects, certificates, cancelling) and, for the answer framings the stand-in never sends and the
+// certificates it does not have, against a raw socket server (plain or TLS) that answers with bytes given by
+// each test.
 
 #include "core/transfer/ranged_transfer.h"
 #include "devserver.h"
@@ -8,9 +9,15 @@
 #include "toolkit/async/virtual_clock.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtNetwork/QSslKey>
+#include <QtNetwork/QSslServer>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 #include <QtTest/QtTest>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 #include <atomic>
 #include <mutex>
@@ -65,13 +72,91 @@ QCoro::Task<Fetched> fetch(TransferRequest request, std::optional<qint64> limit 
     co_return fetched;
 }
 
-// Answers every request on its connection with the bytes of `answer`, then closes it (or keeps it open).
+// A certificate authority of the test's own, issuing server certificates for any name or address and any
+// validity: the cases the stand-in's one certificate cannot show.
+class TestAuthority {
+public:
+    TestAuthority() : key_(EVP_EC_gen("P-256"), &EVP_PKEY_free), root_(sign(key_.get(), nullptr, -86400, 86400)) {}
+
+    QSslCertificate root() const { return toQt(root_.get()); }
+
+    // A TLS server's configuration with a certificate for `altName` ("IP:…" or "DNS:…"), valid from `from`
+    // to `to` seconds from now.
+    QSslConfiguration server(const char* altName, long from, long to) const {
+        const Key key(EVP_EC_gen("P-256"), &EVP_PKEY_free);
+        const Certificate certificate = sign(key.get(), altName, from, to);
+        const std::unique_ptr<BIO, decltype(&BIO_free)> pem(BIO_new(BIO_s_mem()), &BIO_free);
+        PEM_write_bio_PrivateKey_traditional(pem.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+        char* text = nullptr;
+        const long size = BIO_get_mem_data(pem.get(), &text);
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(toQt(certificate.get()));
+        tls.setPrivateKey(QSslKey(QByteArray(text, size), QSsl::Ec));
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        return tls;
+    }
+
+private:
+    using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+    using Certificate = std::unique_ptr<X509, decltype(&X509_free)>;
+
+    // The root itself without `altName`, else a server certificate it issues.
+    Certificate sign(EVP_PKEY* subjectKey, const char* altName, long from, long to) const {
+        Certificate made(X509_new(), &X509_free);
+        X509* const x = made.get();
+        X509_set_version(x, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(x), ++serial_);
+        X509_gmtime_adj(X509_getm_notBefore(x), from);
+        X509_gmtime_adj(X509_getm_notAfter(x), to);
+        X509_set_pubkey(x, subjectKey);
+        const auto* name = reinterpret_cast<const unsigned char*>(altName ? "TAVIRELO test server" : "TAVIRELO test authority");
+        X509_NAME_add_entry_by_txt(X509_get_subject_name(x), "CN", MBSTRING_ASC, name, -1, -1, 0);
+        X509* const issuer = altName ? root_.get() : x;
+        X509_set_issuer_name(x, X509_get_subject_name(issuer));
+        X509V3_CTX context;
+        X509V3_set_ctx_nodb(&context);
+        X509V3_set_ctx(&context, issuer, x, nullptr, nullptr, 0);
+        const QList<QPair<int, QByteArray>> extensions =
+            altName ? QList<QPair<int, QByteArray>>{{NID_subject_alt_name, altName}, {NID_ext_key_usage, "serverAuth"}}
+                    : QList<QPair<int, QByteArray>>{{NID_basic_constraints, "critical,CA:TRUE"},
+                                                    {NID_key_usage, "critical,keyCertSign,cRLSign"}};
+        for (const auto& [nid, value] : extensions) {
+            X509_EXTENSION* const extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value.constData());
+            X509_add_ext(x, extension, -1);
+            X509_EXTENSION_free(extension);
+        }
+        X509_sign(x, key_.get(), EVP_sha256());
+        return made;
+    }
+
+    static QSslCertificate toQt(X509* certificate) {
+        QByteArray der(i2d_X509(certificate, nullptr), Qt::Uninitialized);
+        auto* out = reinterpret_cast<unsigned char*>(der.data());
+        i2d_X509(certificate, &out);
+        return QSslCertificate(der, QSsl::Der);
+    }
+
+    mutable long serial_ = 0;  // before root_, which takes the first
+    Key key_;
+    Certificate root_;
+};
+
+// Answers every request on its connection with the bytes of `answer`, then closes it (or keeps it open);
+// over TLS when given a server configuration.
 class RawServer : public QObject {
 public:
-    explicit RawServer(QByteArray answer, bool close = true) : answer_(std::move(answer)), close_(close) {
-        server_.listen(QHostAddress::LocalHost);
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    explicit RawServer(QByteArray answer, bool close = true, std::optional<QSslConfiguration> tls = std::nullopt)
+        : answer_(std::move(answer)), close_(close), secure_(tls.has_value()) {
+        if (tls) {
+            auto* secure = new QSslServer(this);
+            secure->setSslConfiguration(*tls);
+            server_ = secure;
+        } else {
+            server_ = new QTcpServer(this);
+        }
+        server_->listen(QHostAddress::LocalHost);
+        connect(server_, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = server_->nextPendingConnection()) {
                 ++connections_;
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     received_ += socket->readAll();
@@ -83,14 +168,17 @@ public:
             }
         });
     }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/file").arg(server_.serverPort())); }
+    QUrl url(const QString& host = QStringLiteral("127.0.0.1")) const {
+        return QUrl(QStringLiteral("%1://%2:%3/file").arg(secure_ ? u"https" : u"http", host).arg(server_->serverPort()));
+    }
     int connections() const { return connections_; }
     const QByteArray& received() const { return received_; }
 
 private:
-    QTcpServer server_;
+    QTcpServer* server_ = nullptr;
     QByteArray answer_;
     bool close_;
+    bool secure_;
     int connections_ = 0;
     QByteArray received_;
 };
@@ -102,11 +190,30 @@ class TestRangedTransfer : public QObject {
 
     std::unique_ptr<DevServer> server_;
     QByteArray bytes_;  // the file as the stand-in serves it
+    TestAuthority authority_;
 
     QUrl fileUrl(const char* host = DevServer::mainHost) const {
         return QUrl(server_->httpsBase(host).toString() + kFilePath);
     }
     TransferRequest request(qint64 from = 0) const { return TransferRequest(fileUrl(), from, server_->sslConfiguration()); }
+    // The row's body, or its failure, from `raw` answering with the row's bytes.
+    void checkFraming(const RawServer& raw, const TransferRequest& request) {
+        QFETCH(QByteArray, body);
+        QFETCH(int, failure);
+        if (failure >= 0) {
+            QCOMPARE(int(failureOf<TransferFailure>(fetch(request)).kind()), failure);
+            return;
+        }
+        const Fetched fetched = waitForTask(fetch(request));
+        QCOMPARE(fetched.body, body);
+        QCOMPARE(fetched.count, body.size());
+        QVERIFY(raw.received().startsWith("GET /file HTTP/1.1\r\nHost: 127.0.0.1:"));
+    }
+    QSslConfiguration trustingTheTestAuthority() const {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates({authority_.root()});
+        return tls;
+    }
     QString rangeSent() const {
         return server_->lastRequest(kFilePath).value("headers").toObject().value("range").toString();
     }
@@ -220,6 +327,53 @@ private slots:
         QCOMPARE(server_->requestCount(kFilePath), 0);
     }
 
+    void certificateChecks_data() {
+        QTest::addColumn<QString>("host");  // of the address asked for
+        QTest::addColumn<QByteArray>("altName");  // of the server's certificate
+        QTest::addColumn<int>("from");  // its validity, in seconds from now
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("its address") << "127.0.0.1" << QByteArray("IP:127.0.0.1") << -60 << 3600 << true;
+        QTest::newRow("its name") << "localhost" << QByteArray("DNS:localhost") << -60 << 3600 << true;
+        QTest::newRow("another address") << "127.0.0.1" << QByteArray("IP:127.0.0.2") << -60 << 3600 << false;
+        QTest::newRow("another name") << "localhost" << QByteArray("DNS:other.localhost") << -60 << 3600 << false;
+        QTest::newRow("a name where an address is asked") << "127.0.0.1" << QByteArray("DNS:localhost") << -60 << 3600 << false;
+        QTest::newRow("expired") << "127.0.0.1" << QByteArray("IP:127.0.0.1") << -7200 << -3600 << false;
+        QTest::newRow("not yet valid") << "127.0.0.1" << QByteArray("IP:127.0.0.1") << 3600 << 7200 << false;
+    }
+    // The server's certificate must be the asked host's and valid now; a refused one gets no request.
+    void certificateChecks() {
+        QFETCH(QString, host);
+        QFETCH(QByteArray, altName);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, accepted);
+        RawServer raw("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", true, authority_.server(altName.constData(), from, to));
+        const TransferRequest request(raw.url(host), 0, trustingTheTestAuthority());
+        if (accepted) {
+            QCOMPARE(waitForTask(fetch(request)).body, QByteArray("ok"));
+            return;
+        }
+        QCOMPARE(failureOf<TransferFailure>(fetch(request)).kind(), Kind::Certificate);
+        QVERIFY(raw.received().isEmpty());
+    }
+
+    // A server that takes the connection and never answers the TLS greeting: a cancel ends the handshake.
+    void cancellingDuringTheHandshake() {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const network::CancelToken cancel;
+        QCoro::Task<Fetched> running =
+            fetch(TransferRequest(QUrl(QStringLiteral("https://127.0.0.1:%1/file").arg(silent.serverPort())), 0,
+                                  server_->sslConfiguration()),
+                  std::nullopt, cancel);
+        QTRY_VERIFY(silent.hasPendingConnections());
+        QTcpSocket* const peer = silent.nextPendingConnection();
+        QTRY_VERIFY(peer->bytesAvailable() > 0);  // the greeting came
+        cancel.cancel();
+        QCOMPARE(failureOf<TransferFailure>(std::move(running)).kind(), Kind::Cancelled);
+    }
+
     // A cancelled transfer ends, and its sink is never called again.
     void cancellingStopsTheSink() {
         server_->addFault({{"path", kFilePath}, {"kind", "stall"}, {"bytes", 200000}, {"times", 1}});
@@ -296,17 +450,16 @@ private slots:
     }
     void framings() {
         QFETCH(QByteArray, answer);
-        QFETCH(QByteArray, body);
-        QFETCH(int, failure);
         RawServer raw(answer);
-        if (failure >= 0) {
-            QCOMPARE(int(failureOf<TransferFailure>(fetch(TransferRequest(raw.url()))).kind()), failure);
-            return;
-        }
-        const Fetched fetched = waitForTask(fetch(TransferRequest(raw.url())));
-        QCOMPARE(fetched.body, body);
-        QCOMPARE(fetched.count, body.size());
-        QVERIFY(raw.received().startsWith("GET /file HTTP/1.1\r\nHost: 127.0.0.1:"));
+        checkFraming(raw, TransferRequest(raw.url()));
+    }
+
+    // The same answers over TLS, whose reads tell the end of the connection in a way of their own.
+    void framingsOverTls_data() { framings_data(); }
+    void framingsOverTls() {
+        QFETCH(QByteArray, answer);
+        RawServer raw(answer, true, authority_.server("IP:127.0.0.1", -60, 3600));
+        checkFraming(raw, TransferRequest(raw.url(), 0, trustingTheTestAuthority()));
     }
 
     // The caller's headers go with the request; one that would add a line of its own to it is left out.
