@@ -3,6 +3,7 @@
 #include "features/auth/auth_redirect.h"
 #include "data/session/session_controller.h"
 #include "features/free_hd/free_hd_player.h"
+#include "features/player/apple/presented_player_route.h"
 
 namespace tavirelo {
 
@@ -127,6 +128,7 @@ QList<Route> appRoutes() {
              }),
         full(u"/dang-xem-may-khac"_s, u"OtherDeviceScreen"_s),
         full(kFreeHdPlayerPath, u"FreeHdDesktopPlayerPage"_s),
+        full(player::PresentedPlayerRoute::kPath, player::PresentedPlayerRoute::kScreen),
     };
 }
 

@@ -10,6 +10,7 @@
 #include "core/realtime/system_notifications.h"
 #include "core/storage/secure_store_provider.h"
 #include "data/session/session_controller.h"
+#include "features/player/apple/router_player_navigator.h"
 #include "ui/dialogs/folder_dialog.h"
 #include "features/settings/settings_services.h"
 
@@ -64,6 +65,8 @@ std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, devi
         realtime::realtimeUserIdProvider.overrideWith(
             [](Ref& ref) { return realtimeUserIdOf(ref.watch(auth::sessionControllerProvider)); }),
         realtime::systemNotifyRouterProvider.overrideWith([](Ref& ref) { return ref.watch(routerProvider); }),
+        player::rootNavigatorGetterProvider.overrideWith(
+            [](Ref& ref) { return player::routerNavigatorGetter(ref.watch(routerProvider)); }),
     };
 }
 

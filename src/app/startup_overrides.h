@@ -18,8 +18,8 @@ namespace tavirelo {
 
 // The secure store, the identity and the main window as fixed values, the desktop device kind, no tablet, the
 // connection-cost probe re-read every 30 s, the system's free space, the desktop display's capabilities, the
-// download folder as the settings' location label, and the realtime settings and user id that follow the
-// configuration and the session.
+// download folder as the settings' location label, the realtime settings and user id that follow the
+// configuration and the session, and the router as the navigator of players that present their own page.
 std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, device::DeviceIdentity identity,
                                                QWindow* mainWindow);
 

@@ -1,6 +1,7 @@
 // The download engine in a provider scope of its own: records in a database file, a network kind the test
 // switches, the test device's identity, a virtual clock for every timer, and no data meter (it would follow
-// the machine's network). Providers of the engine are read from `scope` as the program reads them.
+// the machine's network). Providers of the engine are read from `scope` as the program reads them; `another()`
+// makes a scope of the same kind that the test can dispose while the database stays.
 //
 //     test::DownloadEngineScope engine;
 //     DownloadQueue* queue = engine.scope.read(offline::downloadQueueProvider);
@@ -16,6 +17,8 @@
 #include "toolkit/scope/provider_scope.h"
 
 #include <QtCore/QTemporaryDir>
+
+#include <memory>
 
 namespace tavirelo::test {
 
@@ -54,10 +57,15 @@ struct DownloadEngineScope {
     explicit DownloadEngineScope(std::vector<ProviderOverride> more = {})
         : scope(overrides(std::move(more))) {}
 
+    // A second scope over the same database, network and clock, for a test that disposes a scope on its own.
+    std::unique_ptr<ProviderScope> another(std::vector<ProviderOverride> more = {}) {
+        return std::make_unique<ProviderScope>(overrides(std::move(more)));
+    }
+
     offline::OfflineStore& store() { return *scope.read(offline::offlineStoreProvider); }
     QString folder() const { return home.filePath(QStringLiteral("offline")); }
 
-private:
+    // The overrides of `scope`, with more of the test's own (for a scope the test makes, such as a view's).
     std::vector<ProviderOverride> overrides(std::vector<ProviderOverride> more) {
         more.push_back(db::appDatabaseProvider.overrideWithValue(&database));
         more.push_back(offline::networkKindProvider.overrideWithValue(&network));

@@ -27,6 +27,8 @@ constexpr const char* kUpsertWithRowId =
     "INSERT INTO \"kv_entries\" (\"key\", \"value\", \"updated_at\", \"rowid\") VALUES (?1, ?2, ?3, ?4) "
     "ON CONFLICT(\"key\") DO UPDATE SET \"value\" = excluded.\"value\", \"updated_at\" = excluded.\"updated_at\"";
 
+constexpr const char* kSelectValue = "SELECT \"value\" FROM \"kv_entries\" WHERE \"key\" = ?1";
+
 // The keys that begin with ?2 (bound to likePrefixPattern of it as ?1): LIKE ignores the case of ASCII letters,
 // the second condition keeps the match exact.
 #define TAVIRELO_KEY_HAS_PREFIX "\"key\" LIKE ?1 ESCAPE '\\' AND substr(\"key\", 1, length(?2)) = ?2"
@@ -73,7 +75,7 @@ std::unique_ptr<AppDatabase> AppDatabase::atHostLocation(const Clock& clock) {
 QCoro::Task<std::optional<QString>> AppDatabase::getValue(QString key) {
     QFuture<std::optional<QString>> value = worker().submit<std::optional<QString>>(
         [key](sqlite3* db) -> std::optional<QString> {
-            SqliteStatement select(db, "SELECT \"value\" FROM \"kv_entries\" WHERE \"key\" = ?1");
+            SqliteStatement select(db, kSelectValue);
             select.bind(1, key);
             if (!select.step()) return std::nullopt;
             return select.text(0);
@@ -84,6 +86,21 @@ QCoro::Task<std::optional<QString>> AppDatabase::getValue(QString key) {
 QCoro::Task<> AppDatabase::setValue(QString key, QString value) {
     QCoro::Task<> written = insertOrUpdate(KvEntriesCompanion::insert(key, value, clock_.nowUtc()));
     co_await std::move(written);
+}
+
+QCoro::Task<> AppDatabase::updateValue(QString key, ValueChange change) {
+    QFuture<void> updated = worker().submit<void>(
+        [key, change = std::move(change), seconds = clock_.nowUtc().toSecsSinceEpoch()](sqlite3* db) {
+            std::optional<QString> current;
+            {
+                SqliteStatement select(db, kSelectValue);
+                select.bind(1, key);
+                if (select.step()) current = select.text(0);
+            }
+            const std::optional<QString> next = change(current);
+            if (next) SqliteStatement(db, kUpsert).bind(1, key).bind(2, *next).bind(3, seconds).run();
+        });
+    co_await updated;
 }
 
 QCoro::Task<> AppDatabase::removeValue(QString key) {

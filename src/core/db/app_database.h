@@ -44,6 +44,12 @@ public:
     QCoro::Task<std::optional<QString>> getValue(QString key);
     // Inserts the row, or updates value and time of the row with that key.
     QCoro::Task<> setValue(QString key, QString value);
+    // Gives what `change` makes of the value stored under key (nothing stored: none) and stores it when it is
+    // a value. The read and the write are one job of the worker, so no statement comes between them; `change`
+    // runs on the worker's thread. The job is issued before the call returns, so it runs even when the
+    // database is destroyed at once.
+    using ValueChange = std::function<std::optional<QString>(const std::optional<QString>& current)>;
+    QCoro::Task<> updateValue(QString key, ValueChange change);
     // Completes normally when there is no such row.
     QCoro::Task<> removeValue(QString key);
     // Deletes every row whose key begins with prefix (exactly, letter case included); gives the count.

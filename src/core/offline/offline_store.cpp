@@ -119,14 +119,20 @@ QCoro::Task<std::optional<OfflineItem>> OfflineStore::update(QString id,
     const AliveToken alive = life_.alive();
     const AsyncLock::Guard guard = co_await writes_.lock();
     requireOpen(alive);
-    const std::optional<OfflineItem> current = co_await get(id);
+    // Read and written in one job of the database, issued now when nothing writes before it: an update asked
+    // for just before the store goes still lands.
+    auto next = std::make_shared<std::optional<OfflineItem>>();
+    QCoro::Task<> updating = database_.updateValue(
+        itemKey(id), [transform = std::move(transform), next](const std::optional<QString>& text) -> std::optional<QString> {
+            const std::optional<OfflineItem> current = decode(text);
+            if (!current) return std::nullopt;
+            *next = transform(*current);
+            return encode(**next);
+        });
+    co_await std::move(updating);
     requireOpen(alive);
-    if (!current) co_return std::nullopt;
-    const OfflineItem next = transform(*current);
-    co_await database_.setValue(itemKey(id), encode(next));
-    requireOpen(alive);
-    announce(next);
-    co_return next;
+    if (*next) announce(**next);
+    co_return *next;
 }
 
 QCoro::Task<> OfflineStore::remove(QString id) {

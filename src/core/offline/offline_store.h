@@ -40,6 +40,7 @@ public:
     // Stores the record; a new id joins the end of the index, a listed one keeps its place.
     QCoro::Task<> put(OfflineItem item);
     // Stores transform(record) and gives it; none, with nothing written, when there is no readable record.
+    // The transform runs on the database's thread: it may use only what it holds.
     QCoro::Task<std::optional<OfflineItem>> update(QString id, std::function<OfflineItem(const OfflineItem&)> transform);
     // Deletes the record and its index entry.
     QCoro::Task<> remove(QString id);

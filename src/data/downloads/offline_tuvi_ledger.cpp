@@ -74,23 +74,30 @@ QCoro::Task<OfflineTuviLedger::Record> OfflineTuviLedger::read(QString key) {
     co_return parse(text);
 }
 
-QCoro::Task<> OfflineTuviLedger::write(QString key, Record record) {
-    co_await database_.setValue(key, serialize(record));
+QCoro::Task<> OfflineTuviLedger::change(QString key, std::function<void(Record&)> edit) {
+    QCoro::Task<> changing = database_.updateValue(key, [edit = std::move(edit)](const std::optional<QString>& text) {
+        Record record = parse(text);
+        edit(record);
+        return std::optional(serialize(record));
+    });
+    co_await std::move(changing);
 }
 
+// Not behind the flushes' chain: the seconds are one job of the database, issued at once, so they are kept
+// even when the ledger goes right after (the player's teardown), and a flush under way cannot lose them.
 QCoro::Task<> OfflineTuviLedger::addPlayed(qint64 seconds, std::optional<QString> userId) {
     if (seconds <= 0) co_return;
-    auto turn = co_await chain_.lock();
-    const QString key = keyFor(userId);
-    Record record = co_await read(key);
-    record.seconds += seconds;
-    co_await write(key, record);
+    QCoro::Task<> adding = change(keyFor(userId), [seconds](Record& record) { record.seconds += seconds; });
+    co_await std::move(adding);
 }
 
 QCoro::Task<> OfflineTuviLedger::flush(network::ApiClient& api, std::optional<QString> userId) {
+    const AliveToken alive = life_.alive();
     auto turn = co_await chain_.lock();
+    if (!alive) co_return;
     const QString key = keyFor(userId);
-    Record record = co_await read(key);
+    const Record record = co_await read(key);
+    if (!alive) co_return;
     QString batchId;
     qint64 amount = 0;
     if (record.pendingBatchId && record.pendingBatchSec) {
@@ -100,9 +107,12 @@ QCoro::Task<> OfflineTuviLedger::flush(network::ApiClient& api, std::optional<QS
         if (record.seconds < kMinute) co_return;
         batchId = newBatchId();
         amount = batchAmount(record.seconds);
-        record.pendingBatchId = batchId;
-        record.pendingBatchSec = amount;
-        co_await write(key, record);
+        QCoro::Task<> marking = change(key, [batchId, amount](Record& pending) {
+            pending.pendingBatchId = batchId;
+            pending.pendingBatchSec = amount;
+        });
+        co_await std::move(marking);
+        if (!alive) co_return;
     }
     try {
         const QJsonObject body{{u"batchId"_s, batchId}, {u"seconds"_s, amount}};
@@ -110,11 +120,13 @@ QCoro::Task<> OfflineTuviLedger::flush(network::ApiClient& api, std::optional<QS
     } catch (const network::ApiException&) {
         co_return;  // the batch stays pending and goes again at the next flush
     }
-    Record confirmed = co_await read(key);
-    confirmed.seconds = std::max<qint64>(0, confirmed.seconds - amount);
-    confirmed.pendingBatchId.reset();
-    confirmed.pendingBatchSec.reset();
-    co_await write(key, confirmed);
+    if (!alive) co_return;  // the same: a later ledger sends the batch again under its id
+    QCoro::Task<> confirming = change(key, [amount](Record& confirmed) {
+        confirmed.seconds = std::max<qint64>(0, confirmed.seconds - amount);
+        confirmed.pendingBatchId.reset();
+        confirmed.pendingBatchSec.reset();
+    });
+    co_await std::move(confirming);
 }
 
 }  // namespace tavirelo::downloads

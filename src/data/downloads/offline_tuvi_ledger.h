@@ -12,6 +12,7 @@
 #include "core/network/api_client.h"
 #include "data/session/signed_in_provider.h"
 #include "toolkit/async/async_lock.h"
+#include "toolkit/async/life_guard.h"
 
 #include <QtCore/QString>
 
@@ -39,10 +40,12 @@ public:
     // The whole minutes of `seconds`, at most one day.
     static qint64 batchAmount(qint64 seconds);
 
-    // Adds played seconds (nothing for 0 or less) to the given user, else the current one.
+    // Adds played seconds (nothing for 0 or less) to the given user, else the current one. The write is issued
+    // before this returns, so it lands even when the ledger is destroyed at once.
     QCoro::Task<> addPlayed(qint64 seconds, std::optional<QString> userId = std::nullopt);
     // Sends the pending batch again, or forms one from at least a minute; a failed post (ApiException) keeps
-    // the batch for the next flush, which is the only failure not passed on.
+    // the batch for the next flush, which is the only failure not passed on. A ledger destroyed meanwhile is
+    // not touched again: its batch stays pending.
     QCoro::Task<> flush(network::ApiClient& api, std::optional<QString> userId = std::nullopt);
 
 private:
@@ -58,12 +61,14 @@ private:
     QString keyFor(const std::optional<QString>& userId) const;
     QString newBatchId() const;
     QCoro::Task<Record> read(QString key);
-    QCoro::Task<> write(QString key, Record record);
+    // Edits the stored record in one job of the database (`edit` runs on its thread).
+    QCoro::Task<> change(QString key, std::function<void(Record&)> edit);
 
     db::AppDatabase& database_;
     CurrentUser currentUser_;
     RandomSource random_;
-    AsyncLock chain_;
+    AsyncLock chain_;  // one flush at a time
+    LifeGuard life_;
 };
 
 inline const auto offlineTuviLedgerProvider = Provider<OfflineTuviLedger*>("offlineTuviLedgerProvider", [](Ref& ref) {

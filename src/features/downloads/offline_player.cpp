@@ -33,6 +33,24 @@ QCoro::Task<> release(std::optional<offline::OfflinePlayback> playback, std::uni
     }
 }
 
+// The ledger's seconds and the position save: their failures are ignored, the player goes on. Both issue
+// their write before they first wait.
+QCoro::Task<> addToLedger(std::function<OfflineTuviLedger*()> ledger, qint64 seconds, std::optional<QString> owner) {
+    try {
+        QCoro::Task<> adding = ledger()->addPlayed(seconds, std::move(owner));
+        co_await std::move(adding);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> savePosition(std::function<DownloadsService*()> service, QString id, double durationSec, double positionSec) {
+    try {
+        QCoro::Task<> saving = service()->saveWatchPosition(std::move(id), durationSec, positionSec);
+        co_await std::move(saving);
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
 player::PlaybackRequest offlinePlaybackRequest(const OfflineItem& record, const std::optional<QUrl>& dialogSubtitle,
@@ -63,8 +81,20 @@ OfflinePlayer::~OfflinePlayer() {
     if (active()) runDetached(release(std::exchange(playback_, std::nullopt), std::move(engine_)));
 }
 
+void OfflinePlayer::close() {
+    if (life_.isDisposed()) return;
+    life_.dispose();
+    if (recordId_) {
+        runDetached(recordPlayed(true));
+        runDetached(savePosition(services_.service, *recordId_, durationSec_, positionSec_));
+    }
+    runDetached(stopInternally());
+}
+
 QCoro::Task<> OfflinePlayer::play(OfflineItem record) {
+    const AliveToken alive = life_.alive();
     co_await stop();
+    if (!alive) throw OfflinePlayException(kCannotStartPlayer);
     const QString id = OfflineItem::makeId(record.episodeId, record.sourceId);
     std::optional<offline::OfflinePlayback> playback;
     std::optional<QString> openFailure;
@@ -76,6 +106,10 @@ QCoro::Task<> OfflinePlayer::play(OfflineItem record) {
         openFailure = kCannotOpenFile;
     }
     if (openFailure) throw OfflinePlayException(*openFailure);
+    if (!alive) {
+        runDetached(release(std::move(playback), nullptr));
+        throw OfflinePlayException(kCannotStartPlayer);
+    }
 
     const player::PlaybackRequest request =
         offlinePlaybackRequest(record, playback->dialogSubtitleUrl(), playback->infoSubtitleUrl(),
@@ -101,6 +135,7 @@ QCoro::Task<> OfflinePlayer::play(OfflineItem record) {
         opened = true;
     } catch (...) {
     }
+    if (!alive) throw OfflinePlayException(kCannotStartPlayer);  // closed meanwhile, which released the engine
     if (!opened) {
         co_await stop();
         throw OfflinePlayException(kCannotStartPlayer);
@@ -108,11 +143,13 @@ QCoro::Task<> OfflinePlayer::play(OfflineItem record) {
 }
 
 QCoro::Task<> OfflinePlayer::stop() {
+    const AliveToken alive = life_.alive();
     const bool wasActive = active();
     const std::optional<QString> owner = owner_;
     if (wasActive) co_await recordPlayed(true);
+    if (!alive) co_return;
     co_await stopInternally();
-    if (wasActive) co_await flushIfOnline(owner);
+    if (wasActive && alive) co_await flushIfOnline(owner);
 }
 
 void OfflinePlayer::onEvent(const player::PlayerEvent& event) {
@@ -187,31 +224,32 @@ QCoro::Task<> OfflinePlayer::recordPlayed(bool finishing) {
     const qint64 whole = unreportedMs_ / 1000;
     if (whole <= 0) co_return;
     unreportedMs_ %= 1000;
-    const std::optional<QString> owner = owner_;
-    try {
-        co_await services_.ledger->addPlayed(whole, owner);
-    } catch (...) {
-    }
+    QCoro::Task<> adding = addToLedger(services_.ledger, whole, owner_);
+    co_await std::move(adding);
 }
 
 QCoro::Task<> OfflinePlayer::save() {
     if (!recordId_) co_return;
+    const AliveToken alive = life_.alive();
     const QString id = *recordId_;
     co_await recordPlayed(false);
-    try {
-        co_await services_.service->saveWatchPosition(id, durationSec_, positionSec_);
-    } catch (...) {
-    }
+    if (!alive) co_return;
+    QCoro::Task<> saving = savePosition(services_.service, id, durationSec_, positionSec_);
+    co_await std::move(saving);
 }
 
 QCoro::Task<> OfflinePlayer::finish() {
+    const AliveToken alive = life_.alive();
     co_await recordPlayed(true);
+    if (!alive) co_return;
     co_await save();
+    if (!alive) co_return;
     const std::optional<QString> episodeId = episodeId_;
     const double positionSec = positionSec_;
     const double durationSec = durationSec_;
     const std::optional<QString> owner = owner_;
     co_await stopInternally();
+    if (!alive) co_return;
     if (episodeId && services_.canUseNet() && positionSec > 0 && std::isfinite(positionSec) &&
         std::isfinite(durationSec)) {
         try {
@@ -219,7 +257,7 @@ QCoro::Task<> OfflinePlayer::finish() {
         } catch (...) {
         }
     }
-    co_await flushIfOnline(owner);
+    if (alive) co_await flushIfOnline(owner);
 }
 
 QCoro::Task<> OfflinePlayer::stopInternally() {

@@ -13,6 +13,7 @@
 #include "data/downloads/downloads_service.h"
 #include "data/downloads/offline_tuvi_ledger.h"
 #include "toolkit/async/clock.h"
+#include "toolkit/async/life_guard.h"
 
 #include <QtCore/QObject>
 
@@ -39,9 +40,11 @@ using OfflineEngineFactory = std::function<std::unique_ptr<player::PlayerEngine>
 
 struct OfflinePlayerServices {
     offline::OfflineManager* manager = nullptr;
-    DownloadsService* service = nullptr;
+    // The service and the ledger as they are at the call (a provider scope replaces them when it rebuilds);
+    // a call fails once they are gone for good.
+    std::function<DownloadsService*()> service;
     OfflineEngineFactory makeEngine;
-    OfflineTuviLedger* ledger = nullptr;
+    std::function<OfflineTuviLedger*()> ledger;
     // Sends the ledger for the user (the signed-in one when none) when the account is online.
     std::function<QCoro::Task<>(std::optional<QString> userId)> flushIfOnline;
     // The session (not the network) allows calls to the service.
@@ -67,6 +70,10 @@ public:
     QCoro::Task<> play(OfflineItem record);
     // Counts the time played and releases the playback, without saving the position or reporting it.
     QCoro::Task<> stop();
+    // Ends the player for good (its owner goes): the time played so far goes to the ledger and the position is
+    // saved, both issued before this returns, so they land even when the services go right after; then the
+    // playback is released. Nothing of the player runs afterwards.
+    void close();
     // The id of the record that is open, none when idle.
     std::optional<QString> openRecordId() const { return recordId_; }
 
@@ -99,6 +106,7 @@ private:
     std::optional<QDateTime> playingSince_;
     std::optional<double> playingSincePositionSec_;
     qint64 unreportedMs_ = 0;
+    LifeGuard life_;  // disposed by close()
 };
 
 }  // namespace tavirelo::downloads

@@ -34,17 +34,21 @@ OfflineEngineFactory buildOfflineEngineFactory(Ref& ref) {
 
 std::unique_ptr<OfflinePlayer> buildOfflinePlayer(Ref& ref) {
     const Ref current = ref;
-    OfflineTuviLedger* ledger = ref.watch(offlineTuviLedgerProvider);
+    // Watched so that the player is made again with them; reached through the ref at each use, because a
+    // rebuilt one is gone before this player's disposal records what was played.
+    ref.watch(offlineTuviLedgerProvider);
+    ref.watch(downloadsServiceProvider);
+    const auto ledger = [current] { return current.read(offlineTuviLedgerProvider); };
     const auto canUseNet = [current] { return onlineAccount(current.read(downloadsUserProvider)); };
     const auto flushIfOnline = [current, ledger, canUseNet](std::optional<QString> userId) -> QCoro::Task<> {
         if (!canUseNet()) co_return;
         const QString id = userId ? *userId : current.read(downloadsUserProvider)->id;
         network::ApiClient* api = current.read(network::apiClientProvider);
-        co_await ledger->flush(*api, id);
+        co_await ledger()->flush(*api, id);
     };
     auto player = std::make_unique<OfflinePlayer>(OfflinePlayerServices{
         .manager = ref.watch(offline::offlineManagerProvider),
-        .service = ref.watch(downloadsServiceProvider),
+        .service = [current] { return current.read(downloadsServiceProvider); },
         .makeEngine = ref.watch(offlineEngineFactoryProvider),
         .ledger = ledger,
         .flushIfOnline = flushIfOnline,
@@ -61,8 +65,13 @@ std::unique_ptr<OfflinePlayer> buildOfflinePlayer(Ref& ref) {
     };
     flushSoon(std::nullopt);
     offline::NetworkKindProvider* network = ref.read(offline::networkKindProvider);
-    QObject::connect(network, &offline::NetworkKindProvider::changed, player.get(), [flushSoon](offline::NetworkKind kind) {
-        if (kind != offline::NetworkKind::none) flushSoon(std::nullopt);
+    const QMetaObject::Connection networkChanges = QObject::connect(
+        network, &offline::NetworkKindProvider::changed, player.get(), [flushSoon](offline::NetworkKind kind) {
+            if (kind != offline::NetworkKind::none) flushSoon(std::nullopt);
+        });
+    ref.onDispose([networkChanges, closing = player.get()] {
+        QObject::disconnect(networkChanges);
+        closing->close();
     });
     ref.listen(downloadsUserProvider,
                [flushSoon](const std::optional<DownloadsUser>* previous, const std::optional<DownloadsUser>& next) {

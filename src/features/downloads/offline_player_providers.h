@@ -16,7 +16,7 @@ inline const auto offlineEngineFactoryProvider =
     Provider<OfflineEngineFactory>("offlineEngineFactoryProvider", buildOfflineEngineFactory);
 
 // Sends the ledger when the session is online: at creation, when a network comes back and when the account
-// comes online. Its destruction releases what plays.
+// comes online. Its disposal closes the player: what was played goes to the ledger and the position is saved.
 std::unique_ptr<OfflinePlayer> buildOfflinePlayer(Ref& ref);
 inline const auto offlinePlayerProvider = Provider<OfflinePlayer*>("offlinePlayerProvider", buildOfflinePlayer);
 

@@ -3,6 +3,8 @@
 #include <QtQml/QJSValue>
 #include <QCoro/QCoroSignal>
 
+#include <algorithm>
+
 namespace tavirelo::router {
 
 namespace {
@@ -138,9 +140,10 @@ RouterPage Router::errorPage(const QString& location, const QString& message) {
 
 void Router::go(const QString& location) { replaceStack(resolve(location)); }
 
-QCoro::Task<QVariant> Router::push(const QString& location) {
+QCoro::Task<QVariant> Router::push(const QString& location, QVariantMap properties) {
     const QList<RouterPage> resolved = resolve(location);
     RouterPage page = resolved.constLast();
+    page.properties.insert(properties);
     auto completion = std::make_shared<PushCompletion>();
     completions_.insert(page.key, completion);
     pages_.append(page);
@@ -161,6 +164,16 @@ void Router::pop(const QVariant& result) {
     const RouterPage top = pages_.takeLast();
     emit pagesChanged();
     complete(top, result);
+}
+
+void Router::removePage(int key) {
+    if (!canPop()) return;
+    const auto found = std::find_if(pages_.cbegin(), pages_.cend(), [key](const RouterPage& page) { return page.key == key; });
+    if (found == pages_.cend()) return;
+    const RouterPage removed = *found;
+    pages_.erase(found);
+    emit pagesChanged();
+    complete(removed, {});
 }
 
 void Router::replace(const QString& location) {

@@ -83,11 +83,14 @@ public:
     // Replaces the stack by the pages that the location matches (a nested route brings its parents).
     Q_INVOKABLE void go(const QString& location);
     // Adds the location's page on top; completes with the value it pops with (null when it leaves the
-    // stack otherwise).
-    QCoro::Task<QVariant> push(const QString& location);
+    // stack otherwise). `properties` go to the page's view beside the route's own (an object it shows).
+    QCoro::Task<QVariant> push(const QString& location, QVariantMap properties = {});
     // For views: push, then call `onResult(value)`.
     Q_INVOKABLE void push(const QString& location, const QJSValue& onResult);
     Q_INVOKABLE void pop(const QVariant& result = {});
+    // Takes the page of that key out of the stack wherever it stands; its push completes with null. The last
+    // page stays.
+    Q_INVOKABLE void removePage(int key);
     // Puts the location in place of the top page without growing the history. A top page of the same
     // screen stays as it is (its view is not made again) and only takes the new location.
     Q_INVOKABLE void replace(const QString& location);

@@ -81,6 +81,23 @@ private slots:
         QCOMPARE(waitForTask(std::move(read)), std::optional<QString>(QStringLiteral("49")));
     }
 
+    // Each update reads, changes and writes as one job, issued before the call returns: updates issued together
+    // all count, a change that gives nothing writes nothing, and the database's end still runs them.
+    void updatesAreOneJobIssuedAtOnce() {
+        std::vector<QCoro::Task<>> updates;
+        {
+            AppDatabase db([this] { return file_; });
+            const AppDatabase::ValueChange addOne = [](const std::optional<QString>& text) {
+                return std::optional(QString::number(text ? text->toInt() + 1 : 1));
+            };
+            for (int i = 0; i < 20; ++i) updates.push_back(db.updateValue(QStringLiteral("n"), addOne));
+            updates.push_back(db.updateValue(QStringLiteral("none"), [](const std::optional<QString>&) {
+                return std::optional<QString>();
+            }));
+        }
+        QCOMPARE(rawQuery(file_, "SELECT key, value FROM kv_entries"), (QVariantList{QStringLiteral("n"), QStringLiteral("20")}));
+    }
+
     void removeValuesWithPrefix_data() {
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QStringList>("kept");

@@ -111,6 +111,43 @@ private slots:
         QCOMPARE(record(), (QJsonObject{{"seconds", 75}}));
     }
 
+    // Seconds added while a batch is on its way are not behind the send, and its confirmation keeps them.
+    void secondsPlayedDuringASendAreKept() {
+        waitForTask(ledger_->addPlayed(125));
+        stand_.server.addFault({{"path", kPath}, {"kind", "delay"}, {"delayMs", 300}});
+        QCoro::Task<> flushing = ledger_->flush(stand_.api);
+        QTRY_COMPARE(stand_.server.requestCount(kPath), 1);
+        waitForTask(ledger_->addPlayed(30));
+        QCOMPARE(record().value("seconds").toInt(), 155);
+        waitForTask(std::move(flushing));
+        QCOMPARE(record(), (QJsonObject{{"seconds", 35}}));
+    }
+
+    // The seconds are written even when the ledger goes at once; a ledger that goes during a send is not
+    // touched again, and its batch goes again under the same id.
+    void aLedgerThatGoesKeepsItsSecondsAndItsBatch() {
+        QCoro::Task<> adding = ledger_->addPlayed(125);
+        ledger_.reset();
+        waitForTask(std::move(adding));
+        QCOMPARE(record(), (QJsonObject{{"seconds", 125}}));
+
+        ledger_ = std::make_unique<OfflineTuviLedger>(*db_, [this] { return current_; });
+        stand_.server.addFault({{"path", kPath}, {"kind", "delay"}, {"delayMs", 300}});
+        QCoro::Task<> flushing = ledger_->flush(stand_.api);
+        QTRY_COMPARE(stand_.server.requestCount(kPath), 1);
+        ledger_.reset();
+        waitForTask(std::move(flushing));
+        const QJsonObject pending = record();
+        QCOMPARE(pending.value("seconds").toInt(), 125);
+        QCOMPARE(pending.value("pendingBatchSec").toInt(), 120);
+
+        ledger_ = std::make_unique<OfflineTuviLedger>(*db_, [this] { return current_; });
+        stand_.server.clearFaults();
+        waitForTask(ledger_->flush(stand_.api));
+        QCOMPARE(stand_.server.lastRequestBody(kPath, "POST").value("batchId"), pending.value("pendingBatchId"));
+        QCOMPARE(record(), (QJsonObject{{"seconds", 5}}));
+    }
+
     void aPendingBatchUnderAMinuteIsFormedAnew() {
         store({{"seconds", 150}, {"pendingBatchId", "0123456789abcdef0123456789abcdef"}, {"pendingBatchSec", 30}});
         waitForTask(ledger_->flush(stand_.api));

@@ -1,7 +1,8 @@
-// Screenshots at 400 px: the phone downloads page (with downloads, and empty), the confirm-download sheet, the
-// storage picker and the VIP invite.
+// Screenshots at 400 px: the phone downloads page (with downloads, and empty), the offline player's page opened
+// from it, the confirm-download sheet, the storage picker and the VIP invite.
 #include "download_engine_scope.h"
 #include "listed_locations.h"
+#include "offline_player_page_stand.h"
 #include "data/downloads/downloads_bootstrap.h"
 #include "features/downloads/confirm_download_flow.h"
 #include "features/downloads/qml_downloads_view.h"
@@ -109,6 +110,15 @@ private slots:
         QTRY_VERIFY(view.findShown(shown));
         QTest::qWait(800);  // fonts settle
         QVERIFY(!test::saveScreenshot(&view.window(), name).isEmpty());
+    }
+
+    // The offline player's page, opened by "play" on the phone page.
+    void offlinePlayerPage() {
+        test::OfflinePlayerPageStand stand(kPhone);
+        stand.play();
+        QTRY_COMPARE(stand.inner->count(QStringLiteral("open")), 1);
+        QTest::qWait(800);
+        QVERIFY(!test::saveScreenshot(&stand.view.window(), QStringLiteral("offline_player_page")).isEmpty());
     }
 
     void confirmSheet() {

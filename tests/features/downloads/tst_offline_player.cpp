@@ -1,9 +1,10 @@
 // The offline player over a fake engine on a virtual clock, with the records, the ledger and PUT "/progress"
-// against the stand-in: the failures of play, the time counted into the ledger, the saves of the position and
-// the report at close.
+// against the stand-in: the failures of play, the time counted into the ledger, the saves of the position, the
+// report at close, and what the provider's player keeps when its scope goes.
 #include "data/account/account_providers.h"
+#include "data/downloads/downloads_bootstrap.h"
 #include "download_engine_scope.h"
-#include "features/downloads/offline_player.h"
+#include "features/downloads/offline_player_providers.h"
 #include "stand_in_api.h"
 #include "task_wait.h"
 
@@ -112,7 +113,7 @@ private slots:
         flushes_ = 0;
         player_ = std::make_unique<OfflinePlayer>(OfflinePlayerServices{
             .manager = engine_->scope.read(offlineManagerProvider),
-            .service = engine_->scope.read(downloadsServiceProvider),
+            .service = [service = engine_->scope.read(downloadsServiceProvider)] { return service; },
             .makeEngine =
                 [this]() -> std::unique_ptr<player::PlayerEngine> {
                     auto made = std::make_unique<FakeEngine>();
@@ -120,7 +121,7 @@ private slots:
                     fake_ = made.get();
                     return made;
                 },
-            .ledger = ledger_.get(),
+            .ledger = [this] { return ledger_.get(); },
             .flushIfOnline = [this](std::optional<QString> userId) -> QCoro::Task<> {
                 ++flushes_;
                 co_await ledger_->flush(stand_.api, userId);
@@ -264,6 +265,34 @@ private slots:
         waitForTask(player_->stop());
         QCOMPARE(ledgerSeconds(), 0);
         QCOMPARE(flushes_, 0);
+    }
+
+    // The program's player, made by its provider, in a scope disposed while an episode plays: the ledger and the
+    // store go with the scope, yet the seconds played since the last save and the position are kept.
+    void disposingThePlayersScopeKeepsWhatWasPlayed() {
+        const OfflineItem item = completed();
+        const OfflineEngineFactory fakes = [this]() -> std::unique_ptr<player::PlayerEngine> {
+            auto made = std::make_unique<FakeEngine>();
+            fake_ = made.get();
+            return made;
+        };
+        std::unique_ptr<ProviderScope> scope = engine_->another(
+            {downloadsUserProvider.overrideWithValue(std::optional(DownloadsUser{kUser, true, true})),  // sends nothing
+             offlineEngineFactoryProvider.overrideWithValue(fakes)});
+        OfflinePlayer* player = scope->read(offlinePlayerProvider);
+        waitForTask(player->play(item));
+        fake_->send(PlayerStateChanged{PlayerState::playing});
+        for (int second = 0; second <= 40; second += 5) {
+            fake_->send(PlayerPosition{double(second), 1420});
+            if (second < 40) engine_->clock.advance(5s);
+        }
+        QTRY_COMPARE(savedPosition(item.id()), 30.0);  // saved at 0, 15 and 30 s
+        QCOMPARE(ledgerSeconds(), 30);
+
+        scope.reset();
+        QTRY_COMPARE(ledgerSeconds(), 40);
+        QTRY_COMPARE(savedPosition(item.id()), 40.0);
+        QTRY_VERIFY(!fake_);  // the engine released
     }
 
     void aSecondPlayReleasesTheFirstEngine() {

@@ -53,7 +53,7 @@ private slots:
         OfflineTuviLedger ledger(engine.database, [] { return kUser; });
         QPointer<player::MpvPlayerEngine> mpv;
         OfflinePlayer player({.manager = engine.scope.read(offlineManagerProvider),
-                              .service = engine.scope.read(downloadsServiceProvider),
+                              .service = [service = engine.scope.read(downloadsServiceProvider)] { return service; },
                               .makeEngine = [&mpv]() -> std::unique_ptr<player::PlayerEngine> {
                                   auto made = std::make_unique<player::MpvPlayerEngine>(player::MpvEngineOptions{
                                       .output = std::make_unique<NoPicture>(), .audioOutput = QStringLiteral("null"),
@@ -61,7 +61,7 @@ private slots:
                                   mpv = made.get();
                                   return made;
                               },
-                              .ledger = &ledger,
+                              .ledger = [&ledger] { return &ledger; },
                               .flushIfOnline = [](std::optional<QString>) -> QCoro::Task<> { co_return; },
                               .canUseNet = [] { return false; },
                               .reportProgress = [](QString, qint64, qint64) -> QCoro::Task<> { co_return; },

@@ -89,13 +89,13 @@ class TestPhoneDownloads : public QObject {
                 ledger_ = std::make_unique<OfflineTuviLedger>(*ref.watch(db::appDatabaseProvider), [] { return kUser; });
                 player_ = std::make_unique<OfflinePlayer>(OfflinePlayerServices{
                     .manager = ref.watch(offlineManagerProvider),
-                    .service = ref.watch(downloadsServiceProvider),
+                    .service = [service = ref.watch(downloadsServiceProvider)] { return service; },
                     .makeEngine = [this]() -> std::unique_ptr<player::PlayerEngine> {
                         auto made = std::make_unique<HeldEngine>();
                         held_ = made.get();
                         return made;
                     },
-                    .ledger = ledger_.get(),
+                    .ledger = [ledger = ledger_.get()] { return ledger; },
                     .flushIfOnline = [](std::optional<QString>) -> QCoro::Task<> { co_return; },
                     .canUseNet = [] { return false; },
                     .reportProgress = [](QString, qint64, qint64) -> QCoro::Task<> { co_return; },

@@ -1,5 +1,5 @@
 // The router core: path normalising, matching with parameters and nested routes, redirects and their
-// limit, and the page stack under go, push and pop.
+// limit, and the page stack under go, push, pop and removal.
 
 #include "toolkit/router/router.h"
 
@@ -205,6 +205,29 @@ private slots:
         QCOMPARE(result->toInt(), 42);
         QCOMPARE(screens(router), (QStringList{u"Home"_s}));
         router.pop(1);  // the last page stays
+        QCOMPARE(screens(router), (QStringList{u"Home"_s}));
+    }
+
+    // A pushed page gets the given properties beside its own; a page taken from under another completes
+    // with null and the pages above it stay; the last page is never taken.
+    void pushedPropertiesAndRemovedPages() {
+        Router router(table());
+        router.go(u"/"_s);
+        std::optional<QVariant> result;
+        auto task = router.push(u"/phim/x"_s, QVariantMap{{u"extra"_s, 7}});
+        task.then([&](const QVariant& value) { result = value; });
+        const RouterPage movie = router.pages().constLast();
+        QCOMPARE(movie.properties.value(u"extra"_s), QVariant(7));
+        QCOMPARE(movie.properties.value(u"alias"_s), QVariant(u"x"_s));
+        QVERIFY(movie.properties.contains(u"routeState"_s));
+        auto above = router.push(u"/chon"_s);
+
+        router.removePage(movie.key);
+        QCOMPARE(screens(router), (QStringList{u"Home"_s, u"Picker"_s}));
+        QTRY_VERIFY(result.has_value());
+        QVERIFY(result->isNull());
+        router.pop();
+        router.removePage(router.pages().constFirst().key);
         QCOMPARE(screens(router), (QStringList{u"Home"_s}));
     }
 

@@ -25,6 +25,8 @@ class PresentedPlayerRoute : public QObject {
 
 public:
     static inline const QString kScreen = QStringLiteral("PresentedPlayerPage");
+    // The full-window location of the page in the app's router.
+    static inline const QString kPath = QStringLiteral("/trinh-phat");
 
     explicit PresentedPlayerRoute(WinPlayerScreenInputs inputs, QObject* parent = nullptr);
 
