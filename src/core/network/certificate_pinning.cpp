@@ -30,8 +30,10 @@ QSslConfiguration pinnedTlsConfiguration(const QList<QSslCertificate>& roots) {
 }
 
 QSslConfiguration publicTlsConfiguration() {
+    // Adding to the roots stops Qt from loading the system's on demand, so they are named with the build's.
+    static const QList<QSslCertificate> roots = QSslConfiguration::systemCaCertificates() + builtInPinnedRoots();
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(builtInPinnedRoots());
+    tls.setCaCertificates(roots);
     return tls;
 }
 

@@ -248,6 +248,15 @@ private slots:
         QCOMPARE(error.code(), QStringLiteral("NETWORK"));
     }
 
+    // Film servers, the configuration and updates have public certificates: their trust keeps the system's
+    // roots beside the build's.
+    void publicTrustKeepsTheSystemsRoots() {
+        const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+        QVERIFY(!system.isEmpty());
+        const QList<QSslCertificate> trusted = publicTlsConfiguration().caCertificates();
+        for (const QSslCertificate& root : system + builtInPinnedRoots()) QVERIFY(trusted.contains(root));
+    }
+
     void aRefusedCertificateCheckIsABadCertificate() {
         DevServer server;
         auto transport = std::make_shared<NetworkTransport>(
