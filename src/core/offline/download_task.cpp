@@ -355,6 +355,8 @@ private:
         if (!broken || broken->kind() != TransferFailure::Kind::TooLong) feed->handRest();
         co_await feed->settle(); 
         offset_ = start + feed->handed();
+        // The transfer's last report can come before the feed hands over its last batch.
+        if (offset_ != reported_) report(speed_.bytesPerSec(), offset_);
         co_await recorded();
         const bool delivered = offset_ > start;
         if (broken) {
