@@ -2,6 +2,7 @@
 
 #include "app/app_router.h"
 #include "ui/ui_kit.h"
+#include "visible_item.h"
 
 #include <QtQml/QQmlComponent>
 
@@ -42,6 +43,12 @@ QQuickItem* SnippetView::findShown(const QString& name) { return findInTree(wind
 QRectF SnippetView::rectOf(const QString& name) const {
     const QQuickItem* item = find(name);
     return item->mapRectToScene(item->boundingRect());
+}
+
+void SnippetView::click(const QString& name) {
+    QQuickItem* item = findShown(name);
+    QVERIFY2(item, qPrintable(name));
+    clickCentre(&window_, item);
 }
 
 }  // namespace tavirelo::test

@@ -38,6 +38,8 @@ public:
     QQuickItem* findShown(const QString& name);
     // The named item's box in the window's coordinates.
     QRectF rectOf(const QString& name) const;
+    // A click in the middle of the named shown item, once the window has laid it out.
+    void click(const QString& name);
 
 private:
     std::unique_ptr<ProviderScope> scope_;

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtQuickTest/quicktest.h>
+#include <QtTest/QtTest>
 
 namespace tavirelo::test {
 
@@ -30,6 +33,13 @@ inline QList<QQuickItem*> visibleNamedItems(QQuickItem* item, const QString& nam
     if (item->objectName() == name) found.append(item);
     for (QQuickItem* child : item->childItems()) found.append(visibleNamedItems(child, name));
     return found;
+}
+
+// A click in the middle of an item, as a user would make it: once the window has laid out what it shows. An item is
+// found as soon as it is shown, before its layout has placed it; a click then would land where it was not.
+inline void clickCentre(QQuickWindow* window, QQuickItem* item) {
+    QVERIFY(QQuickTest::qWaitForPolish(window));
+    QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
 }
 
 }  // namespace tavirelo::test

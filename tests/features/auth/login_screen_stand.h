@@ -90,8 +90,9 @@ struct LoginScreenStand {
     }
     // A click in the middle of the named item.
     void click(const QString& name) {
-        const QPointF centre = rectOf(name).center();
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+        QQuickItem* item = find(name);
+        QVERIFY2(item, qPrintable(name));
+        clickCentre(view.get(), item);
     }
     // Types into the named field as a user would: a click into it, then the keys.
     void type(const QString& field, const QString& text) {

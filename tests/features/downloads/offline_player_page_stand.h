@@ -48,11 +48,7 @@ struct OfflinePlayerPageStand {
     ProviderScope& scope() { return *ProviderScope::ofQmlObject(view.root()); }
     downloads::OfflinePlayer* player() { return scope().read(downloads::offlinePlayerProvider); }
     QQuickItem* shown(const QString& name) { return view.findShown(name); }
-    void click(const QString& name) {
-        QQuickItem* item = shown(name);
-        QVERIFY2(item, qPrintable(name));
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
-    }
+    void click(const QString& name) { view.click(name); }
     // Waits until no page stack of the window moves.
     bool settled() {
         return QTest::qWaitFor([this] { return !anyStackBusy(view.window().contentItem()); }, 5000);

@@ -85,7 +85,6 @@ private slots:
         QTRY_VERIFY(stand.find(u"kx-page-2"_s));
         QTest::qWait(100);  // the pager lays its buttons out
         stand.scrollToEnd();
-        QVERIFY(QQuickTest::qWaitForPolish(stand.view.get()));
         stand.click(u"kx-page-2"_s);
         QTRY_COMPARE(stand.lastQuery(), QStringList({u"page=2"_s, u"limit=24"_s}));
         QTRY_COMPARE(stand.text(u"free-hd-count"_s), u"60 bộ · trang 2/3"_s);
@@ -124,7 +123,6 @@ private slots:
         QCOMPARE(stand.count(), 48);
         stand.server().clearFaults();
         stand.scrollToEnd();
-        QVERIFY(QQuickTest::qWaitForPolish(stand.view.get()));
         stand.click(u"free-hd-more-retry"_s);
         QTRY_COMPARE(stand.count(), 60);
         QCOMPARE(stand.lastQuery(), QStringList({u"page=3"_s, u"limit=24"_s}));

@@ -4,7 +4,6 @@
 
 #include "free_hd_pages_stand.h"
 
-#include <QtQuickTest/quicktest.h>
 
 using namespace tavirelo;
 using namespace Qt::StringLiterals;
@@ -85,7 +84,6 @@ private slots:
         QCOMPARE(stand.appRouter->pages().size(), 3);  // list, title, watch: the history did not grow
         // The chips stand where the new episode's servers put them.
         QTRY_COMPARE(stand.watch()->currentServer(), u"Thuyết minh #1"_s);
-        QVERIFY(QQuickTest::qWaitForPolish(stand.view.get()));
         stand.click(u"free-hd-server-Vietsub #1"_s);
         QTRY_COMPARE(stand.watch()->currentServer(), u"Vietsub #1"_s);
         QCOMPARE(stand.appRouter->location(), freeHdWatchPath(base, u"3"_s, u"Thuyết minh #1"_s));
@@ -107,7 +105,6 @@ private slots:
         FreeHdPagesStand stand;
         stand.open(watchPath(u"?tap=2"_s), QSize(1280, 800));
         QTRY_COMPARE(stand.watch()->frame(), u"play"_s);
-        QVERIFY(QQuickTest::qWaitForPolish(stand.view.get()));  // the column has placed what follows the frame
         stand.click(u"free-hd-frame-tile"_s);
         QTRY_COMPARE(stand.engine.opened.size(), 1);
         QCOMPARE(QUrl(stand.engine.opened.at(0).url).path(), u"/media/hls/da-go.m3u8"_s);

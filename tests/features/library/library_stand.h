@@ -59,10 +59,7 @@ struct LibraryStand : LoginScreenStand {
         });
         return found;
     }
-    void clickItem(QQuickItem* item) {
-        const QPointF centre = item->mapRectToScene(item->boundingRect()).center();
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
+    void clickItem(QQuickItem* item) { clickCentre(view.get(), item); }
     // Lets requests in flight end (the stand-in answers on its own time).
     void settle() {
         for (int turn = 0; turn < 30; ++turn) {

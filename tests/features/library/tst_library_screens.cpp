@@ -5,7 +5,6 @@
 
 #include "library_stand.h"
 
-#include <QtQuickTest/quicktest.h>
 
 using namespace tavirelo;
 using namespace Qt::StringLiterals;
@@ -127,7 +126,6 @@ private slots:
         stand.clickItem(stand.allNamed(u"history-remove"_s).first());
         QTRY_VERIFY(stand.snackBar());
         QTRY_VERIFY(firstTitle() != first);  // the removed row has gone: the next click is another's
-        QVERIFY(QQuickTest::qWaitForPolish(stand.view.get()));
         stand.clickItem(stand.allNamed(u"history-remove"_s).first());
         QTRY_COMPARE(stand.requests(LibraryStand::kHistory + u"/*"_s, "DELETE"), 1);
         QVERIFY(stand.snackBar());

@@ -95,8 +95,9 @@ public:
         return item ? item->mapRectToScene(item->boundingRect()) : QRectF();
     }
     void click(const QString& name) {
-        QVERIFY2(find(name), qPrintable(name));
-        QTest::mouseClick(&window, Qt::LeftButton, {}, sceneRect(name).center().toPoint());
+        QQuickItem* item = find(name);
+        QVERIFY2(item, qPrintable(name));
+        clickCentre(&window, item);
     }
     void setAskAgain(settings::MeteredAskAgain value) {
         waitForTask(scope.notifier(settings::appSettingsProvider)->set(settings::settingKeys::meteredAskAgain, value));

@@ -60,11 +60,7 @@ struct OtherDeviceStand {
         return item ? item->property("text").toString() : QString();
     }
     bool busy() { return shown(QStringLiteral("other-device-primary"))->property("loading").toBool(); }
-    void click(const QString& name) {
-        QQuickItem* item = shown(name);
-        QVERIFY2(item, qPrintable(name));
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
-    }
+    void click(const QString& name) { view.click(name); }
 
     router::Router router{{router::Route{.path = QStringLiteral("/"), .screen = QStringLiteral("PlaceholderPage")},
                            router::Route{.path = QStringLiteral("/tap"), .screen = QStringLiteral("PlaceholderPage")},

@@ -38,11 +38,7 @@ struct Shown {
     explicit Shown(const QByteArray& qml) : view(qml, {.size = {1280, 720}, .rootFillsWindow = true}) {
         QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
     }
-    void click(const QString& name) {
-        QQuickItem* item = view.findShown(name);
-        QVERIFY2(item, qPrintable(name));
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
-    }
+    void click(const QString& name) { view.click(name); }
     QString text(const QString& name) { return view.findShown(name)->property("text").toString(); }
     int count(const char* name) const { return view.root()->property(name).toInt(); }
 

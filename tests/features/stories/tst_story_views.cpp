@@ -5,7 +5,6 @@
 #include "snippet_view.h"
 #include "story_view_snippets.h"
 
-#include <QtQuickTest/quicktest.h>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -25,13 +24,7 @@ struct Stand {
     void set(const char* name, const QVariant& value) { fake()->setProperty(name, value); }
     QString text(const QString& name) { return view.findShown(name)->property("text").toString(); }
     QPoint centre(const QString& name) { return view.rectOf(name).center().toPoint(); }
-    void click(const QString& name) {
-        QVERIFY(QQuickTest::qWaitForPolish(&view.window()));  // a menu's entries are laid out
-        QQuickItem* item = view.findShown(name);
-        QVERIFY2(item, qPrintable(name));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, centre.toPoint());
-    }
+    void click(const QString& name) { view.click(name); }
     // Opens a menu of the bar and chooses the entry of that value.
     void choose(const QString& button, const QString& value) {
         click(button);

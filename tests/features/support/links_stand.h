@@ -102,7 +102,7 @@ struct LinksStand {
     void click(const QString& name) {
         QQuickItem* item = find(name);
         QVERIFY2(item, qPrintable(name));
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        clickCentre(view.get(), item);
     }
 };
 

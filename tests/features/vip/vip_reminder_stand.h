@@ -93,9 +93,7 @@ struct ReminderStand {
         list.sort();
         return list;
     }
-    void click(const QString& name) {
-        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, view->rectOf(name).center().toPoint());
-    }
+    void click(const QString& name) { view->click(name); }
 };
 
 // The TV dialog over the stand-in's payments, its timers on a scheduler the test moves, the VIP refresh
