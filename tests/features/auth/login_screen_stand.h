@@ -100,8 +100,7 @@ struct LoginScreenStand {
     }
     // Types into a text input as a user would: a click into it (unless told not to), then the keys.
     void typeInto(QQuickItem* input, const QString& text, bool click = true) {
-        const QPointF centre = input->mapRectToScene(input->boundingRect()).center();
-        if (click) QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+        if (click) clickCentre(view.get(), input);
         for (const QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));

@@ -208,8 +208,7 @@ private slots:
         stand.settle();
         QQuickItem* bell = stand.allNamed(u"follow-bell"_s).first();
         QCOMPARE(bell->property("following"), QVariant(false));
-        const QPointF centre = bell->mapRectToScene(bell->boundingRect()).center();
-        QTest::mouseClick(stand.view.get(), Qt::LeftButton, {}, centre.toPoint());
+        test::clickCentre(stand.view.get(), bell);
         QTRY_VERIFY(stand.find(u"kx-snack-bar"_s));
         QCOMPARE(stand.find(u"kx-snack-bar"_s)->property("text").toString(),
                  u"Không đổi được nhắc lịch chiếu. Thử lại sau."_s);

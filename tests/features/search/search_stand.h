@@ -48,10 +48,7 @@ struct SearchStand : LoginScreenStand {
     }
 
     // A click into the search field, as a user starts typing.
-    void focusField() {
-        const QPointF centre = input()->mapRectToScene(input()->boundingRect()).center();
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
+    void focusField() { clickCentre(view.get(), input()); }
     // Keys typed into the focused field.
     void typeKeys(const QString& text) {
         for (const QChar c : text) {
