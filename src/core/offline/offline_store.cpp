@@ -22,6 +22,11 @@ QString encode(const OfflineItem& item) {
     return QString::fromUtf8(QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact));
 }
 
+// Not a member: it runs after a co_await, when the store may have gone, and must touch nothing of it.
+void requireOpen(const AliveToken& alive) {
+    if (!alive) throw Exception(QStringLiteral("Kho tải xuống đã đóng."));
+}
+
 }  // namespace
 
 OfflineStore::OfflineStore(db::AppDatabase& database, QObject* parent) : QObject(parent), database_(database) {}
@@ -29,10 +34,6 @@ OfflineStore::OfflineStore(db::AppDatabase& database, QObject* parent) : QObject
 OfflineStore::~OfflineStore() { dispose(); }
 
 void OfflineStore::dispose() { life_.dispose(); }
-
-void OfflineStore::requireOpen(const AliveToken& alive) const {
-    if (!alive) throw Exception(QStringLiteral("Kho tải xuống đã đóng."));
-}
 
 void OfflineStore::announce(const OfflineItem& item) {
     if (life_.isDisposed()) return;

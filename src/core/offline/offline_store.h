@@ -60,7 +60,6 @@ private:
     QCoro::Task<QStringList> readIndex();
     QCoro::Task<> writeIndex(const QStringList& ids);
     void announce(const OfflineItem& item);
-    void requireOpen(const AliveToken& alive) const;
 
     db::AppDatabase& database_;
     AsyncLock writes_;
