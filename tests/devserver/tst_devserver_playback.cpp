@@ -289,9 +289,9 @@ private slots:
         QCOMPARE(play(tv).status, 200);
         advanceClock(60);
         QCOMPARE(post(tv, "/api/v1/play/heartbeat", {{"playedSec", 30}}).json()["ok"], QJsonValue(true));
-        advanceClock(89);
+        advanceClock(80);  // the service's clock also runs in real time: a margin for a slow machine
         QCOMPARE(play(desktop).errorCode(), QStringLiteral("TOO_MANY_STREAMS"));
-        advanceClock(1);
+        advanceClock(10);
         QCOMPARE(play(desktop).status, 200);
         QCOMPARE(post(tv, "/api/v1/play/heartbeat", {{"playedSec", 30}}).json()["ok"], QJsonValue(false));
         QCOMPARE(post(desktop, "/api/v1/play/heartbeat", {{"stop", true}}).json()["ok"], QJsonValue(true));

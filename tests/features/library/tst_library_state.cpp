@@ -84,7 +84,7 @@ struct Stand : Clocked, test::StandInScope {
 };
 
 // A refusal that must arrive after the test's next steps: long enough for them on a slow, busy build.
-constexpr int kLateAnswerMs = 2000;
+constexpr int kLateAnswerMs = 6000;  // 2 s was too short under the sanitizers beside other tests
 
 QStringList idsOf(const QList<FavoriteItem>& items) {
     QStringList ids;
