@@ -1,11 +1,13 @@
 #include "core/offline/offline_store.h"
 
+#include "toolkit/async/detached.h"
 #include "toolkit/async/errors.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavirelo::offline {
 namespace {
@@ -33,7 +35,12 @@ OfflineStore::OfflineStore(db::AppDatabase& database, QObject* parent) : QObject
 
 OfflineStore::~OfflineStore() { dispose(); }
 
-void OfflineStore::dispose() { life_.dispose(); }
+void OfflineStore::dispose() {
+    if (life_.isDisposed()) return;
+    life_.dispose();
+    for (const std::shared_ptr<WaitingUpdate>& waiting : std::exchange(waitingUpdates_, {}))
+        runDetached(database_.updateValue(waiting->key, waiting->change));
+}
 
 void OfflineStore::announce(const OfflineItem& item) {
     if (life_.isDisposed()) return;
@@ -118,18 +125,22 @@ QCoro::Task<> OfflineStore::put(OfflineItem item) {
 QCoro::Task<std::optional<OfflineItem>> OfflineStore::update(QString id,
                                                              std::function<OfflineItem(const OfflineItem&)> transform) {
     const AliveToken alive = life_.alive();
-    const AsyncLock::Guard guard = co_await writes_.lock();
     requireOpen(alive);
-    // Read and written in one job of the database, issued now when nothing writes before it: an update asked
-    // for just before the store goes still lands.
+    // Read and written in one job of the database, issued as soon as nothing writes before it.
     auto next = std::make_shared<std::optional<OfflineItem>>();
-    QCoro::Task<> updating = database_.updateValue(
+    auto update = std::make_shared<WaitingUpdate>(WaitingUpdate{
         itemKey(id), [transform = std::move(transform), next](const std::optional<QString>& text) -> std::optional<QString> {
             const std::optional<OfflineItem> current = decode(text);
             if (!current) return std::nullopt;
             *next = transform(*current);
             return encode(**next);
-        });
+        }});
+    const bool waits = writes_.isLocked();
+    if (waits) waitingUpdates_.push_back(update);
+    const AsyncLock::Guard guard = co_await writes_.lock();
+    requireOpen(alive);  // gone meanwhile: dispose() has written it
+    if (waits) std::erase(waitingUpdates_, update);
+    QCoro::Task<> updating = database_.updateValue(update->key, update->change);
     co_await std::move(updating);
     requireOpen(alive);
     if (*next) announce(**next);

@@ -18,6 +18,8 @@
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace tavirelo::offline {
 
@@ -40,14 +42,16 @@ public:
     // Stores the record; a new id joins the end of the index, a listed one keeps its place.
     QCoro::Task<> put(OfflineItem item);
     // Stores transform(record) and gives it; none, with nothing written, when there is no readable record.
-    // The transform runs on the database's thread: it may use only what it holds.
+    // The transform runs on the database's thread: it may use only what it holds. An update still waiting
+    // for earlier writes when the store goes is written then, after what they had already written (what
+    // they had not yet written is abandoned), and its caller gets the store's closed error.
     QCoro::Task<std::optional<OfflineItem>> update(QString id, std::function<OfflineItem(const OfflineItem&)> transform);
     // Deletes the record and its index entry.
     QCoro::Task<> remove(QString id);
     // Moves a listed id to the front of the index; an unlisted id changes nothing.
     QCoro::Task<> moveToFront(QString id);
 
-    // No change is announced any more.
+    // No change is announced any more; the updates still waiting are written now.
     void dispose();
 
 signals:
@@ -61,8 +65,16 @@ private:
     QCoro::Task<> writeIndex(const QStringList& ids);
     void announce(const OfflineItem& item);
 
+    struct WaitingUpdate {
+        QString key;
+        db::AppDatabase::ValueChange change;
+    };
+
     db::AppDatabase& database_;
     AsyncLock writes_;
+    // The updates waiting for the lock, in the order they came: written at once when the store goes, so that
+    // one asked for just before the end (a player's last position) is not lost behind a download's write.
+    std::vector<std::shared_ptr<WaitingUpdate>> waitingUpdates_;
     LifeGuard life_;
 };
 

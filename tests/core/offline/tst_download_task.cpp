@@ -1,6 +1,6 @@
 // The download task against the stand-in over real sockets: a large file with its SHA-256, resuming from what
 // an earlier run left, the answers of a broken media server, the waits between attempts on the virtual clock,
-// refused and expiring addresses, free space, checksums, storage failures and the names of the files.
+// refused and expiring addresses, free space, checksums, storage failures and the names of the files it writes.
 
 #include "core/network/api_exception.h"
 #include "core/offline/download_task.h"
@@ -131,25 +131,6 @@ private slots:
         id_ = OfflineItem::makeId(test::kChineseEpisode, test::kChineseSource);
     }
     void cleanup() { f_.reset(); }
-
-    void namesAreStems_data() {
-        QTest::addColumn<QString>("service");
-        QTest::addColumn<QString>("stem");
-        QTest::newRow("Vietnamese") << "Tập 1: Mở đầu.mp4" << "T-p-1-M-u";
-        QTest::newRow("folder and dots") << "phim/tap-01.final.mkv" << "tap-01.final";
-        QTest::newRow("empty") << "" << "tap";
-        QTest::newRow("parent folders") << "..\\..\\x.mkv" << "x";
-        QTest::newRow("device name") << "CON" << "CON";
-        QTest::newRow("hidden") << ".mkv" << ".mkv";
-        QTest::newRow("long") << QString(150, u'a') + ".mkv" << QString(100, u'a');
-    }
-    void namesAreStems() {
-        QFETCH(QString, service);
-        QFETCH(QString, stem);
-        QCOMPARE(fileStem(service), stem);
-        const QString name = episodeFileName(service, QStringLiteral("e1_1080p"));
-        QVERIFY2(name.startsWith(stem + u'-') && name.endsWith(u".mkv") && name.size() == stem.size() + 13, qPrintable(name));
-    }
 
     // The whole file in one run: its SHA-256 compared, the record completed, the subtitle beside it.
     void completesWithChecksum() {

@@ -3,6 +3,7 @@
 // the paths derived from a record.
 
 #include "core/offline/offline_store.h"
+#include "toolkit/async/errors.h"
 #include "task_wait.h"
 
 #include <QtCore/QJsonDocument>
@@ -213,6 +214,22 @@ private slots:
         QCOMPARE(changes.at(0).at(0).value<OfflineItem>().status, OfflineStatus::queued);
         QCOMPARE(changes.at(1).at(0).value<OfflineItem>().status, OfflineStatus::downloading);
         QCOMPARE(waitForTask(store_->get(item.id()))->downloadedBytes, 512);
+    }
+
+    void anUpdateWaitingWhenTheStoreGoesIsStillWritten() {
+        const OfflineItem watched = record(QStringLiteral("a"));
+        put(watched);
+        QCoro::Task<> putting = store_->put(record(QStringLiteral("b")));  // holds the writes, mid-way
+        QCoro::Task<std::optional<OfflineItem>> updating = store_->update(
+            watched.id(), [](const OfflineItem& stored) { return stored.copyWith({.downloadedBytes = 1420}); });
+        store_.reset();
+        QVERIFY_THROWS_EXCEPTION(Exception, waitForTask(std::move(putting)));
+        QVERIFY_THROWS_EXCEPTION(Exception, waitForTask(std::move(updating)));
+        waitForTask(db_->drain());
+        const std::optional<QString> stored = get(OfflineStore::itemKey(watched.id()));
+        QVERIFY(stored.has_value());
+        QCOMPARE(QJsonDocument::fromJson(stored->toUtf8()).object().value(u"downloadedBytes").toInteger(), 1420);
+        QCOMPARE(get(OfflineStore::itemKey(QStringLiteral("b_1080p"))), std::nullopt);  // abandoned mid-way
     }
 
     void copyWithKeepsWhatItIsNotGivenAndClearsOnRequest() {
