@@ -11,6 +11,8 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
+#include <semaphore>
+
 using namespace tavirelo;
 using namespace tavirelo::offline;
 using test::waitForTask;
@@ -219,10 +221,18 @@ private slots:
     void anUpdateWaitingWhenTheStoreGoesIsStillWritten() {
         const OfflineItem watched = record(QStringLiteral("a"));
         put(watched);
-        QCoro::Task<> putting = store_->put(record(QStringLiteral("b")));  // holds the writes, mid-way
+        // The database's thread is held, so the put surely waits mid-way, holding the writes.
+        std::binary_semaphore databaseHeld(0);
+        QCoro::Task<> holding = db_->updateValue(QStringLiteral("test.hold"), [&databaseHeld](const std::optional<QString>&) {
+            databaseHeld.acquire();
+            return std::optional<QString>();
+        });
+        QCoro::Task<> putting = store_->put(record(QStringLiteral("b")));
         QCoro::Task<std::optional<OfflineItem>> updating = store_->update(
             watched.id(), [](const OfflineItem& stored) { return stored.copyWith({.downloadedBytes = 1420}); });
         store_.reset();
+        databaseHeld.release();
+        waitForTask(std::move(holding));
         QVERIFY_THROWS_EXCEPTION(Exception, waitForTask(std::move(putting)));
         QVERIFY_THROWS_EXCEPTION(Exception, waitForTask(std::move(updating)));
         waitForTask(db_->drain());
