@@ -18,11 +18,12 @@ endfunction()
 # Automoc hands moc the compiler's own include folders after the target's; every target's moc runs through a
 # script that leaves them out (cmake/moc_without_compiler_includes.sh.in). Called once every target exists.
 function(tavirelo_use_lean_moc)
-  if(NOT CMAKE_HOST_UNIX)
+  if(NOT CMAKE_HOST_UNIX OR NOT CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
     return()
   endif()
   get_target_property(moc ${QT_CMAKE_EXPORT_NAMESPACE}::moc LOCATION)
-  list(JOIN CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES "\n" compiler_includes)
+  list(TRANSFORM CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES REPLACE "(.+)" "\"-I\\1\"" OUTPUT_VARIABLE patterns)
+  list(JOIN patterns "|" compiler_include_patterns)
   set(script "${CMAKE_BINARY_DIR}/cmake/moc_without_compiler_includes")
   configure_file("${CMAKE_SOURCE_DIR}/cmake/moc_without_compiler_includes.sh.in" "${script}" @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
