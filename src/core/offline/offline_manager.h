@@ -7,6 +7,7 @@
 //     const OfflinePlayback playback = co_await manager->openForPlayback(id);
 //     co_await manager->deleteItem(id);
 
+#include "core/offline/episode_writer.h"
 #include "core/offline/offline_api.h"
 #include "core/offline/offline_store.h"
 
@@ -22,6 +23,12 @@ namespace tavirelo::offline {
 class OfflineOpenException : public Exception {
 public:
     using Exception::Exception;
+};
+
+// The video file of a finished download is not there (deleted, or its drive was removed).
+class MissingFileException : public FileSystemException {
+public:
+    using FileSystemException::FileSystemException;
 };
 
 // Every file a record may have, in the order they are deleted and moved: the video, its ".part" file, the
@@ -53,7 +60,7 @@ public:
     OfflineManager(OfflineStore& store, std::shared_ptr<OfflineApi> api) : store_(store), api_(std::move(api)) {}
 
     // Fails with OfflineOpenException "Tập này chưa tải xong." for a missing or unfinished record and with
-    // FileSystemException "Không thấy file đã tải (thẻ nhớ hoặc ổ USB đã rút?)." when its video is gone.
+    // MissingFileException "Không thấy file đã tải (thẻ nhớ hoặc ổ USB đã rút?)." when its video is gone.
     QCoro::Task<OfflinePlayback> openForPlayback(QString id);
     // Deletes every file of the record (one that cannot be deleted is left) and then the record.
     QCoro::Task<> deleteItem(QString id);

@@ -19,11 +19,6 @@ const QString kSeparator = QStringLiteral(" · ");
 
 qint64 roundHalfAway(double value) { return qint64(std::round(value)); }
 
-// One decimal, halves upward, with a decimal comma: 1,5 and 14,0.
-QString decimal1(double value) {
-    return QString::number(std::floor(value * 10 + 0.5) / 10, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 QString trimZero(QString text) {
     if (text.endsWith(QLatin1String(",0"))) text.chop(2);
     return text;
@@ -72,6 +67,10 @@ bool episodeBefore(const OfflineItem& a, const OfflineItem& b) {
 }
 
 }  // namespace
+
+QString decimal1(double value) {
+    return QString::number(std::floor(value * 10 + 0.5) / 10, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 qint64 MovieGroup::totalBytes() const {
     qint64 total = 0;

@@ -45,6 +45,9 @@ struct StorageVerdict {
     std::optional<qint64> bytesAfter;  // free bytes after the download, before the kept gigabyte
 };
 
+// One decimal, halves upward, with a decimal comma: 1,5 and 14,0.
+QString decimal1(double value);
+
 // "300 / 700 MB": the done part in the total's unit; the size of `done` alone when the total is unknown.
 QString formatPartOf(qint64 done, qint64 total);
 // "1 KB/giây", "1,5 MB/giây", "15 MB/giây"; empty for no speed.

@@ -5,7 +5,7 @@
 #include "core/settings/app_settings_store.h"
 #include "download_engine_scope.h"
 #include "fake_downloads_view.h"
-#include "held_download_task.h"
+#include "held_queue.h"
 #include "listed_locations.h"
 #include "features/downloads/offline_player_providers.h"
 #include "features/downloads/phone_downloads_state.h"
@@ -40,25 +40,6 @@ public:
 signals:
     void released();
 };
-
-// The engine's queue with downloads that run until stopped.
-ProviderOverride heldQueue() {
-    return downloadQueueProvider.overrideWith([](Ref& ref) -> DownloadQueue* {
-        OfflineStore* store = ref.watch(offlineStoreProvider);
-        auto* queue = new DownloadQueue(
-            *ref.watch(networkKindProvider), [store](QString id) { return store->remove(std::move(id)); }, *store,
-            [store](const QString& id) { return std::make_unique<test::HeldDownloadTask>(id, store); },
-            ref.read(settings::appSettingsValueProvider).wifiOnlyDownloads(), *ref.watch(clockProvider),
-            *ref.watch(timerFactoryProvider));
-        ref.onDispose([queue] {
-            runDetached([](DownloadQueue* ending) -> QCoro::Task<> {
-                co_await ending->dispose();
-                ending->deleteLater();
-            }(queue));
-        });
-        return queue;
-    });
-}
 
 QStringList keysOf(DownloadRowsModel& rows) {
     QStringList keys;
@@ -227,7 +208,7 @@ private slots:
     }
 
     void theWifiOnlySwitchStopsADownloadOnAMeteredLink() {
-        start(true, {heldQueue()});
+        start(true, {test::heldQueue()});
         engine_->network.report(NetworkKind::cellular);
         DownloadQueue* queue = engine_->scope.read(downloadQueueProvider);
         waitForTask(queue->start());
