@@ -2,6 +2,7 @@
 
 #include "features/auth/auth_redirect.h"
 #include "data/session/session_controller.h"
+#include "features/downloads/windows/win_offline_player_page.h"
 #include "features/free_hd/free_hd_player.h"
 #include "features/player/apple/presented_player_route.h"
 
@@ -129,6 +130,7 @@ QList<Route> appRoutes() {
         full(u"/dang-xem-may-khac"_s, u"OtherDeviceScreen"_s),
         full(kFreeHdPlayerPath, u"FreeHdDesktopPlayerPage"_s),
         full(player::PresentedPlayerRoute::kPath, player::PresentedPlayerRoute::kScreen),
+        full(downloads::win::kWinOfflinePlayerPath, u"WinOfflinePlayerPage"_s),
     };
 }
 

@@ -6,6 +6,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
+#include <QtCore/QPromise>
 
 #include <mpv/client.h>
 
@@ -147,18 +148,23 @@ MpvPlayer::~MpvPlayer() {
     dispose();
 }
 
-void MpvPlayer::dispose() {
+QFuture<void> MpvPlayer::dispose() {
     if (!core_)
-        return;
-    mpv_handle* handle = core_->handle();
+        return QtFuture::makeReadyFuture();
     // After this returns libmpv no longer calls us; a render context may still hold the core.
-    mpv_set_wakeup_callback(handle, nullptr, nullptr);
-    mpv_unobserve_property(handle, 0);
-    const char* stop[] = {"stop", nullptr};
-    mpv_command(handle, stop);
+    mpv_set_wakeup_callback(core_->handle(), nullptr, nullptr);
     pendingCommands_.clear();
-    core_.reset();
+    auto stopped = std::make_shared<QPromise<void>>();
+    stopped->start();
+    QFuture<void> done = stopped->future();
+    std::thread([core = std::move(core_), stopped] {
+        mpv_unobserve_property(core->handle(), 0);
+        const char* stop[] = {"stop", nullptr};
+        mpv_command(core->handle(), stop);
+        stopped->finish();
+    }).detach();
     emit released();
+    return done;
 }
 
 mpv_handle* MpvPlayer::handle() const {

@@ -8,6 +8,7 @@
 
 #include "toolkit/async/errors.h"
 
+#include <QtCore/QFuture>
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -62,8 +63,10 @@ public:
     explicit MpvPlayer(const QList<QPair<QString, QString>>& creationOptions, QObject* parent = nullptr);
     ~MpvPlayer() override;
 
-    // Stops observing and releases our hold on the core; later calls fail with MpvFailure.
-    void dispose();
+    // Lets the core go: no callback reaches this player any more and later calls fail with MpvFailure; the
+    // playback stops on a thread of its own (stopping waits for libmpv's playback thread to close the file),
+    // which then drops its hold on the core. The future completes once it has stopped.
+    QFuture<void> dispose();
     bool isDisposed() const { return !core_; }
     std::shared_ptr<MpvCore> core() const { return core_; }
 

@@ -5,6 +5,7 @@
 #include "core/player/playback_guards.h"
 #include "toolkit/async/detached.h"
 
+#include <QCoro/QCoroFuture>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -36,17 +37,24 @@ QString protocolWhitelist(const QString& firstUrl) {
 
 const QString kLocalFileWhitelist = QStringLiteral("protocol_whitelist=[file]");
 
-// A downloaded episode: the video, and the subtitle when there is one, are files of this machine that exist.
+// A downloaded episode: the video, and the subtitles when there are some, are files of this machine that exist,
+// given as file addresses or, for the subtitle files the app writes or reads, as absolute paths.
 std::optional<QString> localFileRequestProblem(const PlaybackRequest& request) {
-    const auto isLocalFile = [](const QString& text) {
+    const auto isLocalFile = [](const QString& text, bool allowPath) {
         const QUrl url(text);
-        return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
+        QString path;
+        if (url.isLocalFile())
+            path = url.toLocalFile();
+        else if (allowPath && !text.contains(QLatin1String("://")) && QDir::isAbsolutePath(text))
+            path = text;
+        return !path.isEmpty() && QFileInfo(path).isFile();
     };
-    if (!isLocalFile(request.url))
+    if (!isLocalFile(request.url, false))
         return QStringLiteral("Link phát không hợp lệ.");
-    const QString subtitle = request.subtitleUrl.value_or(QString());
-    if (!subtitle.isEmpty() && !isLocalFile(subtitle))
-        return QStringLiteral("Link phụ đề không hợp lệ.");
+    for (const std::optional<QString>& subtitle : {request.subtitleUrl, request.alwaysOnSubtitleUrl}) {
+        if (subtitle && !subtitle->isEmpty() && !isLocalFile(*subtitle, true))
+            return QStringLiteral("Link phụ đề không hợp lệ.");
+    }
     return std::nullopt;
 }
 
@@ -640,7 +648,8 @@ QCoro::Task<> MpvPlayerEngine::reloadSubtitle(QString url, bool generated, bool 
         co_return;
     const PlaybackRequest request = status_.request->copyWith(
         {.subtitleUrl = url, .subtitleInfoOnly = generated && infoOnly, .subtitleStyled = generated && !infoOnly});
-    if (const std::optional<QString> problem = playbackRequestProblem(request, generated))
+    if (const std::optional<QString> problem =
+            localFiles_ ? localFileRequestProblem(request) : playbackRequestProblem(request, generated))
         throw PlayerFailure(kBadArgs, *problem);
     change([&](DesktopPlayerStatus& status) { status.request = request; });
     if (!status_.subtitlesEnabled && request.alwaysOnSubtitleUrl && !request.alwaysOnSubtitleUrl->isEmpty())
@@ -681,8 +690,10 @@ QCoro::Task<> MpvPlayerEngine::dispose() {
     life_.dispose();
     stopTimers();
     disconnect(player_.get(), nullptr, this, nullptr);
-    player_->dispose();
+    QFuture<void> stopped = player_->dispose();
     output_->dispose();
+    // Nothing of the engine is touched once stopped: it may be gone by then.
+    co_await stopped;
 }
 
 void MpvPlayerEngine::adoptStatus(const DesktopPlayerStatus& adopted) {

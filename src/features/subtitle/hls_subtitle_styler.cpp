@@ -6,6 +6,7 @@
 #include "core/player/playback_guards.h"
 #include "platform/private_folder.h"
 #include "toolkit/async/errors.h"
+#include "toolkit/async/worker_thread.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -23,6 +24,19 @@ namespace {
 std::pair<qint64, qint64> writeOrder(const QFileInfo& file) {
     const QStringList parts = file.completeBaseName().split(QLatin1Char('-'));
     return {file.lastModified().toMSecsSinceEpoch(), parts.value(2).toLongLong()};
+}
+
+// Scripts are a few hundred kilobytes; a file this long is not one.
+constexpr qint64 kMaxLocalScriptBytes = 16 * 1024 * 1024;
+
+QString readScript(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(file.errorString());
+    const QByteArray bytes = file.read(kMaxLocalScriptBytes + 1);
+    if (bytes.size() > kMaxLocalScriptBytes)
+        throw Exception(QStringLiteral("Phụ đề quá dài"));
+    return QString::fromUtf8(bytes);
 }
 
 }  // namespace
@@ -47,8 +61,8 @@ QCoro::Task<QString> HlsSubtitleStyler::rawPath(QString url, SubtitleHeaders hea
 }
 
 QCoro::Task<QString> HlsSubtitleStyler::transformed(QString url, SubtitleHeaders headers, Transform transform) {
-    // Local paths and foreign addresses stay as they are.
-    if (!player::isAllowedPlaybackUrl(url))
+    // Foreign addresses and local paths not allowed stay as they are.
+    if (!isSource(url))
         co_return url;
     try {
         const auto cached = std::find_if(cache_.cbegin(), cache_.cend(), [&](const auto& entry) { return entry.first == url; });
@@ -57,8 +71,7 @@ QCoro::Task<QString> HlsSubtitleStyler::transformed(QString url, SubtitleHeaders
             text = cached->second;
         } else {
             const AliveToken alive = life_.alive();
-            const SubtitleFetch fetch = fetch_;
-            text = co_await fetch(url, headers);
+            text = co_await load(url, headers);
             if (!alive)
                 co_return url;
             remember(url, text);
@@ -74,14 +87,12 @@ QCoro::Task<bool> HlsSubtitleStyler::prepareSplit(QString combinedUrl, QString d
                                                   SubtitleHeaders headers) {
     if (prepared_.contains(combinedUrl))
         co_return true;
-    if (!player::isAllowedPlaybackUrl(combinedUrl) || !player::isAllowedPlaybackUrl(dialogueUrl) ||
-        !player::isAllowedPlaybackUrl(infoUrl))
+    if (!isSource(combinedUrl) || !isSource(dialogueUrl) || !isSource(infoUrl))
         co_return false;
     const AliveToken alive = life_.alive();
-    const SubtitleFetch fetch = fetch_;
     // Both downloads run at once; both are awaited before anything is decided.
-    QCoro::Task<QString> dialogueTask = fetch(dialogueUrl, headers);
-    QCoro::Task<QString> infoTask = fetch(infoUrl, headers);
+    QCoro::Task<QString> dialogueTask = load(dialogueUrl, headers);
+    QCoro::Task<QString> infoTask = load(infoUrl, headers);
     QString dialogue;
     QString info;
     std::exception_ptr failure;
@@ -111,6 +122,24 @@ QCoro::Task<bool> HlsSubtitleStyler::prepareSplit(QString combinedUrl, QString d
     remember(combinedUrl, *merged);
     prepared_.insert(combinedUrl);
     co_return true;
+}
+
+void HlsSubtitleStyler::allowLocalFiles(const QStringList& paths) {
+    for (const QString& path : paths)
+        localFiles_.insert(path);
+}
+
+bool HlsSubtitleStyler::isSource(const QString& url) const {
+    return player::isAllowedPlaybackUrl(url) || localFiles_.contains(url);
+}
+
+QCoro::Task<QString> HlsSubtitleStyler::load(QString url, SubtitleHeaders headers) {
+    if (localFiles_.contains(url)) {
+        std::function<QString()> reading = [url] { return readScript(url); };
+        co_return co_await runOnWorkerThread<QString>(std::move(reading));
+    }
+    const SubtitleFetch fetch = fetch_;
+    co_return co_await fetch(std::move(url), std::move(headers));
 }
 
 void HlsSubtitleStyler::remember(const QString& url, const QString& text) {

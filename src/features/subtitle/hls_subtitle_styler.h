@@ -1,8 +1,9 @@
 #pragma once
 
 // Turns an episode's external ASS subtitle into a local file for the desktop player: rewritten in the
-// viewer's style, reduced to its informational lines, or as it is (a merged split script). One styler lives
-// for the whole run; it keeps the last few downloaded scripts and writes into the app's private subtitle
+// viewer's style, reduced to its informational lines, or as it is (a merged split script). The script comes
+// from the service, or from a downloaded episode's file that the offline player allowed by its local path. One
+// styler lives for the whole run; it keeps the last few scripts and writes into the app's private subtitle
 // folder, where only its newest files, and those of the request that plays, stay.
 //
 //     const QString path = co_await styler.styledPath(url, style, headers);   // url itself when it fails
@@ -50,8 +51,16 @@ public:
     // replaces them.
     void holdFiles(QStringList paths) { heldFiles_ = std::move(paths); }
 
+    // Downloaded episodes' subtitle files, by their local paths, that the styler may read from then on (the
+    // offline player names those of the episode it opens); any other local path stays as it is given.
+    void allowLocalFiles(const QStringList& paths);
+
 private:
     using Transform = std::function<QString(const QString&)>;
+    // The address is one the styler reads or fetches.
+    bool isSource(const QString& url) const;
+    // The script: read from an allowed local file (on a thread of its own), else fetched.
+    QCoro::Task<QString> load(QString url, SubtitleHeaders headers);
     QCoro::Task<QString> transformed(QString url, SubtitleHeaders headers, Transform transform);
     void remember(const QString& url, const QString& text);
     QString writeFile(const QString& text);
@@ -62,6 +71,7 @@ private:
     const Clock& clock_;
     QList<QPair<QString, QString>> cache_;  // oldest first
     QSet<QString> prepared_;                // combined addresses whose cached text is a merge
+    QSet<QString> localFiles_;              // downloaded subtitles it may read
     QStringList heldFiles_;
     quint64 counter_ = 0;
     LifeGuard life_;

@@ -12,6 +12,7 @@
 #include "features/player/apple/presented_mpv_engine.h"
 #include "features/player/apple/router_player_navigator.h"
 #include "listed_locations.h"
+#include "routed_window.h"
 #include "snippet_view.h"
 #include "task_wait.h"
 
@@ -22,26 +23,12 @@
 
 namespace tavirelo::test {
 
-// The shell pages sit in a plain frame, so that full-window pages come above them as in the program.
-inline const QByteArray kRoutedDownloads = R"(
-import QtQuick
-import Tavirelo
-Item {
-    Watch { id: routerWatch; provider: "routerProvider" }
-    RouterView {
-        anchors.fill: parent
-        router: routerWatch.hasValue ? routerWatch.value : null
-        shell: Component { KxContentSlot { property string location } }
-    }
-}
-)";
-
 struct OfflinePlayerPageStand {
     static inline const QString kUser = QStringLiteral("u-an");
     static inline const QString kDownloads = QStringLiteral("/da-tai");
 
     explicit OfflinePlayerPageStand(QSizeF size = {400, 820})
-        : router(appRoutes()), record(storedRecord()), view(kRoutedDownloads, options(size)) {
+        : router(appRoutes()), record(storedRecord()), view(kRoutedWindow, options(size)) {
         router.go(kDownloads);
     }
 

@@ -9,6 +9,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryFile>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -89,6 +90,16 @@ private slots:
         player::PlaybackRequest missing = remote;
         missing.url = QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("khong-co-tap-nay.mkv"))).toString();
         QCOMPARE(test::failureOf<player::PlayerFailure>(mpv.open(missing)).code(), player::kBadArgs);
+        // Subtitles: a file of this machine by address or absolute path, nothing else.
+        QTemporaryFile video;
+        QVERIFY(video.open());
+        player::PlaybackRequest local = remote;
+        local.url = QUrl::fromLocalFile(video.fileName()).toString();
+        for (const QString& subtitle : {QStringLiteral("https://cdn.example.vn/tap-1.ass"), QStringLiteral("tap-1.ass"),
+                                        QDir::temp().filePath(QStringLiteral("khong-co-phu-de.ass"))}) {
+            local.subtitleUrl = subtitle;
+            QCOMPARE(test::failureOf<player::PlayerFailure>(mpv.open(local)).code(), player::kBadArgs);
+        }
         waitForTask(mpv.dispose());
     }
 };

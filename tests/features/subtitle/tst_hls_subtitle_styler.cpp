@@ -1,8 +1,10 @@
 // The subtitle styler against the local stand-in over real sockets: the stand-in serves a media folder of
 // this test (an episode's combined script, its split halves, a half of another resolution, scripts for the
-// cache and one over the download limit); the styler writes into a private folder of the test.
+// cache and one over the download limit); the styler writes into a private folder of the test, and reads a
+// downloaded episode's subtitle from its file once allowed.
 
 #include "core/player/ass_fixtures.h"
+#include "core/player/ass_restyle.h"
 #include "core/network/network_transport.h"
 #include "core/player/playback_guards.h"
 #include "devserver.h"
@@ -245,6 +247,19 @@ private slots:
         QCOMPARE(waitForTask(styler_->rawPath(local, {})), local);
         QVERIFY(!waitForTask(styler_->prepareSplit(url(kCombined), plainHttp, url(kInfo), {})));
         QCOMPARE(server_->requestCount(kInfo), 0);
+    }
+
+    void anAllowedDownloadedSubtitleIsReadFromItsFile() {
+        const QString local = home_->filePath(u"tap-9.ass"_s);
+        writeFile(local, test::kEpisodeAss.toUtf8());
+        const SubtitleStyle style = SubtitleStyle().copyWith({.fontSize = 40});
+        QCOMPARE(waitForTask(styler_->styledPath(local, style, {})), local);  // not allowed yet
+        const QString missing = home_->filePath(u"khong-co.ass"_s);
+        styler_->allowLocalFiles({local, missing});
+        const QString path = waitForTask(styler_->styledPath(local, style, {}));
+        QVERIFY(path.startsWith(folder_));
+        QCOMPARE(readText(path), player::rewriteAss(test::kEpisodeAss, style));
+        QCOMPARE(waitForTask(styler_->styledPath(missing, style, {})), missing);
     }
 
     void theFolderIsPrivate() {
