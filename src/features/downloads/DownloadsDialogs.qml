@@ -1,15 +1,20 @@
 import QtQuick
 import Tavirelo
 
-// The downloads flows' questions, pickers, sheets and messages, asked by QmlDownloadsView. Each function takes
-// one list: the view it is shown over first, then its arguments, then a receiver whose answer(value) is called
-// exactly once.
+// The downloads flows' questions, notices, pickers, sheets and messages, asked by QmlDownloadsView. Each
+// function takes one list: the view it is shown over first, then its arguments, then a receiver whose
+// answer(value) is called exactly once.
 QtObject {
     function confirm(args) {
-        const [view, title, message, confirmLabel, cancelLabel, destructive, receiver] = args
+        const [view, title, message, confirmLabel, cancelLabel, destructive, layout, receiver] = args
         KxDialogs.showKxConfirmDialog(view, title, message, confirmLabel,
-                                      { cancelLabel: cancelLabel, destructive: destructive, layout: "phone" })
+                                      { cancelLabel: cancelLabel, destructive: destructive, layout: layout })
             .then(confirmed => receiver.answer(confirmed === true), () => receiver.answer(false))
+    }
+
+    function notice(args) {
+        const [view, title, message, receiver] = args
+        open("WinNotice.qml", view, { title: title, message: message }, receiver)
     }
 
     function pickStorage(args) {

@@ -1,11 +1,16 @@
 import QtQuick
 import Tavirelo
 
-// The downloads page ("/da-tai"). Its phone view serves every layout until a layout of its own is built.
-PhoneDownloadsView {
-    property var routeState: ({})
+// The downloads page ("/da-tai"): the Windows view on the desktop layout, the phone view elsewhere (the TV
+// layout has no view of its own yet).
+LayoutSwitch {
+    id: root
 
-    router: routerWatch.hasValue ? routerWatch.value : null
+    property var routeState: ({})
+    readonly property var router: routerWatch.hasValue ? routerWatch.value : null
 
     Watch { id: routerWatch; provider: "routerProvider" }
+
+    phone: Component { PhoneDownloadsView { router: root.router } }
+    desktop: Component { WinDownloadsView { router: root.router } }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the downloads flows need of the view that started them: whether it is still shown, navigation, the
-// questions, the storage picker, the confirm sheet and the messages at the bottom. Views get the QML one
+// questions and notices, the storage picker, the confirm sheet and the messages at the bottom. Views get the QML one
 // (QmlDownloadsView); tests give their own.
 
 #include "core/offline/storage_locations.h"
@@ -32,6 +32,8 @@ public:
     virtual void go(const QString& location) = 0;
     // True only when the confirm button was pressed.
     virtual QCoro::Task<bool> confirm(DownloadsQuestion question) = 0;
+    // A notice with the one button "Đã hiểu"; completes when it closes.
+    virtual QCoro::Task<> notice(QString title, QString message) = 0;
     // The chosen location, none when the picker was dismissed.
     virtual QCoro::Task<std::optional<offline::StorageLocation>> pickStorage(QList<offline::StorageLocation> locations,
                                                                             offline::StorageLocation initial,

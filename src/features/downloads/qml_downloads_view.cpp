@@ -60,9 +60,14 @@ QObject* QmlDownloadsView::dialogs() {
 
 QCoro::Task<bool> QmlDownloadsView::confirm(DownloadsQuestion question) {
     const QVariantList arguments{question.title, question.message, question.confirmLabel, question.cancelLabel,
-                                 question.destructive};
+                                 question.destructive, layout_};
     const QVariant answer = co_await ask(dialogs(), view_, "confirm", arguments);
     co_return answer.toBool();
+}
+
+QCoro::Task<> QmlDownloadsView::notice(QString title, QString message) {
+    const QVariantList arguments{title, message};
+    co_await ask(dialogs(), view_, "notice", arguments);
 }
 
 QCoro::Task<std::optional<offline::StorageLocation>> QmlDownloadsView::pickStorage(

@@ -1,7 +1,8 @@
 #pragma once
 
 // The downloads view of a QML item: shown while the item is in a window; it navigates with the router and
-// shows its questions, the storage picker, the confirm sheet and the snack bars through DownloadsDialogs.qml.
+// shows its questions, notices, the storage picker, the confirm sheet and the snack bars through
+// DownloadsDialogs.qml.
 
 #include "features/downloads/downloads_view.h"
 #include "toolkit/router/router.h"
@@ -15,12 +16,15 @@ namespace tavirelo::downloads {
 
 class QmlDownloadsView final : public DownloadsView {
 public:
-    QmlDownloadsView(QQuickItem* view, router::Router* router) : view_(view), router_(router) {}
+    // `layout` is the form of the questions: "phone" or "desktop".
+    QmlDownloadsView(QQuickItem* view, router::Router* router, QString layout = QStringLiteral("phone"))
+        : view_(view), router_(router), layout_(std::move(layout)) {}
 
     bool mounted() const override;
     void push(const QString& location) override;
     void go(const QString& location) override;
     QCoro::Task<bool> confirm(DownloadsQuestion question) override;
+    QCoro::Task<> notice(QString title, QString message) override;
     QCoro::Task<std::optional<offline::StorageLocation>> pickStorage(QList<offline::StorageLocation> locations,
                                                                     offline::StorageLocation initial,
                                                                     QString confirmLabel) override;
@@ -34,6 +38,7 @@ private:
 
     QPointer<QQuickItem> view_;
     QPointer<router::Router> router_;
+    QString layout_;
     std::unique_ptr<QObject> dialogs_;
 };
 

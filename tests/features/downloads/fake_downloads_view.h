@@ -15,7 +15,8 @@ namespace tavirelo::test {
 
 struct FakeDownloadsView final : downloads::DownloadsView {
     bool shown = true;
-    QStringList log;  // "push /x", "go /x", "confirm <title>", "pick", "sheet", "snack <text>", "toast <text>"
+    // "push /x", "go /x", "confirm <title>", "notice <title>: <message>", "pick", "sheet", "snack <text>", "toast <text>"
+    QStringList log;
     QList<downloads::DownloadsQuestion> questions;
     QList<bool> answers;
     std::optional<QString> pickAnswer;  // the id chosen in the picker, none to dismiss it
@@ -38,6 +39,10 @@ struct FakeDownloadsView final : downloads::DownloadsView {
         log << QStringLiteral("confirm ") + question.title;
         questions.append(question);
         co_return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    QCoro::Task<> notice(QString title, QString message) override {
+        log << QStringLiteral("notice ") + title + QStringLiteral(": ") + message;
+        co_return;
     }
     QCoro::Task<std::optional<offline::StorageLocation>> pickStorage(QList<offline::StorageLocation> locations,
                                                                     offline::StorageLocation, QString confirmLabel) override {

@@ -1,0 +1,83 @@
+// The downloads page on the app's router: the layout chooses the Windows view from 720 px on; its empty form;
+// the bulk button; and one finished episode opened at a time, played in the offline player page, whose
+// back button brings the page back with the position saved.
+#include "win_downloads_stand.h"
+
+using namespace tavirelo;
+using namespace tavirelo::offline;
+using namespace Qt::StringLiterals;
+using test::WinDownloadsStand;
+
+class TestWinDownloadsView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theLayoutChoosesTheView_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("phone") << 400.0 << u"downloads-list"_s;
+        QTest::newRow("desktop") << 1300.0 << u"win-downloads"_s;
+    }
+    void theLayoutChoosesTheView() {
+        QFETCH(double, width);
+        QFETCH(QString, view);
+        WinDownloadsStand stand({width, 800}, {});
+        QTRY_VERIFY(stand.shown(view));
+        QVERIFY(!stand.shown(view == u"win-downloads"_s ? u"downloads-list"_s : u"win-downloads"_s));
+    }
+
+    void nothingDownloadedAndNoFolder() {
+        WinDownloadsStand stand({1300, 800}, {});
+        QTRY_VERIFY(stand.shown(u"win-downloads-empty"_s));
+        QCOMPARE(stand.textOf(u"win-downloads-total-size"_s), u"0 GB"_s);
+        QCOMPARE(stand.textOf(u"win-downloads-subline"_s), u"0 tập"_s);
+        QCOMPARE(stand.textOf(u"win-downloads-folder-path"_s), u"Chưa chọn (app sẽ hỏi khi tải lần đầu)"_s);
+        QCOMPARE(stand.labelOf(u"win-downloads-change-folder"_s), u"Chọn thư mục"_s);
+        for (const QString& hidden : {u"win-downloads-bulk"_s, u"win-downloads-queue"_s, u"win-downloads-done"_s,
+                                      u"win-downloads-others"_s, u"win-downloads-notice"_s})
+            QVERIFY2(!stand.shown(hidden), qPrintable(hidden));
+    }
+
+    void theBulkButtonPausesThenResumes() {
+        WinDownloadsStand stand({1300, 800}, {WinDownloadsStand::record(u"e1"_s, OfflineStatus::queued, 700 << 20),
+                                              WinDownloadsStand::record(u"e2"_s, OfflineStatus::paused, 700 << 20, 70 << 20)});
+        QTRY_COMPARE(stand.labelOf(u"win-downloads-bulk"_s), u"Tạm dừng tất cả"_s);
+        QVERIFY(stand.shown(u"queue-e1_1080p"_s) && stand.shown(u"queue-e2_1080p"_s));
+        QCOMPARE(stand.textOf(u"queue-meta-e2_1080p"_s), u"Đã tạm dừng · 70 / 700 MB"_s);
+        stand.click(u"win-downloads-bulk"_s);
+        QTRY_COMPARE(stand.labelOf(u"win-downloads-bulk"_s), u"Tiếp tục tất cả"_s);
+        QCOMPARE(stand.labelOf(u"queue-action-e1_1080p"_s), u"Tiếp tục"_s);
+    }
+
+    void oneEpisodeOpensAtATimeAndPlaysInThePlayerPage() {
+        WinDownloadsStand stand({1300, 800}, {WinDownloadsStand::record(u"e1"_s, OfflineStatus::completed, 1 << 30),
+                                              WinDownloadsStand::record(u"e2"_s, OfflineStatus::completed, 1 << 30)});
+        QTRY_VERIFY(stand.shown(u"done-play-e1_1080p"_s));
+        stand.scope().read(downloads::win::winDownloadsActionsProvider);
+        stand.actions->holdOpen = true;
+        stand.click(u"done-play-e1_1080p"_s);
+        QQuickItem* page = stand.shown(u"win-downloads"_s);
+        QObject* state = page->property("pageState").value<QObject*>();
+        QTRY_COMPARE(state->property("openingId").toString(), u"e1_1080p"_s);
+        stand.click(u"done-play-e2_1080p"_s);
+        QTest::qWait(20);
+        QCOMPARE(state->property("openingId").toString(), u"e1_1080p"_s);
+        stand.actions->releaseOpen();
+
+        QTRY_VERIFY(stand.shown(u"win-offline-player-page"_s));
+        QTRY_VERIFY(stand.shownEngine && stand.shownEngine->count(u"open"_s) == 1);
+        QCOMPARE(stand.shownEngine->opened.constFirst().url,
+                 QUrl::fromLocalFile(stand.engine.folder() + u"/e1.mkv"_s).toString());
+        QCOMPARE(stand.shownEngine->opened.constFirst().episodeTitle, u"Tập 1"_s);
+        emit stand.shownEngine->event(player::PlayerPosition{720, 1440});
+        QTRY_VERIFY(stand.shown(u"player-back"_s));
+        stand.click(u"player-back"_s);
+        QTRY_VERIFY(!stand.shown(u"win-offline-player-page"_s));
+        QTRY_VERIFY(stand.shown(u"done-play-e1_1080p"_s));
+        QTRY_COMPARE(stand.textOf(u"done-meta-e1_1080p"_s), u"1,0 GB · xem dở 50%"_s);
+        QCOMPARE(state->property("openingId").toString(), QString());
+    }
+};
+
+QTEST_MAIN(TestWinDownloadsView)
+#include "tst_win_downloads_view.moc"
