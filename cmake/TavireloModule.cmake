@@ -38,3 +38,10 @@ function(tavirelo_qml_resources)
     set_property(GLOBAL APPEND PROPERTY TAVIRELO_QML_RESOURCES "${abs}")
   endforeach()
 endfunction()
+
+# The module's type registrations include the QML types' headers by bare name: the current folder becomes
+# an include folder of that one generated file, so the module's other files keep their flags.
+function(tavirelo_qml_type_headers)
+  set_property(SOURCE "${CMAKE_BINARY_DIR}/src/tavirelo_app_qmltyperegistrations.cpp" TARGET_DIRECTORY tavirelo_app
+               APPEND PROPERTY INCLUDE_DIRECTORIES "${CMAKE_CURRENT_SOURCE_DIR}")
+endfunction()
