@@ -6,6 +6,7 @@
 #include "core/offline/download_engine.h"
 #include "core/settings/app_settings_store.h"
 #include "held_download_task.h"
+#include "task_wait.h"
 #include "toolkit/async/clock_providers.h"
 #include "toolkit/async/detached.h"
 
@@ -30,5 +31,9 @@ inline ProviderOverride heldQueue() {
         return queue;
     });
 }
+
+// Stops the queue before its scope goes: a stopped run writes its record's status as it ends, and the store
+// goes with the scope while the queue's own disposal is still under way.
+inline void stopQueue(ProviderScope& scope) { waitForTask(scope.read(offline::downloadQueueProvider)->dispose()); }
 
 }  // namespace tavirelo::test

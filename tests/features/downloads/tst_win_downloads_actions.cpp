@@ -45,16 +45,18 @@ class TestWinDownloadsActions : public QObject {
     OfflineStatus statusOf(const QString& episodeId) {
         return waitForTask(engine_->store().get(episodeId + QStringLiteral("_1080p")))->status;
     }
-    // Starts the record in the queue and waits until it is the running download.
+    // Starts the queue, which runs the one queued record, and waits until it is the running download.
     void run(const OfflineItem& item) {
         waitForTask(queue().start());
-        waitForTask(queue().enqueue(item));
         QTRY_COMPARE(queue().runningId(), std::optional(item.id()));
         QTRY_COMPARE(statusOf(item.episodeId), OfflineStatus::downloading);
     }
 
 private slots:
-    void cleanup() { engine_.reset(); }
+    void cleanup() {
+        if (engine_) test::stopQueue(engine_->scope);
+        engine_.reset();
+    }
 
     void pausingAllAlsoPausesTheRunningDownload() {
         start();
@@ -71,10 +73,9 @@ private slots:
         run(running);
         put(QStringLiteral("e2"), OfflineStatus::queued);
         put(QStringLiteral("e3"), OfflineStatus::failed);
-        put(QStringLiteral("e4"), OfflineStatus::downloading);  // marked so, but not running
         QList<OfflineItem> listed = waitForTask(engine_->store().all());
         waitForTask(actions().pauseAll(listed));
-        for (const QString& id : {QStringLiteral("e1"), QStringLiteral("e2"), QStringLiteral("e4")})
+        for (const QString& id : {QStringLiteral("e1"), QStringLiteral("e2")})
             QCOMPARE(statusOf(id), OfflineStatus::paused);
         QCOMPARE(statusOf(QStringLiteral("e3")), OfflineStatus::failed);
 

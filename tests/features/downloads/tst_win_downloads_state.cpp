@@ -59,6 +59,7 @@ class TestWinDownloadsState : public QObject {
             })});
         engine_->network.kind = NetworkKind::none;  // nothing downloads unless a test runs it
         QDir().mkpath(engine_->folder());
+        engine_->scope.read(winDownloadsActionsProvider);  // made now, so that a test can set its failures
         view_ = std::make_shared<test::FakeDownloadsView>();
         state_ = std::make_unique<WinDownloadsState>();
         state_->attach(engine_->scope, view_, [this](WinOfflinePlayerInputs inputs) -> QCoro::Task<> {
@@ -90,6 +91,7 @@ class TestWinDownloadsState : public QObject {
 private slots:
     void cleanup() {
         state_.reset();
+        if (engine_) test::stopQueue(engine_->scope);
         engine_.reset();
         actions_.reset();
         played_.clear();
@@ -111,8 +113,7 @@ private slots:
         start();
         put(QStringLiteral("x1"), OfflineStatus::completed, QStringLiteral("u-khac"), 3 * kGiB / 2);
         put(QStringLiteral("x2"), OfflineStatus::paused, QStringLiteral("u-khac"));
-        QTRY_VERIFY(!state_->othersText().isEmpty());
-        QCOMPARE(state_->othersText(), QStringLiteral("Có 2 tập của tài khoản khác trên máy (1,5 GB). Chỉ tài khoản đó xem được."));
+        QTRY_COMPARE(state_->othersText(), QStringLiteral("Có 2 tập của tài khoản khác trên máy (1,5 GB). Chỉ tài khoản đó xem được."));
         QVERIFY(state_->empty());
         QCOMPARE(state_->totalText(), QStringLiteral("0 GB"));
         // The first record's folder tells the drive (no letter on this system).

@@ -31,7 +31,7 @@ private slots:
                                    u"testsrc=duration=3:size=320x180:rate=24"_s, u"-c:v"_s, u"mpeg4"_s, video});
         if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0) QSKIP("ffmpeg could not make the test file");
 
-        router::Router router({router::Route{.path = u"/"_s, .screen = u"KxContentSlot"_s},
+        router::Router router({router::Route{.path = u"/"_s, .screen = u"HomeScreen"_s},
                                router::Route{.path = kWinOfflinePlayerPath, .screen = u"WinOfflinePlayerPage"_s}});
         router.go(u"/"_s);
         QPointer<player::MpvPlayerEngine> mpv;

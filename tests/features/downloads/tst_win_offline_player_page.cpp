@@ -58,7 +58,7 @@ QCoro::Task<QString> held(QFuture<QString> answer) { co_return co_await answer; 
 // The player page's route on a router of its own, shown in a routed window over the engine's scope.
 struct Routed {
     explicit Routed(std::vector<ProviderOverride> more)
-        : router({router::Route{.path = u"/"_s, .screen = u"KxContentSlot"_s},
+        : router({router::Route{.path = u"/"_s, .screen = u"HomeScreen"_s},
                   router::Route{.path = kWinOfflinePlayerPath, .screen = u"WinOfflinePlayerPage"_s}}),
           view(test::kRoutedWindow, {.size = {900, 560}, .overrides = scope.overrides(with(std::move(more))),
                                      .rootFillsWindow = true}) {
@@ -107,12 +107,12 @@ class TestWinOfflinePlayerPage : public QObject {
             }),
         };
     }
-    WinOfflinePlayerInputs inputs(std::optional<QString> subtitle = std::nullopt) {
+    WinOfflinePlayerInputs inputs(std::optional<QString> subtitle = std::nullopt, int resumeSec = 30) {
         PlaybackRequest request;
         request.kind = player::SourceKind::mkv;
         request.url = QUrl::fromLocalFile(files_->filePath(u"tap-9.mkv"_s)).toString();
         request.subtitleUrl = subtitle;
-        request.resumeSec = 30;
+        request.resumeSec = resumeSec;
         return {.request = request,
                 .close = [this]() -> QCoro::Task<> {
                     log_.append(u"close"_s);
@@ -142,20 +142,23 @@ private slots:
     }
 
     void thePositionIsReportedOnce_data() {
+        QTest::addColumn<int>("resumeSec");
         QTest::addColumn<bool>("positionEvent");
         QTest::addColumn<bool>("closedEvent");
         QTest::addColumn<Reports>("reported");
-        QTest::newRow("closed, then removed") << true << true << Reports{{100, 1440}};
-        QTest::newRow("removed after a position") << true << false << Reports{{95, 1440}};
-        QTest::newRow("removed at 0") << false << false << Reports{};
+        QTest::newRow("closed, then removed") << 30 << true << true << Reports{{100, 1440}};
+        QTest::newRow("removed after a position") << 30 << true << false << Reports{{95, 1440}};
+        QTest::newRow("removed where it opened") << 30 << false << false << Reports{{30, 0}};
+        QTest::newRow("removed at 0") << 0 << false << false << Reports{};
     }
     void thePositionIsReportedOnce() {
+        QFETCH(int, resumeSec);
         QFETCH(bool, positionEvent);
         QFETCH(bool, closedEvent);
         QFETCH(Reports, reported);
         test::DownloadEngineScope scope(overrides());
         WinOfflinePlayerPageState page;
-        page.start(scope.scope, inputs());
+        page.start(scope.scope, inputs(std::nullopt, resumeSec));
         QTRY_COMPARE(engine_->count(u"open"_s), 1);
         QCOMPARE(engine_->opened.constFirst().url, QUrl::fromLocalFile(files_->filePath(u"tap-9.mkv"_s)).toString());
         if (positionEvent) emit engine_->event(player::PlayerPosition{95, 1440});
@@ -273,7 +276,8 @@ private slots:
         }(router, args, returned));
         QTRY_VERIFY(view.findShown(u"win-player-screen"_s));
         QTRY_COMPARE(engine_ ? engine_->count(u"open"_s) : 0, 1);
-        QCOMPARE(bool(view.findShown(u"subtitle-menu-button"_s)), subtitle);
+        QQuickItem* menu = view.findShown(u"subtitle-menu-button"_s);
+        QTRY_COMPARE(menu && menu->isVisible(), subtitle);
 
         emit engine_->event(player::PlayerPosition{95, 1440});
         view.click(u"player-back"_s);

@@ -14,6 +14,14 @@ Rectangle {
     readonly property alias state: pageState
     readonly property var router: routerWatch.hasValue ? routerWatch.value : null
 
+    function close() {
+        pageState.leave()
+        if (router.canPop)
+            router.pop()
+        else
+            router.go("/da-tai")
+    }
+
     objectName: "win-offline-player-page"
     color: "black"
     StackView.onRemoved: pageState.leave()
@@ -23,6 +31,7 @@ Rectangle {
     WinOfflinePlayerPageState {
         id: pageState
         args: root.args
+        onLeaveRequested: root.close()
     }
 
     Loader {
@@ -37,6 +46,6 @@ Rectangle {
     Timer {
         running: pageState.empty && root.router !== null
         interval: 0
-        onTriggered: if (root.router.canPop) root.router.pop(); else root.router.go("/da-tai")
+        onTriggered: root.close()
     }
 }

@@ -124,6 +124,9 @@ void WinOfflinePlayerPageState::pushInputs() {
     shown.networkKind = netquality::NetKind::other;
     shown.thumbnailLoader = scope_->read(player::thumbnailTrackLoaderProvider);
     shown.fullscreen = fullscreen_.get();
+    shown.onClose = [self = QPointer<WinOfflinePlayerPageState>(this)] {
+        if (self) emit self->leaveRequested();
+    };
     if (hasExternalSubtitle()) {
         shown.canStyleSubtitles = true;
         shown.onSubtitlePanelClosed = [self = QPointer<WinOfflinePlayerPageState>(this)] {

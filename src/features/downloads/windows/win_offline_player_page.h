@@ -89,6 +89,8 @@ public:
 
 signals:
     void changed();
+    // The player screen's back or close control was used: the page goes.
+    void leaveRequested();
 
 private:
     bool hasExternalSubtitle() const;
