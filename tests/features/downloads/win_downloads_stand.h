@@ -31,7 +31,11 @@ struct WinDownloadsStand {
     }
 
     ProviderScope& scope() { return *ProviderScope::ofQmlObject(view.root()); }
-    QQuickItem* shown(const QString& name) { return view.findShown(name); }
+    // The named item when the window shows it (present and visible).
+    QQuickItem* shown(const QString& name) {
+        QQuickItem* item = view.findShown(name);
+        return item && item->isVisible() ? item : nullptr;
+    }
     void click(const QString& name) { view.click(name); }
     QString textOf(const QString& name) {
         QQuickItem* item = shown(name);
