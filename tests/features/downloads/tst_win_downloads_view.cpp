@@ -70,7 +70,7 @@ private slots:
                  QUrl::fromLocalFile(stand.engine.folder() + u"/e1.mkv"_s).toString());
         QCOMPARE(stand.shownEngine->opened.constFirst().episodeTitle, u"Tập 1"_s);
         emit stand.shownEngine->event(player::PlayerPosition{720, 1440});
-        QTRY_VERIFY(stand.shown(u"player-back"_s));
+        test::revealPlayerControls(stand.view);
         stand.click(u"player-back"_s);
         QTRY_VERIFY(!stand.shown(u"win-offline-player-page"_s));
         QTRY_VERIFY(stand.shown(u"done-play-e1_1080p"_s));

@@ -280,6 +280,7 @@ private slots:
         QTRY_COMPARE(menu && menu->isVisible(), subtitle);
 
         emit engine_->event(player::PlayerPosition{95, 1440});
+        test::revealPlayerControls(view);
         view.click(u"player-back"_s);
         QTRY_VERIFY(returned);
         QTRY_COMPARE(log_, (QStringList{u"dispose"_s, u"close"_s}));
