@@ -36,6 +36,10 @@ private slots:
         for (const QString& hidden : {u"win-downloads-bulk"_s, u"win-downloads-queue"_s, u"win-downloads-done"_s,
                                       u"win-downloads-others"_s, u"win-downloads-notice"_s})
             QVERIFY2(!stand.shown(hidden), qPrintable(hidden));
+        // The two cards hold their last line with room below it.
+        for (const auto& [card, last] : {std::pair(u"win-downloads-total"_s, u"win-downloads-subline"_s),
+                                         std::pair(u"win-downloads-folder"_s, u"win-downloads-change-folder"_s)})
+            QVERIFY2(stand.boxOf(last).bottom() + 12 <= stand.boxOf(card).bottom(), qPrintable(card));
     }
 
     void theBulkButtonPausesThenResumes() {

@@ -37,6 +37,11 @@ struct WinDownloadsStand {
         return item && item->isVisible() ? item : nullptr;
     }
     void click(const QString& name) { view.click(name); }
+    // The named item's box in the window, empty when it is not shown.
+    QRectF boxOf(const QString& name) {
+        QQuickItem* item = shown(name);
+        return item ? item->mapRectToScene(item->boundingRect()) : QRectF();
+    }
     QString textOf(const QString& name) {
         QQuickItem* item = shown(name);
         return item ? item->property("text").toString() : QString();

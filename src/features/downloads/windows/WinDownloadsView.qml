@@ -157,9 +157,10 @@ Rectangle {
                     border.color: KxTheme.borderSoft
                     Column {
                         id: totalBox
-                        x: 20; y: 18
+                        x: 20
                         width: parent.width - 40
                         spacing: 6
+                        topPadding: 18
                         bottomPadding: 18
                         DlText { text: "Phim đã tải"; size: 13; color: KxTheme.textMuted }
                         DlText { objectName: "win-downloads-total-size"; text: page.totalText; size: 30; font.weight: Font.Bold; color: KxTheme.gold }
@@ -176,9 +177,10 @@ Rectangle {
                     border.color: KxTheme.borderSoft
                     Column {
                         id: folderBox
-                        x: 20; y: 18
+                        x: 20
                         width: parent.width - 40
                         spacing: 8
+                        topPadding: 18
                         bottomPadding: 18
                         DlText { text: "Thư mục tải"; size: 13; color: KxTheme.textMuted }
                         DlText {
