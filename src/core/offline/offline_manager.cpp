@@ -52,8 +52,7 @@ QCoro::Task<OfflinePlayback> OfflineManager::openForPlayback(QString id) {
     if (!item || item->status != OfflineStatus::completed) throw OfflineOpenException(u"Tập này chưa tải xong."_s);
     const std::optional<QString> video = item->filePath();
     if (!isFile(video))
-        throw MissingFileException(u"Không thấy file đã tải (thẻ nhớ hoặc ổ USB đã rút?)."_s, video.value_or(QString()),
-                                   std::nullopt);
+        throw MissingFileException(u"Không thấy file đã tải (thẻ nhớ hoặc ổ USB đã rút?)."_s, QString(), std::nullopt);
     const std::optional<QString> subtitle = isFile(item->subtitlePath()) ? item->subtitlePath() : std::nullopt;
     const bool pair = isFile(item->dialogSubtitlePath()) && isFile(item->infoSubtitlePath());
     co_return OfflinePlayback(*video, subtitle, pair ? item->dialogSubtitlePath() : std::nullopt,

@@ -67,7 +67,7 @@ private slots:
         const OfflineItem item = record(OfflineStatus::completed);
         waitForTask(store_->put(item));
         test::writeFile(*item.subtitlePath(), "x");
-        const FileSystemException error = failureOf<FileSystemException>(manager_->openForPlayback(item.id()));
+        const MissingFileException error = failureOf<MissingFileException>(manager_->openForPlayback(item.id()));
         QCOMPARE(error.message(), QStringLiteral("Không thấy file đã tải (thẻ nhớ hoặc ổ USB đã rút?)."));
         QVERIFY(error.path().isEmpty());
     }
