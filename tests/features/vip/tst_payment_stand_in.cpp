@@ -77,11 +77,15 @@ struct Rig {
                                                {{"orderCode", code}, {"status", status}, {"afterPolls", polls}});
         QVERIFY2(answer.status == 200, answer.body.constData());
     }
-    // One poll period and its request.
+    // The next poll period that sends a request. A period that ends while the previous answer is still on its
+    // way sends none (one poll at a time), so periods pass until one does.
     bool tick() {
         const int before = polls();
-        clock.advance(3s);
-        return QTest::qWaitFor([&] { return polls() > before; }, 10000);
+        for (int period = 0; period < 20; ++period) {
+            clock.advance(3s);
+            if (QTest::qWaitFor([&] { return polls() > before; }, 500)) return true;
+        }
+        return false;
     }
 };
 
