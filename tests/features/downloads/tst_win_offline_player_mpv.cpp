@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(mpv->status().request->subtitleUrl, std::optional(subtitle.fileName()));
         QVERIFY(!mpv->status().error);
         QVERIFY(positions.size() >= 2);
-        QVERIFY(positions.constLast() >= 2.9);
+        QTRY_VERIFY(positions.constLast() >= 2.9);  // the next tick reports the end
         router.pop();
         QTRY_COMPARE(log, QStringList{u"close"_s});
         QCOMPARE(reported.size(), 1);
