@@ -1,8 +1,9 @@
 // Closing the Windows offline player page while a downloaded episode plays: how long the UI thread is blocked,
 // as the longest time between two turns of its event loop (a 1 ms timer) from the page's removal until the
-// episode is released, and how long the removal call itself takes; beside it, in the same run, the same
-// engine's disposal waited for on the UI thread, as a page that let its engine go inline would block. The
-// median of several closes each, with the picture drawn into a window on this thread.
+// episode is released, and how long the removal call itself takes; beside it, in the same run, the longest turn
+// while the episode plays on (a frame drawn on this thread: the floor), and the same engine's disposal waited
+// for on the UI thread, as a page that let its engine go inline would block. The median of several closes
+// each, with the picture drawn into a window on this thread.
 
 #include "core/db/app_database_provider.h"
 #include "core/player/mpv_player_engine.h"
@@ -110,17 +111,28 @@ PageClose closeThePage(ProviderScope& scope, const QString& video, QQuickWindow&
     return {callMs, meter.stop()};
 }
 
-double disposeInline(const QString& video, QQuickWindow& window) {
+struct InlineDisposal {
+    double playingStallMs = -1;  // the longest turn over half a second of playing on, the floor of a frame
+    double disposalMs = -1;
+};
+
+InlineDisposal disposeInline(const QString& video, QQuickWindow& window) {
     std::unique_ptr<player::MpvPlayerEngine> engine = makeEngine();
     QCoro::Task<> opening = engine->open(requestFor(video));
     std::unique_ptr<QQuickItem> view;
-    if (!playing(*engine, view, window)) return -1;
+    if (!playing(*engine, view, window)) return {};
+    StallMeter meter;
+    meter.start();
+    QElapsedTimer played;
+    played.start();
+    waitUntil([&] { return played.elapsed() >= 500; }, kTimeoutMs);
+    const double playingStallMs = meter.stop();
     QElapsedTimer timer;
     timer.start();
     QCoro::waitFor(engine->dispose());
     engine.reset();
     view.reset();
-    return timer.nsecsElapsed() / 1e6;
+    return {playingStallMs, timer.nsecsElapsed() / 1e6};
 }
 
 }  // namespace
@@ -158,16 +170,20 @@ int main(int argc, char** argv) {
     disposeInline(video, window);  // warms the disk cache and libmpv
     std::vector<double> calls;
     std::vector<double> stalls;
+    std::vector<double> playingStalls;
     std::vector<double> inline_;
     for (int run = 0; run < kRuns; ++run) {
         const PageClose closed = closeThePage(scope, video, window);
         calls.push_back(closed.callMs);
         stalls.push_back(closed.stallMs);
-        inline_.push_back(disposeInline(video, window));
+        const InlineDisposal disposed = disposeInline(video, window);
+        playingStalls.push_back(disposed.playingStallMs);
+        inline_.push_back(disposed.disposalMs);
     }
     std::printf("median of %d closes each, 720p MKV with sound playing for 1 s, 960 x 540 window (Xvfb, Mesa)\n", kRuns);
     std::printf("%-58s %8.1f ms\n", "page closes: the removal call", median(calls));
     std::printf("%-58s %8.1f ms\n", "page closes: longest UI-thread turn until released", median(stalls));
+    std::printf("%-58s %8.1f ms\n", "playing on: longest UI-thread turn over 0.5 s", median(playingStalls));
     std::printf("%-58s %8.1f ms\n", "engine disposal waited for on the UI thread", median(inline_));
     return 0;
 }

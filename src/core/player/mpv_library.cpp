@@ -38,6 +38,7 @@ namespace {
     X(mpv_render_context_create)                                                                                  \
     X(mpv_render_context_set_update_callback)                                                                     \
     X(mpv_render_context_render)                                                                                  \
+    X(mpv_render_context_update)                                                                                  \
     X(mpv_render_context_free)
 
 // The open library and its functions; made once and kept for the run (players may outlive any owner).
@@ -193,6 +194,10 @@ void mpv_render_context_set_update_callback(mpv_render_context* ctx, mpv_render_
 
 int mpv_render_context_render(mpv_render_context* ctx, mpv_render_param* params) {
     return library().mpv_render_context_render(ctx, params);
+}
+
+uint64_t mpv_render_context_update(mpv_render_context* ctx) {
+    return library().mpv_render_context_update(ctx);
 }
 
 void mpv_render_context_free(mpv_render_context* ctx) {

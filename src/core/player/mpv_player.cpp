@@ -4,6 +4,7 @@
 #include "core/player/mpv_library.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
 #include <QtCore/QPromise>
@@ -105,12 +106,47 @@ std::vector<const char*> commandArguments(const QStringList& arguments, QList<QB
     return pointers;
 }
 
+// Waits, a few seconds at most, until libmpv is idle: "stop" only asks its playback thread to close the file,
+// and the video output goes once it has. The events the player no longer reads are passed over.
+void waitUntilIdle(mpv_handle* handle) {
+    constexpr quint64 kIdleReply = 1;  // the player observes with 0, which dispose unobserved
+    mpv_observe_property(handle, kIdleReply, "idle-active", MPV_FORMAT_FLAG);
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        const mpv_event* event = mpv_wait_event(handle, deadline.remainingTime() / 1000.0);
+        if (event->event_id == MPV_EVENT_SHUTDOWN) return;
+        if (event->event_id != MPV_EVENT_PROPERTY_CHANGE || event->reply_userdata != kIdleReply) continue;
+        const auto* idle = static_cast<const mpv_event_property*>(event->data);
+        if (idle->format == MPV_FORMAT_FLAG && *static_cast<const int*>(idle->data)) return;
+    }
+    qDebug() << "mpv: trình phát chưa dừng hẳn sau 10 giây";
+}
+
 }  // namespace
 
 MpvCore::~MpvCore() {
     // Shutting libmpv down waits for its threads, which may need the render thread or the UI thread (either may
     // be the one letting the core go, with the other waiting on it): a thread of its own does it.
     std::thread([handle = handle_] { mpv_terminate_destroy(handle); }).detach();
+}
+
+void MpvCore::markStopped() {
+    const std::lock_guard lock(listenerMutex_);
+    stopped_ = true;
+    if (stopListener_) stopListener_();
+}
+
+void MpvCore::setStopListener(const void* owner, std::function<void()> listener) {
+    const std::lock_guard lock(listenerMutex_);
+    listenerOwner_ = owner;
+    stopListener_ = std::move(listener);
+}
+
+void MpvCore::clearStopListener(const void* owner) {
+    const std::lock_guard lock(listenerMutex_);
+    if (listenerOwner_ != owner) return;
+    listenerOwner_ = nullptr;
+    stopListener_ = nullptr;
 }
 
 MpvPlayer::MpvPlayer(const QList<QPair<QString, QString>>& creationOptions, QObject* parent) : QObject(parent) {
@@ -161,6 +197,8 @@ QFuture<void> MpvPlayer::dispose() {
         mpv_unobserve_property(core->handle(), 0);
         const char* stop[] = {"stop", nullptr};
         mpv_command(core->handle(), stop);
+        waitUntilIdle(core->handle());
+        core->markStopped();
         stopped->finish();
     }).detach();
     emit released();

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 struct mpv_handle;
@@ -40,8 +41,21 @@ public:
     MpvCore& operator=(const MpvCore&) = delete;
     mpv_handle* handle() const { return handle_; }
 
+    // The disposed player's playback has stopped and libmpv let its video output go: freeing the render
+    // context no longer waits for it.
+    bool hasStopped() const { return stopped_.load(); }
+    void markStopped();
+    // The owner's listener hears markStopped, on the stopping thread; once clearStopListener returns, it is not
+    // called any more. One owner at a time (the core's render context); a later one takes over.
+    void setStopListener(const void* owner, std::function<void()> listener);
+    void clearStopListener(const void* owner);
+
 private:
     mpv_handle* handle_;
+    std::atomic<bool> stopped_{false};
+    std::mutex listenerMutex_;
+    const void* listenerOwner_ = nullptr;
+    std::function<void()> stopListener_;
 };
 
 struct MpvTrack {
@@ -64,8 +78,8 @@ public:
     ~MpvPlayer() override;
 
     // Lets the core go: no callback reaches this player any more and later calls fail with MpvFailure; the
-    // playback stops on a thread of its own (stopping waits for libmpv's playback thread to close the file),
-    // which then drops its hold on the core. The future completes once it has stopped.
+    // playback stops on a thread of its own (it waits until libmpv has closed the file and gone idle, its video
+    // output gone), which then marks the core stopped and drops its hold on it. The future completes then.
     QFuture<void> dispose();
     bool isDisposed() const { return !core_; }
     std::shared_ptr<MpvCore> core() const { return core_; }

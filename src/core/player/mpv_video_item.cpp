@@ -54,6 +54,7 @@ public:
 
     ~SharedRenderContext() {
         if (!context_) return;
+        core_->clearStopListener(this);
         mpv_render_context_set_update_callback(context_, nullptr, nullptr);
         mpv_render_context_free(context_);
         const QMutexLocker lock(&mutex());
@@ -62,6 +63,19 @@ public:
 
     mpv_render_context* context() const { return context_; }
     const MpvCore* core() const { return core_.get(); }
+    // Until the core has stopped, freeing the context waits for libmpv to close the video output.
+    bool coreHasStopped() const { return core_->hasStopped(); }
+
+    // Takes the frame libmpv waits to have drawn, without drawing it: its video output stalls otherwise.
+    void skipFrame() {
+        if (!(mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME)) return;
+        int skip = 1;
+        int block = 0;
+        mpv_render_param params[] = {{MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+                                     {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_context_render(context_, params);
+    }
 
     void addListener(FrameRelay* relay) { listeners_.add(relay); }
     // Once this returns, libmpv's thread no longer reaches the relay.
@@ -81,11 +95,12 @@ private:
             return;
         }
         mpv_render_context_set_update_callback(
-            context_,
-            [](void* self) {
-                static_cast<SharedRenderContext*>(self)->listeners_.forEach([](FrameRelay* relay) { emit relay->frameReady(); });
-            },
-            this);
+            context_, [](void* self) { static_cast<SharedRenderContext*>(self)->wakeListeners(); }, this);
+        core_->setStopListener(this, [this] { wakeListeners(); });
+    }
+
+    void wakeListeners() {
+        listeners_.forEach([](FrameRelay* relay) { emit relay->frameReady(); });
     }
 
     static QMutex& mutex() {
@@ -102,52 +117,72 @@ private:
     ListenerList<FrameRelay> listeners_;
 };
 
-// libmpv drops a playing video for good when its render context goes, so a context whose last renderer goes
-// while its player plays on waits, on the window's render thread, for the player's next view to draw: the
-// mini window's view may first draw in the frame in which the page's goes, or later. It goes at the first
-// synchronisation of the window that finds another renderer holding it, or the player gone or released, or
-// with the window's scene graph.
-void keepForNextView(std::shared_ptr<SharedRenderContext> context, MpvPlayer* player, QQuickWindow* window) {
+// A render context goes on the window's render thread; it stays while it may still be needed, held by the
+// window: libmpv drops a playing video for good when its render context goes, so it waits for the player's next
+// view to draw while the player plays on (the mini window's view may first draw in the frame in which the
+// page's goes, or later); and freeing it waits for libmpv to close the video output, so while a released
+// player's playback is still stopping it waits for that, its frames taken undrawn so the output never stalls.
+// It goes at the first synchronisation of the window that finds another renderer holding it, or neither reason
+// left, or with the window's scene graph.
+void letGo(std::shared_ptr<SharedRenderContext> context, MpvPlayer* player, QQuickWindow* window) {
+    // The GUI thread waits while the window synchronises: the player is read safely.
+    auto drawsOn = [](const QPointer<MpvPlayer>& player, const SharedRenderContext& context) {
+        return player && player->core().get() == context.core();
+    };
+    if (!context || context.use_count() > 1 || !window) return;
+    if (!drawsOn(player, *context) && context->coreHasStopped()) return;
+
     struct Kept {
         std::shared_ptr<SharedRenderContext> context;
         QPointer<MpvPlayer> player;
+        FrameRelay relay;
+        bool listening = false;
         QMetaObject::Connection synced;
         QMetaObject::Connection invalidated;
         QMetaObject::Connection released;
 
+        // From now on libmpv's frames and the end of the stopping ask for the frame that looks again.
+        void listen() {
+            if (listening) return;
+            context->addListener(&relay);
+            listening = true;
+            emit relay.frameReady();
+        }
         void release() {
             QObject::disconnect(synced);
             QObject::disconnect(invalidated);
             QObject::disconnect(released);
+            if (!context) return;
+            if (listening) context->removeListener(&relay);
             context.reset();
         }
     };
     auto kept = std::make_shared<Kept>();
     kept->context = std::move(context);
     kept->player = player;
-    // The GUI thread waits while the window synchronises: the player is read safely.
+    // Only while the playback stops: a held context of a player playing on draws no frames.
+    QObject::connect(&kept->relay, &FrameRelay::frameReady, window, &QQuickWindow::update, Qt::QueuedConnection);
+    if (!drawsOn(player, *kept->context)) kept->listen();
     kept->synced = QObject::connect(
         window, &QQuickWindow::afterSynchronizing, window,
-        [kept] {
-            if (kept->context.use_count() > 1 || !kept->player ||
-                kept->player->core().get() != kept->context->core())
-                kept->release();
+        [kept, drawsOn] {
+            if (!kept->context) return;
+            if (kept->context.use_count() > 1) return kept->release();
+            if (drawsOn(kept->player, *kept->context)) return;
+            kept->listen();
+            if (kept->context->coreHasStopped()) return kept->release();
+            kept->context->skipFrame();
         },
         Qt::DirectConnection);
     kept->invalidated = QObject::connect(
         window, &QQuickWindow::sceneGraphInvalidated, window, [kept] { kept->release(); }, Qt::DirectConnection);
-    // A released player asks for the frame that lets the context go.
-    kept->released = QObject::connect(player, &MpvPlayer::released, window, &QQuickWindow::update);
+    // A released player asks for the frame that looks again.
+    if (player) kept->released = QObject::connect(player, &MpvPlayer::released, window, &QQuickWindow::update);
 }
 
 class MpvRenderer final : public QQuickFramebufferObject::Renderer {
 public:
-    ~MpvRenderer() override {
-        if (!shared_) return;
-        shared_->removeListener(&relay_);
-        if (shared_.use_count() == 1 && player_ && window_ && player_->core() == core_)
-            keepForNextView(std::move(shared_), player_, window_);
-    }
+    ~MpvRenderer() override { release(); }
 
     void synchronize(QQuickFramebufferObject* item) override {
         auto* view = static_cast<MpvVideoItem*>(item);
@@ -198,8 +233,9 @@ private:
     }
 
     void release() {
-        if (shared_) shared_->removeListener(&relay_);
-        shared_.reset();
+        if (!shared_) return;
+        shared_->removeListener(&relay_);
+        letGo(std::move(shared_), player_, window_);
     }
 
     FrameRelay relay_;

@@ -434,11 +434,14 @@ private slots:
         QCOMPARE(probe.status().positionSec, probe.status().durationSec);
     }
 
+    // The disposal ends once libmpv has closed the file and gone idle (a render context then goes at once).
     void disposeIsFinalAndRunsOnce() {
         EngineProbe probe;
         waitForTask(probe.engine.open(request(QStringLiteral("hls/master.m3u8"))));
         QTRY_VERIFY_WITH_TIMEOUT(probe.playing(), kPlayTimeoutMs);
+        const std::shared_ptr<MpvCore> core = probe.output->player()->core();
         waitForTask(probe.engine.dispose());
+        QVERIFY(core->hasStopped());
         waitForTask(probe.engine.dispose());
         const qsizetype reported = probe.events.size();
         waitForTask(probe.engine.seekTo(3));
