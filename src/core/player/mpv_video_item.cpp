@@ -277,6 +277,14 @@ QQuickFramebufferObject::Renderer* MpvVideoItem::createRenderer() const {
 
 void MpvVideoItem::renderContextCreated() {
     setOnPlayer(QStringLiteral("vo"), QStringLiteral("libmpv"));
+    // A file already playing on the null output reopens its video on this one with a refresh seek, which never
+    // ends when the demuxer has already read to the end (a short or cached file): playback would stay where it
+    // is. A seek to where it plays reads the video again.
+    if (!player_ || player_->isDisposed()) return;
+    const std::optional<QString> position = player_->property(QStringLiteral("time-pos"));
+    if (!position) return;
+    player_->commandAsync({QStringLiteral("seek"), *position, QStringLiteral("absolute+exact")},
+                          [](const std::optional<QString>&) {});
 }
 
 void MpvVideoItem::setOnPlayer(const QString& name, const QString& value) {

@@ -1,6 +1,7 @@
 // The texture output under a real OpenGL (Xvfb with Mesa): black before the engine attaches it, the picture
 // within seconds of playing, bars around a 16:9 picture in a 4:3 view, one engine moving between two views
-// (also to one that has not drawn yet when the other goes); and the window's full screen.
+// (also to one that has not drawn yet when the other goes), a short file that played before any view; and the
+// window's full screen.
 
 #include "core/player/mpv_player_engine.h"
 #include "dark_pixels.h"
@@ -8,6 +9,8 @@
 #include "screenshot.h"
 #include "task_wait.h"
 
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
@@ -127,6 +130,30 @@ private slots:
         const QImage first = halfPicture(1);
         QTRY_VERIFY_WITH_TIMEOUT(halfPicture(1) != first, 5000);  // it moves
         mini.reset();
+        waitForTask(engine.dispose());
+    }
+
+    // A short file that plays before any view exists has been read to its end already when a view is shown
+    // and libmpv's output switches to it: the playback goes on to the file's end.
+    void aShortFilePlayingBeforeAnyViewGoesOnWithTheView() {
+        QTemporaryDir files;
+        const QString video = files.filePath(QStringLiteral("tap-ngan.mkv"));
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                QStringLiteral("testsrc=duration=3:size=320x180:rate=24"),
+                                                QStringLiteral("-c:v"), QStringLiteral("mpeg4"), video});
+        if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0) QSKIP("ffmpeg could not make the test file");
+        MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = QStringLiteral("null"), .localFiles = true});
+        PlaybackRequest request;
+        request.kind = SourceKind::mkv;
+        request.url = QUrl::fromLocalFile(video).toString();
+        waitForTask(engine.open(request));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.status().positionSec >= 1, 20000);
+
+        std::unique_ptr<QQuickItem> view(place(engine.buildVideo(window->contentItem())));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::ended, 20000);
+        view.reset();
         waitForTask(engine.dispose());
     }
 
