@@ -257,6 +257,12 @@ MpvVideoItem::MpvVideoItem(QQuickItem* parent) : QQuickFramebufferObject(parent)
     });
 }
 
+// The player tells its views when one goes, from that view's own destruction: by then this is no item any more,
+// so it must not be one of the views told.
+MpvVideoItem::~MpvVideoItem() {
+    if (player_) disconnect(player_, nullptr, this, nullptr);
+}
+
 void MpvVideoItem::setPlayer(MpvPlayer* player) {
     if (player_)
         disconnect(player_, nullptr, this, nullptr);

@@ -18,6 +18,7 @@ class MpvVideoItem : public QQuickFramebufferObject {
     Q_OBJECT
 public:
     explicit MpvVideoItem(QQuickItem* parent = nullptr);
+    ~MpvVideoItem() override;
 
     void setPlayer(MpvPlayer* player);
     MpvPlayer* player() const { return player_; }
