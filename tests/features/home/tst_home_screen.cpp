@@ -285,9 +285,10 @@ private slots:
         if (empty) stand.server().admin("POST", u"/__admin/free-hd"_s, {{"empty", true}});
         stand.openHome({400, 1600});
         QTRY_VERIFY(stand.find(u"home-shortcuts"_s));
-        if (shown) QTRY_VERIFY(stand.find(u"row-free-hd"_s));
-        QTest::qWait(200);
-        QCOMPARE(stand.find(u"row-free-hd"_s) != nullptr, shown);
+        // The row shows its placeholder while the cards load, so an empty answer hides it only once it came.
+        if (enabled) QTRY_VERIFY(stand.server().requestCount(u"/api/v1/hoat-hinh"_s) > 0);
+        else QTest::qWait(200);
+        QTRY_COMPARE(stand.find(u"row-free-hd"_s) != nullptr, shown);
         QCOMPARE(stand.server().requestCount(u"/api/v1/hoat-hinh"_s) > 0, enabled);
     }
 
