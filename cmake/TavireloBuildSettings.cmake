@@ -1,7 +1,8 @@
 # Build-time settings of the application module: where the service lives and what it trusts. The defaults
 # point at the local stand-in service (devserver/) on its demo ports, with the keys this build folder
 # generated for it; a real deployment sets its own values without code changes. Included once, by
-# src/core/env, which exposes them to C++ through the generated header tavirelo_build_settings.h.
+# src/core/env, which declares them to C++ (build_settings.h) and compiles their values from the generated
+# tavirelo_build_settings.cpp.
 include(TavireloDevKeys)
 set(TAVIRELO_API_ORIGIN "https://127.0.0.1:47443" CACHE STRING
     "Built-in https origin of the service API")
@@ -31,5 +32,5 @@ endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${TAVIRELO_PINNED_ROOTS}")
 file(READ "${TAVIRELO_PINNED_ROOTS}" TAVIRELO_PINNED_ROOTS_PEM)
 set(TAVIRELO_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
-configure_file("${CMAKE_CURRENT_LIST_DIR}/tavirelo_build_settings.h.in"
-               "${TAVIRELO_GENERATED_DIR}/tavirelo_build_settings.h" @ONLY)
+configure_file("${CMAKE_CURRENT_LIST_DIR}/tavirelo_build_settings.cpp.in"
+               "${TAVIRELO_GENERATED_DIR}/tavirelo_build_settings.cpp" @ONLY)

@@ -1,9 +1,9 @@
 #include "features/free_hd/free_hd_watch_state.h"
 
+#include "core/env/build_settings.h"
 #include "core/network/api_exception.h"
 #include "core/network/api_providers.h"
 #include "features/free_hd/free_hd_page_data.h"
-#include "tavirelo_build_settings.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/router/router.h"
 
