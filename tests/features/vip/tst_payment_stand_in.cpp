@@ -129,7 +129,8 @@ private slots:
         QTRY_COMPARE(rig.refreshedWith.size(), 1);
         QCOMPARE(rig.refreshedWith.first(), paid.vip);
         QTRY_COMPARE(rig.stand.server.requestCount(kVipStatusPath, "GET"), 2);  // the plans, read again
-        QTRY_VERIFY(rig.scope.read(buyVipStatusProvider).hasValue());
+        // The old plans stay readable while they are read again, so wait for the fresh answer itself.
+        QTRY_VERIFY(!rig.scope.read(buyVipStatusProvider).isLoading());
         QVERIFY(rig.scope.read(buyVipStatusProvider).value().status.isVip);
         QCOMPARE(rig.scope.read(pendingPaymentProvider), std::nullopt);
         rig.clock.advance(30s);
