@@ -17,8 +17,7 @@ struct AccountScreenStand : LoginScreenStand {
             } catch (...) {
             }
         }
-        waitForTask(session.database.drain());
-        QCoreApplication::sendPostedEvents();
+        settleDatabase();
     }
 
     QString email;

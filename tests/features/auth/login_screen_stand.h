@@ -110,6 +110,18 @@ struct LoginScreenStand {
     }
     QQuickItem* form() const { return find(QStringLiteral("auth-form-view")); }
 
+    // Lets the database finish what the page queued and delivers the answers while the page's engine is still
+    // there: an answer that reaches a script after its engine went crashes a later test. A stand whose page
+    // writes calls it from its destructor, before its own members go. Three rounds, as a delivered read may
+    // queue a write; the queued events are sent as well, since the drain's completion can arrive while an
+    // earlier answer still waits in the event queue (seen on a loaded machine).
+    void settleDatabase() {
+        for (int round = 0; round < 3; ++round) {
+            waitForTask(session.database.drain());
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+
 private:
     layout::DeviceKind kind_;
 };

@@ -14,6 +14,8 @@ struct ScheduleStand : LoginScreenStand {
         // The posters come from the stand-in, whose certificate only its test CA vouches for.
         QSslConfiguration::setDefaultConfiguration(server().sslConfiguration());
     }
+    // The reminders' read-then-write answers the page's script before its engine goes.
+    ~ScheduleStand() { settleDatabase(); }
 
     DevServer& server() { return session.s.server; }
     // Vietnam's wall clock for the program and the stand-in's calendar (call before open()).

@@ -9,15 +9,7 @@ namespace tavirelo::test {
 struct SettingsScreenStand : LoginScreenStand {
     using LoginScreenStand::LoginScreenStand;
     // The page's writes answer its script while its engine is still there.
-    ~SettingsScreenStand() { settleWrites(); }
-
-    // Lets the database finish what is queued and delivers the answers. The drain's own completion can arrive
-    // while an earlier write's still waits in the event queue (seen on a loaded machine), so the queued events
-    // are sent as well.
-    void settleWrites() {
-        waitForTask(session.database.drain());
-        QCoreApplication::sendPostedEvents();
-    }
+    ~SettingsScreenStand() { settleDatabase(); }
 
     static inline const QString kPrefsPath = QStringLiteral("/api/v1/me/notification-prefs");
 

@@ -180,7 +180,7 @@ private slots:
         QVERIFY(stand.find(u"settings-option-0"_s)->property("selected").toBool());
         stand.click(u"settings-option-2"_s);
         QTRY_COMPARE(stand.rowValue(u"setting-story-voice"_s), u"Thu Hà"_s);
-        stand.settleWrites();
+        stand.settleDatabase();
         QCOMPARE(test::waitForTask(stand.session.database.getValue(StoryPrefsX::kPreferredVoiceKey)), std::optional(u"bac-nu"_s));
     }
 
@@ -332,7 +332,7 @@ private slots:
         QTRY_COMPARE(test::waitForTask(player::SubtitleStyleStore(stand.session.database).load()).show, !shown);
         const player::SubtitleStyle now = test::waitForTask(stand.scope->future(player::subtitleStyleProvider));
         QCOMPARE(now.fontSize, fontSize);
-        stand.settleWrites();
+        stand.settleDatabase();
         QCOMPARE(stand.notice(), QString());
     }
 
