@@ -48,7 +48,7 @@ bool appMain(const AppEntryContext& context) {
         QImageReader::supportedImageFormats();
         return registerAppFontFiles();
     });
-    // The configuration's client is made with the first view; the TLS backend it needs loads meanwhile.
+    // The configuration's client is made with the first view; the TLS backend and the roots it needs load meanwhile.
     const std::future<void> tls = std::async(std::launch::async, network::prepareTls);
     {
         const diagnostics::StartupStep step("UI kit and QML types");

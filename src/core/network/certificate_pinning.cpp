@@ -19,7 +19,7 @@ QList<QSslCertificate> builtInPinnedRoots() {
 
 void prepareTls() {
     QSslSocket::supportsSsl();
-    builtInPinnedRoots();
+    publicTlsConfiguration();
 }
 
 QSslConfiguration pinnedTlsConfiguration(const QList<QSslCertificate>& roots) {

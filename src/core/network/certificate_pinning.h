@@ -15,8 +15,9 @@ namespace tavirelo::network {
 // The root certificates that pinning trusts: the build's PEM bundle (TAVIRELO_PINNED_ROOTS).
 QList<QSslCertificate> builtInPinnedRoots();
 
-// Loads the TLS backend and reads the build's roots, which the first TLS configuration otherwise does on the
-// thread that asks for it. Safe on any thread; start-up runs it beside the first view.
+// Loads the TLS backend and reads the system's and the build's roots, which the first TLS configuration
+// otherwise does on the thread that asks for it (decoding the system's roots takes about a tenth of a second).
+// Safe on any thread; start-up runs it beside the first view.
 void prepareTls();
 
 // A TLS configuration that trusts exactly `roots`, without the system's roots; every other check of TLS

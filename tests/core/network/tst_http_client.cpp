@@ -1,3 +1,4 @@
+#include "core/network/deferred_transport.h"
 #include "core/network/http_client.h"
 #include "core/network/network_transport.h"
 #include "local_http_server.h"
@@ -106,6 +107,21 @@ private slots:
         // Read back by form rules, the value is what was given.
         QUrlQuery received(QString::fromLatin1(target.mid(target.indexOf('?') + 1)).replace('+', "%20"));
         QCOMPARE(received.queryItemValue("q", QUrl::FullyDecoded), QStringLiteral("1+1 = 2"));
+    }
+
+    void deferredTransportIsMadeAtItsFirstRequestOnly() {
+        LocalHttpServer server;
+        int made = 0;
+        auto transport = std::make_shared<DeferredTransport>([&made] {
+            ++made;
+            return std::make_shared<NetworkTransport>();
+        });
+        HttpClient client({.baseUrl = server.origin()}, transport);
+        QCOMPARE(made, 0);
+        waitForTask(client.send(requestTo("/a")));
+        waitForTask(client.send(requestTo("/b")));
+        QCOMPARE(made, 1);
+        QCOMPARE(server.requests().size(), 2);
     }
 
     void methodsAndBodies_data() {
