@@ -1,7 +1,7 @@
 // The application's route table and its sign-in redirect, through routerProvider in a provider scope.
 
 #include "app/app_router.h"
-#include "app/routes.h"
+#include "toolkit/router/routes.h"
 #include "features/auth/auth_redirect.h"
 #include "data/session/session_controller.h"
 #include "../data/session/fake_session.h"

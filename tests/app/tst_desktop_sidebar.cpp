@@ -2,7 +2,7 @@
 // once selected, shows its row whole inside the rows' visible part; a row that takes the keyboard focus is
 // scrolled into view as well.
 
-#include "app/routes.h"
+#include "toolkit/router/routes.h"
 #include "desktop_sidebar_stand.h"
 
 #include <QtTest/QtTest>

@@ -1,6 +1,6 @@
 // The route builders and the classification of locations for the shells.
 
-#include "app/routes.h"
+#include "toolkit/router/routes.h"
 
 #include <QtTest/QtTest>
 

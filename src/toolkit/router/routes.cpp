@@ -1,4 +1,4 @@
-#include "app/routes.h"
+#include "toolkit/router/routes.h"
 
 #include "toolkit/router/route_path.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Every in-app location that carries an id is spelt here, so that no screen writes such a path by hand,
-// and the navigation shells classify a location through navIdFor.
+// and the navigation shells classify a location through navIdFor. It lives beside the router, below the app,
+// so that screens spell their locations here too.
 //
 //     router->go(Routes::movie(alias));                       // "/phim/<alias>"
 //     router->push(Routes::movieGallery(alias, 3));           // "/phim/<alias>/anh?i=3"
