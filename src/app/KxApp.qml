@@ -88,9 +88,23 @@ Rectangle {
             function onRetry() { gateModel.retry() }
         }
         Component { id: emptyPage; Item {} }
-        // The page with the VIP expiry reminder over it, inside the update gate.
+        // The page with the VIP expiry reminder over it, inside the update gate; on the TV layout the
+        // listener for downloads paused by a full location stands around it.
         Component {
             id: remindedPage
+
+            Loader {
+                focus: true
+                sourceComponent: KxLayout.isTv ? listenedPage : reminderHost
+            }
+        }
+        Component {
+            id: listenedPage
+
+            TvNoSpaceListener { child: reminderHost }
+        }
+        Component {
+            id: reminderHost
 
             VipReminderHost { page: gate.hostedPage }
         }

@@ -1,6 +1,6 @@
 // The start-up screens in a real window against the local stand-in, saved as screenshots to look at: the
 // splash while the configuration loads, the error page with its detail open, and the routed page inside
-// the shell.
+// the shell; on a TV, the page inside the listener for downloads paused by a full location.
 
 #include "app/app_fonts.h"
 #include "app/app_router.h"
@@ -9,6 +9,7 @@
 #include "core/config/config_providers.h"
 #include "data/catalog/catalog_providers.h"
 #include "core/db/app_database_provider.h"
+#include "core/layout/layout_providers.h"
 #include "devserver.h"
 #include "kept_database.h"
 #include "memory_secure_store.h"
@@ -42,7 +43,7 @@ struct Program {
     QQuickWindow window;
     std::unique_ptr<Startup> startup;
 
-    explicit Program(DevServer& server) {
+    explicit Program(DevServer& server, layout::DeviceKind kind = layout::DeviceKind::desktop) {
         loadAppFonts();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         ui::installUiKit(&engine);
@@ -56,7 +57,8 @@ struct Program {
             &engine, &window, std::make_unique<test::MemorySecureStore>(),
             [](storage::SecureStore& store) { return device::DeviceIdentity::load(store); },
             std::vector<ProviderOverride>{config::appEnvProvider.overrideWithValue(env),
-                                          db::appDatabaseProvider.overrideWithValue(test::keepNewDatabase())});
+                                          db::appDatabaseProvider.overrideWithValue(test::keepNewDatabase()),
+                                          layout::deviceKindProvider.overrideWithValue(kind)});
         window.resize(1280, 720);
         window.show();
     }
@@ -131,6 +133,19 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&program.window));
         QTest::qWait(300);  // the shell's first pictures
         QVERIFY(!test::saveScreenshot(&program.window, "startup_shell").isEmpty());
+        QVERIFY(program.item("vip-reminder-host"));
+        QVERIFY(!program.item("tv-no-space-listener"));
+    }
+
+    // On a TV the listener for downloads paused by a full location stands around the VIP reminder's host.
+    void theTvListensForFullLocations() {
+        DevServer server;
+        QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+        Program program(server, layout::DeviceKind::tv);
+        QVERIFY(test::waitForTask(program.startup->start()));
+        QTRY_COMPARE(program.gate()->phase(), ConfigGateModel::Phase::Page);
+        QTRY_VERIFY(program.item("tv-no-space-listener"));
+        QVERIFY(findItem(program.item("tv-no-space-listener"), QStringLiteral("vip-reminder-host")));
     }
 };
 

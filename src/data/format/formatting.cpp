@@ -162,6 +162,11 @@ QString formatRelative(const QDateTime& time, const QDateTime& now) {
     return QString::number(days / 30) + QStringLiteral(" tháng trước");
 }
 
+QString lowerFirst(const QString& text) {
+    if (text.isEmpty()) return text;
+    return text.left(1).toLower() + text.mid(1);
+}
+
 QString formatDateVi(const QDateTime& time) {
     if (!time.isValid()) return {};
     return time.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));

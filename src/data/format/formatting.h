@@ -33,6 +33,8 @@ QString formatDurationText(double seconds);  // 3660 → "1 giờ 1 phút"
 QString formatRelative(const QDateTime& time, const QDateTime& now);
 // The date in local time as dd/MM/yyyy; empty for an invalid time.
 QString formatDateVi(const QDateTime& time);
+// The text with its first character lower-cased, to stand inside a sentence: "Bộ nhớ trong" → "bộ nhớ trong".
+QString lowerFirst(const QString& text);
 // The first letters (whole code points, upper-cased) of the first and last words: "NA" for
 // "  nguyễn  văn an ", "A" for "an", "?" for blanks.
 QString initialsOf(const QString& name);

@@ -1,9 +1,9 @@
 import QtQuick
 import Tavirelo
 
-// The downloads flows' questions, notices, pickers, sheets and messages, asked by QmlDownloadsView. Each
-// function takes one list: the view it is shown over first, then its arguments, then a receiver whose
-// answer(value) is called exactly once.
+// The downloads flows' questions, notices, pickers, sheets, TV dialogs and messages, asked by QmlDownloadsView,
+// QmlTvDownloadsDialogs and the title's download handler (the external-player sheet). Each function takes one list: the view it is shown over first, then its
+// arguments, then a receiver whose answer(value) is called exactly once.
 QtObject {
     function confirm(args) {
         const [view, title, message, confirmLabel, cancelLabel, destructive, layout, receiver] = args
@@ -28,6 +28,22 @@ QtObject {
         open("ConfirmDownloadSheet.qml", view, { sheet: sheet }, receiver)
     }
 
+    function showExternalPlayerSheet(args) {
+        const [view, episodeId, headingText, fileTitle, receiver] = args
+        open("ExternalPlayerSheet.qml", view, { episodeId: episodeId, headingText: headingText, fileTitle: fileTitle },
+             receiver)
+    }
+
+    function pickTvLocation(args) {
+        const [view, model, receiver] = args
+        open("TvConfirmDownloadDialog.qml", view, { model: model }, receiver)
+    }
+
+    function showTvNoSpace(args) {
+        const [view, model, receiver] = args
+        open("TvNoSpaceDialog.qml", view, { model: model }, receiver)
+    }
+
     function snackBar(args) {
         const [view, message, actionLabel, location, router] = args
         KxDialogs.showSnackBar(view, message, 0,
@@ -49,9 +65,14 @@ QtObject {
             receiver.answer(null)
             return
         }
+        // The answer may resume a flow that removes the view and the sheet with it: the sheet is let go first.
         shown.closed.connect(() => {
-            receiver.answer(shown.result)
+            // Closed because its window is going: it is being destroyed already, and the view's end answered.
+            if (typeof shown.destroy !== "function")
+                return
+            const result = shown.result
             shown.destroy()
+            receiver.answer(result)
         })
         shown.open()
     }

@@ -1,8 +1,8 @@
 import QtQuick
 import Tavirelo
 
-// The downloads page ("/da-tai"): the Windows view on the desktop layout, the phone view elsewhere (the TV
-// layout has no view of its own yet).
+// The downloads page ("/da-tai"): the Windows view on the desktop layout, the TV view on the TV layout, the
+// phone view elsewhere.
 LayoutSwitch {
     id: root
 
@@ -13,4 +13,5 @@ LayoutSwitch {
 
     phone: Component { PhoneDownloadsView { router: root.router } }
     desktop: Component { WinDownloadsView { router: root.router } }
+    tv: Component { TvDownloadsView { router: root.router } }
 }

@@ -43,28 +43,16 @@ qint64 signatureOf(const QList<OfflineItem>& items) {
 
 }  // namespace
 
-PhoneDownloadsState::PhoneDownloadsState(QObject* parent) : QObject(parent), rows_(this) {}
+PhoneDownloadsState::PhoneDownloadsState(QObject* parent) : DownloadsPageState(parent), rows_(this) {}
 
 PhoneDownloadsState::~PhoneDownloadsState() = default;
 
-template <typename P, typename F>
-void PhoneDownloadsState::follow(const P& provider, F onChange) {
-    subscriptions_.push_back(scope_->listen(provider, std::move(onChange), true));
-}
-
-void PhoneDownloadsState::componentComplete() {
-    ProviderScope* scope = ProviderScope::ofQmlObject(this);
-    if (!scope) {
-        qWarning().noquote() << "downloads: trang Đã tải chưa được gắn với phạm vi provider";
-        return;
-    }
-    attach(*scope, std::make_shared<QmlDownloadsView>(viewItem_, qobject_cast<router::Router*>(router_)));
+void PhoneDownloadsState::attachToPage(ProviderScope& scope, router::Router* router) {
+    attach(scope, std::make_shared<QmlDownloadsView>(viewItem_, router));
 }
 
 void PhoneDownloadsState::attach(ProviderScope& scope, std::shared_ptr<DownloadsView> view) {
-    if (scope_) return;
-    scope_ = &scope;
-    view_ = std::move(view);
+    if (!begin(scope, std::move(view))) return;
     follow(downloadsBootstrapProvider, [](DownloadsBootstrap*) {});
     follow(downloadsUserProvider, [this](const std::optional<DownloadsUser>& user) {
         user_ = user;

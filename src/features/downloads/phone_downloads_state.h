@@ -13,25 +13,16 @@
 #include "data/downloads/downloads_bootstrap.h"
 #include "features/downloads/download_rows_model.h"
 #include "features/downloads/downloads_list_rules.h"
-#include "features/downloads/downloads_view.h"
+#include "features/downloads/downloads_page_state.h"
 #include "toolkit/async/life_guard.h"
-#include "toolkit/scope/provider_scope.h"
-
-#include <QtCore/QPointer>
-#include <QtQml/QQmlParserStatus>
-#include <QtQuick/QQuickItem>
 
 #include <memory>
 
 namespace tavirelo::downloads {
 
-class PhoneDownloadsState : public QObject, public QQmlParserStatus {
+class PhoneDownloadsState : public DownloadsPageState {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // The item the questions and sheets are shown over, and the router it navigates with.
-    Q_PROPERTY(QQuickItem* view MEMBER viewItem_)
-    Q_PROPERTY(QObject* router MEMBER router_)
     // "loading", "error" or "ready".
     Q_PROPERTY(QString status READ status NOTIFY changed)
     Q_PROPERTY(QString errorDetail READ errorDetail NOTIFY changed)
@@ -58,8 +49,6 @@ public:
 
     // Starts over this scope and view instead of the page's (tests).
     void attach(ProviderScope& scope, std::shared_ptr<DownloadsView> view);
-    void classBegin() override {}
-    void componentComplete() override;
 
     QString status() const { return status_; }
     QString errorDetail() const { return errorDetail_; }
@@ -112,14 +101,8 @@ private:
     std::optional<offline::StorageLocation> location() const;
     QList<offline::StorageLocation> shownLocations() const;
     void runAction(QCoro::Task<> action, QString failure);
-    template <typename P, typename F>
-    void follow(const P& provider, F onChange);
+    void attachToPage(ProviderScope& scope, router::Router* router) override;
 
-    ProviderScope* scope_ = nullptr;
-    std::shared_ptr<DownloadsView> view_;
-    QPointer<QQuickItem> viewItem_;
-    QPointer<QObject> router_;
-    std::vector<ProviderSubscription> subscriptions_;
     DownloadRowsModel rows_;
     QString status_ = QStringLiteral("loading");
     QString errorDetail_;

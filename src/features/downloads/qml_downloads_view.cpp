@@ -2,41 +2,12 @@
 
 #include "features/downloads/confirm_download_rules.h"
 #include "features/downloads/confirm_download_sheet_model.h"
+#include "features/downloads/downloads_dialogs.h"
 
-#include <QCoro/QCoroSignal>
 #include <QtQml/QJSEngine>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlContext>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickWindow>
 
 namespace tavirelo::downloads {
-
-namespace {
-
-// Hears the one answer of a dialog, a picker or a sheet.
-class Answer : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void answer(const QVariant& value) { emit answered(value); }
-signals:
-    void answered(const QVariant& value);
-};
-
-// Asks `method` of the helper with the view, the arguments and a receiver, and waits for its answer; a view
-// that goes meanwhile answers with nothing.
-QCoro::Task<QVariant> ask(QObject* dialogs, QQuickItem* view, const char* method, QVariantList arguments) {
-    if (!dialogs || !view) co_return QVariant();
-    Answer receiver;
-    QJSEngine::setObjectOwnership(&receiver, QJSEngine::CppOwnership);
-    QObject::connect(view, &QObject::destroyed, &receiver, [&receiver] { receiver.answer(QVariant()); });
-    arguments.prepend(QVariant::fromValue<QObject*>(view));
-    arguments.append(QVariant::fromValue<QObject*>(&receiver));
-    QMetaObject::invokeMethod(dialogs, method, Q_ARG(QVariant, QVariant(arguments)));
-    co_return co_await qCoro(&receiver, &Answer::answered);
-}
-
-}  // namespace
 
 bool QmlDownloadsView::mounted() const { return view_ && view_->window(); }
 
@@ -49,25 +20,20 @@ void QmlDownloadsView::go(const QString& location) {
 }
 
 QObject* QmlDownloadsView::dialogs() {
-    if (dialogs_ || !view_) return dialogs_.get();
-    QQmlEngine* engine = qmlEngine(view_);
-    if (!engine) return nullptr;
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavirelo/DownloadsDialogs.qml")));
-    dialogs_.reset(component.create(qmlContext(view_)));
-    if (!dialogs_) qWarning().noquote() << "downloads:" << component.errorString();
+    if (!dialogs_) dialogs_ = makeDownloadsDialogs(view_);
     return dialogs_.get();
 }
 
 QCoro::Task<bool> QmlDownloadsView::confirm(DownloadsQuestion question) {
     const QVariantList arguments{question.title, question.message, question.confirmLabel, question.cancelLabel,
                                  question.destructive, layout_};
-    const QVariant answer = co_await ask(dialogs(), view_, "confirm", arguments);
+    const QVariant answer = co_await askDownloadsDialogs(dialogs(), view_, "confirm", arguments);
     co_return answer.toBool();
 }
 
 QCoro::Task<> QmlDownloadsView::notice(QString title, QString message) {
     const QVariantList arguments{title, message};
-    co_await ask(dialogs(), view_, "notice", arguments);
+    co_await askDownloadsDialogs(dialogs(), view_, "notice", arguments);
 }
 
 QCoro::Task<std::optional<offline::StorageLocation>> QmlDownloadsView::pickStorage(
@@ -78,7 +44,7 @@ QCoro::Task<std::optional<offline::StorageLocation>> QmlDownloadsView::pickStora
                                    {QStringLiteral("name"), location.name},
                                    {QStringLiteral("line"), storagePickerLine(location)}});
     const QVariantList arguments{QVariant(options), initial.id, confirmLabel};
-    const QVariant answer = co_await ask(dialogs(), view_, "pickStorage", arguments);
+    const QVariant answer = co_await askDownloadsDialogs(dialogs(), view_, "pickStorage", arguments);
     if (!answer.isValid() || answer.isNull()) co_return std::nullopt;
     const QString chosen = answer.toString();
     for (const offline::StorageLocation& location : locations)
@@ -89,7 +55,7 @@ QCoro::Task<std::optional<offline::StorageLocation>> QmlDownloadsView::pickStora
 QCoro::Task<std::optional<int>> QmlDownloadsView::showConfirmSheet(ConfirmDownloadSheetModel* sheet) {
     QJSEngine::setObjectOwnership(sheet, QJSEngine::CppOwnership);
     const QVariantList arguments{QVariant::fromValue<QObject*>(sheet)};
-    const QVariant answer = co_await ask(dialogs(), view_, "showConfirmSheet", arguments);
+    const QVariant answer = co_await askDownloadsDialogs(dialogs(), view_, "showConfirmSheet", arguments);
     sheet->dismiss();
     if (!answer.isValid() || answer.isNull()) co_return std::nullopt;
     co_return answer.toInt();
@@ -110,5 +76,3 @@ void QmlDownloadsView::showToast(QString message) {
 }
 
 }  // namespace tavirelo::downloads
-
-#include "qml_downloads_view.moc"

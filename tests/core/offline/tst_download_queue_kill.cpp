@@ -92,8 +92,15 @@ QList<OfflineItem> recordsIn(const QString& home) {
 // A run that keeps nothing for this long is stuck: the test fails with the records rather than at the time limit.
 constexpr qint64 kNoProgressLimitMs = 90'000;
 
+// What the records kept so far: it grows while the child makes progress.
+qint64 keptOf(const QList<OfflineItem>& items) {
+    qint64 kept = 0;
+    for (const OfflineItem& item : items) kept += item.downloadedBytes + (item.status == OfflineStatus::completed ? 1 : 0);
+    return kept;
+}
+
 QString describe(const QList<OfflineItem>& items) {
-    QStringList lines{QStringLiteral("no progress; the records:")};
+    QStringList lines{QStringLiteral("no progress for %1 s (nor an exit once all completed); the records:").arg(kNoProgressLimitMs / 1000)};
     for (const OfflineItem& item : items)
         lines.append(QStringLiteral("%1 %2 %3 bytes").arg(item.episodeId, offlineStatusName(item.status)).arg(item.downloadedBytes));
     return lines.join(u'\n');
@@ -148,12 +155,19 @@ private slots:
                 QHash<QString, qint64> keptBefore;
                 for (const OfflineItem& item : recordsIn(home)) keptBefore.insert(item.episodeId, item.downloadedBytes);
                 QElapsedTimer since;
-                QElapsedTimer started;
-                started.start();
+                // A loaded machine may be slow, not stuck: the limit counts from the last progress.
+                QElapsedTimer sinceProgress;
+                sinceProgress.start();
+                qint64 keptLast = -1;
                 const int extraMs = int(QRandomGenerator::global()->bounded(900));
                 while (!child.waitForFinished(100)) {
                     const QList<OfflineItem> items = recordsIn(home);
-                    QVERIFY2(started.elapsed() < kNoProgressLimitMs, qPrintable(describe(items)));
+                    // An empty list is a database not there yet or busy: no news either way.
+                    if (const qint64 kept = keptOf(items); !items.isEmpty() && kept != keptLast) {
+                        keptLast = kept;
+                        sinceProgress.restart();
+                    }
+                    QVERIFY2(sinceProgress.elapsed() < kNoProgressLimitMs, qPrintable(describe(items)));
                     const bool kept = std::any_of(items.cbegin(), items.cend(), [&keptBefore](const OfflineItem& item) {
                         return item.status == OfflineStatus::downloading && item.downloadedBytes > keptBefore.value(item.episodeId);
                     });

@@ -192,7 +192,9 @@ private slots:
         auto watch = engine_->scope.listen(offlineSnapshotProvider, [&seen](const AsyncValue<OfflineSnapshot>& next) {
             if (next.hasValue() && !next.isLoading()) seen.append(next.value());
         });
-        QTRY_COMPARE(seen.size(), 1);
+        // The first snapshot is a read on the database thread: under the sanitizers on a busy machine it
+        // took over the default five seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 1, 15000);
         QCOMPARE(seen.first().items.size(), 1);
 
         for (const char* id : {"e2", "e3", "e4"}) {

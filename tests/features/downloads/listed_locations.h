@@ -1,4 +1,4 @@
-// Storage locations the test lists, in place of the device's.
+// Storage locations the test lists, in place of the device's; each listing counted.
 #pragma once
 
 #include "core/offline/storage_locations.h"
@@ -7,7 +7,11 @@ namespace tavirelo::test {
 
 struct ListedLocations final : offline::StorageLocator {
     QList<offline::StorageLocation> locations;
-    QCoro::Task<QList<offline::StorageLocation>> list() const override { co_return locations; }
+    mutable int reads = 0;
+    QCoro::Task<QList<offline::StorageLocation>> list() const override {
+        ++reads;
+        co_return locations;
+    }
 };
 
 }  // namespace tavirelo::test

@@ -41,6 +41,7 @@ OfflineItem watchedRecord(const QString& episodeId, const QString& dir, qint64 s
     item.meta.insert(u"positionSec"_s, 1400);
     item.meta.insert(u"durationSec"_s, 1440);
     item.completedAt = QDateTime(QDate(2026, 12, finishedDay), QTime(20, 0), Qt::UTC);
+    item.meta.insert(u"userId"_s, u"u-minh"_s);
     return item;
 }
 
@@ -217,10 +218,14 @@ private slots:
         halfSeen.meta.insert(u"durationSec"_s, 1440);
         OfflineItem seenByShare = watchedRecord(u"share"_s, usb, kGiB, 9);
         seenByShare.meta.insert(u"watchedDurationSec"_s, 1400);
+        // Another account's watched episode stays, the oldest though it is.
+        OfflineItem theirs = watchedRecord(u"theirs"_s, usb, 4 * kGiB, 1);
+        theirs.meta.insert(u"userId"_s, u"u-khac"_s);
         const QList<OfflineItem> records{watchedRecord(u"new"_s, usb, 3 * kGiB, 10), watchedRecord(u"old"_s, usb, 2 * kGiB, 2),
-                                         halfSeen, watchedRecord(u"other"_s, kInternal, 5 * kGiB, 1), seenByShare};
-        const QList<OfflineItem> watched = watchedOn(records, cardAt(u"sd:usb"_s, usb, 0));
+                                         halfSeen, watchedRecord(u"other"_s, kInternal, 5 * kGiB, 1), seenByShare, theirs};
+        const QList<OfflineItem> watched = watchedOn(records, cardAt(u"sd:usb"_s, usb, 0), u"u-minh"_s);
         QCOMPARE(idsOf(watched), (QStringList{u"old"_s, u"share"_s, u"new"_s}));
+        QVERIFY(watchedOn(records, cardAt(u"sd:usb"_s, usb, 0), QString()).isEmpty());
         // The episode needs 3 GiB and a gigabyte stays: 4 GiB in all.
         QCOMPARE(idsOf(pickWatchedToFree(watched, 4 * kGiB, 3 * kGiB)), QStringList());
         QCOMPARE(idsOf(pickWatchedToFree(watched, kGiB, 3 * kGiB)), (QStringList{u"old"_s, u"share"_s}));

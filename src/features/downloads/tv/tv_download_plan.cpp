@@ -64,10 +64,12 @@ bool isWatched(const OfflineItem& record) {
     return offline::isOfflineItemWatched(record);
 }
 
-QList<OfflineItem> watchedOn(const QList<OfflineItem>& records, const StorageLocation& location) {
+QList<OfflineItem> watchedOn(const QList<OfflineItem>& records, const StorageLocation& location,
+                             const QString& accountId) {
     QList<OfflineItem> watched;
     for (const OfflineItem& record : records)
-        if (record.status == OfflineStatus::completed && isWatched(record) && itemOnLocation(record, location))
+        if (record.status == OfflineStatus::completed && isWatched(record) && itemOnLocation(record, location) &&
+            offline::ownedBy(record, accountId))
             watched.append(record);
     std::stable_sort(watched.begin(), watched.end(),
                      [](const OfflineItem& a, const OfflineItem& b) { return finishedAt(a) < finishedAt(b); });

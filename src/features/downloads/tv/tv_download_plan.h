@@ -70,8 +70,10 @@ bool itemOnLocation(const OfflineItem& record, const StorageLocation& location);
 bool isNoSpacePause(const OfflineItem& record);
 // Watched to the end.
 bool isWatched(const OfflineItem& record);
-// The finished, watched records on the location, the oldest finished first.
-QList<OfflineItem> watchedOn(const QList<OfflineItem>& records, const StorageLocation& location);
+// The account's finished, watched records on the location, the oldest finished first: another account's
+// downloads are never given up for room.
+QList<OfflineItem> watchedOn(const QList<OfflineItem>& records, const StorageLocation& location,
+                             const QString& accountId);
 // What the queued and running records on the location still download, `exceptId`'s left out.
 qint64 pendingBytesOn(const QList<OfflineItem>& records, const StorageLocation& location,
                       const std::optional<QString>& exceptId = std::nullopt);

@@ -87,30 +87,17 @@ QCoro::Task<> showOnRouter(QPointer<router::Router> router, WinOfflinePlayerInpu
 
 }  // namespace
 
-WinDownloadsState::WinDownloadsState(QObject* parent) : QObject(parent), queueRows_(this), doneRows_(this) {}
+WinDownloadsState::WinDownloadsState(QObject* parent) : DownloadsPageState(parent), queueRows_(this), doneRows_(this) {}
 
 WinDownloadsState::~WinDownloadsState() = default;
 
-template <typename P, typename F>
-void WinDownloadsState::follow(const P& provider, F onChange) {
-    subscriptions_.push_back(scope_->listen(provider, std::move(onChange), true));
-}
-
-void WinDownloadsState::componentComplete() {
-    ProviderScope* scope = ProviderScope::ofQmlObject(this);
-    if (!scope) {
-        qWarning().noquote() << "downloads: trang Đã tải chưa được gắn với phạm vi provider";
-        return;
-    }
-    auto* router = qobject_cast<router::Router*>(router_);
-    attach(*scope, std::make_shared<QmlDownloadsView>(viewItem_, router, QStringLiteral("desktop")),
+void WinDownloadsState::attachToPage(ProviderScope& scope, router::Router* router) {
+    attach(scope, std::make_shared<QmlDownloadsView>(viewItem_, router, QStringLiteral("desktop")),
            [router = QPointer<router::Router>(router)](WinOfflinePlayerInputs inputs) { return showOnRouter(router, std::move(inputs)); });
 }
 
 void WinDownloadsState::attach(ProviderScope& scope, std::shared_ptr<DownloadsView> view, WinPlayerHost host) {
-    if (scope_) return;
-    scope_ = &scope;
-    view_ = std::move(view);
+    if (!begin(scope, std::move(view))) return;
     host_ = std::move(host);
     follow(downloadsUserProvider, [this](const std::optional<DownloadsUser>& user) { onUser(user); });
     follow(offline::winDownloadFolderProvider, [this](const AsyncValue<std::optional<QString>>& folder) {

@@ -13,15 +13,10 @@
 #include "data/downloads/downloads_bootstrap.h"
 #include "data/downloads/downloads_service.h"
 #include "features/downloads/download_rows_model.h"
-#include "features/downloads/downloads_view.h"
+#include "features/downloads/downloads_page_state.h"
 #include "features/downloads/windows/win_downloads_actions.h"
 #include "features/downloads/windows/win_offline_player_page.h"
 #include "toolkit/async/life_guard.h"
-#include "toolkit/scope/provider_scope.h"
-
-#include <QtCore/QPointer>
-#include <QtQml/QQmlParserStatus>
-#include <QtQuick/QQuickItem>
 
 #include <functional>
 #include <memory>
@@ -32,13 +27,9 @@ namespace tavirelo::downloads::win {
 // shown. The episode is released by the page once it took the inputs, else by this.
 using WinPlayerHost = std::function<QCoro::Task<>(WinOfflinePlayerInputs inputs)>;
 
-class WinDownloadsState : public QObject, public QQmlParserStatus {
+class WinDownloadsState : public DownloadsPageState {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // The item the questions are shown over, and the router it navigates with.
-    Q_PROPERTY(QQuickItem* view MEMBER viewItem_)
-    Q_PROPERTY(QObject* router MEMBER router_)
     // "loading", "error" (no list could be read yet) or "ready".
     Q_PROPERTY(QString status READ status NOTIFY changed)
     // "pause", "resume" or "" for none.
@@ -65,8 +56,6 @@ public:
 
     // Starts over this scope, view and player host instead of the page's (tests).
     void attach(ProviderScope& scope, std::shared_ptr<DownloadsView> view, WinPlayerHost host);
-    void classBegin() override {}
-    void componentComplete() override;
 
     QString status() const;
     QString bulkAction() const;
@@ -119,15 +108,9 @@ private:
     // Removes the record once the question is confirmed; a failure becomes an error notice.
     QCoro::Task<> removeIfConfirmed(QString id, DownloadsQuestion question, QString failure);
     QCoro::Task<> changeFolderFlow(QList<OfflineItem> records, std::optional<QString> saved);
-    template <typename P, typename F>
-    void follow(const P& provider, F onChange);
+    void attachToPage(ProviderScope& scope, router::Router* router) override;
 
-    ProviderScope* scope_ = nullptr;
-    std::shared_ptr<DownloadsView> view_;
     WinPlayerHost host_;
-    QPointer<QQuickItem> viewItem_;
-    QPointer<QObject> router_;
-    std::vector<ProviderSubscription> subscriptions_;
     ProviderSubscription bootstrap_;
     ProviderSubscription space_;
     std::optional<QString> spaceFolder_;
