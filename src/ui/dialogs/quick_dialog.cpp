@@ -35,6 +35,12 @@ public slots:
 
 }  // namespace
 
+QByteArray fileDialogQml(const char* fileMode) {
+    return QByteArrayLiteral("import QtQuick.Dialogs\nFileDialog {\n    signal done(string chosen)\n    fileMode: FileDialog.")
+           + fileMode
+           + QByteArrayLiteral("\n    onAccepted: done(selectedFile.toString())\n    onRejected: done(\"\")\n}\n");
+}
+
 QuickDialogHost::QuickDialogHost(QWindow* parent) : parent_(parent) {}
 
 QuickDialogHost::~QuickDialogHost() = default;

@@ -16,6 +16,10 @@ class QWindow;
 
 namespace tavirelo::ui {
 
+// The QML of a QtQuick.Dialogs FileDialog in `fileMode` ("OpenFile", "SaveFile") for QuickDialogHost::ask: it
+// reports once through `done`, with the chosen file's address or an empty text.
+QByteArray fileDialogQml(const char* fileMode);
+
 class QuickDialogHost {
 public:
     explicit QuickDialogHost(QWindow* parent);

@@ -14,17 +14,6 @@ namespace tavirelo::ui {
 
 namespace {
 
-// The dialog reports once through `done`: the chosen file's address, or an empty text.
-constexpr char kDialogQml[] = R"qml(
-import QtQuick.Dialogs
-FileDialog {
-    signal done(string chosen)
-    fileMode: FileDialog.SaveFile
-    onAccepted: done(selectedFile.toString())
-    onRejected: done("")
-}
-)qml";
-
 class QuickSaveDialog {
 public:
     explicit QuickSaveDialog(QWindow* parent) : host_(parent) {}
@@ -38,7 +27,7 @@ public:
             {u"selectedFile"_s, QUrl::fromLocalFile(QDir(folder).filePath(request.suggestedName))},
         };
         if (!folder.isEmpty()) properties.insert(u"currentFolder"_s, QUrl::fromLocalFile(folder));
-        QCoro::Task<std::optional<QString>> asked = host_.ask(kDialogQml, properties, u"Không mở được hộp thoại lưu tệp."_s);
+        QCoro::Task<std::optional<QString>> asked = host_.ask(fileDialogQml("SaveFile"), properties, u"Không mở được hộp thoại lưu tệp."_s);
         co_return co_await std::move(asked);
     }
 

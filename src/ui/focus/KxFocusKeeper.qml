@@ -24,7 +24,7 @@ FocusScope {
 
     Connections {
         target: root.Window.window
-        function onActiveFocusItemChanged() { Qt.callLater(root.check) }
+        function onActiveFocusItemChanged() { if (root) Qt.callLater(root.check) }
     }
 
     // On the scope's timers: a test's virtual clock drives it.

@@ -3,7 +3,8 @@ import Tavirelo
 import QtQuick.Templates as T
 
 // Makes its content focusable and activatable by keyboard, remote and pointer: Enter, numpad Enter,
-// Select and Space (a held key repeats) or a tap run `action`. While focused it shows the gold ring and
+// Select and Space (a held key repeats; not Space where `spaceActivates` is off, as in a text entry whose
+// plugged-in keyboard must not press keys with it) or a tap run `action`. While focused it shows the gold ring and
 // grows to focusScale. Without an action it still takes focus and shows the ring but is not a button.
 // Content that depends on focus binds to `focused`.
 T.Control {
@@ -17,6 +18,7 @@ T.Control {
     property real ringGap: 3
     property string semanticLabel
     property bool showRing: true
+    property bool spaceActivates: true
     // Follows focus however it arrived, not only focus from the keyboard.
     readonly property bool focused: activeFocus
 
@@ -37,7 +39,7 @@ T.Control {
     Component.onCompleted: if (autofocus) forceActiveFocus()
 
     Keys.onPressed: event => {
-        if (root.action && KxFocus.isActivationKey(event.key, event.modifiers)) {
+        if (root.action && KxFocus.isActivationKey(event.key, event.modifiers) && (root.spaceActivates || event.key !== Qt.Key_Space)) {
             root.activate()
             event.accepted = true
         }

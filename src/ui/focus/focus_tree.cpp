@@ -102,6 +102,11 @@ bool KxFocus::stepFocusWithin(QQuickItem* scope, bool forward) const {
     return true;
 }
 
+bool KxFocus::focusIsWithin(QQuickItem* scope) const {
+    QQuickItem* focused = scope && scope->window() ? scope->window()->activeFocusItem() : nullptr;
+    return focused && (focused == scope || scope->isAncestorOf(focused));
+}
+
 bool KxFocus::isActivationKey(int key, int modifiers) const {
     // Numpad Enter arrives with the keypad flag, which is not a modifier the user holds.
     if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return false;

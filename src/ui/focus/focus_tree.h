@@ -41,6 +41,8 @@ public:
     // that item is scope or inside it, so that arrow keys walk a view without leaving it. Returns whether
     // focus moved.
     Q_INVOKABLE bool stepFocusWithin(QQuickItem* scope, bool forward) const;
+    // Whether the window's focus item is scope or inside it (false without focus).
+    Q_INVOKABLE bool focusIsWithin(QQuickItem* scope) const;
     // Enter, numpad Enter, Select and Space, each without other modifiers: the keys that activate a
     // focused button or item.
     Q_INVOKABLE bool isActivationKey(int key, int modifiers) const;

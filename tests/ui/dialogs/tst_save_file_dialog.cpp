@@ -1,6 +1,7 @@
 // The save question over a window, with Qt Quick's own file dialog where the platform has none: the name
 // offered, closed without a place (no path) and accepted (the chosen path).
 
+#include "shown_file_dialog.h"
 #include "task_wait.h"
 #include "ui/dialogs/save_file_dialog.h"
 
@@ -12,17 +13,6 @@ using namespace tavirelo;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The file dialog shown in the window (the dialog object behind its popup), if any.
-QObject* shownDialog(QQuickItem* item) {
-    for (QQuickItem* child : item->childItems()) {
-        if (child->isVisible() && child->parent() &&
-            QString::fromLatin1(child->parent()->metaObject()->className()).startsWith(u"FileDialog"_s))
-            return child->parent();
-        if (QObject* found = shownDialog(child)) return found;
-    }
-    return nullptr;
-}
 
 struct Stand {
     QQuickWindow window;
@@ -51,8 +41,8 @@ private slots:
         Stand stand;
         QVERIFY(QTest::qWaitForWindowExposed(&stand.window));
         stand.asking = stand.ask();
-        QTRY_VERIFY(shownDialog(stand.window.contentItem()));
-        QObject* dialog = shownDialog(stand.window.contentItem());
+        QTRY_VERIFY(test::shownFileDialog(stand.window.contentItem()));
+        QObject* dialog = test::shownFileDialog(stand.window.contentItem());
         auto* name = dialog->findChild<QObject*>(u"fileNameTextField"_s);
         QVERIFY(name);
         QCOMPARE(name->property("text").toString(), u"tavirelo-qr-TVR1.png"_s);
@@ -65,8 +55,8 @@ private slots:
         Stand stand;
         QVERIFY(QTest::qWaitForWindowExposed(&stand.window));
         stand.asking = stand.ask();
-        QTRY_VERIFY(shownDialog(stand.window.contentItem()));
-        QVERIFY(QMetaObject::invokeMethod(shownDialog(stand.window.contentItem()), "accept"));
+        QTRY_VERIFY(test::shownFileDialog(stand.window.contentItem()));
+        QVERIFY(QMetaObject::invokeMethod(test::shownFileDialog(stand.window.contentItem()), "accept"));
         QTRY_VERIFY(stand.answer.has_value());
         QVERIFY(stand.answer->has_value());
         QVERIFY2(stand.answer->value().endsWith(u"tavirelo-qr-TVR1.png"_s), qPrintable(stand.answer->value()));

@@ -181,24 +181,34 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("typed");  // empty: nothing
-        QTest::newRow("capital kept") << int(QEvent::KeyPress) << u"K"_s << int(Qt::ShiftModifier) << u"K"_s;
-        QTest::newRow("digit") << int(QEvent::KeyPress) << u"7"_s << 0 << u"7"_s;
-        QTest::newRow("at sign") << int(QEvent::KeyPress) << u"@"_s << int(Qt::ShiftModifier) << u"@"_s;
-        QTest::newRow("keypad dot") << int(QEvent::KeyPress) << u"."_s << int(Qt::KeypadModifier) << u"."_s;
-        QTest::newRow("exclamation") << int(QEvent::KeyPress) << u"!"_s << int(Qt::ShiftModifier) << QString();
-        QTest::newRow("accented") << int(QEvent::KeyPress) << u"ă"_s << 0 << QString();
-        QTest::newRow("blank") << int(QEvent::KeyPress) << u" "_s << 0 << QString();
-        QTest::newRow("ctrl+a") << int(QEvent::KeyPress) << u"a"_s << int(Qt::ControlModifier) << QString();
-        QTest::newRow("alt+a") << int(QEvent::KeyPress) << u"a"_s << int(Qt::AltModifier) << QString();
-        QTest::newRow("meta+a") << int(QEvent::KeyPress) << u"a"_s << int(Qt::MetaModifier) << QString();
-        QTest::newRow("release") << int(QEvent::KeyRelease) << u"a"_s << 0 << QString();
+        QTest::addColumn<bool>("secret");
+        QTest::newRow("capital kept") << int(QEvent::KeyPress) << u"K"_s << int(Qt::ShiftModifier) << u"K"_s << false;
+        QTest::newRow("digit") << int(QEvent::KeyPress) << u"7"_s << 0 << u"7"_s << false;
+        QTest::newRow("at sign") << int(QEvent::KeyPress) << u"@"_s << int(Qt::ShiftModifier) << u"@"_s << false;
+        QTest::newRow("keypad dot") << int(QEvent::KeyPress) << u"."_s << int(Qt::KeypadModifier) << u"."_s << false;
+        QTest::newRow("exclamation") << int(QEvent::KeyPress) << u"!"_s << int(Qt::ShiftModifier) << QString() << false;
+        QTest::newRow("accented") << int(QEvent::KeyPress) << u"ă"_s << 0 << QString() << false;
+        QTest::newRow("blank") << int(QEvent::KeyPress) << u" "_s << 0 << QString() << false;
+        QTest::newRow("ctrl+a") << int(QEvent::KeyPress) << u"a"_s << int(Qt::ControlModifier) << QString() << false;
+        QTest::newRow("alt+a") << int(QEvent::KeyPress) << u"a"_s << int(Qt::AltModifier) << QString() << false;
+        QTest::newRow("meta+a") << int(QEvent::KeyPress) << u"a"_s << int(Qt::MetaModifier) << QString() << false;
+        QTest::newRow("release") << int(QEvent::KeyRelease) << u"a"_s << 0 << QString() << false;
+        // A secret takes "!" to "~": the space, accents and shortcuts stay out.
+        QTest::newRow("secret exclamation") << int(QEvent::KeyPress) << u"!"_s << int(Qt::ShiftModifier) << u"!"_s << true;
+        QTest::newRow("secret tilde") << int(QEvent::KeyPress) << u"~"_s << int(Qt::ShiftModifier) << u"~"_s << true;
+        QTest::newRow("secret backslash") << int(QEvent::KeyPress) << u"\\"_s << 0 << u"\\"_s << true;
+        QTest::newRow("secret blank") << int(QEvent::KeyPress) << u" "_s << 0 << QString() << true;
+        QTest::newRow("secret delete") << int(QEvent::KeyPress) << QString(QChar(0x7f)) << 0 << QString() << true;
+        QTest::newRow("secret accented") << int(QEvent::KeyPress) << u"ă"_s << 0 << QString() << true;
+        QTest::newRow("secret ctrl+a") << int(QEvent::KeyPress) << u"a"_s << int(Qt::ControlModifier) << QString() << true;
     }
     void hardwareKeysTypeOnlyNameCharacters() {
         QFETCH(int, type);
         QFETCH(QString, text);
         QFETCH(int, modifiers);
         QFETCH(QString, typed);
-        const std::optional<QChar> got = ui::tvHardwareChar(QEvent::Type(type), text, Qt::KeyboardModifiers(modifiers));
+        QFETCH(bool, secret);
+        const std::optional<QChar> got = ui::tvHardwareChar(QEvent::Type(type), text, Qt::KeyboardModifiers(modifiers), secret);
         QCOMPARE(got ? QString(*got) : QString(), typed);
     }
 
