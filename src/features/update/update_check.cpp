@@ -20,6 +20,7 @@ QString InstalledVersion::label() const {
 std::optional<QString> releaseDownloadProblem(const ReleaseInfo& release) { return release.downloadProblem(); }
 
 QCoro::Task<UpdateStatus> UpdateChecker::check(qint64 installedBuild, ReleasePlatform platform, bool ignoreSkip) {
+    const AliveToken alive = life_.alive();
     ReleaseInfo release;
     try {
         release = co_await releases_->latest(platform, installedBuild);
@@ -39,6 +40,7 @@ QCoro::Task<UpdateStatus> UpdateChecker::check(qint64 installedBuild, ReleasePla
         co_return UpdateCheckFailed{std::make_exception_ptr(UpdateInfoInvalid(*problem))};
     if (mandatory) co_return UpdateMandatory{release};
     if (!ignoreSkip) {
+        if (!alive) co_return UpdateCheckFailed{std::make_exception_ptr(Exception(QStringLiteral("Đã dừng kiểm tra cập nhật.")))};
         std::optional<qint64> skipped;
         try {
             skipped = co_await skippedBuild();

@@ -10,6 +10,7 @@
 #include "core/layout/app_layout.h"
 #include "data/releases/release_info.h"
 #include "toolkit/async/errors.h"
+#include "toolkit/async/life_guard.h"
 #include "toolkit/scope/future_provider.h"
 #include "toolkit/scope/provider.h"
 
@@ -83,6 +84,8 @@ public:
 private:
     ReleaseRepository* releases_;
     db::AppDatabase* database_;
+    // A check outlives its checker when the provider is rebuilt while the service answers.
+    LifeGuard life_;
 };
 
 // The release platform of this device: from the device kind and, on the desktop, the host system.

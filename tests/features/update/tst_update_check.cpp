@@ -107,6 +107,15 @@ private slots:
         }
     }
 
+    // The checker and its database go (a rebuilt provider) while the service answers: the check ends as a
+    // failed one and never reads the skipped build from a database that is gone.
+    void aCheckOutlivesItsChecker() {
+        QCoro::Task<UpdateStatus> checking = checker_->check(55, ReleasePlatform::windows);
+        checker_.reset();
+        database_.reset();
+        QCOMPARE(kindOf(waitForTask(std::move(checking))), QStringLiteral("failed"));
+    }
+
     // Releases as the service may word them.
     void answers_data() {
         QTest::addColumn<QJsonObject>("answer");
