@@ -66,7 +66,7 @@ StandInService::StandInService(const Options& options)
     profile_.registerRoutes(api_);
     tv_.registerRoutes(api_, admin_);
     bankOrders_.registerRoutes(api_, admin_);
-    vipPayments_.registerRoutes(api_);
+    vipPayments_.registerRoutes(api_, admin_);
     shop_.registerRoutes(api_, admin_);
     donations_.registerRoutes(api_);
     releases_.registerRoutes(api_, admin_);

@@ -37,11 +37,17 @@ QJsonObject historyEntry(const BankOrder& order) {
 
 VipPayments::VipPayments(Accounts& accounts, BankOrders& orders) : accounts_(accounts), orders_(orders) {
     const QJsonObject fixture = loadFixture(QStringLiteral("vip_payments.json")).object();
-    plans_ = fixture.value(QStringLiteral("plans")).toArray();
+    fixturePlans_ = fixture.value(QStringLiteral("plans")).toArray();
+    plans_ = fixturePlans_;
     pastOrders_ = fixture.value(QStringLiteral("pastOrders")).toObject();
 }
 
-void VipPayments::registerRoutes(Router& api) {
+void VipPayments::registerRoutes(Router& api, Router& admin) {
+    admin.post(QStringLiteral("/__admin/vip"), [this](const HttpRequest& request) {
+        const QJsonValue plans = request.jsonBody().value(QStringLiteral("plans"));
+        plans_ = plans.isArray() ? plans.toArray() : fixturePlans_;
+        return HttpResponse::json({{QStringLiteral("ok"), true}});
+    });
     const auto route = [this](auto method) {
         return signedIn(accounts_, [this, method](const HttpRequest& request, const Accounts::Caller& caller) {
             return (this->*method)(request, caller);

@@ -10,6 +10,7 @@
 #include "core/realtime/system_notifications.h"
 #include "core/storage/secure_store_provider.h"
 #include "data/session/session_controller.h"
+#include "features/movie/title_download_handler.h"
 #include "features/player/apple/router_player_navigator.h"
 #include "ui/dialogs/folder_dialog.h"
 #include "features/settings/settings_services.h"
@@ -67,6 +68,9 @@ std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, devi
         realtime::systemNotifyRouterProvider.overrideWith([](Ref& ref) { return ref.watch(routerProvider); }),
         player::rootNavigatorGetterProvider.overrideWith(
             [](Ref& ref) { return player::routerNavigatorGetter(ref.watch(routerProvider)); }),
+        movieDownloadHandlerProvider.overrideWith([](Ref& ref) -> std::unique_ptr<MovieDownloadHandler> {
+            return std::make_unique<movie::TitleDownloadHandler>(ref.watch(routerProvider));
+        }),
     };
 }
 

@@ -4,7 +4,7 @@ import QtQuick.Templates as T
 import Tavirelo
 
 // The external-player sheet as a modal bottom sheet over the window (scrim 0xB8050806); it destroys itself
-// once closed. Opened by showExternalPlayerSheet of ExternalPlayerSheets.
+// once closed. Opened by showExternalPlayerSheet of DownloadsDialogs.
 Drawer {
     id: drawer
 

@@ -3,7 +3,7 @@
 // not used, on the watch page.
 
 #include "../watch_screen_stand.h"
-#include "app/routes.h"
+#include "toolkit/router/routes.h"
 #include "data/catalog/catalog_providers.h"
 #include "features/player/shared_player/shared_player_controller.h"
 #include "features/player/shared_player/shared_player_providers.h"

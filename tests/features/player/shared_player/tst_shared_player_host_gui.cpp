@@ -3,7 +3,7 @@
 // title page's player into the mini window.
 
 #include "../watch_screen_stand.h"
-#include "app/routes.h"
+#include "toolkit/router/routes.h"
 #include "core/player/mpv_player_engine.h"
 #include "core/player/variant_choice_store.h"
 #include "dark_pixels.h"

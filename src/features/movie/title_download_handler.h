@@ -1,0 +1,29 @@
+#pragma once
+
+// The app's download handler: the account's gate first (signed out to sign-in, no VIP to the VIP invite),
+// then the road of the context's layout. Desktop: one episode opens the external-player sheet, several are
+// saved as plain MKV files one after another. Phone: a lone HLS-only episode opens the sheet, anything else
+// goes through the confirm sheet into the offline engine. TV: the TV confirm dialog for the first episode.
+
+#include "features/movie/movie_download_handler.h"
+#include "toolkit/router/router.h"
+
+#include <QtCore/QPointer>
+
+namespace tavirelo::movie {
+
+// "Đang tải 3 tập về dạng .mkv, lần lượt từng tập".
+QString plainBatchMessage(qsizetype count);
+
+class TitleDownloadHandler final : public MovieDownloadHandler {
+public:
+    // Sign-in, the VIP page and the TV dialog's pages are pushed on `router`.
+    explicit TitleDownloadHandler(router::Router* router) : router_(router) {}
+
+    QCoro::Task<> onDownloadEpisodes(QQuickItem* context, MovieDetail detail, QList<Episode> episodes) override;
+
+private:
+    QPointer<router::Router> router_;
+};
+
+}  // namespace tavirelo::movie
