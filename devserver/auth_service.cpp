@@ -12,6 +12,7 @@ namespace {
 constexpr int kMinPasswordLength = 8;
 constexpr int kAnswerAttempts = 5;
 constexpr int kAnswerLockSec = 15 * 60;
+constexpr int kDeletionGraceDays = 30;
 constexpr int kMaxListedDevices = 12;
 const QString kDeviceTypes[] = {QStringLiteral("phone"), QStringLiteral("tv"), QStringLiteral("desktop")};
 
@@ -143,6 +144,8 @@ void AuthService::registerRoutes(Router& api, Router& admin) {
     });
     route("POST", QStringLiteral("/auth/forgot/question"), [this](const HttpRequest& request) { return forgotQuestion(request); });
     route("POST", QStringLiteral("/auth/forgot/reset"), [this](const HttpRequest& request) { return forgotReset(request); });
+    signedInRoute("POST", QStringLiteral("/me/delete-request"),
+                  [this](const HttpRequest& request, const Accounts::Caller& caller) { return requestDeletion(request, caller); });
     route("DELETE", QStringLiteral("/me/delete-request"), [this](const HttpRequest& request) { return cancelDeletion(request); });
 
     admin.post(QStringLiteral("/__admin/auth/accounts"), [this](const HttpRequest& request) { return addAccount(request); });
@@ -444,6 +447,19 @@ HttpResponse AuthService::forgotReset(const HttpRequest& request) {
     return ok();
 }
 
+HttpResponse AuthService::requestDeletion(const HttpRequest& request, const Accounts::Caller& caller) {
+    Account* own = account(caller.user->id());
+    if (!own || !own->password.matches(text(request.jsonBody(), "password")))
+        return apiError(400, QStringLiteral("WRONG_PASSWORD"), QStringLiteral("Mật khẩu không đúng."));
+    const bool alreadyPending = own->deletionScheduledAt.isValid();
+    if (!alreadyPending)
+        own->deletionScheduledAt = QDateTime::currentDateTimeUtc().addDays(kDeletionGraceDays);
+    signOutDevices(own->userId, caller.session->id);
+    return HttpResponse::json({{QStringLiteral("scheduledAt"), isoTime(own->deletionScheduledAt)},
+                               {QStringLiteral("graceDays"), kDeletionGraceDays},
+                               {QStringLiteral("alreadyPending"), alreadyPending}});
+}
+
 HttpResponse AuthService::cancelDeletion(const HttpRequest& request) {
     const QJsonObject body = request.jsonBody();
     Account* found = accountByLogin(text(body, "email"));
@@ -467,8 +483,8 @@ HttpResponse AuthService::addAccount(const HttpRequest& request) {
     accounts_.addUser({{QStringLiteral("id"), userId},
                        {QStringLiteral("name"), body.value(QStringLiteral("name")).toString(QStringLiteral("Người xem thử"))},
                        {QStringLiteral("email"), email},
-                       {QStringLiteral("tuvi"), 0},
-                       {QStringLiteral("linhthach"), 0},
+                       {QStringLiteral("tuvi"), body.value(QStringLiteral("tuvi")).toInteger(0)},
+                       {QStringLiteral("linhthach"), body.value(QStringLiteral("linhthach")).toInteger(0)},
                        {QStringLiteral("locked"), body.value(QStringLiteral("locked")).toBool()},
                        {QStringLiteral("mustChangePassword"), body.value(QStringLiteral("mustChangePassword")).toBool()},
                        {QStringLiteral("needsSecurityQuestion"),

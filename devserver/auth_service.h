@@ -1,6 +1,6 @@
 // The sign-in service: passwords (kept as salted PBKDF2 hashes, auth_passwords), one signed-in device per
 // kind (phone, tv, desktop) with the device list and its removal, password change and reset by security
-// question, the deletion request's cancel, and the refusals a test asks for.
+// question, the deletion request and its cancel, and the refusals a test asks for.
 //
 // Accounts: the fixture users with the credentials of fixtures/auth_accounts.json, users registered during
 // the run, and accounts made by the admin call POST /__admin/auth/accounts {"email", "password", "name",
@@ -15,6 +15,11 @@
 // 400 INVALID_NAME; another's or an unknown id 404 NOT_FOUND) and answers {"device"}. POST
 // /__admin/auth/device-rename {"answer": "405" | "404" | "ok"} makes it answer as a server without the call
 // (405 Method Not Allowed, or a bare 404 Not Found, both without a JSON body) until set back to "ok".
+//
+// POST /me/delete-request {"password"} (signed in) schedules the caller's deletion 30 days ahead and signs
+// the other devices out; a wrong password is 400 WRONG_PASSWORD. It answers {"scheduledAt", "graceDays",
+// "alreadyPending"} (a second request keeps the first day). While it is pending a sign-in is refused with
+// ACCOUNT_DELETION_PENDING, and DELETE /me/delete-request {"email", "password"} (no token) cancels it.
 #pragma once
 
 #include "accounts.h"
@@ -79,6 +84,7 @@ private:
     HttpResponse setSecurityQuestion(const HttpRequest& request, const Accounts::Caller& caller);
     HttpResponse forgotQuestion(const HttpRequest& request);
     HttpResponse forgotReset(const HttpRequest& request);
+    HttpResponse requestDeletion(const HttpRequest& request, const Accounts::Caller& caller);
     HttpResponse cancelDeletion(const HttpRequest& request);
     HttpResponse addAccount(const HttpRequest& request);
     HttpResponse addRefusal(const HttpRequest& request);

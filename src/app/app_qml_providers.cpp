@@ -4,6 +4,8 @@
 #include "core/network/api_exception.h"
 #include "data/auth/auth_providers.h"
 #include "features/account/account_qml.h"
+#include "features/account/profile/profile_qml.h"
+#include "features/account/tv/tv_account.h"
 #include "features/announcement/announcement_state.h"
 #include "features/shop/donate_qml.h"
 #include "features/auth/sign_out_notice.h"
@@ -67,6 +69,8 @@ void registerAppQmlProviders() {
         return QString();
     });
     account::registerAccountQmlProviders();
+    account::profile::registerProfileQmlProviders();
+    account::registerTvAccountQmlProviders();
     shop::registerShopQmlProviders();
     donate::registerDonateQmlProviders();
 }

@@ -5,6 +5,7 @@
 // lives, and rebuilt only when the client or the database is replaced.
 
 #include "core/network/api_providers.h"
+#include "data/account/account_deletion_api.h"
 #include "data/account/me_repository.h"
 #include "data/account/tv_repository.h"
 #include "data/account/vip_reminder_store.h"
@@ -39,6 +40,8 @@ Provider<Repository*> apiRepositoryProvider(const char* name) {
 inline const auto notificationRepositoryProvider =
     detail::apiRepositoryProvider<NotificationRepository>("notificationRepositoryProvider");
 inline const auto commentRepositoryProvider = detail::apiRepositoryProvider<CommentRepository>("commentRepositoryProvider");
+inline const auto accountDeletionApiProvider =
+    detail::apiRepositoryProvider<AccountDeletionApi>("accountDeletionApiProvider");
 inline const auto meRepositoryProvider = detail::apiRepositoryProvider<MeRepository>("meRepositoryProvider");
 inline const auto tvRepositoryProvider = detail::apiRepositoryProvider<TvRepository>("tvRepositoryProvider");
 inline const auto favoriteRepositoryProvider = detail::apiRepositoryProvider<FavoriteRepository>("favoriteRepositoryProvider");

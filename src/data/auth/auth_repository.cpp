@@ -177,12 +177,6 @@ QCoro::Task<SecurityQuestionInfo> AuthRepository::securityQuestion() {
     co_return SecurityQuestionInfo::fromJson(co_await api_->get(QStringLiteral("/auth/security-question")));
 }
 
-QCoro::Task<> AuthRepository::cancelDeletion(QString login, QString password) {
-    const QJsonObject body{{QStringLiteral("email"), login.trimmed()}, {QStringLiteral("password"), password}};
-    QCoro::Task<QJsonObject> request = api_->del(QStringLiteral("/me/delete-request"), body, ApiAuth::none);
-    co_await std::move(request);
-}
-
 QCoro::Task<> AuthRepository::setSecurityQuestion(QString currentPassword, QString question, QString answer) {
     const QJsonObject body{{QStringLiteral("currentPassword"), currentPassword},
                            {QStringLiteral("question"), question.trimmed()},

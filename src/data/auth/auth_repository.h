@@ -61,9 +61,6 @@ public:
     QCoro::Task<ForgotQuestion> forgotQuestion(QString email);
     // ANSWER_LOCKED fails with AnswerLockedException; a reset ends the local session of whoever was signed in.
     QCoro::Task<> forgotReset(QString email, QString answer, QString newPassword);
-    // Withdraws the account's pending deletion; signed out, so it proves the account with the sign-in name
-    // (sent trimmed) and the password instead of a token.
-    QCoro::Task<> cancelDeletion(QString login, QString password);
 
     static const QStringList& fallbackQuestions();
 

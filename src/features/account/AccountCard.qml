@@ -31,14 +31,10 @@ Rectangle {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Column {
+        AccountStack {
             id: body
             width: parent.width
             spacing: root.style.gap
-            onChildrenChanged: {
-                for (let i = 0; i < children.length; ++i)
-                    children[i].width = Qt.binding(() => body.width)
-            }
         }
     }
 }

@@ -12,6 +12,7 @@ Item {
     implicitHeight: 40
 
     Watch { id: routerWatch; provider: "routerProvider" }
+    AccountNav { id: nav }
 
     KxIconButton {
         id: back
@@ -21,14 +22,7 @@ Item {
         size: 40
         iconSize: 20
         color: KxTheme.textPrimary
-        action: () => {
-            if (!root.router)
-                return
-            if (root.router.canPop)
-                root.router.pop()
-            else
-                root.router.go("/tai-khoan")
-        }
+        action: () => nav.back(root.router)
     }
     KxText {
         anchors { left: back.right; leftMargin: 8; right: parent.right; verticalCenter: parent.verticalCenter }

@@ -1,7 +1,7 @@
 import QtQuick
 import Tavirelo
 
-// The account pages' ways out: opening a link, the sign-out question, signing out another device, the
+// The account pages' ways out: opening a link, the sub-pages' back, the sign-out question, signing out another device, the
 // tool links and the licence page. Each view that needs them holds one.
 //
 //     AccountNav { id: nav }
@@ -15,6 +15,16 @@ QtObject {
             router.go(location)
         else
             router.push(location, null)
+    }
+
+    // The sub-pages' back: pops when a page lies beneath, else goes to the account page.
+    function back(router) {
+        if (!router)
+            return
+        if (router.canPop)
+            router.pop()
+        else
+            router.go("/tai-khoan")
     }
 
     function logout(context) {

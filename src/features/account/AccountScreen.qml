@@ -2,7 +2,7 @@ import QtQuick
 import Tavirelo
 
 // The account page ("/tai-khoan"): a spinner while no one is signed in (the sign-in redirect then leaves the
-// page), else the phone or desktop layout. Each time the page is made it reads the VIP state again once.
+// page), else the phone, desktop or TV layout. Each time the page is made it reads the VIP state again once.
 Rectangle {
     id: root
 
@@ -37,6 +37,7 @@ Rectangle {
         sourceComponent: LayoutSwitch {
             phone: AccountPhoneView { session: sessionWatch.value }
             desktop: AccountDesktopView { session: sessionWatch.value; initialTab: "history" }
+            tv: TvAccountView {}
         }
     }
 }

@@ -14,60 +14,34 @@ AccountCard {
     property string nextText
     property string confirmText
     property bool busy: false
-    property var fieldErrors: ({})
-    property string generalError
-    property bool signInAgain: false
-    property string successMessage
     property var life: ({ alive: true })
 
     title: "Đổi mật khẩu"
 
     Component.onDestruction: life.alive = false
 
-    function errorOf(key) {
-        return fieldErrors[key] || ""
-    }
-
-    // Editing a field with a message, or while the result shows, drops that message and the result.
-    function clearFieldError(key) {
-        if (errorOf(key) === "" && successMessage === "")
-            return
-        const next = Object.assign({}, fieldErrors)
-        delete next[key]
-        fieldErrors = next
-        successMessage = ""
-    }
-
-    function show(errors) {
-        fieldErrors = errors.fields
-        generalError = errors.general
-        signInAgain = errors.signInAgain
-    }
+    AccountFormErrors { id: errors }
 
     function submit() {
         if (busy)
             return
         forceActiveFocus()
-        const errors = ChangePassword.validate(currentText, nextText, confirmText, confirmation)
-        if (Object.keys(errors.fields).length > 0) {
-            show(errors)
-            successMessage = ""
+        const found = ChangePassword.validate(currentText, nextText, confirmText, confirmation)
+        errors.show(found)
+        if (errors.hasFieldErrors(found))
             return
-        }
         busy = true
-        show(errors)
-        successMessage = ""
         const life = root.life
         ChangePassword.submit(root, currentText, nextText).then(result => {
             if (!life.alive)
                 return
             busy = false
-            show(result.errors)
+            errors.show(result.errors)
             if (result.message !== "") {
                 currentText = ""
                 nextText = ""
                 confirmText = ""
-                successMessage = result.message
+                errors.success = result.message
             }
         })
     }
@@ -78,67 +52,63 @@ AccountCard {
 
     AccountField {
         objectName: "chpw-current"
+        style: root.style
+        enabled: !root.busy
         label: "Mật khẩu hiện tại"
+        password: true
         text: root.currentText
-        error: root.errorOf("current")
-        onChanged: value => { root.currentText = value; root.clearFieldError("current") }
+        error: errors.errorOf("current")
+        onChanged: value => { root.currentText = value; errors.clearField("current") }
         onSubmitted: nextField.focusInput()
     }
     AccountField {
         id: nextField
         objectName: "chpw-next"
+        style: root.style
+        enabled: !root.busy
         label: "Mật khẩu mới"
         hint: "Ít nhất 8 ký tự"
+        password: true
         enterKeyType: root.confirmation ? Qt.EnterKeyNext : Qt.EnterKeyDone
         text: root.nextText
-        error: root.errorOf("next")
-        onChanged: value => { root.nextText = value; root.clearFieldError("next") }
+        error: errors.errorOf("next")
+        onChanged: value => { root.nextText = value; errors.clearField("next") }
         onSubmitted: if (root.confirmation) confirmField.focusInput(); else root.submit()
     }
     AccountField {
         id: confirmField
         objectName: "chpw-confirm"
+        style: root.style
+        enabled: !root.busy
         visible: root.confirmation
         label: "Nhập lại"
+        password: true
         enterKeyType: Qt.EnterKeyDone
         text: root.confirmText
-        error: root.errorOf("confirm")
-        onChanged: value => { root.confirmText = value; root.clearFieldError("confirm") }
+        error: errors.errorOf("confirm")
+        onChanged: value => { root.confirmText = value; errors.clearField("confirm") }
         onSubmitted: root.submit()
     }
-    KxText {
+    AccountNote {
         visible: root.confirmation
         text: "Đổi xong, các thiết bị khác bị đăng xuất."
-        wrapMode: Text.Wrap
-        textStyle: KxTextStyle { size: 12; lineHeight: 1.5; color: KxTheme.textMuted }
     }
     AccountNotice {
-        visible: root.successMessage !== ""
+        visible: errors.success !== ""
         ok: true
-        text: root.successMessage
+        text: errors.success
     }
     AccountNotice {
-        visible: root.generalError !== ""
-        text: root.generalError
-        action: root.signInAgain ? signInAgainButton : null
+        visible: errors.general !== ""
+        text: errors.general
+        action: errors.signInAgain ? signInAgainButton : null
     }
-    Item {
-        implicitHeight: submitButton.height
-
-        KxButtonBase {
-            id: submitButton
-            objectName: "chpw-submit"
-            anchors.right: root.style.desktop ? parent.right : undefined
-            width: root.style.desktop ? implicitWidth : parent.width
-            label: "Đổi mật khẩu"
-            size: KxButtonSize.medium
-            colors: root.style.desktop ? KxButtonColors.primary : KxButtonColors.secondary("high")
-            weight: root.style.desktop ? Font.Bold : Font.DemiBold
-            radius: root.style.desktop ? 11 : 12
-            fullWidth: !root.style.desktop
-            loading: root.busy
-            action: root.busy ? null : () => root.submit()
-        }
+    AccountSubmitButton {
+        style: root.style
+        buttonName: "chpw-submit"
+        label: "Đổi mật khẩu"
+        busy: root.busy
+        action: () => root.submit()
     }
 
     Component {
@@ -149,45 +119,6 @@ AccountCard {
             fontSize: 13
             buttonHeight: 36
             action: () => root.logout()
-        }
-    }
-
-    // A labelled password field in the form's style.
-    component AccountField: Column {
-        id: field
-        property string label
-        property string hint
-        property alias text: input.text
-        property alias error: input.error
-        property alias enterKeyType: input.enterKeyType
-
-        signal changed(string value)
-        signal submitted()
-
-        function focusInput() {
-            input.input.forceActiveFocus()
-        }
-
-        spacing: 6
-
-        KxText {
-            text: field.label
-            textStyle: KxTextStyle { weight: root.style.labelWeight; size: root.style.labelSize; color: KxTheme.textMuted }
-            Accessible.ignored: true
-        }
-        KxTextField {
-            id: input
-            objectName: field.objectName + "-input"
-            width: field.width
-            enabled: !root.busy
-            hint: field.hint
-            semanticLabel: field.label
-            password: true
-            enterKeyType: Qt.EnterKeyNext
-            minimumHeight: root.style.fieldHeight
-            radius: root.style.fieldRadius
-            onChanged: value => field.changed(value)
-            onSubmitted: field.submitted()
         }
     }
 }

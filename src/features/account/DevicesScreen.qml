@@ -2,7 +2,7 @@ import QtQuick
 import Tavirelo
 
 // The devices page ("/thiet-bi"): on desktop in the account sub-page frame, on phone under a top bar with
-// pull to refresh.
+// pull to refresh, on the TV layout the remote's view.
 Rectangle {
     id: root
 
@@ -13,6 +13,7 @@ Rectangle {
     color: KxTheme.background
 
     Watch { id: routerWatch; provider: "routerProvider" }
+    AccountNav { id: nav }
 
     LayoutSwitch {
         anchors.fill: parent
@@ -21,14 +22,7 @@ Rectangle {
                 id: topBar
                 width: parent.width
                 title: "Thiết bị"
-                backAction: () => {
-                    if (!root.router)
-                        return
-                    if (root.router.canPop)
-                        root.router.pop()
-                    else
-                        root.router.go("/tai-khoan")
-                }
+                backAction: () => nav.back(root.router)
             }
             Flickable {
                 id: list
@@ -49,6 +43,7 @@ Rectangle {
                 }
             }
         }
+        tv: TvDevicesView {}
         desktop: AccountDesktopPage {
             title: "Thiết bị"
 

@@ -8,12 +8,25 @@ import QtQml
 //         .then(text => { if (text !== null) ... })
 //
 // It opens the on-screen keyboard of the remote over the window of `context` and completes with the entered
-// text when the user confirms, or null when the user leaves with Back. Options: confirmLabel ("Lưu"),
-// inserts (keys that add their text) and secret (false: hides the input).
+// text when the user confirms, or null when the user cancels or leaves with Back. Options: confirmLabel
+// ("Lưu"), suggestions (chips that replace the text), inserts (keys that add their text) and secret (hides
+// the text). Lengths count Unicode code points.
 QtObject {
+    // The Unicode code points of the text (this engine's Array.from walks UTF-16 units).
+    function codePoints(text) {
+        return text.match(/[\uD800-\uDBFF][\uDC00-\uDFFF]|[^]/g) || []
+    }
+
     // One "•" per character (Unicode code point) of the text.
     function masked(text) {
-        return "•".repeat(text.length - (text.match(/[\uD800-\uDBFF]/g) || []).length)
+        return "•".repeat(codePoints(text).length)
+    }
+
+    // How a screen reader names a key.
+    function keySemantic(label) {
+        const names = { ".": "dấu chấm", ",": "dấu phẩy", "-": "gạch ngang", "_": "gạch dưới", "@": "a còng",
+                        "/": "gạch chéo", "\\": "gạch chéo ngược" }
+        return names[label] ?? label
     }
 
     function show(context, text, maximumLength, title, options) {
@@ -27,6 +40,7 @@ QtObject {
             maximumLength: maximumLength,
             title: title,
             confirmLabel: settings.confirmLabel ?? "Lưu",
+            suggestions: settings.suggestions || [],
             inserts: settings.inserts || [],
             secret: settings.secret === true
         })

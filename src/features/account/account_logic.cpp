@@ -13,11 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString firstLetterLower(const QString& text) {
-    if (text.isEmpty()) return text;
-    return text.left(1).toLower() + text.mid(1);
-}
-
 QString expiryLine(const QDateTime& expiresAt) {
     return expiresAt.isValid() ? u"Hết hạn "_s + formatDateVi(expiresAt) : QString();
 }
@@ -25,7 +20,7 @@ QString expiryLine(const QDateTime& expiresAt) {
 }  // namespace
 
 QString VipCardModel::desktopHeadline() const {
-    return status.isEmpty() ? title : title + u" · "_s + firstLetterLower(status);
+    return status.isEmpty() ? title : title + u" · "_s + lowerFirst(status);
 }
 
 QString paymentsClosedNoteForPlatform() {
@@ -78,7 +73,7 @@ QString deviceTitle(const AuthDevice& device) {
 QString deviceMeta(const AuthDevice& device, const QDateTime& now) {
     if (device.current) return u"Đang dùng"_s;
     if (!device.lastSeenAt) return u"Chưa rõ lần dùng cuối"_s;
-    return u"Xem lần cuối "_s + firstLetterLower(formatRelative(*device.lastSeenAt, now));
+    return u"Xem lần cuối "_s + lowerFirst(formatRelative(*device.lastSeenAt, now));
 }
 
 QList<AuthDevice> sortDevices(QList<AuthDevice> devices) {

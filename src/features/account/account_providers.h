@@ -55,4 +55,12 @@ inline const auto accountDevicesProvider = FutureProvider<QList<auth::AuthDevice
     [](Ref& ref) -> QCoro::Task<QList<auth::AuthDevice>> { co_return co_await ref.watch(auth::authRepositoryProvider)->devices(); },
     AutoDispose);
 
+// The security page's current question and the service's suggestions; a failure is not retried by itself.
+inline const auto securityQuestionInfoProvider = FutureProvider<auth::SecurityQuestionInfo>(
+    "securityQuestionInfoProvider",
+    [](Ref& ref) -> QCoro::Task<auth::SecurityQuestionInfo> {
+        co_return co_await ref.watch(auth::authRepositoryProvider)->securityQuestion();
+    },
+    AutoDispose);
+
 }  // namespace tavirelo::account

@@ -8,6 +8,7 @@
 #include "features/account/devices/devices_logic.h"
 #include "features/account/devices/devices_providers.h"
 #include "features/account/licenses/account_licenses.h"
+#include "features/account/security_question.h"
 #include "features/auth/auth_error_text.h"
 #include "features/library/library_rules.h"
 #include "features/settings/settings_services.h"
@@ -240,6 +241,12 @@ void registerAccountQmlProviders() {
     registerQmlProvider(u"accountDeviceListProvider"_s, accountDeviceListProvider, plain);
     registerQmlProvider(u"devicesPageListProvider"_s, devicesPageListProvider, plain);
     registerQmlProvider(u"deviceRenameSupportedProvider"_s, devices::deviceRenameSupportedProvider);
+    registerQmlProvider(u"securityQuestionInfoProvider"_s, securityQuestionInfoProvider,
+                        [](const auth::SecurityQuestionInfo& info) {
+                            return QVariant(QVariantMap{
+                                {u"question"_s, info.question ? QVariant(*info.question) : QVariant::fromValue(nullptr)},
+                                {u"questions"_s, offeredQuestions(info.suggestions)}});
+                        });
 }
 
 QCoro::QmlTask AccountActions::refresh(QObject* context) {

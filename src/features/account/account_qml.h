@@ -17,7 +17,7 @@ class QQuickItem;
 
 namespace tavirelo::account {
 
-// Registers the providers the account, devices and licence views watch.
+// Registers the providers the account, devices, security and licence views watch.
 void registerAccountQmlProviders();
 
 class AccountActions : public QObject {

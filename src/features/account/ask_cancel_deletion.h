@@ -6,7 +6,10 @@
 #include "features/auth/view_context.h"
 #include "toolkit/scope/scope.h"
 
+#include <QtCore/QDateTime>
+
 #include <memory>
+#include <optional>
 
 namespace tavirelo::account {
 
@@ -16,6 +19,8 @@ namespace tavirelo::account {
 QCoro::Task<bool> askCancelDeletion(std::shared_ptr<ViewContext> view, ProviderScope& scope,
                                     network::ApiException refusal, QString login, QString password);
 
+// The day the refusal's error object names in "deletion" → "scheduledAt", when that is a readable date-time.
+std::optional<QDateTime> pendingDeletionDate(const network::ApiException& refusal);
 // The question's message for the refusal's scheduled date, shown as a local date.
 QString cancelDeletionMessage(const network::ApiException& refusal);
 

@@ -3,6 +3,7 @@
 #include "core/network/api_providers.h"
 #include "data/auth/auth_repository.h"
 #include "data/session/session_controller.h"
+#include "features/account/account_providers.h"
 #include "features/auth/auth_error_text.h"
 #include "features/auth/auth_validators.h"
 #include "features/auth/qml_view_context.h"
@@ -32,6 +33,8 @@ QCoro::Task<QVariantMap> changePassword(ProviderScope* scope, QString current, Q
         failure = std::current_exception();
     }
     if (failure) co_return QVariantMap{{u"errors"_s, changePasswordErrors(failure).toVariant()}, {u"message"_s, QString()}};
+    // Other devices were signed out: the device list is fetched again.
+    scope->invalidate(accountDevicesProvider);
     co_return QVariantMap{{u"errors"_s, FormErrors().toVariant()},
                           {u"message"_s, passwordChangedMessage(result.otherDevicesSignedOut)}};
 }

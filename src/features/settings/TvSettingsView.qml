@@ -17,13 +17,6 @@ FocusScope {
 
     Component.onDestruction: life.alive = false
 
-    // The value `step` places after the current one, wrapping at both ends; a current value that is not
-    // in the list counts as the first.
-    function cycle(values, current, step) {
-        const at = Math.max(0, values.indexOf(current))
-        return values[(at + step + values.length) % values.length]
-    }
-
     function store(name, value) {
         const life = root.life
         SettingsActions.set(root, name, value).then(notice => {
@@ -34,7 +27,7 @@ FocusScope {
 
     function step(name, by) {
         const codes = SettingsActions.choices(name).map(choice => choice.value)
-        store(name, cycle(codes, settings[name], by))
+        store(name, TvAccount.tvCycle(codes, settings[name], by))
     }
 
     function labelOf(name) {

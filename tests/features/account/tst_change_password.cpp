@@ -4,29 +4,19 @@
 
 #include "features/account/change_password.h"
 
+#include "form_errors_text.h"
+
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
 using namespace Qt::StringLiterals;
 using account::FormErrors;
+using test::describe;
+using test::fieldErrors;
 using network::ApiException;
 
 Q_DECLARE_METATYPE(tavirelo::account::FormErrors)
 Q_DECLARE_METATYPE(std::optional<QString>)
-
-namespace {
-
-FormErrors fieldErrors(QMap<QString, QString> fields) { return {std::move(fields), std::nullopt, false}; }
-
-QString describe(const FormErrors& errors) {
-    QStringList parts;
-    for (auto it = errors.fields.cbegin(); it != errors.fields.cend(); ++it) parts << it.key() + u": "_s + it.value();
-    if (errors.general) parts << u"general: "_s + *errors.general;
-    if (errors.signInAgain) parts << u"sign in again"_s;
-    return parts.join(u'\n');
-}
-
-}  // namespace
 
 class TestChangePassword : public QObject {
     Q_OBJECT

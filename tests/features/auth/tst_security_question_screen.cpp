@@ -177,10 +177,10 @@ private slots:
         focusTv(stand, answer);
         QTest::keyClick(stand.view.get(), Qt::Key_Return);
         QTRY_VERIFY(stand.find(u"tv-text-entry"_s));
+        QTRY_VERIFY(stand.find(u"tv-entry-key-a"_s)->hasActiveFocus());
         for (const char c : std::string("meomuop")) QTest::keyClick(stand.view.get(), c);
-        for (int down = 0; down < 4; ++down) QTest::keyClick(stand.view.get(), Qt::Key_Down);
-        QTest::keyClick(stand.view.get(), Qt::Key_Right);
-        QTest::keyClick(stand.view.get(), Qt::Key_Right);
+        for (int down = 0; down < 5; ++down) QTest::keyClick(stand.view.get(), Qt::Key_Down);
+        QVERIFY(stand.find(u"tv-entry-save"_s)->hasActiveFocus());
         QTest::keyClick(stand.view.get(), Qt::Key_Return);
         QTRY_COMPARE(answer->property("value").toString(), u"meomuop"_s);
     }

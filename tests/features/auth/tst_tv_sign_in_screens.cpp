@@ -74,13 +74,14 @@ private slots:
         QQuickItem* page = stand.find(u"tv-account-login"_s);
         QTRY_VERIFY(stand.find(u"tv-login-field-login"_s)->hasActiveFocus());
 
-        // OK on the tile opens the keyboard; a plugged-in keyboard types, the remote walks to "Xong".
+        // OK on the tile opens the keyboard; a plugged-in keyboard types (its spaces add nothing), the remote
+        // walks down the four lines of keys and the action row to "Xong".
         QTest::keyClick(stand.view.get(), Qt::Key_Return);
         QTRY_VERIFY(stand.find(u"tv-text-entry"_s));
+        QTRY_VERIFY(stand.find(u"tv-entry-key-a"_s)->hasActiveFocus());
         typeText(stand.view.get(), u"  "_s + email);
-        for (int down = 0; down < 4; ++down) QTest::keyClick(stand.view.get(), Qt::Key_Down);
-        QTest::keyClick(stand.view.get(), Qt::Key_Right);
-        QTest::keyClick(stand.view.get(), Qt::Key_Right);
+        for (int down = 0; down < 5; ++down) QTest::keyClick(stand.view.get(), Qt::Key_Down);
+        QVERIFY(stand.find(u"tv-entry-save"_s)->hasActiveFocus());
         QTest::keyClick(stand.view.get(), Qt::Key_Return);
         QTRY_COMPARE(page->property("login").toString(), email);
         QTRY_VERIFY(stand.find(u"tv-login-field-password"_s)->hasActiveFocus());

@@ -93,8 +93,10 @@ private slots:
         stand.windowSec = 10;
         stand.throttle(1'000'000);
         stand.open(u"/tai-khoan"_s, {1280, 720});
-        stand.appRouter->push(u"/do-toc-do"_s, QJSValue());
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        // Reached from the account menu, as the remote does: its first tile had the focus.
+        QTRY_VERIFY(stand.view->activeFocusItem() && stand.view->activeFocusItem()->objectName() == u"tv-account-history"_s);
+        stand.appRouter->push(u"/do-toc-do"_s, QJSValue());
         QTRY_COMPARE(stand.phase(), u"running"_s);  // no key pressed
         QTRY_COMPARE(stand.session.s.server.requestCount(SpeedTestStand::kTicketPath), 1);
         QTRY_VERIFY(stand.find(u"tv-speed-main"_s) && stand.find(u"tv-speed-main"_s)->hasActiveFocus());
