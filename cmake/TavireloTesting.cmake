@@ -76,9 +76,12 @@ function(tavirelo_add_qml_test)
   set_property(GLOBAL PROPERTY TAVIRELO_TEST_${arg_NAME}_DEPENDS "")
 endfunction()
 
-# Called once, at the end of tests/CMakeLists.txt.
+# Called once, at the end of tests/CMakeLists.txt. The target tavirelo_headless_tests builds every test that
+# runs without a display (all but gui), and what they start: what the sanitizer run needs, without the gui
+# tests and the benchmarks.
 function(tavirelo_create_tests)
   get_property(names GLOBAL PROPERTY TAVIRELO_TESTS)
+  add_custom_target(tavirelo_headless_tests)
   foreach(name IN LISTS names)
     foreach(field LABEL SOURCES LIBS ARGS DEPENDS LOCK WRAP)
       get_property(${field} GLOBAL PROPERTY TAVIRELO_TEST_${name}_${field})
@@ -91,6 +94,9 @@ function(tavirelo_create_tests)
     endif()
     if(LABEL STREQUAL "integration")  # they start the local stand-in service
       add_dependencies(${name} tavirelo-devserver)
+    endif()
+    if(NOT LABEL STREQUAL "gui")
+      add_dependencies(tavirelo_headless_tests ${name})
     endif()
     _tavirelo_test_command(wrapper ${LABEL})
     add_test(NAME ${name} COMMAND ${wrapper} ${WRAP} $<TARGET_FILE:${name}> ${ARGS})
