@@ -82,6 +82,10 @@ endfunction()
 function(tavirelo_create_tests)
   get_property(names GLOBAL PROPERTY TAVIRELO_TESTS)
   add_custom_target(tavirelo_headless_tests)
+  get_property(script_needs GLOBAL PROPERTY TAVIRELO_SCRIPT_TEST_NEEDS)
+  if(script_needs)
+    add_dependencies(tavirelo_headless_tests ${script_needs})
+  endif()
   foreach(name IN LISTS names)
     foreach(field LABEL SOURCES LIBS ARGS DEPENDS LOCK WRAP)
       get_property(${field} GLOBAL PROPERTY TAVIRELO_TEST_${name}_${field})
@@ -108,11 +112,15 @@ function(tavirelo_create_tests)
 endfunction()
 
 # A test that is a script (shell or perl) run as it stands, for the repository's own scripts and source
-# rules. tavirelo_add_script_test(NAME tst_x LABEL unit COMMAND script.sh [args...])
+# rules. tavirelo_add_script_test(NAME tst_x LABEL unit COMMAND script.sh [args...] [NEEDS target...]): NEEDS
+# names the targets the script runs, which the headless tests' target then builds too.
 function(tavirelo_add_script_test)
-  cmake_parse_arguments(arg "" "NAME;LABEL" "COMMAND" ${ARGN})
+  cmake_parse_arguments(arg "" "NAME;LABEL" "COMMAND;NEEDS" ${ARGN})
   add_test(NAME ${arg_NAME} COMMAND ${arg_COMMAND})
   _tavirelo_test_environment(${arg_NAME} ${arg_LABEL})
+  if(arg_NEEDS AND NOT arg_LABEL STREQUAL "gui")
+    set_property(GLOBAL APPEND PROPERTY TAVIRELO_SCRIPT_TEST_NEEDS ${arg_NEEDS})
+  endif()
 endfunction()
 
 # Pure Win32 files, built with mingw-w64 (warnings are errors) into a console program and run under wine
