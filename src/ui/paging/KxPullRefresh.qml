@@ -10,6 +10,8 @@ Item {
     required property Flickable flickable
     property var refresh: null
     property bool refreshing: false
+    // The spinner's colour; by default the text colour.
+    property var color
 
     readonly property real pull: Math.max(0, -(flickable.contentY - flickable.originY))
 
@@ -22,7 +24,7 @@ Item {
     visible: refreshing || pull > 8
     opacity: refreshing ? 1 : Math.min(1, pull / 72)
 
-    KxSpinner { anchors.centerIn: parent }
+    KxSpinner { anchors.centerIn: parent; color: root.color }
 
     Connections {
         target: root.flickable
