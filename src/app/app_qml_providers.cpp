@@ -13,6 +13,7 @@
 #include "features/free_hd/free_hd_qml.h"
 #include "features/genres/genre_list.h"
 #include "features/home/home_qml.h"
+#include "features/movie/title_qml.h"
 #include "features/notifications/notifications_controller.h"
 #include "features/player/shared_player/shared_player_qml.h"
 #include "features/ranking/ranking_rules.h"
@@ -42,6 +43,7 @@ void registerAppQmlProviders() {
     announcement::registerAnnouncementQmlProviders();
     settings::registerSettingsQmlProviders();
     home::registerHomeQmlProviders();
+    movie::registerTitleQmlProviders();
     registerQmlProvider(QStringLiteral("tvLoginSwitchProvider"), tv::tvLoginSwitchProvider);
     update::registerUpdateQmlProviders();
     player::registerSharedPlayerQmlProviders();

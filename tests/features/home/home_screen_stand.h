@@ -5,6 +5,7 @@
 #include "../auth/login_screen_stand.h"
 #include "data/donations/donate_progress_provider.h"
 #include "features/home/home_providers.h"
+#include "qml_warnings.h"
 
 #include <QtCore/QStringList>
 
@@ -59,24 +60,6 @@ private:
         }
         return false;
     }
-};
-
-// Every warning of the QML engine while it lives.
-class QmlWarnings {
-public:
-    QmlWarnings() { previous_ = qInstallMessageHandler(&QmlWarnings::collect); }
-    ~QmlWarnings() { qInstallMessageHandler(previous_); }
-    static QStringList& seen() {
-        static QStringList warnings;
-        return warnings;
-    }
-
-private:
-    static void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type != QtDebugMsg && type != QtInfoMsg && message.contains(QStringLiteral(".qml"))) seen().append(message);
-        fprintf(stderr, "%s\n", qPrintable(message));
-    }
-    QtMessageHandler previous_ = nullptr;
 };
 
 }  // namespace tavirelo::test

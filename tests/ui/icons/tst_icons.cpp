@@ -64,8 +64,24 @@ private slots:
                                 "<path d=\"M7 4L20 12L7 20Z\"/></svg>"));
     }
 
+    // The selected states' heart and thumb: solid shapes in the one colour, no stroke.
+    void filledIconsHaveNoStroke_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("heartFilled") << QStringLiteral("heartFilled");
+        QTest::newRow("thumbUpFilled") << QStringLiteral("thumbUpFilled");
+    }
+    void filledIconsHaveNoStroke() {
+        QFETCH(QString, name);
+        const QString svg = kxIconSvg(name);
+        QVERIFY2(svg.startsWith(QStringLiteral("<svg viewBox=\"0 0 24 24\" fill=\"currentColor\" xmlns=\"http://www.w3.org/2000/svg\">")),
+                 qPrintable(svg.left(200)));
+        QVERIFY(!svg.contains(QStringLiteral("stroke")));
+        QVERIFY(!svg.contains(QLatin1Char('\n')));
+        QVERIFY(QSvgRenderer(svg.toUtf8()).isValid());
+    }
+
     void everyIconIsThereAndNothingElse() {
-        QCOMPARE(KxIcons().keys().size(), 52);
+        QCOMPARE(KxIcons().keys().size(), 54);
         QVERIFY(kxIconSvg(QStringLiteral("nope")).isEmpty());
     }
 
