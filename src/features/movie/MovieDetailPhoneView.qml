@@ -19,11 +19,6 @@ Item {
 
     readonly property bool playerForm: page !== null && page.playerSlot !== ""
 
-    function keepData() {
-        if (data)
-            page = data
-    }
-
     readonly property Component plainPage: Component {
         ListView {
             id: list
@@ -177,6 +172,11 @@ Item {
                 }
             }
         }
+    }
+
+    function keepData() {
+        if (data)
+            page = data
     }
 
     objectName: "movie-detail-phone"
