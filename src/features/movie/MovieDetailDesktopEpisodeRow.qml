@@ -217,9 +217,6 @@ DetailTappable {
                         backgroundColor: "transparent"
                         hoverBackgroundColor: KxTheme.surfaceHigh
                         foregroundColor: KxTheme.gold
-                        icon: KxIcons.download
-                        iconSize: 16
-                        iconGap: 6
                         fontSize: 13
                         label: "Tải về"
                         accessibleLabel: "Tải " + root.entry.inlineTitle
