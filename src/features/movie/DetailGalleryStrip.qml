@@ -17,6 +17,8 @@ import Tavirelo
 //   otherWidth    width of any other tile
 //   spacing       room between tiles
 //   radius        the tiles' corner radius
+//   ringRoom      (read-only) 5, the reach of a tile's focus ring kept inside the scroll
+//   list          (read-only) the ListView of the tiles
 Item {
     id: root
 

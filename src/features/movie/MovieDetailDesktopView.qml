@@ -15,6 +15,9 @@ import Tavirelo
 //   actions  the page's actions: watchEpisode(id), watchTarget(), downloadEpisode(id), openExternal(id),
 //            downloadUnwatched(), buyVip(), toggleFavorite(), toggleLike(), openImage(index), openGallery(),
 //            openComments(), openStory(), selectRange(index), back(), refresh()
+//   split         (read-only) the player slot shows (data.playerSlot is not "")
+//   contentWidth  (read-only) the width of the centred content
+//   scroll        (read-only) the page's vertical Flickable
 //
 // `data` shadows the default list of an Item, so the view's own items are listed in `children` and
 // `resources`.
