@@ -4,8 +4,9 @@ import Tavirelo
 // A title's images side by side in a horizontal scroll, each tile ("movie-gallery-tile-" + index) as wide as
 // its kind's width, the picture covering it, its number in the bottom left corner and, for the poster and
 // the banner, a "Poster" or "Banner" badge in the top left ("movie-gallery-kind-" + index). A tile is one
-// button, "Xem ảnh 2/5", that runs openAction(index). The strip is the tiles' height plus 4 below them; its
-// scroll reaches 5 beyond its box on every side so that a focused tile's ring is drawn whole.
+// button, "Xem ảnh 2/5", that runs openAction(index). The strip is the tiles' height plus 4 below them. The
+// tiles show only within the strip's width, 5 in from its ends, and the scroll reaches 5 above and below the
+// strip, so that a focused tile's ring is drawn whole.
 //
 // Properties:
 //   images        list of { url, kind } (kind "poster", "banner" or "other")
@@ -16,6 +17,8 @@ import Tavirelo
 //   otherWidth    width of any other tile
 //   spacing       room between tiles
 //   radius        the tiles' corner radius
+//   ringRoom      (read-only) 5, the reach of a tile's focus ring kept inside the scroll
+//   list          (read-only) the ListView of the tiles
 Item {
     id: root
 
@@ -43,9 +46,8 @@ Item {
         id: list
 
         objectName: "movie-gallery-list"
-        x: -root.ringRoom
         y: -root.ringRoom
-        width: root.width + 2 * root.ringRoom
+        width: root.width
         height: root.tileHeight + 2 * root.ringRoom
         orientation: ListView.Horizontal
         spacing: root.spacing

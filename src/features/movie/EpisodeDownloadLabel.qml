@@ -7,6 +7,7 @@ import Tavirelo
 // Properties:
 //   downloadState  { status, label } of the title's downloads provider; null shows an empty text
 //   fontSize       the text's size
+//   status         (read-only) the state's status, "" without one
 Text {
     id: root
 

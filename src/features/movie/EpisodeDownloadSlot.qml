@@ -13,6 +13,7 @@ import Tavirelo
 //   fontSize   the label's size
 //   padding    room around the label
 //   downloadState (read-only) the episode's { status, label }, null without one
+//   showsLabel    (read-only) the state's text shows instead of the fallback
 Item {
     id: root
 

@@ -15,6 +15,7 @@ import QtQuick.Templates as T
 //   selectAction   function(index) run with the chosen entry's index; null runs nothing
 //   spacing        room between the caption and the box
 //   currentIndex   (read-only) the clamped index, -1 without ranges
+//   currentLabel   (read-only) the chosen range's label
 //   menuOpen       (read-only) whether the menu shows
 Row {
     id: root

@@ -12,6 +12,7 @@ import Tavirelo
 //   textStyle    a KxTextStyle (size, weight, colour, line height) for the text
 //   maxLines     lines shown while closed
 //   toggleStyle  a KxTextStyle for the toggle line; null: gold, 13, semi-bold
+//   shownText    (read-only) the trimmed text
 //   expanded     (read-only) whether the whole text shows
 //   overflows    (read-only) whether the text needs more than maxLines lines
 Item {
