@@ -1,4 +1,4 @@
-// The phone title page drawn from view data made here, with actions that record their calls: what each kind
+// The phone title page drawn from the title view stand's view data, with actions that record their calls: what each kind
 // of viewer sees, what each control calls, a title without pictures or episodes, the session headers, the
 // pull-to-refresh of a short list, the list opening at its top and keeping its scroll through a rebuild, the
 // form with the shared player and its playing episode revealed, and a screenshot. No QML warning may show.
@@ -8,6 +8,7 @@
 #include "qml_warnings.h"
 #include "screenshot.h"
 #include "snippet_view.h"
+#include "title_view_stand.h"
 #include "visible_item.h"
 
 #include <QtCore/QPointer>
@@ -70,31 +71,18 @@ const Viewer kNoAccess{.vip = false};
 const Viewer kFreeAccess{.vip = false, .freeHls = true};
 const Viewer kSignedOut{.signedIn = false, .vip = false};
 
-QVariantMap session(const QString& label, bool first) {
-    return {{u"kind"_s, u"session"_s}, {u"label"_s, label}, {u"first"_s, first}};
-}
-
-// Episode n of the title ("ep<n>"); every third one has a 60 fps source, the first and third some progress.
+// Episode n ("e<n>") as the viewer gets it; every third one has a 60 fps source, the first and third some
+// progress.
 QVariantMap episode(int n, const Viewer& viewer, const QString& playingId = {}, double fraction = -1) {
-    const QString id = u"ep"_s + QString::number(n);
+    QVariantMap entry = test::episodeEntry(n);
     if (fraction < 0) fraction = n == 1 ? 0.5 : n == 3 ? 0.3 : 0;
-    return {{u"kind"_s, u"episode"_s},
-            {u"id"_s, id},
-            {u"index"_s, n - 1},
-            {u"title"_s, u"Tập "_s + QString::number(n)},
-            {u"inlineTitle"_s, u"tập "_s + QString::number(n)},
-            {u"clock"_s, u"24:10"_s},
-            {u"sourceLines"_s, QStringList{u"SDR HLS"_s, u"HDR 60 FPS MKV 1,2 GB"_s}},
-            {u"meta"_s, u"24 phút · SDR HLS · HDR 60 FPS MKV 1,2 GB"_s},
-            {u"imageUrl"_s, u""_s},
-            {u"fpsLabel"_s, n % 3 == 0 ? u"60 FPS"_s : u""_s},
-            {u"hasProgress"_s, fraction > 0},
-            {u"progressCompleted"_s, false},
-            {u"progressFraction"_s, fraction},
-            {u"watchedLabel"_s, fraction > 0 ? QString::number(qRound(fraction * 100)) + u'%' : u"Chưa"_s},
-            {u"canOfferDownload"_s, true},
-            {u"showDownload"_s, viewer.offline},
-            {u"playing"_s, id == playingId}};
+    entry[u"fpsLabel"_s] = n % 3 == 0 ? u"60 FPS"_s : QString();
+    entry[u"hasProgress"_s] = fraction > 0;
+    entry[u"progressFraction"_s] = fraction;
+    entry[u"watchedLabel"_s] = fraction > 0 ? QString::number(qRound(fraction * 100)) + u'%' : u"Chưa"_s;
+    entry[u"showDownload"_s] = viewer.offline;
+    entry[u"playing"_s] = entry.value(u"id"_s) == playingId;
+    return entry;
 }
 
 QVariantList episodes(int count, const Viewer& viewer, const QString& playingId = {}) {
@@ -103,68 +91,47 @@ QVariantList episodes(int count, const Viewer& viewer, const QString& playingId 
     return list;
 }
 
+QVariantList sessionsOf(const Viewer& viewer, const QString& playingId = {}) {
+    return {test::sessionEntry(u"Phần 1"_s, true), episode(1, viewer, playingId), episode(2, viewer, playingId),
+            test::sessionEntry(u"Phần 2"_s, false), episode(3, viewer, playingId)};
+}
+
 // A picture that loads without a network.
 const QString kPixel = u"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="_s;
 
-QVariantMap image(const QString& url, const QString& kind) { return {{u"url"_s, url}, {u"kind"_s, kind}}; }
-
-// The view data of "Tiên Nghịch" with these episodes, as the page state builds it.
+// The view data of "Tiên Nghịch" for the viewer, with these entries, its banner, comments and a story, and
+// liked.
 QVariantMap viewData(const Viewer& viewer, const QVariantList& entries = episodes(3, kVip)) {
+    QVariantMap data = test::titleViewData();
     const bool hasEpisodes = !entries.isEmpty();
-    return {
-        {u"movieId"_s, u"m-tien-nghich"_s},
-        {u"alias"_s, u"tien-nghich"_s},
-        {u"title"_s, u"Tiên Nghịch"_s},
-        {u"poster"_s, u""_s},
-        {u"banner"_s, kPixel},
-        {u"description"_s, u"Vương Lâm, một thiếu niên bình thường, bước vào con đường tu tiên."_s},
-        {u"tags"_s, QVariantList{QVariantMap{{u"text"_s, u"4K HDR"_s}, {u"accent"_s, true}},
-                                 QVariantMap{{u"text"_s, u"Thuyết minh"_s}, {u"accent"_s, false}},
-                                 QVariantMap{{u"text"_s, u"Tập 3/24 · Đang ra"_s}, {u"accent"_s, false}}}},
-        {u"liked"_s, true},
-        {u"likeCount"_s, 1234},
-        {u"likeBusy"_s, false},
-        {u"likeLabel"_s, u"Thích · 1,2k"_s},
-        {u"favorite"_s, false},
-        {u"favoriteBusy"_s, false},
-        {u"signedIn"_s, viewer.signedIn},
-        {u"vip"_s, viewer.vip},
-        {u"freeHls"_s, viewer.freeHls},
-        {u"paymentsEnabled"_s, viewer.payments},
-        {u"offlineEnabled"_s, viewer.offline},
-        {u"commentsEnabled"_s, true},
-        {u"vipLabel"_s, u"Lên VIP từ 50.000 đ/tháng"_s},
-        {u"watchTarget"_s, hasEpisodes ? QVariant(QVariantMap{{u"episodeId"_s, u"ep1"_s}, {u"index"_s, 0},
-                                                               {u"kind"_s, u"resume"_s}, {u"label"_s, u"Xem tiếp tập 1"_s}})
-                                       : QVariant::fromValue(nullptr)},
-        {u"latestEpisode"_s, hasEpisodes ? QVariant(QVariantMap{{u"episodeId"_s, u"ep3"_s}, {u"index"_s, 2},
-                                                                 {u"label"_s, u"Xem tập mới nhất · Tập 3"_s}})
-                                         : QVariant::fromValue(nullptr)},
-        {u"ranges"_s, QVariantList{}},
-        {u"rangeIndex"_s, 0},
-        {u"images"_s, QVariantList{image(kPixel, u"poster"_s),
-                                   image(kPixel, u"banner"_s)}},
-        {u"posterImageIndex"_s, 0},
-        {u"bannerImageIndex"_s, 1},
-        {u"hasEpisodes"_s, hasEpisodes},
-        {u"episodeCountLabel"_s, hasEpisodes ? u"24 tập"_s : u""_s},
-        {u"canOfferAnyDownload"_s, hasEpisodes},
-        {u"commentLabel"_s, u"Bình luận · 37"_s},
-        {u"visibleEntries"_s, entries},
-        {u"canPop"_s, true},
-        {u"hasStory"_s, true},
-        {u"playerSlot"_s, u""_s},
-        {u"playingEpisodeId"_s, u""_s},
-    };
+    data[u"banner"_s] = kPixel;
+    data[u"liked"_s] = true;
+    data[u"commentsEnabled"_s] = true;
+    data[u"hasStory"_s] = true;
+    data[u"signedIn"_s] = viewer.signedIn;
+    data[u"vip"_s] = viewer.vip;
+    data[u"freeHls"_s] = viewer.freeHls;
+    data[u"paymentsEnabled"_s] = viewer.payments;
+    data[u"offlineEnabled"_s] = viewer.offline;
+    data[u"visibleEntries"_s] = entries;
+    data[u"hasEpisodes"_s] = hasEpisodes;
+    if (!hasEpisodes) {
+        data[u"watchTarget"_s] = QVariant::fromValue(nullptr);
+        data[u"latestEpisode"_s] = QVariant::fromValue(nullptr);
+        data[u"ranges"_s] = QVariantList{};
+        data[u"episodeCountLabel"_s] = QString();
+        data[u"canOfferAnyDownload"_s] = false;
+    }
+    return data;
 }
 
 // A Windows window; the third episode of the title is downloaded.
 std::vector<ProviderOverride> overrides() {
     movie::EpisodeDownloadStates states;
-    states.insert(u"ep3"_s, {offline::OfflineStatus::completed, 100, 100});
+    states.insert(u"e3"_s, {offline::OfflineStatus::completed, 100, 100});
     return {layout::deviceKindProvider.overrideWithValue(layout::DeviceKind::desktop),
             movie::movieEpisodeDownloadsProvider.overrideWith([states](Ref&, const QString& movieId) {
-                return movieId == u"m-tien-nghich" ? states : movie::EpisodeDownloadStates();
+                return movieId == u"m1" ? states : movie::EpisodeDownloadStates();
             })};
 }
 
@@ -231,10 +198,6 @@ struct Page {
     test::SnippetView view;
 };
 
-QVariantList sessionsOf(const Viewer& viewer) {
-    return {session(u"Phần 1"_s, true), episode(1, viewer), episode(2, viewer), session(u"Phần 2"_s, false),
-            episode(3, viewer)};
-}
 
 }  // namespace
 
@@ -307,7 +270,7 @@ private slots:
             if (play) QVERIFY(page.rect(u"movie-vip-box"_s).top() > page.rect(u"movie-play-row"_s).bottom());
         }
         int bars = 0, outside = 0, slotCount = 0, buttons = 0, labels = 0, lockCount = 0;
-        for (const QString& id : {u"ep1"_s, u"ep2"_s, u"ep3"_s}) {
+        for (const QString& id : {u"e1"_s, u"e2"_s, u"e3"_s}) {
             QVERIFY2(page.shown(u"episode-tile-"_s + id), qPrintable(id));
             bars += page.count(u"episode-progress-"_s + id);
             outside += page.count(u"episode-external-"_s + id);
@@ -323,15 +286,15 @@ private slots:
         QCOMPARE(labels, downloadLabels);
         QCOMPARE(lockCount, locks);
         if (locks > 0) {
-            QCOMPARE(page.shown(u"episode-lock-ep2"_s)->property("label").toString(), u"Cần VIP để xem tập 2"_s);
+            QCOMPARE(page.shown(u"episode-lock-e2"_s)->property("label").toString(), u"Cần VIP để xem tập 2"_s);
         }
         if (externals > 0) {
-            QCOMPARE(page.shown(u"episode-external-ep2"_s)->property("label").toString(),
+            QCOMPARE(page.shown(u"episode-external-e2"_s)->property("label").toString(),
                      u"Xem tập 2 bằng player ngoài"_s);
         }
         // The 60 fps episode carries its badge, the others none.
-        QCOMPARE(page.count(u"episode-fps-ep3"_s), 1);
-        QCOMPARE(page.count(u"episode-fps-ep1"_s), 0);
+        QCOMPARE(page.count(u"episode-fps-e3"_s), 1);
+        QCOMPARE(page.count(u"episode-fps-e1"_s), 0);
     }
 
     void controlsCallTheirActions_data() {
@@ -350,16 +313,16 @@ private slots:
         QTest::newRow("story") << kVip << QString() << u"detail-story"_s << QStringList{u"openStory"_s};
         QTest::newRow("watch target") << kVip << QString() << u"detail-watch-target"_s << QStringList{u"watchTarget"_s};
         QTest::newRow("latest episode") << kVip << QString() << u"detail-watch-latest"_s
-                                        << QStringList{u"watchEpisode ep3"_s};
+                                        << QStringList{u"watchEpisode e12"_s};
         QTest::newRow("favourite") << kVip << QString() << u"detail-favorite"_s << QStringList{u"toggleFavorite"_s};
         QTest::newRow("favourite while busy") << kVip << u"busy"_s << u"detail-favorite"_s << QStringList{};
         QTest::newRow("gallery") << kVip << QString() << u"kx-section-action"_s << QStringList{u"openGallery"_s};
-        QTest::newRow("episode") << kVip << QString() << u"episode-tile-ep2"_s << QStringList{u"watchEpisode ep2"_s};
-        QTest::newRow("outside player") << kVip << QString() << u"episode-external-ep2"_s
-                                        << QStringList{u"openExternal ep2"_s};
-        QTest::newRow("download") << kVip << QString() << u"episode-download-button-ep2"_s
-                                  << QStringList{u"downloadEpisode ep2"_s};
-        QTest::newRow("lock") << kNoAccess << QString() << u"episode-lock-ep2"_s << QStringList{u"watchEpisode ep2"_s};
+        QTest::newRow("episode") << kVip << QString() << u"episode-tile-e2"_s << QStringList{u"watchEpisode e2"_s};
+        QTest::newRow("outside player") << kVip << QString() << u"episode-external-e2"_s
+                                        << QStringList{u"openExternal e2"_s};
+        QTest::newRow("download") << kVip << QString() << u"episode-download-button-e2"_s
+                                  << QStringList{u"downloadEpisode e2"_s};
+        QTest::newRow("lock") << kNoAccess << QString() << u"episode-lock-e2"_s << QStringList{u"watchEpisode e2"_s};
         QTest::newRow("buy VIP") << kNoAccess << QString() << u"detail-buy-vip"_s << QStringList{u"buyVip"_s};
     }
     void controlsCallTheirActions() {
@@ -416,9 +379,9 @@ private slots:
         // The first header sits where a first episode would: no space above it.
         Page plain(viewData(kVip, episodes(3, kVip)), {400, 1600});
         QCOMPARE(first.top() - header.bottom(),
-                 plain.rect(u"episode-tile-ep1"_s).top() - plain.rect(u"movie-episode-header"_s).bottom());
-        QCOMPARE(second.top(), page.rect(u"episode-tile-ep2"_s).bottom() + 16);
-        QCOMPARE(page.rect(u"episode-tile-ep3"_s).top(), second.bottom() + 8);
+                 plain.rect(u"episode-tile-e1"_s).top() - plain.rect(u"movie-episode-header"_s).bottom());
+        QCOMPARE(second.top(), page.rect(u"episode-tile-e2"_s).bottom() + 16);
+        QCOMPARE(page.rect(u"episode-tile-e3"_s).top(), second.bottom() + 8);
     }
 
     void theRangeSelectorShowsForSeveralRanges() {
@@ -512,23 +475,23 @@ Rectangle {
         page.list()->setProperty("contentY", page.originY() + 1500);
         page.settle();
         const qreal scrolled = page.contentY();
-        QPointer<QQuickItem> tile = page.shown(u"episode-tile-ep12"_s);
+        QPointer<QQuickItem> tile = page.shown(u"episode-tile-e12"_s);
         QVERIFY(tile);
-        QVERIFY(!page.shown(u"episode-progress-ep12"_s));
+        QVERIFY(!page.shown(u"episode-progress-e12"_s));
         QVariantList entries = episodes(30, kVip);
         entries[11] = episode(12, kVip, {}, 0.4);
         data[u"visibleEntries"_s] = entries;
         data[u"likeCount"_s] = 1235;
         page.show(data);
         QCOMPARE(page.contentY(), scrolled);
-        QCOMPARE(page.shown(u"episode-tile-ep12"_s), tile.data());
-        QVERIFY(page.shown(u"episode-progress-ep12"_s));
+        QCOMPARE(page.shown(u"episode-tile-e12"_s), tile.data());
+        QVERIFY(page.shown(u"episode-progress-e12"_s));
     }
 
     void theEpisodesAreBuiltAsTheyScrollIntoView() {
         Page page(viewData(kVip, episodes(60, kVip)));
-        QVERIFY(page.shown(u"episode-tile-ep1"_s));
-        QVERIFY(!page.shown(u"episode-tile-ep60"_s));
+        QVERIFY(page.shown(u"episode-tile-e1"_s));
+        QVERIFY(!page.shown(u"episode-tile-e60"_s));
     }
 
     void theFormWithThePlayer_data() {
@@ -545,13 +508,13 @@ Rectangle {
         QFETCH(int, playing);
         QFETCH(bool, scrolls);
         const auto playerData = [](int n) {
-            const QString id = u"ep"_s + QString::number(n);
+            const QString id = u"e"_s + QString::number(n);
             QVariantMap data = viewData(kVip, episodes(30, kVip, id));
             data[u"playerSlot"_s] = u"black"_s;
             data[u"playingEpisodeId"_s] = id;
             return data;
         };
-        const QString id = u"ep"_s + QString::number(playing);
+        const QString id = u"e"_s + QString::number(playing);
         Page page(before == u"list"_s ? viewData(kVip, episodes(30, kVip)) : before == u"player"_s ? playerData(2)
                                                                                                   : playerData(playing));
         if (!before.isEmpty()) {
@@ -564,12 +527,12 @@ Rectangle {
         QCOMPARE(page.rect(u"movie-detail-list"_s), QRectF(0, 225, 400, 575));
         // Episodes first, all of them built, then the title's facts.
         QVERIFY(page.shown(u"movie-playing-episodes"_s));
-        QCOMPARE(page.count(u"episode-tile-ep30"_s), 1);
-        QVERIFY(page.rect(u"movie-episode-header"_s).bottom() < page.rect(u"episode-tile-ep1"_s).top());
-        QVERIFY(page.rect(u"episode-tile-ep30"_s).bottom() < page.rect(u"movie-info"_s).top());
+        QCOMPARE(page.count(u"episode-tile-e30"_s), 1);
+        QVERIFY(page.rect(u"movie-episode-header"_s).bottom() < page.rect(u"episode-tile-e1"_s).top());
+        QVERIFY(page.rect(u"episode-tile-e30"_s).bottom() < page.rect(u"movie-info"_s).top());
         QCOMPARE(page.count(u"reveal-"_s + id), 1);
         QCOMPARE(page.count(u"episode-playing-"_s + id), 1);
-        QCOMPARE(page.count(u"episode-playing-ep1"_s), 0);
+        QCOMPARE(page.count(u"episode-playing-e1"_s), 0);
         page.waitForStillList();
         const QRectF tile = page.rect(u"episode-tile-"_s + id);
         const QRectF list = page.rect(u"movie-detail-list"_s);
@@ -601,10 +564,8 @@ Rectangle {
                                          QVariantMap{{u"start"_s, 50}, {u"end"_s, 60}, {u"label"_s, u"Tập 51–60"_s}}};
         if (player) {
             data[u"playerSlot"_s] = u"black"_s;
-            data[u"playingEpisodeId"_s] = u"ep2"_s;
-            data[u"visibleEntries"_s] = QVariantList{session(u"Phần 1"_s, true), episode(1, viewer, u"ep2"_s),
-                                                     episode(2, viewer, u"ep2"_s), session(u"Phần 2"_s, false),
-                                                     episode(3, viewer, u"ep2"_s)};
+            data[u"playingEpisodeId"_s] = u"e2"_s;
+            data[u"visibleEntries"_s] = sessionsOf(viewer, u"e2"_s);
         }
         Page page(data, {400, 800});
         if (end) {
