@@ -1,7 +1,8 @@
-// The phone title page drawn from the title view stand's view data, with actions that record their calls: what each kind
-// of viewer sees, what each control calls, a title without pictures or episodes, the session headers, the
-// pull-to-refresh of a short list, the list opening at its top and keeping its scroll through a rebuild, the
-// form with the shared player and its playing episode revealed, and a screenshot. No QML warning may show.
+// The phone title page drawn from view data on the title view stand's maps, with actions that record their
+// calls: what each kind of viewer sees, what each control calls, a title without pictures or episodes, the
+// session headers, the pull-to-refresh of a short list, the list opening at its top and keeping its scroll
+// through a rebuild, the form with the shared player and its playing episode revealed, the skeleton, and
+// screenshots. No QML warning may show.
 
 #include "core/layout/layout_providers.h"
 #include "features/movie/title_providers.h"
