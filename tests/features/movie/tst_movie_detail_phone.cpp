@@ -447,7 +447,8 @@ private slots:
         const QRectF title = page.rect(u"movie-title"_s);
         data[u"description"_s] = QString(u"Vương Lâm bước vào con đường tu tiên, gặp bao gian nan. "_s).repeated(12);
         page.show(data);
-        QVERIFY2(qAbs(page.rect(u"movie-title"_s).top() - title.top()) < 0.5, qPrintable(QString::number(page.rect(u"movie-title"_s).top())));
+        const qreal titleTop = page.rect(u"movie-title"_s).top();
+        QVERIFY2(qAbs(titleTop - title.top()) < 0.5, qPrintable(QString::number(titleTop)));
         // Data that goes away (the screen then replaces the page) leaves the page as it was.
         page.show(QVariant::fromValue(nullptr));
         QVERIFY(page.shown(u"movie-title"_s));
@@ -537,7 +538,8 @@ Rectangle {
         page.waitForStillList();
         const QRectF tile = page.rect(u"episode-tile-"_s + id);
         const QRectF list = page.rect(u"movie-detail-list"_s);
-        const QString where = u"tile %1..%2 in the list %3..%4"_s.arg(tile.top()).arg(tile.bottom()).arg(list.top()).arg(list.bottom());
+        const QString where =
+            u"tile %1..%2 in the list %3..%4"_s.arg(tile.top()).arg(tile.bottom()).arg(list.top()).arg(list.bottom());
         QVERIFY2(list.contains(tile), qPrintable(where));
         if (scrolls)
             QVERIFY2(list.bottom() - tile.bottom() <= 2, qPrintable(where));
