@@ -95,21 +95,21 @@ void MovieDetailPageState::start() {
                 likeCountOverride_.reset();
                 scope_->invalidate(movieDetailProvider(alias_));
             }
-            update();
+            scheduleUpdate();
         },
         true);
     featuresListener_ = scope_->listen(
         movieFeaturesProvider,
         [this](const config::ConfigFeatures& features) {
             features_ = features;
-            update();
+            scheduleUpdate();
         },
         true);
     supportedListener_ = scope_->listen(
         player::sharedPlayerSupportedProvider,
         [this](bool supported) {
             playerSupported_ = supported;
-            update();
+            scheduleUpdate();
         },
         true);
     playerListener_ = scope_->listen(
@@ -159,25 +159,29 @@ void MovieDetailPageState::followRecord() {
         record,
         [this](const AsyncValue<MovieDetail>& value) {
             record_ = value;
-            update();
+            scheduleUpdate();
         },
         true);
 }
 
-// Rebuilding follows new providers, whose first values come back here: those only ask for another round.
+// Listeners hear of a change while its provider is being built, when following another provider that reads
+// it would be a cycle: what they heard is shown on the next turn, once for all of them.
+void MovieDetailPageState::scheduleUpdate() {
+    if (updatePosted_) return;
+    updatePosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            updatePosted_ = false;
+            update();
+        },
+        Qt::QueuedConnection);
+}
+
 void MovieDetailPageState::update() {
     if (!scope_) return;
-    if (updating_) {
-        updateAgain_ = true;
-        return;
-    }
-    updating_ = true;
-    do {
-        updateAgain_ = false;
-        followTitle();
-        show();
-    } while (updateAgain_);
-    updating_ = false;
+    followTitle();
+    show();
 }
 
 // The viewer's progress and favourite flag while signed in, the VIP price only for a viewer who could buy.
@@ -193,7 +197,7 @@ void MovieDetailPageState::followTitle() {
                 movieProgressProvider(*key),
                 [this](const AsyncValue<ProgressMap>& value) {
                     progress_ = value.valueOr(ProgressMap());
-                    update();
+                    scheduleUpdate();
                 },
                 true);
         }
@@ -207,7 +211,7 @@ void MovieDetailPageState::followTitle() {
                 movieFavoriteProvider(*key),
                 [this](const AsyncValue<bool>& value) {
                     favorite_ = value.hasValue() && value.value();
-                    update();
+                    scheduleUpdate();
                 },
                 true);
         }
@@ -222,7 +226,7 @@ void MovieDetailPageState::followTitle() {
                 movieVipPriceProvider,
                 [this](const AsyncValue<std::optional<qint64>>& value) {
                     vipPrice_ = value.valueOr(std::nullopt);
-                    update();
+                    scheduleUpdate();
                 },
                 true);
         }
@@ -272,7 +276,7 @@ void MovieDetailPageState::onPlayer(const std::optional<SharedPlayerState>& prev
     // viewer stopped once it is released.
     const bool ours = previous && previous->alias == alias_;
     if (ours && !(next && next->alias == alias_ && next->episodeId == previous->episodeId)) runDetached(progressAfterPlayer());
-    update();
+    scheduleUpdate();
 }
 
 QCoro::Task<> MovieDetailPageState::progressAfterPlayer() {

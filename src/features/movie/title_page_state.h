@@ -99,8 +99,9 @@ private:
     void start();
     // Follows the record of the alias, asking again for one kept from an earlier visit.
     void followRecord();
-    // Follows what depends on the title and the viewer, then builds the view data.
+    // Follows what depends on the title and the viewer, then builds the view data: now, or on the next turn.
     void update();
+    void scheduleUpdate();
     void followTitle();
     void show();
     void onPlayer(const std::optional<player::SharedPlayerState>& previous,
@@ -149,8 +150,7 @@ private:
     QString status_ = QStringLiteral("loading");
     QVariant failure_;
     bool retrying_ = false;
-    bool updating_ = false;
-    bool updateAgain_ = false;
+    bool updatePosted_ = false;
 
     // What followTitle follows: the title's id for the progress and the favourite, whether the price.
     std::optional<QString> progressOf_;
