@@ -1,9 +1,9 @@
 // The title page in the routed application against the stand-in: a visitor sent to sign in by every action
 // that needs an account, the VIP prompt (a dialog with the price while payments are on, a snack bar without
 // asking the price while they are off) and the free 1080p switch, likes the service keeps or rewards,
-// favourites, the unwatched episodes, a title that is not there and a network that is not, the progress that
-// waits for the shared player's release, the range that follows the playing episode, and a title seen before
-// shown at once while it loads again.
+// favourites, another viewer, the unwatched episodes, a title that is not there and a network that is not, the
+// page's links, the progress that waits for the shared player's release, the range that follows the playing
+// episode, and a title seen before shown at once while it loads again.
 
 #include "../home/home_screen_stand.h"
 #include "data/catalog/catalog_providers.h"
@@ -58,8 +58,8 @@ struct TitlePageStand : test::HomeScreenStand {
     ~TitlePageStand() { settleDatabase(); }
 
     // The routed application at the location, the shared watch page left empty (it is not under test).
-    void openAt(const QString& location) {
-        open(location, {1280, 800});
+    void openAt(const QString& location, QSize size = {1280, 800}) {
+        open(location, size);
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         emptyWatchPage = std::make_unique<QQmlComponent>(view->engine());
         emptyWatchPage->setData("import QtQuick\nItem {}", QUrl());
@@ -291,15 +291,27 @@ private slots:
         QCOMPARE(stand.handler.calls.size(), 1);
     }
 
+    // Not found: the message without a retry, under the back link on the desktop and the top bar on the phone;
+    // back goes home when there is nothing to go back to.
+    void titleNotFound_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("desktop") << 1280;
+        QTest::newRow("phone") << 600;
+    }
     void titleNotFound() {
+        QFETCH(int, width);
         TitlePageStand stand;
-        stand.openAt(Routes::movie(u"khong-co-phim-nay"_s));
+        stand.openAt(Routes::movie(u"khong-co-phim-nay"_s), {width, 800});
         QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"movie-detail-error"_s), kLoadTimeoutMs);
         QCOMPARE(stand.page()->failure().toMap().value(u"kind"_s), QVariant(u"notFound"_s));
         QVERIFY(stand.showsText(u"Không tìm thấy phim"_s));
         QVERIFY(stand.showsText(u"Phim có thể đã bị gỡ hoặc chưa có tập nào."_s));
         QCOMPARE(stand.find(u"movie-detail-error-state"_s)->property("icon").toString(), stand.icon("alert"));
         QVERIFY(!stand.find(u"kx-retry"_s));
+        QCOMPARE(stand.showsText(u"Chi tiết phim"_s), width < 720);
+        QVERIFY(!stand.page()->canPop());
+        stand.page()->back();
+        QTRY_COMPARE(stand.appRouter->location(), u"/"_s);
     }
 
     // No network: the no-network message with "Thử lại", which loads the title once the network is back.
@@ -346,21 +358,49 @@ private slots:
         QTRY_COMPARE(stand.server().requestCount(kProgress, "GET"), asked + 1);
     }
 
+    // The page's links: comments, the gallery at its start or at an image, the story, buying VIP; back pops.
+    void links() {
+        TitlePageStand stand(DevServer::vipUserId);
+        stand.openAt(u"/"_s);
+        stand.appRouter->push(Routes::movie(kSeries), QJSValue());
+        QTRY_VERIFY_WITH_TIMEOUT(stand.page() && stand.page()->status() == u"ready"_s, kLoadTimeoutMs);
+        QCOMPARE(stand.data().value(u"hasStory"_s), QVariant(true));
+        QVERIFY(stand.page()->canPop());
+        MovieDetailPageState* page = stand.page();
+        const std::vector<std::pair<std::function<void()>, QString>> links{
+            {[page] { page->openComments(); }, Routes::movieComments(kSeries)},
+            {[page] { page->openGallery(); }, Routes::movieGallery(kSeries)},
+            {[page] { page->openImage(1); }, Routes::movieGallery(kSeries, 1)},
+            {[page] { page->openStory(); }, Routes::story(u"tien-nghich"_s)},
+            {[page] { page->buyVip(); }, u"/mua-vip?from=movie"_s}};
+        for (const auto& [open, location] : links) {
+            open();
+            QTRY_COMPARE(stand.appRouter->location(), location);
+            stand.backToTitle();
+        }
+        stand.page()->back();
+        QTRY_COMPARE(stand.appRouter->location(), u"/"_s);
+    }
+
     // Opened again, a title seen before shows its kept record at once and loads it anew behind it.
     void keptRecordShowsAtOnce() {
         TitlePageStand stand;
         stand.openAt(u"/"_s);
+        const QString path = u"/api/v1/movies/"_s + kSeries;
+        stand.server().addFault({{"path", path}, {"times", 1}, {"kind", "delay"}, {"delayMs", 1500}});
         stand.appRouter->push(Routes::movie(kSeries), QJSValue());
+        QTRY_VERIFY(stand.find(u"movie-detail-skeleton"_s));  // the first load
         QTRY_VERIFY_WITH_TIMEOUT(stand.page() && stand.page()->status() == u"ready"_s, kLoadTimeoutMs);
+        QVERIFY(!stand.find(u"movie-detail-skeleton"_s));
         const QString title = stand.data().value(u"title"_s).toString();
         stand.appRouter->pop();
         QTRY_VERIFY(!stand.page());
-        const QString path = u"/api/v1/movies/"_s + kSeries;
         const int asked = stand.server().requestCount(path);
         stand.server().addFault({{"path", path}, {"kind", "delay"}, {"delayMs", 2500}});
         stand.appRouter->push(Routes::movie(kSeries), QJSValue());
         QTRY_VERIFY(stand.page());
         QCOMPARE(stand.page()->status(), u"ready"_s);
+        QVERIFY(!stand.find(u"movie-detail-skeleton"_s));
         QCOMPARE(stand.data().value(u"title"_s).toString(), title);
         QTRY_COMPARE(stand.server().requestCount(path), asked + 1);
     }
