@@ -368,56 +368,41 @@ QCoro::Task<> MovieDetailPageState::askForVip() {
     if (confirmed && alive && context->mounted()) context->push(kBuyVip);
 }
 
+// The download and outside-player gate: true when the viewer may go on, else sign-in or the VIP prompt.
+bool MovieDetailPageState::mayDownload() {
+    switch (downloadGate(viewerIsVip(), signedIn())) {
+    case PlayGate::login:
+        signIn();
+        return false;
+    case PlayGate::vip:
+        runDetached(askForVip());
+        return false;
+    case PlayGate::allowed:
+        break;
+    }
+    return true;
+}
+
+// The handler applies the gate again on its own: it serves the watch screens too.
 void MovieDetailPageState::downloadEpisode(const QString& episodeId) {
-    if (const std::optional<Episode> episode = episodeOf(episodeId)) runDetached(download({*episode}));
+    const std::optional<Episode> episode = episodeOf(episodeId);
+    if (!episode || !mayDownload()) return;
+    runDetached(scope_->read(movieDownloadHandlerProvider)->onDownloadEpisode(view_, record_.value(), *episode));
 }
 
 void MovieDetailPageState::openExternal(const QString& episodeId) {
-    if (const std::optional<Episode> episode = episodeOf(episodeId)) runDetached(external(*episode));
+    const std::optional<Episode> episode = episodeOf(episodeId);
+    if (episode && mayDownload()) runDetached(showExternalPlayerSheet(view_, record_.value(), *episode));
 }
 
-// One episode passes the download gate first (the handler checks it again); the unwatched ones come from a
-// layout that offers them only to VIP viewers.
-QCoro::Task<> MovieDetailPageState::download(QList<Episode> episodes) {
-    if (!scope_ || !record_.hasValue() || episodes.isEmpty()) co_return;
-    if (episodes.size() == 1) {
-        switch (downloadGate(viewerIsVip(), signedIn())) {
-        case PlayGate::login:
-            signIn();
-            co_return;
-        case PlayGate::vip:
-            co_await askForVip();
-            co_return;
-        case PlayGate::allowed:
-            break;
-        }
-    }
-    MovieDownloadHandler* handler = scope_->read(movieDownloadHandlerProvider);
-    co_await handler->onDownloadEpisodes(view_, record_.value(), std::move(episodes));
-}
-
+// No gate of its own: the layout offers it only to VIP viewers.
 void MovieDetailPageState::downloadUnwatched() {
     if (!record_.hasValue()) return;
     // The whole progress, not the view's: a viewer without access still has watched what they watched.
     QList<Episode> episodes = unwatchedEpisodes(record_.value().episodes, progress_);
     episodes.removeIf([](const Episode& episode) { return !canOfferDownload(episode); });
     if (episodes.isEmpty()) snack(u"Bạn đã xem hết các tập"_s);
-    else runDetached(download(std::move(episodes)));
-}
-
-QCoro::Task<> MovieDetailPageState::external(Episode episode) {
-    if (!record_.hasValue()) co_return;
-    switch (downloadGate(viewerIsVip(), signedIn())) {
-    case PlayGate::login:
-        signIn();
-        co_return;
-    case PlayGate::vip:
-        co_await askForVip();
-        co_return;
-    case PlayGate::allowed:
-        break;
-    }
-    co_await showExternalPlayerSheet(view_, record_.value(), std::move(episode));
+    else runDetached(scope_->read(movieDownloadHandlerProvider)->onDownloadEpisodes(view_, record_.value(), episodes));
 }
 
 void MovieDetailPageState::buyVip() { push(kBuyVip); }

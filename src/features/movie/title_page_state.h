@@ -116,10 +116,9 @@ private:
     void signIn() const;
     void push(const QString& location) const;
 
+    bool mayDownload();
     QCoro::Task<> play(Episode episode);
     QCoro::Task<> askForVip();
-    QCoro::Task<> download(QList<Episode> episodes);
-    QCoro::Task<> external(Episode episode);
     QCoro::Task<> like();
     QCoro::Task<> favourite();
     QCoro::Task<> progressAfterPlayer();

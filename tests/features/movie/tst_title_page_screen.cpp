@@ -382,6 +382,29 @@ private slots:
         QTRY_COMPARE(stand.appRouter->location(), u"/"_s);
     }
 
+    // A page given another title (its route's alias changes under it) drops the last title's like and chosen
+    // range.
+    void anotherTitleOnTheSamePage() {
+        TitlePageStand stand(DevServer::vipUserId);
+        stand.openTitle();
+        const QPointer<MovieDetailPageState> page = stand.page();
+        stand.page()->selectRange(1);
+        stand.page()->toggleLike();
+        QTRY_COMPARE(stand.data().value(u"likeBusy"_s), QVariant(false));
+        const QVariant likedCount = stand.data().value(u"likeCount"_s);
+
+        stand.find(u"movie-detail-screen"_s)->setProperty("titleAlias", u"gia-thien"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(stand.data().value(u"alias"_s), QVariant(u"gia-thien"_s), kLoadTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stand.page()->status() == u"ready"_s && stand.data().value(u"movieId"_s) != QVariant(),
+                                 kLoadTimeoutMs);
+        QCOMPARE(stand.page(), page.data());
+        const MovieDetail record = stand.scope->read(movieDetailProvider(u"gia-thien"_s)).value();
+        QCOMPARE(stand.data().value(u"title"_s), QVariant(record.card.title));
+        QCOMPARE(stand.data().value(u"likeCount"_s).toLongLong(), record.likeCount);
+        QVERIFY(stand.data().value(u"likeCount"_s) != likedCount);
+        QCOMPARE(stand.data().value(u"rangeIndex"_s), QVariant(0));
+    }
+
     // Opened again, a title seen before shows its kept record at once and loads it anew behind it.
     void keptRecordShowsAtOnce() {
         TitlePageStand stand;
