@@ -16,8 +16,9 @@ Rectangle {
 
     Watch { id: routerWatch; provider: "routerProvider" }
 
+    // Named apart from the layouts' own properties: the views' bindings below are looked up in them first.
     MovieDetailPageState {
-        id: page
+        id: titleState
 
         objectName: "movie-detail-state"
         alias: root.titleAlias
@@ -36,14 +37,18 @@ Rectangle {
         id: desktopPage
 
         Loader {
-            sourceComponent: page.viewData !== null ? desktopView : page.status === "error" ? desktopError : desktopSkeleton
+            sourceComponent: titleState.viewData !== null ? desktopView
+                           : titleState.status === "error" ? desktopError
+                           : desktopSkeleton
         }
     }
     Component {
         id: phonePage
 
         Loader {
-            sourceComponent: page.viewData !== null ? phoneView : page.status === "error" ? phoneError : phoneSkeleton
+            sourceComponent: titleState.viewData !== null ? phoneView
+                           : titleState.status === "error" ? phoneError
+                           : phoneSkeleton
         }
     }
 
@@ -51,24 +56,24 @@ Rectangle {
         id: desktopView
 
         MovieDetailDesktopView {
-            data: page.viewData
-            actions: page
+            data: titleState.viewData
+            actions: titleState
         }
     }
     Component {
         id: phoneView
 
         MovieDetailPhoneView {
-            data: page.viewData
-            actions: page
+            data: titleState.viewData
+            actions: titleState
         }
     }
     Component {
         id: desktopSkeleton
 
         MovieDetailDesktopSkeleton {
-            canPop: page.canPop
-            onBack: page.back()
+            canPop: titleState.canPop
+            onBack: titleState.back()
         }
     }
     Component {
@@ -81,11 +86,11 @@ Rectangle {
 
         MovieDetailErrorView {
             layout: "desktop"
-            failure: page.failure
-            retrying: page.retrying
-            canPop: page.canPop
-            onBack: page.back()
-            onRetry: page.retry()
+            failure: titleState.failure
+            retrying: titleState.retrying
+            canPop: titleState.canPop
+            onBack: titleState.back()
+            onRetry: titleState.retry()
         }
     }
     Component {
@@ -93,11 +98,11 @@ Rectangle {
 
         MovieDetailErrorView {
             layout: "phone"
-            failure: page.failure
-            retrying: page.retrying
-            canPop: page.canPop
-            onBack: page.back()
-            onRetry: page.retry()
+            failure: titleState.failure
+            retrying: titleState.retrying
+            canPop: titleState.canPop
+            onBack: titleState.back()
+            onRetry: titleState.retry()
         }
     }
 }

@@ -26,6 +26,8 @@ struct TitlePageStand : WatchScreenStand {
     std::unique_ptr<QQmlComponent> emptyWatchPage;
 
     explicit TitlePageStand(bool supported) : WatchScreenStand(kVipEmail, kVipPassword) {
+        // The page's pictures come from the stand-in, whose certificate only its test CA vouches for.
+        QSslConfiguration::setDefaultConfiguration(session.s.server.sslConfiguration());
         extraOverrides.push_back(sharedPlayerSupportedProvider.overrideWithValue(supported));
         open(u"/phim/"_s + kSeries, {1280, 720});
         // The shared watch itself is not under test here.
@@ -40,12 +42,12 @@ struct TitlePageStand : WatchScreenStand {
         const auto* page = screen ? screen->findChild<movie::MovieDetailPageState*>(u"movie-detail-state"_s) : nullptr;
         return page ? page->viewData().toMap().value(u"watchTarget"_s).toMap().value(u"episodeId"_s).toString() : QString();
     }
-    // The frame in the page (the view that offers back()).
+    // The shared player's frame in the page's slot.
     QQuickItem* frame() {
         QQuickItem* box = find(u"movie-inline-player"_s);
         if (!box) return nullptr;
         for (QQuickItem* item : box->findChildren<QQuickItem*>())
-            if (item->metaObject()->indexOfSignal("back()") >= 0) return item;
+            if (QByteArray(item->metaObject()->className()).startsWith("SharedPlayerFrame")) return item;
         return nullptr;
     }
 };
