@@ -261,11 +261,14 @@ void MovieDetailPageState::show() {
     }
     data_ = std::move(data);
     const bool retrying = record_.hasError() && record_.isLoading();
-    if (viewData == viewData_ && status == status_ && failure == failure_ && retrying == retrying_) return;
+    const bool canPop = this->canPop();
+    if (viewData == viewData_ && status == status_ && failure == failure_ && retrying == retrying_ && canPop == canPop_)
+        return;
     viewData_ = viewData;
     status_ = status;
     failure_ = failure;
     retrying_ = retrying;
+    canPop_ = canPop;
     emit changed();
 }
 

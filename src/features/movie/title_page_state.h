@@ -4,9 +4,9 @@
 // the viewer's progress, favourite and VIP price and the shared player, builds the layouts' view data on
 // every change, and runs every action of the page. The layouts get it as their `actions`.
 //
-//     MovieDetailPageState { id: state; alias: root.titleAlias; view: root; router: root.router }
-//     MovieDetailDesktopView { data: state.viewData; actions: state }     // while state.viewData !== null
-//     state.refresh().then(() => pull.done())
+//     MovieDetailPageState { id: titleState; alias: root.titleAlias; view: root; router: root.router }
+//     MovieDetailDesktopView { data: titleState.viewData; actions: titleState }   // once viewData !== null
+//     titleState.refresh().then(() => pull.done())
 //
 // Every action may be called at any time and checks what it needs itself (sign-in, VIP, busy flags); what
 // an action does after waiting (snack bars, pages, page-local values) happens only while the page is shown.
@@ -149,6 +149,7 @@ private:
     QString status_ = QStringLiteral("loading");
     QVariant failure_;
     bool retrying_ = false;
+    bool canPop_ = false;  // as last announced
     bool updatePosted_ = false;
 
     // What followTitle follows: the title's id for the progress and the favourite, whether the price.
