@@ -245,6 +245,9 @@ HttpResponse Catalogue::titlePage(const HttpRequest& request) const {
         page.insert(QLatin1String(key), found->value(QLatin1String(key)));
     if (liked)
         page.insert(QStringLiteral("liked"), *liked);
+    // The story the title is told in, when the stories have it.
+    if (found->contains(QStringLiteral("story")))
+        page.insert(QStringLiteral("story"), found->value(QStringLiteral("story")));
     page.insert(QStringLiteral("episodes"), titleEpisodes(*found, request));
     return HttpResponse::json(page);
 }

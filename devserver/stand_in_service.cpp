@@ -60,7 +60,7 @@ StandInService::StandInService(const Options& options)
     config_->registerRoutes(api_, admin_);
     accounts_.registerRoutes(api_, admin_);
     auth_.registerRoutes(api_, admin_);
-    library_.registerRoutes(api_);
+    library_.registerRoutes(api_, admin_);
     notifications_.registerRoutes(api_, admin_);
     comments_.registerRoutes(api_);
     profile_.registerRoutes(api_);

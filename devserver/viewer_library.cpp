@@ -68,7 +68,14 @@ ViewerLibrary::ViewerLibrary(Accounts& accounts, const TitleRefs& titles) : acco
     }
 }
 
-void ViewerLibrary::registerRoutes(Router& api) {
+void ViewerLibrary::registerRoutes(Router& api, Router& admin) {
+    admin.post(QStringLiteral("/__admin/likes"), [this](const HttpRequest& request) {
+        const QJsonObject body = request.jsonBody();
+        nextLikeUnchanged_ = body.value(QStringLiteral("stillLiked")).toBool();
+        const QJsonValue points = body.value(QStringLiteral("tuviGained"));
+        nextLikePoints_ = points.isDouble() ? std::optional<qint64>(points.toInteger()) : std::nullopt;
+        return HttpResponse::json({{QStringLiteral("ok"), true}});
+    });
     const auto route = [this](HttpResponse (ViewerLibrary::*handler)(const HttpRequest&, const Accounts::Caller&)) {
         return signedIn(accounts_, [this, handler](const HttpRequest& request, const Accounts::Caller& caller) {
             return (this->*handler)(request, caller);
@@ -248,21 +255,28 @@ HttpResponse ViewerLibrary::toggleLike(const HttpRequest& request, const Account
         return *refusal;
     const QString titleId = TitleRefs::idOf(*title);
     Viewer& viewer = viewers_[caller.user->id()];
-    const bool liked = !viewer.likes.contains(titleId);
-    int gained = 0;
-    if (liked) {
+    const bool unchanged = std::exchange(nextLikeUnchanged_, false);
+    const std::optional<qint64> points = std::exchange(nextLikePoints_, std::nullopt);
+    const bool held = viewer.likes.contains(titleId);
+    // A service that kept the like as it was answers with the state it holds.
+    const bool liked = unchanged ? held : !held;
+    qint64 gained = 0;
+    if (!unchanged && liked) {
         viewer.likes.insert(titleId);
         likeChanges_[titleId] += 1;
         // Only the first like of a title earns a cultivation point.
         if (!viewer.rewardedLikes.contains(titleId)) {
             viewer.rewardedLikes.insert(titleId);
             gained = 1;
-            User* user = accounts_.mutableUser(caller.user->id());
-            user->fixture.insert(QStringLiteral("tuvi"), user->fixture.value(QStringLiteral("tuvi")).toInteger() + gained);
         }
-    } else {
+    } else if (!unchanged) {
         viewer.likes.remove(titleId);
         likeChanges_[titleId] -= 1;
+    }
+    if (points) gained = *points;
+    if (gained > 0) {
+        User* user = accounts_.mutableUser(caller.user->id());
+        user->fixture.insert(QStringLiteral("tuvi"), user->fixture.value(QStringLiteral("tuvi")).toInteger() + gained);
     }
     return HttpResponse::json({{QStringLiteral("liked"), liked},
                                {QStringLiteral("likeCount"), title->value(QStringLiteral("likeCount")).toInteger() + likeChanges_.value(titleId)},

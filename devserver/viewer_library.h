@@ -3,6 +3,8 @@
 // /api/v1/favorites/{movieId}), playback progress per episode (PUT /api/v1/progress, GET
 // /api/v1/progress?movieId=) and likes (POST /api/v1/likes, a toggle). Seeded from
 // fixtures/viewer_library.json; a progress report also moves the title to the top of the history.
+// Admin: POST /__admin/likes {"stillLiked": true} makes the next like answer with the state unchanged,
+// {"tuviGained": N} makes it earn N points; each call replaces the earlier modes.
 #pragma once
 
 #include "accounts.h"
@@ -17,7 +19,7 @@ namespace tavirelo::devserver {
 class ViewerLibrary {
 public:
     ViewerLibrary(Accounts& accounts, const TitleRefs& titles);
-    void registerRoutes(Router& api);
+    void registerRoutes(Router& api, Router& admin);
 
     // Whether the user likes the title (the title page says so to a signed-in viewer).
     bool likes(const QString& userId, const QString& titleId) const;
@@ -71,6 +73,9 @@ private:
     const TitleRefs& titles_;
     QHash<QString, Viewer> viewers_;       // by user id
     QHash<QString, qint64> likeChanges_;  // by title id: likes added or taken back since the fixture's count
+    // The next like's answer as the admin set it.
+    bool nextLikeUnchanged_ = false;
+    std::optional<qint64> nextLikePoints_;
 };
 
 }  // namespace tavirelo::devserver

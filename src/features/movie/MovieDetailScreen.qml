@@ -1,85 +1,108 @@
 import QtQuick
 import Tavirelo
 
-// The title page ("/phim/<alias>"). While the shared player holds this title, its frame tops the page (a
-// black box while the player fills the window); the play button starts the first episode in the shared
-// player, or on the watch page where the shared player is not used.
+// The title page ("/phim/<alias>"). Its state loads the title and runs every action; the window's layout
+// shows the loaded title (also while it loads again), its skeleton during the first load, or the error view
+// when the title failed without an earlier copy. TV shows the desktop page until it has one of its own.
 Rectangle {
     id: root
 
     property var routeState: ({})
     property string titleAlias
     readonly property var router: routerWatch.hasValue ? routerWatch.value : null
-    readonly property var sharedState: shared.hasValue && shared.value ? shared.value : null
-    readonly property bool playingHere: sharedState !== null && sharedState.alias === titleAlias
-    readonly property var firstEpisode: detail.hasValue && detail.value.episodes.length > 0 ? detail.value.episodes[0]
-                                                                                            : null
 
     objectName: "movie-detail-screen"
     color: KxTheme.background
 
-    function play() {
-        if (supported.hasValue && supported.value === true)
-            shared.notifier.play(titleAlias, firstEpisode.id)
-        else
-            router.go(Routes.watchEpisode(titleAlias, firstEpisode.id))
-    }
-
     Watch { id: routerWatch; provider: "routerProvider" }
-    Watch { id: supported; provider: "sharedPlayerSupportedProvider" }
-    Watch { id: shared; provider: "sharedPlayerControllerProvider" }
-    Watch { id: detail; provider: "movieDetailProvider"; arg: root.titleAlias }
 
-    Column {
-        anchors.top: parent.top
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.topMargin: 16
-        width: Math.min(parent.width - 32, 960)
-        spacing: 16
+    // Named apart from the layouts' own properties: the views' bindings below are looked up in them first.
+    MovieDetailPageState {
+        id: titleState
 
-        Item {
-            objectName: "movie-player-box"
-            visible: root.playingHere
-            width: parent.width
-            height: width * 9 / 16
+        objectName: "movie-detail-state"
+        alias: root.titleAlias
+        view: root
+        router: root.router
+    }
 
-            Loader {
-                anchors.fill: parent
-                active: root.playingHere
-                sourceComponent: root.sharedState && root.sharedState.fullscreen ? blackBox : frame
-            }
+    LayoutSwitch {
+        anchors.fill: parent
+        phone: phonePage
+        desktop: desktopPage
+        tv: desktopPage
+    }
+
+    Component {
+        id: desktopPage
+
+        Loader {
+            sourceComponent: titleState.viewData !== null ? desktopView
+                           : titleState.status === "error" ? desktopError
+                           : desktopSkeleton
         }
+    }
+    Component {
+        id: phonePage
 
-        KxText {
-            width: parent.width
-            visible: detail.hasValue
-            text: detail.hasValue ? detail.value.card.title : ""
-            textStyle: KxTextStyles.sectionTitle
-            elide: Text.ElideRight
-        }
-
-        KxPrimaryButton {
-            objectName: "movie-play"
-            visible: root.firstEpisode !== null
-            label: "Xem phim"
-            action: () => root.play()
+        Loader {
+            sourceComponent: titleState.viewData !== null ? phoneView
+                           : titleState.status === "error" ? phoneError
+                           : phoneSkeleton
         }
     }
 
     Component {
-        id: blackBox
-        Rectangle {
-            objectName: "movie-player-black"
-            color: "black"
+        id: desktopView
+
+        MovieDetailDesktopView {
+            data: titleState.viewData
+            actions: titleState
         }
     }
-
     Component {
-        id: frame
-        SharedPlayerFrame {
-            mini: false
-            backShown: KxLayout.isPhone
-            onBack: root.router.canPop ? root.router.pop() : root.router.go("/")
+        id: phoneView
+
+        MovieDetailPhoneView {
+            data: titleState.viewData
+            actions: titleState
+        }
+    }
+    Component {
+        id: desktopSkeleton
+
+        MovieDetailDesktopSkeleton {
+            canPop: titleState.canPop
+            onBack: titleState.back()
+        }
+    }
+    Component {
+        id: phoneSkeleton
+
+        MovieDetailPhoneSkeleton {}
+    }
+    Component {
+        id: desktopError
+
+        MovieDetailErrorView {
+            layout: "desktop"
+            failure: titleState.failure
+            retrying: titleState.retrying
+            canPop: titleState.canPop
+            onBack: titleState.back()
+            onRetry: titleState.retry()
+        }
+    }
+    Component {
+        id: phoneError
+
+        MovieDetailErrorView {
+            layout: "phone"
+            failure: titleState.failure
+            retrying: titleState.retrying
+            canPop: titleState.canPop
+            onBack: titleState.back()
+            onRetry: titleState.retry()
         }
     }
 }

@@ -22,14 +22,6 @@ QString fileTitleOf(const MovieDetail& detail, const Episode& episode) {
     return detail.card.title + QStringLiteral(" - ") + episode.title;
 }
 
-// The external-player sheet of one episode over the context's window, until it closes.
-QCoro::Task<> showExternalPlayerSheet(QPointer<QQuickItem> context, MovieDetail detail, Episode episode) {
-    const std::unique_ptr<QObject> dialogs = downloads::makeDownloadsDialogs(context);
-    const QVariantList arguments{episode.id, detail.card.title + QStringLiteral(" · ") + episodeInlineTitle(episode),
-                                 fileTitleOf(detail, episode)};
-    co_await downloads::askDownloadsDialogs(dialogs.get(), context, "showExternalPlayerSheet", arguments);
-}
-
 // Saves the episodes as plain MKV files, each to its end before the next starts.
 QCoro::Task<> downloadPlainFiles(ProviderScope& scope, downloads::DownloadsView& view, MovieDetail detail,
                                  QList<Episode> episodes) {
@@ -84,6 +76,13 @@ QCoro::Task<> downloadOnTv(ProviderScope& scope, QPointer<QQuickItem> context, r
 }
 
 }  // namespace
+
+QCoro::Task<> showExternalPlayerSheet(QPointer<QQuickItem> context, MovieDetail detail, Episode episode) {
+    const std::unique_ptr<QObject> dialogs = downloads::makeDownloadsDialogs(context);
+    const QVariantList arguments{episode.id, detail.card.title + QStringLiteral(" · ") + episodeInlineTitle(episode),
+                                 fileTitleOf(detail, episode)};
+    co_await downloads::askDownloadsDialogs(dialogs.get(), context, "showExternalPlayerSheet", arguments);
+}
 
 QString plainBatchMessage(qsizetype count) {
     return QStringLiteral("Đang tải %1 tập về dạng .mkv, lần lượt từng tập").arg(count);

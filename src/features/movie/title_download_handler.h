@@ -9,8 +9,13 @@
 #include "toolkit/router/router.h"
 
 #include <QtCore/QPointer>
+#include <QtQuick/QQuickItem>
 
 namespace tavirelo::movie {
+
+// The external-player sheet of one episode over the context's window, headed "<title> · tập 3" and saving
+// as "<title> - Tập 3", until it closes.
+QCoro::Task<> showExternalPlayerSheet(QPointer<QQuickItem> context, MovieDetail detail, Episode episode);
 
 // "Đang tải 3 tập về dạng .mkv, lần lượt từng tập".
 QString plainBatchMessage(qsizetype count);

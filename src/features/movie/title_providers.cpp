@@ -122,11 +122,20 @@ QCoro::Task<bool> MovieFavoriteNotifier::build(Ref& ref) {
 }
 
 QCoro::Task<bool> MovieFavoriteNotifier::toggle() {
+    QPointer<MovieFavoriteNotifier> self(this);
+    // The list's answer would overwrite a flip made while it loads: the flip starts from that answer.
+    if (state().isLoading()) {
+        try {
+            co_await future();
+        } catch (...) {
+            // A failed list reads as not a favourite.
+        }
+        if (!self) throw ProviderException(QStringLiteral("Notifier đã bị huỷ"));
+    }
     const bool before = state().hasValue() && state().value();
     setState(AsyncValue<bool>::data(!before));
     FavoriteRepository* repository = ref().read(favoriteRepositoryProvider);
     const QString movieId = movieId_;
-    QPointer<MovieFavoriteNotifier> self(this);
     std::exception_ptr failure;
     try {
         if (before) co_await repository->remove(movieId);

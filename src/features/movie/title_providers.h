@@ -57,8 +57,8 @@ inline const auto movieProgressProvider = FutureProvider<ProgressMap>::family<QS
 QCoro::Task<std::optional<qint64>> loadMovieVipPrice(Ref& ref);
 inline const auto movieVipPriceProvider = FutureProvider<std::optional<qint64>>("movieVipPriceProvider", loadMovieVipPrice);
 
-// Whether the title is among the viewer's favourites; toggle() flips it at once and puts it back when the
-// service refuses.
+// Whether the title is among the viewer's favourites; toggle() flips it at once (once the list has loaded,
+// when it is loading) and puts it back when the service refuses.
 class MovieFavoriteNotifier : public AsyncNotifier<bool> {
     Q_OBJECT
 public:

@@ -9,13 +9,13 @@
 
 namespace tavirelo::ui {
 
-void showSnackBar(QQuickItem* view, const QString& message) {
+void showSnackBar(QQuickItem* view, const QString& message, int durationMs) {
     QQmlEngine* engine = view ? qmlEngine(view) : nullptr;
     if (!engine || !view->window()) return;
     // KxDialogs is a QML singleton: reached through a caller made in the view's engine.
     QQmlComponent component(engine);
     component.setData("import QtQml\nimport Tavirelo\n"
-                      "QtObject { function show(context, message) { KxDialogs.showSnackBar(context, message) } }",
+                      "QtObject { function show(context, message, duration) { KxDialogs.showSnackBar(context, message, duration) } }",
                       QUrl(QStringLiteral("qrc:/tavirelo/SnackBarCaller.qml")));
     const std::unique_ptr<QObject> caller(component.create(qmlContext(view)));
     if (!caller) {
@@ -23,7 +23,7 @@ void showSnackBar(QQuickItem* view, const QString& message) {
         return;
     }
     QMetaObject::invokeMethod(caller.get(), "show", Q_ARG(QVariant, QVariant::fromValue<QObject*>(view)),
-                              Q_ARG(QVariant, message));
+                              Q_ARG(QVariant, message), Q_ARG(QVariant, durationMs));
 }
 
 }  // namespace tavirelo::ui

@@ -10,8 +10,8 @@ class QQuickItem;
 
 namespace tavirelo::ui {
 
-// Shows the message for 4 s in place of the one shown before; nothing when the view is gone, not in a
-// window or not made by a QML engine.
-void showSnackBar(QQuickItem* view, const QString& message);
+// Shows the message for 4 s (or durationMs) in place of the one shown before; nothing when the view is
+// gone, not in a window or not made by a QML engine.
+void showSnackBar(QQuickItem* view, const QString& message, int durationMs = 4000);
 
 }  // namespace tavirelo::ui

@@ -150,6 +150,13 @@ private slots:
         QCOMPARE(waitForTask(likes.toggle(kTienNghich)), (LikeToggleResult{false, 0}));
         const QString gia = QStringLiteral("3d8fc84e911776ac4d9e78d3");
         QCOMPARE(waitForTask(likes.toggle(gia)), (LikeToggleResult{true, 1}));
+
+        // The stand-in's modes for the next like: the like kept as it stands, and points as granted.
+        stand_->server.admin("POST", QStringLiteral("/__admin/likes"), {{"stillLiked", true}});
+        QCOMPARE(waitForTask(likes.toggle(gia)), (LikeToggleResult{true, 0}));
+        QCOMPARE(waitForTask(likes.toggle(gia)), (LikeToggleResult{false, 0}));
+        stand_->server.admin("POST", QStringLiteral("/__admin/likes"), {{"tuviGained", 100}});
+        QCOMPARE(waitForTask(likes.toggle(gia)), (LikeToggleResult{true, 100}));
     }
 
     void signedOutCallsFailUnauthorized() {

@@ -1,6 +1,7 @@
 // The title page's providers over the stand-in: nothing is asked while signed out, the viewer's progress on
 // a title (and an empty map when the service fails), the VIP button's price from the plans on sale, the
-// favourite flag with its toggle and roll-back, and a new account never seeing the previous one's values.
+// favourite flag with its toggle and roll-back (also while the list still loads), and a new account never
+// seeing the previous one's values.
 
 #include "data/account/account_providers.h"
 #include "data/catalog/catalog_providers.h"
@@ -142,6 +143,28 @@ private slots:
 
         stand.signOut();
         QVERIFY(!stand.settled(movieFavoriteProvider(id)));
+    }
+
+    // A toggle while the list still loads starts from the list's answer, which then cannot undo it.
+    void favouriteToggleWhileTheListLoads() {
+        Stand stand;
+        stand.signIn(DevServer::freeUserId);
+        const QString id = stand.settled(homeProvider).data.popular.at(1).id;
+        FavoriteRepository favorites(stand.stand.api);
+        const QList<FavoriteItem> listed = waitForTask(favorites.list());
+        const bool initially = std::any_of(listed.begin(), listed.end(), [&id](const FavoriteItem& item) { return item.movie.id == id; });
+
+        stand.server().addFault({{"path", kFavorites}, {"method", "GET"}, {"times", 1}, {"kind", "delay"}, {"delayMs", 600}});
+        QList<bool> seen;
+        ProviderSubscription heart = stand.scope.listen(movieFavoriteProvider(id), [&seen](const AsyncValue<bool>& value) {
+            if (value.hasValue() && !value.isLoading()) seen.append(value.value());
+        });
+        QVERIFY(stand.scope.read(movieFavoriteProvider(id)).isLoading());
+        QCOMPARE(waitForTask(stand.scope.notifier(movieFavoriteProvider(id))->toggle()), !initially);
+        QTRY_VERIFY(seen.contains(initially));  // the list has answered
+        QCOMPARE(stand.scope.read(movieFavoriteProvider(id)).value(), !initially);
+        stand.scope.invalidate(movieFavoriteProvider(id));
+        QCOMPARE(stand.settled(movieFavoriteProvider(id)), !initially);  // what the service holds
     }
 };
 

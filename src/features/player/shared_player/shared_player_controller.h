@@ -52,6 +52,9 @@ public:
     void noteReleased(QCoro::Task<> disposal, network::Latch release = {});
     // Clears the shared playback and waits until its session is released. Never fails.
     QCoro::Task<> stopForOtherPlayer();
+    // The release of the last embedded watch page: open when none has played, held from that page's start
+    // until its session has closed (the title page refreshes the viewer's progress once it opens).
+    network::Latch lastRelease() const { return released_; }
 
 private:
     int plays_ = 0;  // kept across rebuilds: every playback of the run has a serial of its own
