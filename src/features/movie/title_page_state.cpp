@@ -191,45 +191,21 @@ void MovieDetailPageState::followTitle() {
     if (key != progressOf_) {
         progressOf_ = key;
         progress_.clear();
-        progressListener_.close();
-        if (key) {
-            progressListener_ = scope_->listen(
-                movieProgressProvider(*key),
-                [this](const AsyncValue<ProgressMap>& value) {
-                    progress_ = value.valueOr(ProgressMap());
-                    scheduleUpdate();
-                },
-                true);
-        }
+        follow(progressListener_, key.has_value(), movieProgressProvider(key.value_or(QString())),
+               [this](const AsyncValue<ProgressMap>& value) { progress_ = value.valueOr(ProgressMap()); });
     }
     if (key != favoriteOf_) {
         favoriteOf_ = key;
         favorite_ = false;
-        favoriteListener_.close();
-        if (key) {
-            favoriteListener_ = scope_->listen(
-                movieFavoriteProvider(*key),
-                [this](const AsyncValue<bool>& value) {
-                    favorite_ = value.hasValue() && value.value();
-                    scheduleUpdate();
-                },
-                true);
-        }
+        follow(favoriteListener_, key.has_value(), movieFavoriteProvider(key.value_or(QString())),
+               [this](const AsyncValue<bool>& value) { favorite_ = value.hasValue() && value.value(); });
     }
     const bool priced = signedIn() && !viewerIsVip() && features_.payments;
     if (priced != followsPrice_) {
         followsPrice_ = priced;
         vipPrice_.reset();
-        priceListener_.close();
-        if (priced) {
-            priceListener_ = scope_->listen(
-                movieVipPriceProvider,
-                [this](const AsyncValue<std::optional<qint64>>& value) {
-                    vipPrice_ = value.valueOr(std::nullopt);
-                    scheduleUpdate();
-                },
-                true);
-        }
+        follow(priceListener_, priced, movieVipPriceProvider,
+               [this](const AsyncValue<std::optional<qint64>>& value) { vipPrice_ = value.valueOr(std::nullopt); });
     }
 }
 

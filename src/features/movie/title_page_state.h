@@ -103,6 +103,19 @@ private:
     void update();
     void scheduleUpdate();
     void followTitle();
+    // Drops what the listener followed; when on, follows the provider: each value is taken, then shown.
+    template <typename P, typename Take>
+    void follow(ProviderSubscription& listener, bool on, const P& provider, Take take) {
+        listener.close();
+        if (!on) return;
+        listener = scope_->listen(
+            provider,
+            [this, take](const auto& value) {
+                take(value);
+                scheduleUpdate();
+            },
+            true);
+    }
     void show();
     void onPlayer(const std::optional<player::SharedPlayerState>& previous,
                   const std::optional<player::SharedPlayerState>& next);
