@@ -205,6 +205,8 @@ private slots:
         QCOMPARE(stand.controller()->episodeId(), stand.targetId());
         QTRY_COMPARE(stand.data().value(u"playerSlot"_s), QVariant(u"frame"_s));
 
+        // The prompt names the price once it has come.
+        QTRY_COMPARE(stand.data().value(u"vipLabel"_s), QVariant(u"Lên VIP từ 50.000 đ/tháng"_s));
         stand.page()->openExternal(stand.episodeId(0));
         QTRY_VERIFY(stand.asksForVip(u"Lên VIP từ 50.000 đ/tháng để xem phim 4K và tải về máy."_s));
         stand.answer(false);
