@@ -6,6 +6,7 @@
 #include <QtCore/QtGlobal>
 
 #include <cstdio>
+#include <optional>
 
 namespace tavirelo::test {
 
@@ -25,6 +26,25 @@ private:
         fprintf(stderr, "%s\n", qPrintable(message));
     }
     QtMessageHandler previous_ = nullptr;
+};
+
+// The warnings of one test function: start() in the test class's init(), finish() in its cleanup().
+//     void cleanup() { QVERIFY2(warnings_.finish().isEmpty(), qPrintable(warnings_.seen())); }
+class QmlWarningsPerCase {
+public:
+    void start() {
+        collector_.emplace();
+        QmlWarnings::seen().clear();
+    }
+    // The case's warnings, one a line; collecting stops.
+    QString finish() {
+        collector_.reset();
+        return seen();
+    }
+    QString seen() const { return QmlWarnings::seen().join(u'\n'); }
+
+private:
+    std::optional<QmlWarnings> collector_;
 };
 
 }  // namespace tavirelo::test

@@ -27,19 +27,13 @@ static QList<QQuickItem*> cardsIn(QQuickItem* row) {
 class TestHomeScreen : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QmlWarnings> warnings_;
+    test::QmlWarningsPerCase warnings_;
 
 private slots:
     // No case may leave a QML warning behind: rows that switch from skeletons to entries, filtered and
     // narrowed grids and emptied lists all pass through states that bindings must survive.
-    void init() {
-        warnings_ = std::make_unique<test::QmlWarnings>();
-        test::QmlWarnings::seen().clear();
-    }
-    void cleanup() {
-        warnings_.reset();
-        QVERIFY2(test::QmlWarnings::seen().isEmpty(), qPrintable(test::QmlWarnings::seen().join(u'\n')));
-    }
+    void init() { warnings_.start(); }
+    void cleanup() { QVERIFY2(warnings_.finish().isEmpty(), qPrintable(warnings_.seen())); }
 
     void layoutFollowsTheWidth_data() {
         QTest::addColumn<int>("width");

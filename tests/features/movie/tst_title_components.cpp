@@ -80,17 +80,11 @@ void sendKey(QQuickWindow& window, QEvent::Type type, int key, Qt::KeyboardModif
 class TestTitleComponents : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QmlWarnings> warnings_;
+    test::QmlWarningsPerCase warnings_;
 
 private slots:
-    void init() {
-        warnings_ = std::make_unique<test::QmlWarnings>();
-        test::QmlWarnings::seen().clear();
-    }
-    void cleanup() {
-        warnings_.reset();
-        QVERIFY2(test::QmlWarnings::seen().isEmpty(), qPrintable(test::QmlWarnings::seen().join(u'\n')));
-    }
+    void init() { warnings_.start(); }
+    void cleanup() { QVERIFY2(warnings_.finish().isEmpty(), qPrintable(warnings_.seen())); }
 
     void withoutActionATappableIsInert() {
         test::SnippetView view(kTappables, {.size = {400, 400}});

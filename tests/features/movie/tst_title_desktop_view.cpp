@@ -23,17 +23,11 @@ QVariantMap with(QVariantMap data, std::initializer_list<std::pair<QString, QVar
 class TestTitleDesktopView : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QmlWarnings> warnings_;
+    test::QmlWarningsPerCase warnings_;
 
 private slots:
-    void init() {
-        warnings_ = std::make_unique<test::QmlWarnings>();
-        test::QmlWarnings::seen().clear();
-    }
-    void cleanup() {
-        warnings_.reset();
-        QVERIFY2(test::QmlWarnings::seen().isEmpty(), qPrintable(test::QmlWarnings::seen().join(u'\n')));
-    }
+    void init() { warnings_.start(); }
+    void cleanup() { QVERIFY2(warnings_.finish().isEmpty(), qPrintable(warnings_.seen())); }
 
     void imagesBringTheGalleryAndATappablePoster() {
         DesktopViewStand t(titleViewData());

@@ -43,13 +43,14 @@ QImage pictureOf(QQuickWindow& window, const QQuickItem& item) {
 class TestTitlePageGui : public QObject {
     Q_OBJECT
 
+    test::QmlWarningsPerCase warnings_;
+
 private slots:
     void initTestCase() { registerCatalogQmlProviders(); }  // as the program's entry does
-    void init() { test::QmlWarnings::seen().clear(); }
-    void cleanup() { QVERIFY2(test::QmlWarnings::seen().isEmpty(), qPrintable(test::QmlWarnings::seen().join(u'\n'))); }
+    void init() { warnings_.start(); }
+    void cleanup() { QVERIFY2(warnings_.finish().isEmpty(), qPrintable(warnings_.seen())); }
 
     void desktopWhilePlaying() {
-        const test::QmlWarnings warnings;
         MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = u"null"_s});
         {
             test::WatchScreenStand stand(test::WatchScreenStand::kVipEmail, test::WatchScreenStand::kVipPassword);
@@ -95,7 +96,6 @@ private slots:
         QFETCH(bool, signedIn);
         QFETCH(QString, alias);
         QFETCH(QString, name);
-        const test::QmlWarnings warnings;
         test::HomeScreenStand stand(kind);
         if (signedIn) stand.signedInAs(DevServer::expiringVipUserId);
         stand.open(Routes::movie(alias), size);

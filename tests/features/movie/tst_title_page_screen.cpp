@@ -118,17 +118,11 @@ struct TitlePageStand : test::HomeScreenStand {
 class TestTitlePageScreen : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QmlWarnings> warnings_;
+    test::QmlWarningsPerCase warnings_;
 
 private slots:
-    void init() {
-        warnings_ = std::make_unique<test::QmlWarnings>();
-        test::QmlWarnings::seen().clear();
-    }
-    void cleanup() {
-        warnings_.reset();
-        QVERIFY2(test::QmlWarnings::seen().isEmpty(), qPrintable(test::QmlWarnings::seen().join(u'\n')));
-    }
+    void init() { warnings_.start(); }
+    void cleanup() { QVERIFY2(warnings_.finish().isEmpty(), qPrintable(warnings_.seen())); }
 
     // Play, like, favourite, download and the outside player each send a visitor to sign in, to come back
     // here; nothing is asked of the service on the way.
