@@ -200,7 +200,7 @@ void MovieDetailPageState::followTitle() {
         follow(favoriteListener_, key.has_value(), movieFavoriteProvider(key.value_or(QString())),
                [this](const AsyncValue<bool>& value) { favorite_ = value.hasValue() && value.value(); });
     }
-    const bool priced = signedIn() && !viewerIsVip() && features_.payments;
+    const bool priced = signedIn() && !isVipViewer(viewer_) && features_.payments;
     if (priced != followsPrice_) {
         followsPrice_ = priced;
         vipPrice_.reset();
@@ -299,8 +299,7 @@ QCoro::Task<> MovieDetailPageState::play(Episode episode) {
     if (!scope_) co_return;
     // Read at the tap: the view may be a turn behind.
     const std::optional<auth::SignedIn> viewer = scope_->read(auth::signedInProvider);
-    const bool vip = viewer && (viewer->vip.isVip || viewer->vip.isSuperadmin);
-    switch (watchGate(vip, scope_->read(movieFeaturesProvider).flag(u"freeHls"_s), viewer.has_value())) {
+    switch (watchGate(isVipViewer(viewer), scope_->read(movieFeaturesProvider).flag(u"freeHls"_s), viewer.has_value())) {
     case PlayGate::login:
         signIn();
         co_return;
@@ -349,7 +348,7 @@ QCoro::Task<> MovieDetailPageState::askForVip() {
 
 // The download and outside-player gate: true when the viewer may go on, else sign-in or the VIP prompt.
 bool MovieDetailPageState::mayDownload() {
-    switch (downloadGate(viewerIsVip(), signedIn())) {
+    switch (downloadGate(isVipViewer(viewer_), signedIn())) {
     case PlayGate::login:
         signIn();
         return false;

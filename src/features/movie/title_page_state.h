@@ -123,7 +123,6 @@ private:
     std::optional<Episode> episodeOf(const QString& episodeId) const;
     QString movieId() const { return record_.hasValue() ? record_.value().card.id : QString(); }
     bool signedIn() const { return viewer_.has_value(); }
-    bool viewerIsVip() const { return viewer_ && (viewer_->vip.isVip || viewer_->vip.isSuperadmin); }
     std::shared_ptr<ViewContext> context() const;
     void snack(const QString& text) const;
     void signIn() const;

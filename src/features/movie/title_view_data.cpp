@@ -166,6 +166,10 @@ QVariantMap MovieDetailViewData::toVariant() const {
             {u"playingEpisodeId"_s, playingEpisodeId.value_or(QString())}};
 }
 
+bool isVipViewer(const std::optional<auth::SignedIn>& viewer) {
+    return viewer && (viewer->vip.isVip || viewer->vip.isSuperadmin);
+}
+
 MovieDetailViewData buildMovieDetailViewData(const MovieDetailInputs& inputs) {
     MovieDetailViewData data;
     const MovieDetail& detail = inputs.detail;
@@ -174,7 +178,7 @@ MovieDetailViewData buildMovieDetailViewData(const MovieDetailInputs& inputs) {
     data.alias = inputs.alias;
 
     data.signedIn = inputs.viewer.has_value();
-    data.vip = data.signedIn && (inputs.viewer->vip.isVip || inputs.viewer->vip.isSuperadmin);
+    data.vip = isVipViewer(inputs.viewer);
     data.freeHls = data.signedIn && !data.vip && features.flag(u"freeHls"_s);
     data.paymentsEnabled = features.payments;
     data.offlineEnabled = features.offline;

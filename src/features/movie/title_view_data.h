@@ -92,6 +92,9 @@ struct MovieDetailViewData {
 };
 
 // Pure: reads nothing but its inputs.
+// VIP or superadmin: the title page treats both alike. False signed out.
+bool isVipViewer(const std::optional<auth::SignedIn>& viewer);
+
 MovieDetailViewData buildMovieDetailViewData(const MovieDetailInputs& inputs);
 
 }  // namespace tavirelo::movie
