@@ -102,15 +102,14 @@ Item {
 
                 Repeater {
                     objectName: "episode-rows"
-                    model: root.viewData.visibleEntries.length
+                    // Rows keyed by session and episode: a new view data (a like, a download's progress) changes
+                    // them in place.
+                    model: TitleEntryRows { entries: root.viewData.visibleEntries }
 
-                    // Rows by position: a new view data (a like, a download's progress) rebinds them in place.
                     Loader {
                         id: slot
 
-                        required property int index
-                        // A row being dropped may see the shorter list before it goes: it shows an empty heading.
-                        readonly property var entry: root.viewData.visibleEntries[index] || ({ kind: "session", label: "" })
+                        required property var entry
 
                         width: rows.width
                         sourceComponent: entry.kind === "session" ? sessionRow : entry.playing ? revealedRow : episodeRow
