@@ -231,7 +231,10 @@ private slots:
         stand.openAs(DevServer::longHistoryUserId, u"/lich-su-xem"_s, kTv);
         QTRY_VERIFY(focusedName(stand).startsWith(u"tv-hist-"_s));
         QQuickItem* list = stand.find(u"tv-hist-list"_s);
-        QTRY_VERIFY(list->property("contentHeight").toReal() > 1500);
+        // Every line made, so the height is the lines' own rather than the list's estimate, which moves while it
+        // scrolls when day headings fall among the rows (as they do just after midnight).
+        list->setProperty("cacheBuffer", 100000);
+        QTRY_VERIFY(list->property("contentHeight").toReal() > list->height() + 600);
         stand.settle();
         const int asked = stand.requests(LibraryStand::kHistory, "GET");
         const qreal end = list->property("contentHeight").toReal() - list->height() + list->property("originY").toReal();
