@@ -159,7 +159,9 @@ private slots:
                 QElapsedTimer sinceProgress;
                 sinceProgress.start();
                 qint64 keptLast = -1;
-                const int extraMs = int(QRandomGenerator::global()->bounded(900));
+                // A record seen at 16 MiB leaves a second of body; half of it stays for a loaded machine's delays, so
+                // the kill lands inside the body rather than after the file's end.
+                const int extraMs = int(QRandomGenerator::global()->bounded(500));
                 while (!child.waitForFinished(100)) {
                     const QList<OfflineItem> items = recordsIn(home);
                     // An empty list is a database not there yet or busy: no news either way.
