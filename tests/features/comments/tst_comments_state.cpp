@@ -4,6 +4,7 @@
 #include "comments_scripted.h"
 
 #include "core/network/api_exception.h"
+#include "features/comments/comments_list_state.h"
 #include "features/comments/comments_logic.h"
 
 #include <QtTest/QtTest>
@@ -321,6 +322,55 @@ private slots:
         QVERIFY(stand.state().roots.loading);
         stand.answer(0, pageJson({commentJson(u"r0"_s, 3, false)}, 1, 1));
         QVERIFY(!stand.state().roots.items.first().likedByMe);
+    }
+
+    // The rows of a list: filled once, then changed row by row (never reset), in the order the views draw.
+    void rowsChangeOneByOne() {
+        ScriptedComments stand;
+        CommentsListState list;
+        list.setTitleId(ScriptedComments::kTitle);
+        list.attach(stand.scope);
+        CommentRowsModel* rows = list.rows();
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changedRows(rows, &QAbstractItemModel::dataChanged);
+        QVERIFY(list.initialLoading());
+        QCOMPARE(list.headerLabel(), u"Bình luận"_s);
+        stand.answer(0, pageJson({commentJson(u"r0"_s, 2, false, 2), commentJson(u"r1"_s)}, 1, 2));
+        QCOMPARE(list.headerLabel(), u"Bình luận · 2"_s);
+        QCOMPARE(rows->rowCount(), 2);
+        const auto roleOf = [&](int row, int role) { return rows->data(rows->index(row), role); };
+        QCOMPARE(roleOf(0, CommentRowsModel::RepliesLabelRole).toString(), u"Xem 2 trả lời"_s);
+        QCOMPARE(roleOf(1, CommentRowsModel::RepliesLabelRole).toString(), QString());
+        inserted.clear();
+
+        list.toggleReplies(u"r0"_s);
+        QCOMPARE(roleOf(1, CommentRowsModel::KindRole).toString(), u"threadStatus"_s);
+        QCOMPARE(roleOf(1, CommentRowsModel::ThreadStatusRole).toString(), u"loading"_s);
+        QCOMPARE(roleOf(0, CommentRowsModel::RepliesLabelRole).toString(), u"Ẩn trả lời"_s);
+        stand.answer(0, pageJson({commentJson(u"x0"_s), commentJson(u"x1"_s)}, 1, 3, 2));
+        QStringList keys;
+        for (int row = 0; row < rows->rowCount(); ++row) keys.append(roleOf(row, CommentRowsModel::KeyRole).toString());
+        QCOMPARE(keys, (QStringList{u"r0"_s, u"x0"_s, u"x1"_s, u"status-r0"_s, u"r1"_s}));
+        QCOMPARE(roleOf(3, CommentRowsModel::ThreadStatusRole).toString(), u"more"_s);
+        QCOMPARE(list.replyStartFor(u"x1"_s), u"@Người x1 "_s);
+        QCOMPARE(list.replyStartFor(u"r0"_s), QString());
+
+        changedRows.clear();
+        list.like(u"x1"_s);
+        QCOMPARE(changedRows.count(), 1);
+        QCOMPARE(changedRows.first().first().toModelIndex().row(), 2);
+        const QVariantMap liked = roleOf(2, CommentRowsModel::CommentRole).toMap();
+        QCOMPARE(liked.value(u"likeLabel"_s).toString(), u"Thích · 3"_s);
+        QVERIFY(liked.value(u"liked"_s).toBool() && liked.value(u"likePending"_s).toBool());
+
+        list.openReply(u"r0"_s, list.replyStartFor(u"x1"_s));
+        QCOMPARE(roleOf(4, CommentRowsModel::KeyRole).toString(), u"reply-@Người x1 -r0"_s);
+        QCOMPARE(roleOf(4, CommentRowsModel::ReplyHintRole).toString(), u"Trả lời Người r0"_s);
+        list.closeReply();
+        QCOMPARE(rows->rowCount(), 5);
+        QCOMPARE(resets.count(), 0);
+        QVERIFY(inserted.count() >= 2);
     }
 
     void rulesAndTexts() {
