@@ -269,6 +269,9 @@ private slots:
         QVERIFY(stand.list()->canLoadMore());
         QTRY_COMPARE(stand.list()->highlightId(), reply);
         QCOMPARE(stand.list()->highlightRow(), 3);
+        CommentRowsModel* rows = stand.list()->rows();
+        QVERIFY(rows->data(rows->index(3), CommentRowsModel::HighlightedRole).toBool());
+        QVERIFY(!rows->data(rows->index(2), CommentRowsModel::HighlightedRole).toBool());
         QCOMPARE(stand.rowIds().size(), 40);  // 20 roots, 20 replies
 
         stand.list()->loadMore();
