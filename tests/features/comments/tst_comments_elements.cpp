@@ -52,7 +52,9 @@ Item {
     property string titleId
     property string parentId
     property int sentCount: 0
-    CommentsListState { objectName: "comments-list-state"; titleId: root.titleId; view: root; router: root.appRouter }
+    property int refreshed: 0
+    function refresh() { list.refresh().then(() => root.refreshed += 1) }
+    CommentsListState { id: list; objectName: "comments-list-state"; titleId: root.titleId; view: root; router: root.appRouter }
     CommentComposerState {
         objectName: "comment-composer-state"; titleId: root.titleId; parentId: root.parentId; view: root
         router: root.appRouter
@@ -256,6 +258,21 @@ private slots:
         QVERIFY(stand.commentRow(unliked).value(u"liked"_s).toBool());
         QCOMPARE(stand.server().requestCount(kPath + u"/"_s + unliked + u"/like"_s, "POST"), 1);
         QCOMPARE(stand.snack(), QString());
+    }
+
+    // The phone list's pull: threads close and the promise resolves once page 1 has answered.
+    void refreshResolvesOnceThePageAnswered() {
+        CommentsStand stand;
+        stand.start(kDauPha);
+        QTRY_VERIFY(stand.list()->hasItems());
+        stand.list()->toggleReplies(kHaComment);
+        QTRY_COMPARE(stand.rowIds().size(), 5);
+        QMetaObject::invokeMethod(stand.holder.get(), "refresh");
+        QCOMPARE(stand.rowIds().size(), 3);
+        QCOMPARE(stand.holder->property("refreshed").toInt(), 0);
+        QTRY_COMPARE(stand.holder->property("refreshed").toInt(), 1);
+        QVERIFY(!stand.list()->initialLoading());
+        QCOMPARE(stand.server().requestCount(kPath, "GET"), 3);  // page 1, the thread, page 1 again
     }
 
     // A busy title: pages of roots by "load more", a deep link into the newest root's thread of 45 replies.
