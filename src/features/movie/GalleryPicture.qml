@@ -22,10 +22,8 @@ Flickable {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     // A new scale keeps the middle of the image in the middle of the page.
-    onZoomChanged: {
-        contentX = (contentWidth - width) / 2
-        contentY = (contentHeight - height) / 2
-    }
+    onContentWidthChanged: contentX = (contentWidth - width) / 2
+    onContentHeightChanged: contentY = (contentHeight - height) / 2
 
     KxNetworkImage {
         id: picture

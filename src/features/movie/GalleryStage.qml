@@ -18,8 +18,11 @@ Item {
 
     // Moves to an image in 180 ms; ignored outside the images.
     function goTo(index) {
-        if (index >= 0 && index < gallery.count)
-            pager.currentIndex = index
+        if (index < 0 || index >= gallery.count)
+            return
+        slide.stop()
+        slide.to = index * pager.width
+        slide.start()
     }
 
     // Left, Right, Escape, + (numpad +, =), − (numpad −), R and 0; any other key is left to the views around.
@@ -38,40 +41,58 @@ Item {
         event.accepted = true
     }
 
-    ListView {
+    Flickable {
         id: pager
+
+        // Puts the gallery's image in view at once: at the start and whenever the pages are laid out again.
+        function place() {
+            slide.stop()
+            if (width > 0)
+                contentX = root.gallery.currentIndex * width
+        }
 
         objectName: "gallery-pager"
         anchors.fill: parent
         anchors.leftMargin: root.sideRoom
         anchors.rightMargin: root.sideRoom
-        orientation: ListView.Horizontal
-        snapMode: ListView.SnapOneItem
-        highlightRangeMode: ListView.StrictlyEnforceRange
-        preferredHighlightBegin: 0
-        preferredHighlightEnd: width
-        highlightMoveDuration: 180
-        highlightMoveVelocity: -1
+        contentWidth: pages.width
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         interactive: root.gallery.currentScale <= 1.02
         clip: true
-        model: root.gallery.items
-        delegate: GalleryPicture {
-            width: pager.width
-            height: pager.height
-            gallery: root.gallery
+        // During a swipe or a move, the page under the middle of the view is the current one.
+        onContentXChanged: {
+            if (moving || slide.running)
+                root.gallery.currentIndex = Math.round(contentX / width)
         }
-        // Set once the view stands at the gallery's image: building the pages must not move the gallery.
-        property bool placed: false
+        // A swipe ends on a whole page.
+        onMovementEnded: root.goTo(root.gallery.currentIndex)
+        onWidthChanged: place()
+        onContentWidthChanged: place()
+        Component.onCompleted: place()
 
-        onCurrentIndexChanged: {
-            if (placed)
-                root.gallery.currentIndex = currentIndex
+        Row {
+            id: pages
+
+            Repeater {
+                model: root.gallery.items
+
+                GalleryPicture {
+                    width: pager.width
+                    height: pager.height
+                    gallery: root.gallery
+                }
+            }
         }
-        Component.onCompleted: {
-            currentIndex = root.gallery.currentIndex
-            positionViewAtIndex(currentIndex, ListView.Beginning)
-            placed = true
+
+        NumberAnimation {
+            id: slide
+
+            target: pager
+            property: "contentX"
+            duration: 180
+            easing.type: Easing.OutCubic
         }
     }
 

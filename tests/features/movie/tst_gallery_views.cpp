@@ -39,7 +39,8 @@ private slots:
         QTRY_COMPARE(stand.state()->status(), u"ready"_s);
         QCOMPARE(stand.state()->currentIndex(), current);
         QCOMPARE(stand.text(u"gallery-counter"_s), u"(%1/4)"_s.arg(current + 1));
-        QTRY_COMPARE(stand.find(u"gallery-pager"_s)->property("currentIndex").toInt(), current);
+        QQuickItem* pager = stand.find(u"gallery-pager"_s);
+        QTRY_COMPARE(pager->property("contentX").toReal(), current * pager->width());
         QVERIFY(stand.find(u"gallery-thumb-frame"_s));
         QCOMPARE(stand.enabled(u"gallery-previous"_s), current > 0);
         QCOMPARE(stand.enabled(u"gallery-next"_s), current < 3);
