@@ -1,9 +1,9 @@
 import QtQuick
 import Tavirelo
 
-// The image gallery of a title ("/phim/<alias>/anh?i=N"): the desktop viewer on the desktop layout and the
-// phone viewer elsewhere, over one state that loads the title and keeps each image's turn and zoom while the
-// gallery is open.
+// The image gallery of a title ("/phim/<alias>/anh?i=N"): the desktop viewer on the desktop layout, the TV
+// gallery on the TV layout and the phone viewer elsewhere, over one state that loads the title and keeps
+// each image's turn and zoom while the gallery is open.
 FocusScope {
     id: root
 
@@ -37,6 +37,7 @@ FocusScope {
         focus: true
         phone: phonePage
         desktop: desktopPage
+        tv: tvPage
     }
 
     Component {
@@ -48,5 +49,10 @@ FocusScope {
         id: phonePage
 
         GalleryPage { gallery: galleryState; phone: true }
+    }
+    Component {
+        id: tvPage
+
+        TvGalleryView { gallery: galleryState }
     }
 }

@@ -1,6 +1,7 @@
 // The gallery's views in the routed application, driven by keys and clicks: the start image, the arrows at
 // the ends, turns and zoom kept per image while moving, the zoom pill and the phone's hints, closing, one
-// save at a time with its message. None may log a QML warning.
+// save at a time with its message; and the TV gallery: its ends, the keys it keeps, back from every state
+// and the dots of a long list. None may log a QML warning.
 
 #include "gallery_stand.h"
 #include "qml_warnings.h"
@@ -12,6 +13,12 @@ using test::GalleryStand;
 
 Q_DECLARE_METATYPE(tavirelo::layout::DeviceKind)
 Q_DECLARE_METATYPE(tavirelo::movie::GallerySaveStatus)
+
+namespace {
+
+const QSize kTv{1280, 720};
+
+}  // namespace
 
 class TestGalleryViews : public QObject {
     Q_OBJECT
@@ -170,6 +177,96 @@ private slots:
         emit stand.saver.answered(GallerySaveStatus::cancelled);
     }
 
+    void tvEndsStayPut() {
+        GalleryStand stand(layout::DeviceKind::tv);
+        stand.openGallery(3, 0, kTv);
+        QTRY_COMPARE(stand.focusedName(), u"tv-gallery-viewer"_s);
+        QCOMPARE(stand.text(u"tv-gallery-counter"_s), u"· 1/3"_s);
+        QVERIFY(!stand.enabled(u"tv-gallery-previous"_s));
+        QCOMPARE(stand.find(u"tv-gallery-previous"_s)->opacity(), 0.35);
+        stand.key(Qt::Key_Left);
+        QCOMPARE(stand.state()->currentIndex(), 0);
+        stand.key(Qt::Key_Right, 2);
+        QCOMPARE(stand.state()->currentIndex(), 2);
+        QCOMPARE(stand.text(u"tv-gallery-counter"_s), u"· 3/3"_s);
+        QVERIFY(!stand.enabled(u"tv-gallery-next"_s));
+        stand.key(Qt::Key_Right);
+        QCOMPARE(stand.state()->currentIndex(), 2);
+        QCOMPARE(stand.location(), Routes::movieGallery(GalleryStand::kAlias));
+    }
+
+    // The poster full height, the banner full width, each centred in the area above the dots' strip.
+    void tvImagesFitByKind() {
+        GalleryStand stand(layout::DeviceKind::tv);
+        stand.openGallery(2, 0, kTv);
+        QQuickItem* area = stand.find(u"tv-gallery-viewer"_s);
+        QQuickItem* poster = stand.find(u"tv-gallery-picture"_s);
+        QCOMPARE(poster->height(), area->height() - 36);
+        QCOMPARE(poster->width(), (area->height() - 36) * 2 / 3);
+        QCOMPARE(stand.text(u"tv-gallery-kind"_s), u"Poster"_s);
+        stand.key(Qt::Key_Right);
+        QCOMPARE(poster->width(), area->width());
+        QCOMPARE(poster->height(), std::min(area->width() * 9 / 16, area->height() - 36));
+        QCOMPARE(stand.text(u"tv-gallery-kind"_s), u"Banner"_s);
+    }
+
+    void tvKeepsItsKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("numpad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Select") << int(Qt::Key_Select);
+        QTest::newRow("Up") << int(Qt::Key_Up);
+        QTest::newRow("Down") << int(Qt::Key_Down);
+    }
+    void tvKeepsItsKeys() {
+        QFETCH(int, key);
+        GalleryStand stand(layout::DeviceKind::tv);
+        stand.openGallery(3, 1, kTv);
+        QTRY_COMPARE(stand.focusedName(), u"tv-gallery-viewer"_s);
+        stand.key(key, 2);
+        QCOMPARE(stand.focusedName(), u"tv-gallery-viewer"_s);
+        QCOMPARE(stand.state()->currentIndex(), 1);
+        QCOMPARE(stand.location(), Routes::movieGallery(GalleryStand::kAlias, 1));
+    }
+
+    void tvBackClosesFromEveryState_data() {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("key");
+        QTest::newRow("loading, Escape") << u"loading"_s << int(Qt::Key_Escape);
+        QTest::newRow("error, Back") << u"error"_s << int(Qt::Key_Back);
+        QTest::newRow("empty, Escape") << u"empty"_s << int(Qt::Key_Escape);
+        QTest::newRow("viewer, Back") << u"ready"_s << int(Qt::Key_Back);
+        QTest::newRow("viewer, Escape") << u"ready"_s << int(Qt::Key_Escape);
+    }
+    void tvBackClosesFromEveryState() {
+        QFETCH(QString, shape);
+        QFETCH(int, key);
+        GalleryStand stand(layout::DeviceKind::tv);
+        if (shape == u"error"_s)
+            stand.failures.insert(GalleryStand::kAlias, network::ApiException(u"NETWORK"_s, u"Không có kết nối mạng."_s));
+        if (shape == u"empty"_s) stand.titles.insert(GalleryStand::kAlias, test::titleWithImages(u"Một Phim"_s, {}));
+        if (shape == u"ready"_s)
+            stand.titles.insert(GalleryStand::kAlias, test::titleWithImages(u"Một Phim"_s, test::standInImages(stand.server(), 2)));
+        stand.openAt(Routes::movieGallery(GalleryStand::kAlias), kTv);
+        QTRY_COMPARE(stand.state()->status(), shape);
+        if (shape == u"error"_s) QVERIFY(stand.showsText(u"Không có kết nối mạng"_s));
+        if (shape == u"empty"_s) QCOMPARE(stand.text(u"tv-gallery-title"_s), u"Một Phim"_s);
+        stand.key(key);
+        QTRY_VERIFY(stand.onTitlePage());
+    }
+
+    void tvTwentyDotsShrinkToFit() {
+        GalleryStand stand(layout::DeviceKind::tv);
+        stand.openGallery(20, 19, QSize(520, 400));
+        QQuickItem* viewer = stand.find(u"tv-gallery-viewer"_s);
+        QQuickItem* dots = stand.find(u"tv-gallery-dots"_s);
+        QCOMPARE(stand.shownCount(u"tv-gallery-dot-"_s), 20);
+        QCOMPARE(stand.find(u"tv-gallery-dot-19"_s)->width(), 26.0);
+        QCOMPARE(dots->implicitWidth(), 19 * 10 + 26 + 19 * 8.0);
+        QVERIFY(dots->scale() < 1);
+        const QRectF shown = dots->mapRectToItem(viewer, dots->boundingRect());
+        QVERIFY2(shown.left() >= 0 && shown.right() <= viewer->width(), qPrintable(u"%1 %2"_s.arg(shown.left()).arg(shown.right())));
+    }
 };
 
 QTEST_MAIN(TestGalleryViews)
