@@ -24,7 +24,7 @@ FocusScope {
         required property string label
 
         width: parent ? (parent.width - 6 * 4) / 7 : 0
-        height: 56
+        height: 66
         radius: 10
         accessibleLabel: label
         contentItem: Column {
@@ -42,6 +42,9 @@ FocusScope {
                 horizontalAlignment: Text.AlignHCenter
                 textStyle: KxTextStyles.navLabel
                 color: KxTheme.textPrimary
+                // Two lines where a narrow tool cannot hold its label on one.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 text: tool.label
             }

@@ -1,6 +1,6 @@
 // Screenshots of the gallery in the routed application with the stand-in's pictures: the desktop viewer on a
-// banner, the same image turned and zoomed to 2.0x, and the TV gallery on a poster; none may log a QML
-// warning.
+// banner, the same image turned and zoomed to 2.0x, the phone viewer and the TV gallery on a poster; none may
+// log a QML warning.
 
 #include "gallery_stand.h"
 #include "qml_warnings.h"
@@ -39,6 +39,16 @@ private slots:
         stand.state()->setScaleAt(1, 2.0);
         settle(stand);
         QVERIFY(!test::saveScreenshot(stand.view.get(), u"gallery_zoomed"_s).isEmpty());
+    }
+
+    void phone() {
+        GalleryStand stand(layout::DeviceKind::handheld);
+        stand.titles.insert(GalleryStand::kAlias,
+                            test::titleWithImages(u"Tiên Nghịch"_s, test::standInImages(stand.server(), 6)));
+        stand.openAt(Routes::movieGallery(GalleryStand::kAlias), {400, 860});
+        QTRY_COMPARE(stand.state()->status(), u"ready"_s);
+        settle(stand);
+        QVERIFY(!test::saveScreenshot(stand.view.get(), u"gallery_phone"_s).isEmpty());
     }
 
     void tv() {
