@@ -60,7 +60,6 @@ void MovieGalleryState::setRequestedIndex(int index) {
     if (index == requestedIndex_) return;
     requestedIndex_ = index;
     emit changed();
-    emit itemsChanged();
 }
 
 void MovieGalleryState::setView(QQuickItem* view) {

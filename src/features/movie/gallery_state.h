@@ -43,7 +43,6 @@ class MovieGalleryState : public QObject, public QQmlParserStatus {
     // [{ url, kind: "poster" | "banner" | "other" }]
     Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
     Q_PROPERTY(int count READ count NOTIFY itemsChanged)
-    Q_PROPERTY(int startIndex READ startIndex NOTIFY itemsChanged)
     Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
     // Per image: { quarterTurns, flipH, flipV, scale }; neutral and 1 for one never changed or reset.
     Q_PROPERTY(QVariantList looks READ looks NOTIFY transformsChanged)
@@ -73,6 +72,7 @@ public:
     QString title() const;
     QVariantList items() const;
     int count() const { return int(images_.size()); }
+    // The image the gallery opens at: the requested one, kept in range.
     int startIndex() const { return clampGalleryIndex(requestedIndex_, count()); }
     int currentIndex() const { return currentIndex_; }
     // Ignored outside the images.
