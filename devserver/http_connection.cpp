@@ -133,7 +133,9 @@ void HttpConnection::deliver(const HttpResponse& response, const Delivery& deliv
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
     head += "Date: " + httpDate() + "\r\nServer: tavirelo-devserver\r\n";
-    if (!noBody)
+    if (response.lengthless)
+        keepAlive_ = false;
+    else if (!noBody)
         head += "Content-Length: " + QByteArray::number(response.bodyLength()) + "\r\n";
     head += keepAlive_ ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     socket_->write(head);

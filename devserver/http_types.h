@@ -48,6 +48,7 @@ struct HttpResponse {
     qint64 fileLength = 0;
     bool rangeable = false;  // byte ranges (206, 416) may be served from this body
     int delayMs = 0;         // wait before answering
+    bool lengthless = false;  // sent without Content-Length: the body ends with the connection
 
     void setHeader(const QByteArray& name, const QByteArray& value);
     QByteArray header(const QByteArray& name) const;

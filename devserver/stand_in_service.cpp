@@ -45,6 +45,7 @@ StandInService::StandInService(const Options& options)
       freeHd_(art_, endpoints_),
       signer_(clock_),
       media_(options.mediaDir, endpoints_, &signer_),
+      gallery_(art_, endpoints_),
       stories_(options.mediaDir, endpoints_),
       playback_(accounts_, titles_, library_, endpoints_, clock_),
       offline_(accounts_, titles_, endpoints_, clock_, signer_, options.mediaDir),
@@ -73,6 +74,7 @@ StandInService::StandInService(const Options& options)
     catalogue_.registerRoutes(api_, admin_);
     freeHd_.registerRoutes(api_, admin_);
     media_.registerRoutes(api_);
+    gallery_.registerRoutes(api_);
     stories_.registerRoutes(api_);
     playback_.registerRoutes(api_, admin_);
     offline_.registerRoutes(api_, admin_);

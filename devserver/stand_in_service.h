@@ -10,6 +10,7 @@
 #include "comments.h"
 #include "donations.h"
 #include "free_hd.h"
+#include "gallery_images.h"
 #include "endpoints.h"
 #include "external_play.h"
 #include "faults.h"
@@ -89,6 +90,7 @@ private:
     FreeHd freeHd_;
     MediaSigner signer_;
     MediaFiles media_;
+    GalleryImages gallery_;
     Stories stories_;
     PlaybackSessions playback_;
     OfflineDownloads offline_;

@@ -97,7 +97,8 @@ struct HttpRequest {
     // The answer is UTF-8 text of at most this many UTF-16 units: reading stops as soon as it is longer
     // (HttpFailure::Kind::TooLarge), so an endless answer never fills the memory.
     std::optional<qsizetype> maxTextLength;
-    // The answer body is at most this many bytes: reading stops as soon as it is longer (TooLarge).
+    // The answer body is at most this many bytes: reading stops as soon as it is longer, or before it starts
+    // when its Content-Length says so (TooLarge).
     std::optional<qint64> maxBodyBytes;
 
     // The address to send to: base address and path joined (runs of slashes after the scheme collapse to

@@ -75,7 +75,10 @@ public:
             }
         });
         QObject::connect(reply, &QNetworkReply::requestSent, &context_, [this] { bodySent(); });
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &context_, [this] { answerMoved(); });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &context_, [this] {
+            answerMoved();
+            refuseDeclaredLength();
+        });
         // readyRead, not downloadProgress: Qt holds back progress signals that come close together.
         QObject::connect(reply, &QNetworkReply::readyRead, &context_, [this] {
             answerMoved();
@@ -142,6 +145,15 @@ private:
         textLength_ += text.size();
         if (textLength_ > *maxTextLength_)
             tooLarge(QStringLiteral("answer longer than %1 characters").arg(*maxTextLength_));
+    }
+
+    // An answer that says it is longer than the limit is refused before its body is read.
+    void refuseDeclaredLength() {
+        if (!maxBodyBytes_) return;
+        bool known = false;
+        const qint64 declared = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && declared > *maxBodyBytes_)
+            tooLarge(QStringLiteral("answer declared %1 bytes, more than %2").arg(declared).arg(*maxBodyBytes_));
     }
 
     // Also when the last bytes were read after the reply finished: the answer is refused all the same.

@@ -3,6 +3,7 @@
 #include "quick_dialog.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QUrl>
 
@@ -22,8 +23,8 @@ public:
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
         QVariantMap properties{
             {u"title"_s, u"Lưu ảnh"_s},
-            {u"nameFilters"_s, QStringList{request.filterLabel + u" (*."_s + request.extension + u')'}},
-            {u"defaultSuffix"_s, request.extension},
+            {u"nameFilters"_s, QStringList{request.filterLabel + u" (*."_s + request.extensions.join(u" *."_s) + u')'}},
+            {u"defaultSuffix"_s, QFileInfo(request.suggestedName).suffix()},
             {u"selectedFile"_s, QUrl::fromLocalFile(QDir(folder).filePath(request.suggestedName))},
         };
         if (!folder.isEmpty()) properties.insert(u"currentFolder"_s, QUrl::fromLocalFile(folder));

@@ -5,13 +5,15 @@
 // themselves.
 //
 //     const SaveLocationPicker pick = scope.read(saveLocationPickerProvider);
-//     const std::optional<QString> path = co_await pick({u"tavirelo-qr-TVR1.png"_s, u"Ảnh PNG"_s, u"png"_s});
+//     const SaveFileRequest request{u"tavirelo-qr-TVR1.png"_s, u"Ảnh PNG"_s, {u"png"_s}};
+//     const std::optional<QString> path = co_await pick(request);
 
 #include "core/layout/layout_providers.h"
 #include "toolkit/scope/provider.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <optional>
@@ -22,8 +24,9 @@ namespace tavirelo::ui {
 
 struct SaveFileRequest {
     QString suggestedName;  // the file name offered, with its extension
-    QString filterLabel;    // the one file type offered ("Ảnh PNG")
-    QString extension;      // without the dot ("png")
+    QString filterLabel;    // the one group of file types offered ("Ảnh PNG")
+    // The group's extensions, without the dot ("png"); a name typed without one takes the offered name's.
+    QStringList extensions;
 };
 
 // The chosen absolute path, or none when the user closed the question without one. May throw when the

@@ -7,6 +7,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QUrlQuery>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 
 using namespace tavirelo;
 using namespace tavirelo::network;
@@ -343,6 +345,29 @@ private slots:
         failure = failureOf(client.send(request));
         QCOMPARE(failure->kind(), HttpFailure::Kind::Cancelled);
         QCOMPARE(silent.requests().size(), 1);
+    }
+
+    // An answer whose length says it is past the byte limit fails at once, before its body arrives.
+    void aDeclaredLengthPastTheLimitFailsAtTheHead() {
+        VirtualClock clock;  // never moved: no time-out ends the call
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 5000\r\n\r\n\xff\xd8\xff");
+            });
+        });
+        HttpClient client({}, std::make_shared<NetworkTransport>(QSslConfiguration::defaultConfiguration(),
+                                                                 NetworkTransport::CertificateCheck{}, clock));
+        HttpRequest request = requestTo(QStringLiteral("http://127.0.0.1:%1/anh.jpg").arg(server.serverPort()));
+        request.maxBodyBytes = 4999;
+        auto call = client.send(request);
+        QTRY_VERIFY(call.isReady());
+        const auto failure = failureOf(std::move(call));
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), HttpFailure::Kind::TooLarge);
     }
 
     void redirectsStopAtTheLimit() {

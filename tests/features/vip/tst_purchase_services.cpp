@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().suggestedName, u"tavirelo-qr-TVR2612150001.png"_s);
         QCOMPARE(asked.first().filterLabel, u"Ảnh PNG"_s);
-        QCOMPARE(asked.first().extension, u"png"_s);
+        QCOMPARE(asked.first().extensions, QStringList{u"png"_s});
         QImage written(path, "PNG");
         QCOMPARE(written.isNull(), outcome != QrSaveOutcome::saved);  // the old file is replaced only once saved
         if (outcome == QrSaveOutcome::saved) QCOMPARE(test::readQrCode(written), std::optional(kQrText));

@@ -26,7 +26,7 @@ struct Stand {
         pick = ui::quickSaveLocationPicker(&window);
     }
     QCoro::Task<> ask() {
-        const ui::SaveFileRequest request{u"tavirelo-qr-TVR1.png"_s, u"Ảnh PNG"_s, u"png"_s};
+        const ui::SaveFileRequest request{u"tavirelo-qr-TVR1.png"_s, u"Ảnh PNG"_s, {u"png"_s}};
         answer = co_await pick(request);
     }
 };

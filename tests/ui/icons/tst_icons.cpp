@@ -37,11 +37,12 @@ private slots:
         for (const char* name : {"home", "heart", "comment", "crown", "thumbUp"}) row(name, ButtCaps, RoundJoins);
         for (const char* name : {"book", "calendar", "grid", "gem", "kxScreen", "chart", "history", "settings",
                                  "shield", "card", "inbox", "eye", "eyeOff", "openExternal", "refresh", "seekBack",
-                                 "seekForward", "volume", "volumeOff"}) {
+                                 "seekForward", "volume", "volumeOff", "rotateLeft", "rotateRight", "flipHorizontal",
+                                 "flipVertical", "zoomIn", "zoomOut"}) {
             row(name, RoundCaps, RoundJoins);
         }
         for (const char* name : {"search", "download", "user", "bell", "lock", "qr", "wifiOff", "alert", "check",
-                                 "close", "back", "chevronRight", "fullscreen", "film", "phone", "list", "brightness"}) {
+                                 "close", "back", "chevronLeft", "chevronRight", "fullscreen", "film", "phone", "list", "brightness"}) {
             row(name, RoundCaps, MitreJoins);
         }
         row("signal", RoundCaps, MitreJoins, "2.2");
@@ -81,7 +82,7 @@ private slots:
     }
 
     void everyIconIsThereAndNothingElse() {
-        QCOMPARE(KxIcons().keys().size(), 54);
+        QCOMPARE(KxIcons().keys().size(), 61);
         QVERIFY(kxIconSvg(QStringLiteral("nope")).isEmpty());
     }
 

@@ -72,7 +72,7 @@ namespace {
 // A coroutine of its own rather than a capturing lambda: its arguments live in its frame.
 QCoro::Task<QrSaveOutcome> saveQrPng(ui::SaveLocationPicker pick, QString qrText, QString fileName) {
     try {
-        const ui::SaveFileRequest request{fileName + u".png"_s, u"Ảnh PNG"_s, u"png"_s};
+        const ui::SaveFileRequest request{fileName + u".png"_s, u"Ảnh PNG"_s, {u"png"_s}};
         const std::optional<QString> path = co_await pick(request);
         if (!path) co_return QrSaveOutcome::cancelled;
         const QByteArray png = co_await renderQrPng(qrText);
