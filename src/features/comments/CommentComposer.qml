@@ -145,7 +145,7 @@ Item {
                 objectName: "comment-composer-cancel"
                 visible: root.cancelAction !== null
                 anchors.verticalCenter: parent.verticalCenter
-                x: -paddingX
+                x: -resolvedPaddingX
                 label: "Hủy"
                 colors: KxButtonColors.plain
                 buttonHeight: 32
