@@ -7,7 +7,7 @@
 #include "features/account/profile/profile_qml.h"
 #include "features/account/tv/tv_account.h"
 #include "features/announcement/announcement_state.h"
-#include "features/comments/comments_enabled.h"
+#include "features/comments/comment_composer_state.h"
 #include "features/shop/donate_qml.h"
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"

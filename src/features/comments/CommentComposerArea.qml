@@ -30,6 +30,7 @@ Item {
 
     Component.onCompleted: composer = stateComponent.createObject(root, {
         objectName: "comment-composer-state",
+        view: root,
         titleId: Qt.binding(() => root.titleId),
         parentId: Qt.binding(() => root.parentId)
     })

@@ -9,11 +9,17 @@ CommentsPanelBody {
     property string movieId
     property string alias
 
+    readonly property var router: routerWatch.hasValue ? routerWatch.value : null
+
     list: CommentsListState {
         objectName: "comments-list-state"
         titleId: root.movieId
+        view: root
+        router: root.router
     }
     composerState: Component {
-        CommentComposerState {}
+        CommentComposerState { router: root.router }
     }
+
+    Watch { id: routerWatch; provider: "routerProvider" }
 }

@@ -108,6 +108,8 @@ Rectangle {
 
                 objectName: "comments-list-state"
                 titleId: root.title ? root.title.id : ""
+                view: page
+                router: root.router
             }
             CommentsDeepLink {
                 list: titleComments
@@ -117,7 +119,7 @@ Rectangle {
             Component {
                 id: boxState
 
-                CommentComposerState {}
+                CommentComposerState { router: root.router }
             }
 
             Loader {

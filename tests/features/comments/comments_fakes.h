@@ -191,6 +191,7 @@ class FakeComposerState : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString titleId MEMBER titleId NOTIFY changed)
     Q_PROPERTY(QString parentId MEMBER parentId NOTIFY changed)
+    Q_PROPERTY(QObject* view MEMBER view NOTIFY changed)
     Q_PROPERTY(QString areaMode MEMBER areaMode NOTIFY changed)
     Q_PROPERTY(bool busy MEMBER busy NOTIFY changed)
     Q_PROPERTY(QString error MEMBER error NOTIFY changed)
@@ -207,6 +208,7 @@ public:
 
     QString titleId;
     QString parentId;
+    QObject* view = nullptr;
     QString areaMode = defaultMode;
     bool busy = false;
     QString error;
