@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../auth/login_screen_stand.h"
+#include "data/comments/comment_repository.h"
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@ namespace tavirelo::test {
 struct CommentsStand : LoginScreenStand {
     static inline const QString kComments = QStringLiteral("/api/v1/comments");
     static inline const QString kAlias = QStringLiteral("dau-pha-thuong-khung");
+    static inline const QString kTitleId = QStringLiteral("dc47c61a2135e692580530c9");
     static inline const QString kPage = QStringLiteral("/phim/dau-pha-thuong-khung/binh-luan");
     // The title's roots, newest first: Linh's (no likes, no replies), the free viewer's (two replies: the
     // VIP viewer's and Yến Nhi's), Tùng's.
@@ -25,15 +27,21 @@ struct CommentsStand : LoginScreenStand {
     ~CommentsStand() { settle(); }
 
     DevServer& server() { return session.s.server; }
+    void signIn(const char* userId) {
+        const std::optional<network::TokenPair> pair = network::TokenPair::fromApi(server().mintTokens(QString::fromLatin1(userId)));
+        waitForTask(session.s.tokens->save(*pair));
+    }
     // Signs the viewer in (unless null) and opens the location.
     void openAs(const char* userId, const QString& location = kPage, QSize size = {1300, 900}) {
-        if (userId) {
-            const std::optional<network::TokenPair> pair =
-                network::TokenPair::fromApi(server().mintTokens(QString::fromLatin1(userId)));
-            waitForTask(session.s.tokens->save(*pair));
-        }
+        if (userId) signIn(userId);
         open(location, size);
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+    // The signed-in viewer writes that many more comments on the title, numbered from 1.
+    void writeComments(int count) {
+        CommentRepository comments(session.s.api);
+        for (int n = 1; n <= count; ++n)
+            waitForTask(comments.post(kTitleId, QStringLiteral("Bình luận thêm số %1").arg(n)));
     }
     QString location() const { return appRouter->location(); }
     int requests(const QString& path, const QByteArray& method) { return server().requestCount(path, method); }

@@ -151,6 +151,40 @@ private slots:
         QCOMPARE(stand.countNamed(u"comment-highlight"_s), 1);
     }
 
+    // 28 comments come in two pages: the phone list asks for the second once scrolled within 400 of its end,
+    // the desktop page by its link.
+    void furtherPagesByLayout_data() {
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("desktop") << false;
+        QTest::newRow("phone") << true;
+    }
+    void furtherPagesByLayout() {
+        QFETCH(bool, phone);
+        CommentsStand stand(phone ? layout::DeviceKind::handheld : layout::DeviceKind::desktop);
+        stand.signIn(DevServer::vipUserId);
+        stand.writeComments(25);
+        stand.openAs(nullptr, CommentsStand::kPage, phone ? QSize(420, 860) : QSize(1300, 900));
+        QTRY_COMPARE(stand.allNamed(u"comment-tile"_s).size(), 20);
+        QCOMPARE(stand.requests(CommentsStand::kComments, "GET"), 1);
+        QQuickItem* scroll = stand.find(u"comments-scroll"_s);
+        if (phone) {
+            QVERIFY(!stand.find(u"comments-more"_s));
+            const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+            scroll->setProperty("contentY", end - 420);
+            stand.settle();
+            QCOMPARE(stand.requests(CommentsStand::kComments, "GET"), 1);
+            scroll->setProperty("contentY", end - 390);
+        } else {
+            stand.press(stand.find(u"comments-more"_s));
+        }
+        QTRY_COMPARE(stand.allNamed(u"comment-tile"_s).size(), 28);
+        QCOMPARE(stand.requests(CommentsStand::kComments, "GET"), 2);
+        QVERIFY(stand.server().lastQueryItems(CommentsStand::kComments).contains(u"page=2"_s));
+        QVERIFY(!stand.find(u"comments-more"_s));
+        QCOMPARE(stand.allNamed(u"comment-content"_s).last()->property("text").toString(),
+                 u"Ai đọc truyện rồi thì đừng spoil nhé các đạo hữu."_s);
+    }
+
     // Back pops to the title page beneath; opened alone (nothing to go back to), it goes to the title's page.
     void backLeadsToTheTitle_data() {
         QTest::addColumn<bool>("alone");
