@@ -42,8 +42,8 @@ HttpResponse done() {
 
 }  // namespace
 
-Comments::Comments(Accounts& accounts, const TitleRefs& titles, Notifications& notifications)
-    : accounts_(accounts), titles_(titles), notifications_(notifications) {
+Comments::Comments(Accounts& accounts, const TitleRefs& titles, Notifications& notifications, const ServiceClock& clock)
+    : accounts_(accounts), titles_(titles), notifications_(notifications), clock_(clock) {
     const QJsonObject fixture = loadFixture(QStringLiteral("comments.json")).object();
     for (const QJsonValue& value : fixture.value(QStringLiteral("commenters")).toArray()) {
         const QJsonObject commenter = value.toObject();
@@ -70,9 +70,44 @@ Comments::Comments(Accounts& accounts, const TitleRefs& titles, Notifications& n
         for (const QJsonValue& reply : root.value(QStringLiteral("replies")).toArray())
             seed(reply.toObject(), titleId, root.value(QStringLiteral("id")).toString());
     }
+    seedCrowd(fixture.value(QStringLiteral("crowd")).toObject());
+    for (const QJsonValue& alias : fixture.value(QStringLiteral("noLikeCounts")).toArray())
+        withoutLikeCounts_.insert(TitleRefs::idOf(*titles_.byAlias(alias.toString())));
 }
 
-void Comments::registerRoutes(Router& api) {
+// A busy title: "roots" root comments from the sayings, by the commenters in turn, one every "everyMinutes"
+// minutes, and under the newest of them a thread of "replies" replies.
+void Comments::seedCrowd(const QJsonObject& crowd) {
+    if (crowd.isEmpty()) return;
+    const QString titleId = TitleRefs::idOf(*titles_.byAlias(crowd.value(QStringLiteral("alias")).toString()));
+    QStringList authors;
+    for (const QJsonValue& author : crowd.value(QStringLiteral("authors")).toArray()) authors.append(author.toString());
+    const QJsonArray sayings = crowd.value(QStringLiteral("sayings")).toArray();
+    const QJsonArray answers = crowd.value(QStringLiteral("answers")).toArray();
+    const qint64 every = crowd.value(QStringLiteral("everyMinutes")).toInteger(30);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    quint64 serial = 0;
+    const auto add = [&](const QString& parentId, const QJsonArray& texts, int index, qint64 minutesAgo) {
+        const QString id = QStringLiteral("6650a1b2c3d4e5f7%1").arg(++serial, 8, 16, QLatin1Char('0'));
+        Comment comment{id, titleId, parentId, authors.at(index % authors.size()), texts.at(index % texts.size()).toString(),
+                        now.addSecs(-60 * minutesAgo), {}, {}};
+        // A few likes, differing from comment to comment.
+        for (int like = 0; like < (index * 7) % 5; ++like) comment.likedBy.insert(authors.at((index + like + 1) % authors.size()));
+        comments_.append(comment);
+        return id;
+    };
+    const int roots = crowd.value(QStringLiteral("roots")).toInt();
+    QString newest;
+    for (int index = 0; index < roots; ++index) {
+        const QString id = add({}, sayings, index, 60 + every * index);
+        if (index == 0) newest = id;
+    }
+    const int replies = crowd.value(QStringLiteral("replies")).toInt();
+    for (int index = 0; index < replies; ++index) add(newest, answers, index, 59 - index % 59);
+}
+
+void Comments::registerRoutes(Router& api, Router& admin) {
+    admin.post(QStringLiteral("/__admin/comments"), [this](const HttpRequest& request) { return control(request); });
     api.get(QStringLiteral("/api/v1/comments"),
             maybeSignedIn(accounts_, [this](const HttpRequest& request, const User* viewer) { return list(request, viewer); }));
     api.post(QStringLiteral("/api/v1/comments"),
@@ -85,6 +120,22 @@ void Comments::registerRoutes(Router& api) {
             signedIn(accounts_, [this](const HttpRequest& request, const Accounts::Caller& caller) { return remove(request, caller); }));
     api.post(QStringLiteral("/api/v1/comments/{id}/report"),
              signedIn(accounts_, [this](const HttpRequest& request, const Accounts::Caller& caller) { return report(request, caller); }));
+}
+
+HttpResponse Comments::control(const HttpRequest& request) {
+    const QJsonObject body = request.jsonBody();
+    if (body.contains(QStringLiteral("bannedUserId"))) {
+        const QString userId = body.value(QStringLiteral("bannedUserId")).toString();
+        const QDateTime until = QDateTime::fromString(body.value(QStringLiteral("bannedUntil")).toString(), Qt::ISODateWithMs);
+        if (until.isValid())
+            bans_.insert(userId, until);
+        else
+            bans_.remove(userId);
+    }
+    const QJsonValue points = body.value(QStringLiteral("tuviGained"));
+    if (points.isDouble())
+        tuviPerPost_ = points.toInteger();
+    return done();
 }
 
 QString Comments::nextId() {
@@ -122,7 +173,7 @@ QJsonObject Comments::commentJson(const Comment& comment, const QString& viewerI
             {QStringLiteral("createdAt"), isoTime(comment.createdAt)},
             {QStringLiteral("user"), authorJson(comment.userId, request)},
             {QStringLiteral("replyCount"), qint64(replies)},
-            {QStringLiteral("likeCount"), qint64(comment.likedBy.size())},
+            {QStringLiteral("likeCount"), withoutLikeCounts_.contains(comment.titleId) ? QJsonValue() : QJsonValue(qint64(comment.likedBy.size()))},
             {QStringLiteral("likedByMe"), comment.likedBy.contains(viewerId)}};
 }
 
@@ -165,6 +216,13 @@ HttpResponse Comments::list(const HttpRequest& request, const User* viewer) {
 }
 
 HttpResponse Comments::post(const HttpRequest& request, const Accounts::Caller& caller) {
+    const QDateTime bannedUntil = bans_.value(caller.user->id());
+    if (bannedUntil.isValid() && clock_.now() < bannedUntil) {
+        return apiError(403, QStringLiteral("COMMENT_BANNED"),
+                        QStringLiteral("Bạn đang bị cấm bình luận đến %1.")
+                            .arg(bannedUntil.toLocalTime().toString(QStringLiteral("HH:mm dd/MM/yyyy"))),
+                        {{QStringLiteral("bannedUntil"), isoTime(bannedUntil)}});
+    }
     const QJsonObject body = request.jsonBody();
     const QJsonObject* title = titles_.byId(body.value(QStringLiteral("movieId")).toString());
     if (!title)
@@ -184,9 +242,8 @@ HttpResponse Comments::post(const HttpRequest& request, const Accounts::Caller& 
     const Comment comment{nextId(), TitleRefs::idOf(*title), parentId, caller.user->id(), content,
                           QDateTime::currentDateTimeUtc(), {}, {}};
     comments_.append(comment);
-    // Each comment earns one cultivation point.
     User* author = accounts_.mutableUser(caller.user->id());
-    author->fixture.insert(QStringLiteral("tuvi"), author->fixture.value(QStringLiteral("tuvi")).toInteger() + 1);
+    author->fixture.insert(QStringLiteral("tuvi"), author->fixture.value(QStringLiteral("tuvi")).toInteger() + tuviPerPost_);
     if (parent && parent->userId != caller.user->id()) {
         notifications_.notify(parent->userId, Notifications::Kind::reply,
                               {QStringLiteral("comment_reply"),
@@ -196,7 +253,7 @@ HttpResponse Comments::post(const HttpRequest& request, const Accounts::Caller& 
     }
     return HttpResponse::json({{QStringLiteral("id"), comment.id},
                                {QStringLiteral("createdAt"), isoTime(comment.createdAt)},
-                               {QStringLiteral("tuviGained"), 1}});
+                               {QStringLiteral("tuviGained"), tuviPerPost_}});
 }
 
 HttpResponse Comments::like(const HttpRequest& request, const Accounts::Caller& caller, bool liked) {

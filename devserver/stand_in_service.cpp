@@ -34,7 +34,7 @@ StandInService::StandInService(const Options& options)
       auth_(accounts_),
       library_(accounts_, titles_),
       notifications_(accounts_, titles_),
-      comments_(accounts_, titles_, notifications_),
+      comments_(accounts_, titles_, notifications_, clock_),
       profile_(accounts_),
       tv_(accounts_),
       vipPayments_(accounts_, bankOrders_),
@@ -62,7 +62,7 @@ StandInService::StandInService(const Options& options)
     auth_.registerRoutes(api_, admin_);
     library_.registerRoutes(api_, admin_);
     notifications_.registerRoutes(api_, admin_);
-    comments_.registerRoutes(api_);
+    comments_.registerRoutes(api_, admin_);
     profile_.registerRoutes(api_);
     tv_.registerRoutes(api_, admin_);
     bankOrders_.registerRoutes(api_, admin_);

@@ -15,7 +15,7 @@
 
 namespace tavirelo::comments {
 
-struct CommentRow {
+struct CommentRowData {
     enum class Kind { comment, threadStatus, replyBox };
 
     Kind kind = Kind::comment;
@@ -31,7 +31,23 @@ struct CommentRow {
     QString replyHint;       // reply box rows
     QString replyStartText;  // reply box rows
 
-    friend bool operator==(const CommentRow&, const CommentRow&) = default;
+    friend bool operator==(const CommentRowData&, const CommentRowData&) = default;
+};
+
+// A row, shared between the rows of one change and the next while it stays the same: a list of thousands
+// of rows is then rebuilt and compared by pointers, not field by field.
+class CommentRow {
+public:
+    using Kind = CommentRowData::Kind;
+
+    explicit CommentRow(CommentRowData data) : d_(std::make_shared<const CommentRowData>(std::move(data))) {}
+    const CommentRowData* operator->() const { return d_.get(); }
+    const CommentRowData& operator*() const { return *d_; }
+
+    friend bool operator==(const CommentRow& a, const CommentRow& b) { return a.d_ == b.d_ || *a.d_ == *b.d_; }
+
+private:
+    std::shared_ptr<const CommentRowData> d_;
 };
 
 // What the rows show besides the state: who is signed in and where the reply box is.
@@ -41,7 +57,29 @@ struct CommentRowsInput {
     QString replyStartText;
 };
 
-QList<CommentRow> commentRows(const CommentsState& state, const CommentRowsInput& input);
+// The rows of a state, in order. The rows of a root comment (with its thread and reply box) are kept from
+// the build before while nothing they show changed, so a like among thousands of comments builds a few rows.
+class CommentRowsBuilder {
+public:
+    QList<CommentRow> build(const CommentsState& state, const CommentRowsInput& input);
+
+private:
+    struct Segment {
+        CommentItem root;
+        std::optional<ReplyThread> thread;
+        bool open = false;
+        std::optional<QString> replyStartText;  // the reply box under the root
+        quint64 stamp = 0;
+        QList<CommentRow> rows;
+    };
+
+    QHash<QString, Segment> segments_;  // by root id
+    QHash<QString, QString> rootOf_;     // comment id → the root whose rows show it
+    std::optional<QString> viewerId_;
+    QSet<QString> pending_;
+    std::optional<QString> highlight_;
+    quint64 stamp_ = 0;
+};
 
 class CommentRowsModel : public DiffedRowsModel<CommentRow> {
     Q_OBJECT
@@ -67,14 +105,15 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Takes the rows; times are written against `now`.
-    void show(const QList<CommentRow>& rows, const QDateTime& now);
+    // Takes the rows of the state; times are written against `now`.
+    void show(const CommentsState& state, const CommentRowsInput& input, const QDateTime& now);
     // The row of the comment, -1 when it is not shown.
     int rowOf(const QString& commentId) const;
 
 private:
-    QVariantMap commentMap(const CommentRow& row) const;
+    QVariantMap commentMap(const CommentRowData& row) const;
 
+    CommentRowsBuilder builder_;
     QDateTime now_;
 };
 

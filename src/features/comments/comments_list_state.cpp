@@ -97,7 +97,7 @@ void CommentsListState::follow() {
 
 void CommentsListState::show() {
     if (!scope_) return;
-    rows_->show(commentRows(state_, {viewerId_, replyTargetId_, replyStartText_}), scope_->read(clockProvider)->nowUtc());
+    rows_->show(state_, {viewerId_, replyTargetId_, replyStartText_}, scope_->read(clockProvider)->nowUtc());
     emit changed();
 }
 
