@@ -86,7 +86,9 @@ Item {
             boundsBehavior: Flickable.DragAndOvershootBounds
             clip: true
             onContentYChanged: root.loadNearEnd()
-            onContentHeightChanged: if (visible) root.loadNearEnd()
+            // Checked once the new content is laid out: a spinner that goes before the rows of its page come would
+            // otherwise ask for one page too many.
+            onContentHeightChanged: if (visible) Qt.callLater(root.loadNearEnd)
 
             Column {
                 id: listColumn

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "../auth/login_screen_stand.h"
-#include "data/comments/comment_repository.h"
 
 #include <algorithm>
 
@@ -12,7 +11,8 @@ namespace tavirelo::test {
 struct CommentsStand : LoginScreenStand {
     static inline const QString kComments = QStringLiteral("/api/v1/comments");
     static inline const QString kAlias = QStringLiteral("dau-pha-thuong-khung");
-    static inline const QString kTitleId = QStringLiteral("dc47c61a2135e692580530c9");
+    // A busy title: 45 roots, three pages of them.
+    static inline const QString kCrowdPage = QStringLiteral("/phim/pham-nhan-tu-tien/binh-luan");
     static inline const QString kPage = QStringLiteral("/phim/dau-pha-thuong-khung/binh-luan");
     // The title's roots, newest first: Linh's (no likes, no replies), the free viewer's (two replies: the
     // VIP viewer's and Yến Nhi's), Tùng's.
@@ -37,12 +37,7 @@ struct CommentsStand : LoginScreenStand {
         open(location, size);
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     }
-    // The signed-in viewer writes that many more comments on the title, numbered from 1.
-    void writeComments(int count) {
-        CommentRepository comments(session.s.api);
-        for (int n = 1; n <= count; ++n)
-            waitForTask(comments.post(kTitleId, QStringLiteral("Bình luận thêm số %1").arg(n)));
-    }
+
     QString location() const { return appRouter->location(); }
     int requests(const QString& path, const QByteArray& method) { return server().requestCount(path, method); }
 

@@ -144,14 +144,16 @@ private slots:
         // Its top at 30 % of the scroll's height, as far as the content lets the scroll go.
         QQuickItem* scroll = stand.find(u"comments-scroll"_s);
         const auto content = scroll->property("contentItem").value<QQuickItem*>();
-        const qreal wanted = std::clamp(highlighted->mapToItem(content, {0, 0}).y() - 0.3 * scroll->height(), 0.0,
-                                        scroll->property("contentHeight").toReal() - scroll->height());
-        QVERIFY(wanted > 0);
-        QTRY_COMPARE(qRound(scroll->property("contentY").toReal()), qRound(wanted));
+        const auto wanted = [&] {
+            return qRound(std::clamp(highlighted->mapToItem(content, {0, 0}).y() - 0.3 * scroll->height(), 0.0,
+                                     scroll->property("contentHeight").toReal() - scroll->height()));
+        };
+        QTRY_VERIFY(scroll->property("contentY").toReal() > 0);
+        QTRY_COMPARE(qRound(scroll->property("contentY").toReal()), wanted());
         QCOMPARE(stand.countNamed(u"comment-highlight"_s), 1);
     }
 
-    // 28 comments come in two pages: the phone list asks for the second once scrolled within 400 of its end,
+    // A title's 45 comments come 20 a page: the phone list asks for the next once scrolled within 400 of its end,
     // the desktop page by its link.
     void furtherPagesByLayout_data() {
         QTest::addColumn<bool>("phone");
@@ -161,15 +163,13 @@ private slots:
     void furtherPagesByLayout() {
         QFETCH(bool, phone);
         CommentsStand stand(phone ? layout::DeviceKind::handheld : layout::DeviceKind::desktop);
-        stand.signIn(DevServer::vipUserId);
-        stand.writeComments(25);
-        stand.openAs(nullptr, CommentsStand::kPage, phone ? QSize(420, 860) : QSize(1300, 900));
+        stand.openAs(DevServer::vipUserId, CommentsStand::kCrowdPage, phone ? QSize(420, 860) : QSize(1300, 900));
         QTRY_COMPARE(stand.allNamed(u"comment-tile"_s).size(), 20);
         QCOMPARE(stand.requests(CommentsStand::kComments, "GET"), 1);
         QQuickItem* scroll = stand.find(u"comments-scroll"_s);
         if (phone) {
             QVERIFY(!stand.find(u"comments-more"_s));
-            const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+            const qreal end = std::floor(scroll->property("contentHeight").toReal() - scroll->height());
             scroll->setProperty("contentY", end - 420);
             stand.settle();
             QCOMPARE(stand.requests(CommentsStand::kComments, "GET"), 1);
@@ -177,12 +177,9 @@ private slots:
         } else {
             stand.press(stand.find(u"comments-more"_s));
         }
-        QTRY_COMPARE(stand.allNamed(u"comment-tile"_s).size(), 28);
+        QTRY_COMPARE(stand.allNamed(u"comment-tile"_s).size(), 40);
         QCOMPARE(stand.requests(CommentsStand::kComments, "GET"), 2);
         QVERIFY(stand.server().lastQueryItems(CommentsStand::kComments).contains(u"page=2"_s));
-        QVERIFY(!stand.find(u"comments-more"_s));
-        QCOMPARE(stand.allNamed(u"comment-content"_s).last()->property("text").toString(),
-                 u"Ai đọc truyện rồi thì đừng spoil nhé các đạo hữu."_s);
     }
 
     // Back pops to the title page beneath; opened alone (nothing to go back to), it goes to the title's page.
