@@ -24,11 +24,11 @@ Item {
 
     readonly property bool phone: layout === "phone"
     readonly property bool busy: composer.busy
-    readonly property alias field: field
+    readonly property TextArea field: box.field
 
     function send() {
         if (!busy)
-            composer.submit(field.text)
+            composer.submit(root.field.text)
     }
 
     objectName: "comment-composer"
@@ -43,12 +43,7 @@ Item {
 
     Connections {
         target: root.composer
-        function onSent() { field.clear() }
-    }
-
-    FontMetrics {
-        id: lineMetrics
-        font: field.font
+        function onSent() { root.field.clear() }
     }
 
     Column {
@@ -61,28 +56,14 @@ Item {
             width: parent.width
             spacing: 10
 
-            Flickable {
-                id: fieldScroll
+            CommentTextArea {
+                id: box
 
                 width: parent.width - sendSlot.width - parent.spacing
-                height: Math.min(field.implicitHeight,
-                                 field.topPadding + field.bottomPadding + 4 * Math.ceil(lineMetrics.lineSpacing))
-                contentWidth: width
-                contentHeight: field.implicitHeight
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
-
-                TextArea.flickable: TextArea {
-                    id: field
-
-                    objectName: "comment-composer-field"
-                    placeholderText: root.hint
-                    wrapMode: TextEdit.Wrap
-                    textFormat: TextEdit.PlainText
-                    enabled: !root.busy
-                    Accessible.name: root.hint
-                    onTextChanged: if (length > root.composer.maxLength) remove(root.composer.maxLength, length)
-                }
+                hint: root.hint
+                maxLength: root.composer.maxLength
+                field.objectName: "comment-composer-field"
+                field.enabled: !root.busy
             }
 
             Item {
@@ -136,7 +117,7 @@ Item {
         }
 
         Item {
-            width: fieldScroll.width
+            width: box.width
             height: Math.max(cancel.visible ? cancel.height : 0, counter.implicitHeight)
 
             KxTextButton {
@@ -156,7 +137,7 @@ Item {
 
                 objectName: "comment-composer-counter"
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                text: field.length + "/" + root.composer.maxLength
+                text: root.field.length + "/" + root.composer.maxLength
                 textStyle: KxTextStyles.inputHelper
             }
         }

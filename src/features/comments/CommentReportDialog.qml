@@ -44,6 +44,8 @@ Item {
     component Body: Rectangle {
         id: body
 
+        readonly property TextArea field: reasonBox.field
+
         property var closeAction: null
         property real bottomInset: 0
 
@@ -87,45 +89,25 @@ Item {
                         objectName: "comment-report-reason-" + index
                         layout: route.layout === "phone" ? "phone" : "desktop"
                         label: modelData
-                        selected: field.text === modelData
-                        action: () => { field.text = modelData; field.cursorPosition = field.length }
+                        selected: body.field.text === modelData
+                        action: () => { body.field.text = modelData; body.field.cursorPosition = body.field.length }
                     }
                 }
             }
-            Flickable {
-                id: fieldScroll
-
-                readonly property real line: Math.ceil(lineMetrics.lineSpacing)
-                readonly property real padding: field.topPadding + field.bottomPadding
+            CommentTextArea {
+                id: reasonBox
 
                 width: parent.width
-                height: Math.max(padding + 2 * line, Math.min(field.implicitHeight, padding + 4 * line))
-                contentWidth: width
-                contentHeight: Math.max(height, field.implicitHeight)
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
-
-                FontMetrics {
-                    id: lineMetrics
-                    font: field.font
-                }
-
-                TextArea.flickable: TextArea {
-                    id: field
-
-                    objectName: "comment-report-field"
-                    placeholderText: "Lý do khác"
-                    wrapMode: TextEdit.Wrap
-                    textFormat: TextEdit.PlainText
-                    Accessible.name: "Lý do khác"
-                    onTextChanged: if (length > route.maxLength) remove(route.maxLength, length)
-                }
+                hint: "Lý do khác"
+                maxLength: route.maxLength
+                minLines: 2
+                field.objectName: "comment-report-field"
             }
             KxText {
                 objectName: "comment-report-counter"
                 width: parent.width
                 horizontalAlignment: Text.AlignRight
-                text: field.length + "/" + route.maxLength
+                text: body.field.length + "/" + route.maxLength
                 textStyle: KxTextStyles.inputHelper
             }
             KxPrimaryButton {
@@ -134,7 +116,7 @@ Item {
                 size: KxButtonSize.medium
                 label: "Gửi báo cáo"
                 action: () => {
-                    route.reason = field.text.trim()
+                    route.reason = body.field.text.trim()
                     body.closeAction()
                 }
             }
