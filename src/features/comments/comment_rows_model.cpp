@@ -80,12 +80,15 @@ QList<CommentRow> segmentRows(const CommentsState& state, const CommentItem& roo
 QList<CommentRow> CommentRowsBuilder::build(const CommentsState& state, const CommentRowsInput& input) {
     if (input.viewerId != viewerId_) {
         segments_.clear();
-        rootOf_.clear();
+        rootsOf_.clear();
         viewerId_ = input.viewerId;
     }
     // The roots whose rows show a comment whose pending like or highlight changed.
     QSet<QString> touched;
-    const auto touch = [&](const QString& id) { touched.insert(rootOf_.value(id, id)); };
+    const auto touch = [&](const QString& id) {
+        touched.insert(id);
+        touched.unite(rootsOf_.value(id));
+    };
     if (state.likePending != pending_) {
         for (const QString& id : state.likePending)
             if (!pending_.contains(id)) touch(id);
@@ -118,7 +121,7 @@ QList<CommentRow> CommentRowsBuilder::build(const CommentsState& state, const Co
             segment.replyStartText = replyStart;
             segment.rows = segmentRows(state, root, thread, open, input);
             for (const CommentRow& row : std::as_const(segment.rows))
-                if (row->kind == CommentRow::Kind::comment) rootOf_.insert(row->key, root.id);
+                if (row->kind == CommentRow::Kind::comment) rootsOf_[row->key].insert(root.id);
         }
         segment.stamp = stamp_;
         rows.append(segment.rows);

@@ -74,7 +74,7 @@ private:
     };
 
     QHash<QString, Segment> segments_;  // by root id
-    QHash<QString, QString> rootOf_;     // comment id → the root whose rows show it
+    QHash<QString, QSet<QString>> rootsOf_;  // comment id → the roots whose rows show it (a copy may be in two)
     std::optional<QString> viewerId_;
     QSet<QString> pending_;
     std::optional<QString> highlight_;

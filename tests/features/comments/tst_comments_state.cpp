@@ -373,6 +373,35 @@ private slots:
         QVERIFY(inserted.count() >= 2);
     }
 
+    // A comment shown twice (a root and a reply in another thread): both rows follow its like to the end,
+    // also when the answer equals the guess.
+    void bothRowsOfACommentShownTwiceFollowItsLike() {
+        ScriptedComments stand;
+        CommentsListState list;
+        list.setTitleId(ScriptedComments::kTitle);
+        list.attach(stand.scope);
+        stand.answer(0, pageJson({commentJson(u"r0"_s, 2, false, 1), commentJson(u"r1"_s, 2)}, 1, 2));
+        list.toggleReplies(u"r0"_s);
+        stand.answer(0, pageJson({commentJson(u"r1"_s, 2)}, 1, 1));
+        CommentRowsModel* rows = list.rows();
+        const auto copies = [&] {
+            QList<QVariantMap> maps;
+            for (int row = 0; row < rows->rowCount(); ++row) {
+                const QVariantMap comment = rows->data(rows->index(row), CommentRowsModel::CommentRole).toMap();
+                if (comment.value(u"id"_s) == u"r1"_s) maps.append(comment);
+            }
+            return maps;
+        };
+        QCOMPARE(copies().size(), 2);
+        list.like(u"r1"_s);
+        for (const QVariantMap& copy : copies()) QVERIFY(copy.value(u"likePending"_s).toBool());
+        stand.answer(0, {{u"liked"_s, true}, {u"likeCount"_s, 3}});
+        for (const QVariantMap& copy : copies()) {
+            QVERIFY(!copy.value(u"likePending"_s).toBool());
+            QCOMPARE(copy.value(u"likeLabel"_s).toString(), u"Thích · 3"_s);
+        }
+    }
+
     void rulesAndTexts() {
         QVERIFY(canSendComment(QString(1000, u'a')));
         QVERIFY(canSendComment(u"  "_s + QString(1000, u'ạ') + u"\n"_s));
