@@ -1,5 +1,5 @@
 // The comments page in the routed application against the local stand-in: a signed-out viewer's actions ask
-// to sign in; an open empty thread, a reply to a reply, a report without reason, a failed page and its retry,
+// to sign in; an open empty thread, a reply to a reply, a report without reason, failed pages and their retry,
 // a comment written as markup; a link to a reply; the way back; comments switched off.
 
 #include "comments_stand.h"
@@ -101,6 +101,24 @@ private slots:
         stand.click(u"kx-retry"_s);
         QTRY_COMPARE(stand.allNamed(u"comment-tile"_s).size(), 3);
         QVERIFY(!stand.find(u"comments-error"_s));
+    }
+
+    // A further page that fails leaves the comments and offers the link that asks for that page again.
+    void aFailedFurtherPageOffersItsRetry() {
+        CommentsStand stand;
+        stand.openAs(DevServer::vipUserId, CommentsStand::kCrowdPage);
+        QTRY_COMPARE(stand.allNamed(u"comment-tile"_s).size(), 20);
+        stand.server().addFault({{"path", CommentsStand::kComments}, {"method", "GET"}, {"kind", "status"}, {"status", 500},
+                                 {"times", 1}});
+        stand.press(stand.find(u"comments-more"_s));
+        QTRY_VERIFY(stand.find(u"comments-retry"_s));
+        QCOMPARE(stand.find(u"comments-retry"_s)->property("label").toString(), u"Không tải thêm được. Thử lại"_s);
+        QVERIFY(!stand.find(u"comments-more"_s));
+        QCOMPARE(stand.allNamed(u"comment-tile"_s).size(), 20);
+        stand.press(stand.find(u"comments-retry"_s));
+        QTRY_COMPARE(stand.allNamed(u"comment-tile"_s).size(), 40);
+        QVERIFY(stand.server().lastQueryItems(CommentsStand::kComments).contains(u"page=2"_s));
+        QVERIFY(!stand.find(u"comments-retry"_s));
     }
 
     // A comment written as markup is sent and shown as the characters typed.
