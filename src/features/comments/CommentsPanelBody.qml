@@ -104,7 +104,7 @@ Column {
                 visible: root.failedEmpty
                 width: parent.width
                 height: visible ? implicitHeight : 0
-                icon: root.list.errorIsNetwork ? KxIcons.wifiOff : ""
+                icon: root.list.errorIsNetwork ? KxIcons.wifiOff : KxIcons.alert
                 title: root.list.errorIsNetwork ? "Bạn đang ngoại tuyến" : "Không tải được bình luận"
                 retryAction: () => root.list.retry()
             }
