@@ -144,6 +144,7 @@ Item {
             interactive: true
             focus: true
             padding: 0
+            topPadding: 0
             background: Item {}
             T.Overlay.modal: Rectangle { color: KxTheme.scrimSheet }
 
