@@ -7,6 +7,7 @@
 #include "features/account/profile/profile_qml.h"
 #include "features/account/tv/tv_account.h"
 #include "features/announcement/announcement_state.h"
+#include "features/comments/comment_composer_state.h"
 #include "features/shop/donate_qml.h"
 #include "features/auth/sign_out_notice.h"
 #include "features/free_hd/free_hd_enabled.h"
@@ -36,6 +37,7 @@ void registerAppQmlProviders() {
     registerQmlProvider(QStringLiteral("routerProvider"), routerProvider);
     registerQmlProvider(QStringLiteral("shopEnabledProvider"), vip::shopEnabledProvider);
     registerQmlProvider(QStringLiteral("freeHdEnabledProvider"), freeHdEnabledProvider);
+    registerQmlProvider(QStringLiteral("commentsEnabledProvider"), comments::commentsEnabledProvider);
     registerQmlProvider(QStringLiteral("signOutNoticeProvider"), auth::signOutNoticeProvider);
     registerQmlProvider(QStringLiteral("suggestedQuestionsProvider"), auth::suggestedQuestionsProvider);
     registerQmlProvider(QStringLiteral("configSupportProvider"), support::configSupportProvider,

@@ -153,7 +153,6 @@ Item {
                 objectName: "movie-comments"
                 movieId: root.data.movieId
                 alias: root.data.alias
-                compact: false
             }
         }
     ]
