@@ -35,6 +35,18 @@ FocusScope {
         return sections.filter(s => s.mounted && s.hasItems).sort((a, b) => a.order - b.order)
     }
 
+    // A real item outside the page holds focus (the side menu, say). The page itself or what holds it (a
+    // route's page that took focus as it was shown) does not count.
+    function focusRestsElsewhere() {
+        const holder = root.Window.activeFocusItem
+        if (!holder || !KxFocus.holdsRealFocus(root.Window.window))
+            return false
+        for (let p = root; p; p = p.parent) {
+            if (p === holder)
+                return false
+        }
+        return true
+    }
     function scheduleInitialFocus() {
         if (initialDone || initialScheduled)
             return
@@ -50,7 +62,7 @@ FocusScope {
         if (rows.length === 0)
             return
         initialDone = true
-        if (KxFocus.holdsRealFocus(root.Window.window))
+        if (focusRestsElsewhere())
             return
         const remembered = TvFocusMemory.sectionOf(pageKey)
         const row = rows.find(s => s.memoryKey === remembered) || rows[0]
