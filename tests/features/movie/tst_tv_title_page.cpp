@@ -92,11 +92,59 @@ private slots:
         QCOMPARE(stand.focused(), u"tv-episode-50"_s);
     }
 
-    // A range of one session is headed by its name.
+    // A range of one session is headed by its name; episodes without a session after a named one are
+    // headed "Tập khác", and a cell without a title is named by its place.
     void sessionsAreHeaded() {
+        {
+            TvTitleStand stand;
+            stand.openTitle(kSessions);
+            QTRY_VERIFY(stand.showsText(u"Thiên Nam"_s));
+        }
         TvTitleStand stand;
-        stand.openTitle(kSessions);
-        QTRY_VERIFY(stand.showsText(u"Thiên Nam"_s));
+        const QJsonArray episodes{QJsonObject{{"id", "a1"}, {"title", "1"}, {"session", "Phần 1"}},
+                                  QJsonObject{{"id", "a2"}, {"title", ""}, {"session", "Phần 1"}},
+                                  QJsonObject{{"id", "b1"}, {"title", "Ngoại truyện"}}};
+        stand.server().addFault({{"path", u"/api/v1/movies/"_s + kSeries}, {"method", "GET"}, {"kind", "status"}, {"status", 200},
+                                 {"body", QJsonObject{{"id", "4e14a6f3a00104badf14a2ac"}, {"alias", kSeries},
+                                                      {"title", "Tiên Nghịch"}, {"poster", ""}, {"episodes", episodes}}}});
+        stand.openTitle();
+        QTRY_VERIFY(stand.showsText(u"Phần 1"_s));
+        QVERIFY(stand.showsText(u"Tập khác"_s));
+        QVERIFY(stand.showsText(u"Tập 1"_s));
+        QVERIFY(stand.showsText(u"Tập 2"_s));
+        QVERIFY(stand.showsText(u"Ngoại truyện"_s));
+    }
+
+    // Download badges need a VIP viewer and the offline switch.
+    void downloadBadgesOnlyForVipWithOffline_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<bool>("badges");
+        QTest::newRow("VIP, offline on") << QString::fromLatin1(DevServer::vipUserId) << true << true;
+        QTest::newRow("VIP, offline off") << QString::fromLatin1(DevServer::vipUserId) << false << false;
+        QTest::newRow("without VIP, offline on") << QString::fromLatin1(DevServer::freeUserId) << true << false;
+    }
+    void downloadBadgesOnlyForVipWithOffline() {
+        QFETCH(QString, user);
+        QFETCH(bool, offline);
+        QFETCH(bool, badges);
+        TvTitleStand stand(qPrintable(user));
+        stand.config.features.offline = offline;
+        stand.openTitle();
+        QTRY_COMPARE(stand.data().value(u"signedIn"_s).toBool(), true);
+        QTRY_VERIFY(stand.find(u"tv-episode-grid"_s));
+        QCOMPARE(stand.find(u"tv-episode-grid"_s)->property("badges").toBool(), badges);
+    }
+
+    // Select on the second thumb opens the gallery at that image.
+    void aThumbOpensTheGallery() {
+        TvTitleStand stand;
+        stand.openTitle();
+        QTRY_VERIFY(stand.find(u"tv-thumb-1"_s));
+        QCOMPARE(stand.text(u"tv-gallery-heading"_s), u"Thư viện ảnh · 2 ảnh"_s);
+        stand.find(u"tv-thumb-1"_s)->forceActiveFocus();
+        stand.key(Qt::Key_Return);
+        QTRY_COMPARE(stand.appRouter->location(), Routes::movieGallery(kSeries, 1));
     }
 
     void theHintFollowsTheViewer_data() {
