@@ -1,7 +1,9 @@
 // The TV home in the routed application against the stand-in, moved through by the remote: a visitor's
-// invitation row, a feed without a hero, an empty catalogue, the fund's card and its percent, and focus
-// put back on the same card when the home is shown again.
+// invitation row, a feed without a hero, an empty catalogue, the fund's card and its percent, the stored
+// copy's band that loads again when a network comes back, and focus put back on the same card when the home
+// is shown again.
 
+#include "download_engine_scope.h"
 #include "home_screen_stand.h"
 #include "toolkit/router/routes.h"
 
@@ -129,6 +131,28 @@ private slots:
         QCOMPARE(stand.focused(), u"tv-donate-card"_s);
         stand.key(Qt::Key_Return);
         QTRY_COMPARE(stand.appRouter->location(), u"/donate"_s);
+    }
+
+    // Served from the stored copy, the band shows; a network that comes back (not one that goes) loads the
+    // feed again.
+    void theStaleBandReloadsWhenANetworkReturns() {
+        TvHomeStand stand;
+        test::SwitchedNetworkKind network;
+        stand.extraOverrides.push_back(offline::networkKindProvider.overrideWithValue(
+            static_cast<offline::NetworkKindProvider*>(&network)));
+        stand.openTvHome();
+        QCOMPARE(stand.find(u"tv-stale-band"_s), nullptr);
+        stand.server().addFault({{"path", HomeScreenStand::kHome}, {"kind", "status"}, {"status", 503}});
+        stand.scope->invalidate(homeProvider);
+        QTRY_VERIFY(stand.find(u"tv-stale-band"_s));
+        QTRY_VERIFY(!stand.scope->read(homeProvider).isLoading());
+        const int asked = stand.server().requestCount(HomeScreenStand::kHome);
+        network.report(offline::NetworkKind::none);
+        QTest::qWait(100);
+        QCOMPARE(stand.server().requestCount(HomeScreenStand::kHome), asked);
+        network.report(offline::NetworkKind::wifi);
+        QTRY_COMPARE(stand.server().requestCount(HomeScreenStand::kHome), asked + 1);
+        QVERIFY(stand.find(u"tv-home-list"_s));
     }
 
     // Home again after a title page opened on the third card of "Nổi bật": the home built anew focuses that
