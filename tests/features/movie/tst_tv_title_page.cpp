@@ -75,6 +75,36 @@ private slots:
         QCOMPARE(stand.find(u"tv-range-0"_s), nullptr);
     }
 
+    // A title that is not there offers no retry; a network that fails offers one, and a retry that works
+    // shows the title.
+    void failedLoads_data() {
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("not there") << u"khong-co-phim-nay"_s << u"Không tìm thấy phim"_s << false;
+        QTest::newRow("network") << kSeries << u"Không có kết nối mạng"_s << true;
+    }
+    void failedLoads() {
+        QFETCH(QString, alias);
+        QFETCH(QString, title);
+        QFETCH(bool, retry);
+        TvTitleStand stand;
+        if (retry) stand.server().addFault({{"path", u"/api/v1/movies/"_s + alias}, {"kind", "drop"}});
+        stand.open(Routes::movie(alias), {1280, 720});
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"tv-movie-error"_s), 10000);
+        QVERIFY(stand.showsText(title));
+        QCOMPARE(stand.find(u"kx-retry"_s) != nullptr, retry);
+        if (!retry) {
+            QVERIFY(stand.showsText(u"Không tìm thấy phim."_s));  // the service's message
+            return;
+        }
+        QTRY_COMPARE(stand.focused(), u"kx-retry"_s);
+        stand.server().clearFaults();
+        stand.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"tv-movie-content"_s), 10000);
+    }
+
     // The watch button has the first focus; Right on the first tab shows the second range without select.
     void rangeTabsFollowTheFocus() {
         TvTitleStand stand;
