@@ -122,6 +122,20 @@ private slots:
         QCOMPARE(stand.focused(), u"tv-episode-50"_s);
     }
 
+    // Twenty-three ranges: the tabs scroll so that the focused one stays inside the page.
+    void manyTabsScrollToTheFocusedOne() {
+        TvTitleStand stand;
+        stand.openTitle(u"dao-hai-tac"_s);
+        QTRY_VERIFY(stand.find(u"tv-range-0"_s));
+        stand.find(u"tv-range-0"_s)->forceActiveFocus();
+        for (int i = 0; i < 12; ++i) stand.key(Qt::Key_Right);
+        QCOMPARE(stand.focused(), u"tv-range-12"_s);
+        QTRY_COMPARE(stand.data().value(u"rangeIndex"_s).toInt(), 12);
+        QQuickItem* tab = stand.find(u"tv-range-12"_s);
+        const QRectF shown = tab->mapRectToScene(tab->boundingRect());
+        QVERIFY2(shown.right() <= 1280 - 48 + 8, qPrintable(QString::number(shown.right())));
+    }
+
     // A range of one session is headed by its name; episodes without a session after a named one are
     // headed "Tập khác", and a cell without a title is named by its place.
     void sessionsAreHeaded() {

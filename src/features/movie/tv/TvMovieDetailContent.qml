@@ -54,6 +54,16 @@ FocusScope {
         return best
     }
 
+    // Scrolls a sideways list just enough to show the item with its ring (the list is 8 wider on each side).
+    function revealAcross(list, item) {
+        const left = item.mapToItem(list.contentItem, 0, 0).x - 8
+        const right = left + item.width + 16
+        if (left < list.contentX)
+            list.contentX = Math.max(0, left)
+        else if (right > list.contentX + list.width)
+            list.contentX = Math.min(list.contentWidth - list.width, right - list.width)
+    }
+
     objectName: "tv-movie-content"
     focus: true
 
@@ -211,10 +221,10 @@ FocusScope {
                 id: tabList
 
                 anchors.fill: parent
-                anchors.margins: 0
-                contentWidth: tabRow.width
+                contentWidth: tabRow.width + 16
                 flickableDirection: Flickable.HorizontalFlick
                 interactive: false
+                clip: true
 
                 Row {
                     id: tabRow
@@ -240,7 +250,11 @@ FocusScope {
                             semanticLabel: modelData.label
                             Accessible.selected: selected
                             action: () => root.actions.selectRange(tab.index)
-                            onFocusedChanged: if (focused && !selected) root.actions.selectRange(index)
+                            onFocusedChanged: if (focused) {
+                                root.revealAcross(tabList, tab)
+                                if (!selected)
+                                    root.actions.selectRange(index)
+                            }
 
                             contentItem: Rectangle {
                                 implicitWidth: tabText.implicitWidth + 36
@@ -349,14 +363,7 @@ FocusScope {
                             radius: 10
                             semanticLabel: "Xem ảnh " + (index + 1) + "/" + root.viewData.images.length
                             action: () => root.actions.openImage(thumb.index)
-                            onFocusedChanged: if (focused) {
-                                const left = thumb.x + 8 - 8
-                                const right = thumb.x + 8 + thumb.width + 8
-                                if (left < thumbs.contentX)
-                                    thumbs.contentX = Math.max(0, left)
-                                else if (right > thumbs.contentX + thumbs.width)
-                                    thumbs.contentX = Math.min(thumbs.contentWidth - thumbs.width, right - thumbs.width)
-                            }
+                            onFocusedChanged: if (focused) root.revealAcross(thumbs, thumb)
 
                             contentItem: KxRoundedClip {
                                 radius: 10
