@@ -11,8 +11,7 @@ Item {
     property var push: null
 
     readonly property var info: heroWatch.hasValue && heroWatch.value ? heroWatch.value : ({})
-    readonly property string watchLabel: info.episodeNumber === null || info.episodeNumber === undefined
-                                         ? "Xem ngay" : "Xem tập " + info.episodeNumber
+    readonly property string watchLabel: info.watchLabel || "Xem ngay"
     readonly property string text: info.description ? info.description : info.languageLine || ""
 
     objectName: "home-hero"
@@ -96,9 +95,7 @@ Item {
                     label: root.watchLabel
                     icon: KxIcons.play
                     size: KxButtonSize.medium
-                    action: () => root.push(root.info.latestEpisodeId
-                                            ? Routes.watchEpisode(root.card.alias, root.info.latestEpisodeId)
-                                            : Routes.movie(root.card.alias))
+                    action: () => root.push(root.info.watchPath || Routes.movie(root.card.alias))
                 }
                 KxSecondaryButton {
                     objectName: "home-hero-detail"

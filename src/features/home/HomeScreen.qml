@@ -1,8 +1,8 @@
 import QtQuick
 import Tavirelo
 
-// The home page ("/"): the desktop home from a window width of 720, the phone home below, refreshed by
-// itself while it is shown.
+// The home page ("/"): the TV home on the TV layout, else the desktop home from a window width of 720 and
+// the phone home below, refreshed by itself while it is shown.
 Rectangle {
     id: root
     objectName: "home-screen"
@@ -19,6 +19,7 @@ Rectangle {
             focus: true
             phone: Component { HomePhoneView {} }
             desktop: Component { HomeDesktopView {} }
+            tv: Component { TvHomeView {} }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "data/story/story_providers.h"
 #include "features/home/home_feed.h"
 #include "features/home/home_providers.h"
+#include "features/home/tv/tv_home.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/scope/qml_provider_registry.h"
 
@@ -32,7 +33,8 @@ QVariantMap cardForViews(const MovieCard& card) {
             {u"subtitle"_s, posterEpisodeSubtitle(card).value_or(QString())},
             {u"typeLabel"_s, card.typeLabel().value_or(QString())},
             {u"views"_s, card.views},
-            {u"country"_s, card.country}};
+            {u"country"_s, card.country},
+            {u"hot"_s, card.hot}};
 }
 
 QVariantList cardsForViews(const QList<MovieCard>& cards) {
@@ -59,10 +61,10 @@ QVariant heroForViews(const std::optional<HomeHeroView>& view) {
     return QVariantMap{{u"qualityTag"_s, info.qualityTag},
                        {u"episodeTag"_s, info.episodeTag.value_or(QString())},
                        {u"languageLine"_s, info.languageLine},
-                       {u"episodeNumber"_s, info.episodeNumber ? QVariant(*info.episodeNumber) : QVariant::fromValue(nullptr)},
-                       {u"latestEpisodeId"_s, info.latest ? info.latest->id : QString()},
                        {u"description"_s, info.description()},
                        {u"image"_s, info.image()},
+                       {u"watchLabel"_s, tvHeroWatchLabel(info.episodeNumber)},
+                       {u"watchPath"_s, tvHeroWatchPath(info.card, info.detail)},
                        {u"loading"_s, view->loading}};
 }
 
@@ -86,6 +88,22 @@ QVariantList freeHdForViews(const QList<HomeFreeHdCard>& cards) {
                                 {u"title"_s, card.title},
                                 {u"image"_s, card.image},
                                 {u"badge"_s, card.badge.value_or(QString())}});
+    }
+    return list;
+}
+
+QVariantList tvRowsForViews(const QList<TvHomeRowSpec>& rows) {
+    QVariantList list;
+    for (const TvHomeRowSpec& row : rows) {
+        const QVariantList items = row.signInInvite ? QVariantList()
+                                   : row.id == u"continue"_s ? continueForViews(row.history)
+                                   : row.id == u"freeHd"_s   ? freeHdForViews(row.freeCards)
+                                                             : cardsForViews(row.titles);
+        list.append(QVariantMap{{u"id"_s, row.id},
+                                {u"title"_s, row.title},
+                                {u"length"_s, row.length()},
+                                {u"invite"_s, row.signInInvite},
+                                {u"items"_s, items}});
     }
     return list;
 }
@@ -138,6 +156,7 @@ void registerHomeQmlProviders() {
     registerQmlProvider(u"homeFavoritesProvider"_s, homeFavoritesProvider,
                         [](const QSet<QString>& ids) { return QVariant(QStringList(ids.cbegin(), ids.cend())); });
     registerQmlProvider(u"homeFreeHdProvider"_s, homeFreeHdProvider, freeHdForViews);
+    registerQmlProvider(u"tvHomeRowsProvider"_s, tvHomeRowsProvider, tvRowsForViews);
     registerQmlProvider(u"homeFreeHdEnabledProvider"_s, homeFreeHdEnabledProvider);
     registerQmlProvider(u"homePaymentsEnabledProvider"_s, homePaymentsEnabledProvider);
     registerQmlProvider(u"homeShopEnabledProvider"_s, homeShopEnabledProvider);

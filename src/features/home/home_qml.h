@@ -8,7 +8,8 @@
 //     HomeActions.refresh(root).then(() => ...)
 //     HomeActions.toggleFavorite(root, card.id).then(outcome => ...)   // "", "signIn" or the notice
 //
-// A card is { id, alias, title, poster, badge, subtitle, typeLabel, views, country }.
+// A card is { id, alias, title, poster, badge, subtitle, typeLabel, views, country, hot }; the hero adds its
+// tags, description, picture and its watch button's label and path (watchLabel, watchPath).
 
 #include <QCoro/QCoroQmlTask>
 #include <QtCore/QObject>
@@ -19,7 +20,7 @@ class QQuickItem;
 
 namespace tavirelo::home {
 
-// Registers homeFeedProvider, homeHeroProvider, homeSessionProvider,
+// Registers homeFeedProvider, homeHeroProvider, homeSessionProvider, tvHomeRowsProvider,
 // homeContinueProvider, homeFavoritesProvider, homeFreeHdProvider, homeStoriesProvider,
 // donateProgressProvider, unreadNotificationsProvider and the page's switches.
 void registerHomeQmlProviders();

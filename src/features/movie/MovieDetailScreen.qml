@@ -3,7 +3,7 @@ import Tavirelo
 
 // The title page ("/phim/<alias>"). Its state loads the title and runs every action; the window's layout
 // shows the loaded title (also while it loads again), its skeleton during the first load, or the error view
-// when the title failed without an earlier copy. TV shows the desktop page until it has one of its own.
+// when the title failed without an earlier copy.
 Rectangle {
     id: root
 
@@ -30,7 +30,15 @@ Rectangle {
         anchors.fill: parent
         phone: phonePage
         desktop: desktopPage
-        tv: desktopPage
+        tv: tvPage
+    }
+
+    Component {
+        id: tvPage
+
+        TvMovieDetailView {
+            pageState: titleState
+        }
     }
 
     Component {

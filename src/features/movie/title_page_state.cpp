@@ -1,6 +1,7 @@
 #include "features/movie/title_page_state.h"
 
 #include "core/device/host_os.h"
+#include "core/layout/layout_providers.h"
 #include "core/network/api_exception.h"
 #include "data/account/account_providers.h"
 #include "data/catalog/catalog_providers.h"
@@ -8,6 +9,7 @@
 #include "data/session/signed_in_provider.h"
 #include "features/auth/auth_redirect.h"
 #include "features/auth/qml_view_context.h"
+#include "features/library/favorites_controller.h"
 #include "features/movie/movie_download_handler.h"
 #include "features/movie/title_download_handler.h"
 #include "features/movie/title_providers.h"
@@ -52,21 +54,25 @@ QCoro::Task<bool> settledRecord(QPointer<ProviderScope> scope, QString alias) {
 
 QVariantMap titleFailureView(const std::exception_ptr& error) {
     const std::optional<network::ApiException> api = network::ApiException::of(error);
+    const QString message = api ? api->message() : QString();
     if (api && (api->statusCode() == 404 || api->code() == u"NOT_FOUND"_s)) {
         return {{u"kind"_s, u"notFound"_s},
                 {u"title"_s, u"Không tìm thấy phim"_s},
                 {u"detail"_s, u"Phim có thể đã bị gỡ hoặc chưa có tập nào."_s},
+                {u"message"_s, message},
                 {u"canRetry"_s, false}};
     }
     if (api && api->isNetwork()) {
         return {{u"kind"_s, u"network"_s},
                 {u"title"_s, u"Không có kết nối mạng"_s},
                 {u"detail"_s, u"Kiểm tra Wi-Fi hoặc dữ liệu di động rồi thử lại."_s},
+                {u"message"_s, message},
                 {u"canRetry"_s, true}};
     }
     return {{u"kind"_s, u"general"_s},
             {u"title"_s, u"Không tải được phim"_s},
-            {u"detail"_s, api ? api->message() : QString()},
+            {u"detail"_s, message},
+            {u"message"_s, message},
             {u"canRetry"_s, true}};
 }
 
@@ -278,6 +284,8 @@ std::optional<Episode> MovieDetailPageState::episodeOf(const QString& episodeId)
 
 std::shared_ptr<ViewContext> MovieDetailPageState::context() const { return viewContextOf(view_, router_); }
 
+bool MovieDetailPageState::onTv() const { return layout::kxLayoutOf(view_) == layout::AppLayout::tv; }
+
 void MovieDetailPageState::snack(const QString& text) const { ui::showSnackBar(view_, text, kSnackMs); }
 
 void MovieDetailPageState::push(const QString& location) const {
@@ -328,6 +336,10 @@ QCoro::Task<> MovieDetailPageState::play(Episode episode) {
 }
 
 QCoro::Task<> MovieDetailPageState::askForVip() {
+    if (onTv()) {
+        emit vipDialogRequested();
+        co_return;
+    }
     if (!features_.payments) {
         snack(device::vipUpsellText(u"Cần VIP để xem và tải phim. Mua VIP trong app sắp mở"_s, u"Phim này dành cho tài khoản VIP"_s));
         co_return;
@@ -442,18 +454,28 @@ QCoro::Task<> MovieDetailPageState::favourite() {
     update();
     const AliveToken alive = life_.alive();
     const std::shared_ptr<ViewContext> context = this->context();
+    const bool tv = onTv();
+    ProviderScope* scope = scope_;
     const auto flag = movieFavoriteProvider(movieId());
     std::optional<bool> now;
     std::exception_ptr failure;
     try {
         // The notifier rolls its flag back itself when the service refuses.
-        now = co_await scope_->notifier(flag)->toggle();
+        now = co_await scope->notifier(flag)->toggle();
     } catch (...) {
         failure = std::current_exception();
     }
+    // The favourites list is read again, also when this page has gone meanwhile.
+    if (now && tv) scope->invalidate(library::favoritesControllerProvider);
     if (!alive || !context->mounted()) co_return;
-    if (now) snack(*now ? u"Đã thêm vào yêu thích"_s : u"Đã bỏ khỏi yêu thích"_s);
-    else snack(failureText(failure));
+    if (tv) {
+        if (now) snack(*now ? u"Đã thêm vào yêu thích"_s : u"Đã bỏ yêu thích"_s);
+        else ui::showSnackBar(view_, u"Không cập nhật được yêu thích. Thử lại sau."_s, 4000);
+    } else if (now) {
+        snack(*now ? u"Đã thêm vào yêu thích"_s : u"Đã bỏ khỏi yêu thích"_s);
+    } else {
+        snack(failureText(failure));
+    }
     favoriteBusy_ = false;
     update();
 }

@@ -26,7 +26,7 @@
 namespace tavirelo::movie {
 
 // What the error view says of a record that failed to load: { kind: "notFound", "network" or "general",
-// title, detail, canRetry }.
+// title, detail, message (the service's message, empty for other failures), canRetry }.
 QVariantMap titleFailureView(const std::exception_ptr& error);
 
 class MovieDetailPageState : public QObject, public QQmlParserStatus {
@@ -94,6 +94,9 @@ public:
 signals:
     void aliasChanged();
     void changed();
+    // On the TV layout a viewer without VIP played: the page shows its VIP dialog (viewData's vipLabel and
+    // paymentsEnabled) in place of the question other layouts ask here.
+    void vipDialogRequested();
 
 private:
     void start();
@@ -124,6 +127,7 @@ private:
     QString movieId() const { return record_.hasValue() ? record_.value().card.id : QString(); }
     bool signedIn() const { return viewer_.has_value(); }
     std::shared_ptr<ViewContext> context() const;
+    bool onTv() const;
     void snack(const QString& text) const;
     void signIn() const;
     void push(const QString& location) const;

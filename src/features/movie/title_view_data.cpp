@@ -1,6 +1,7 @@
 #include "features/movie/title_view_data.h"
 
 #include "data/format/formatting.h"
+#include "features/movie/tv/tv_movie_detail_logic.h"
 
 #include <algorithm>
 
@@ -45,6 +46,14 @@ QVariantList tagsOf(const MovieDetail& detail) {
     return tags;
 }
 
+// The TV page's tags, the quality tag marked.
+QVariantList tvTagsOf(const MovieDetail& detail) {
+    const std::optional<QString> quality = qualityTagLabel(detail);
+    QVariantList tags;
+    for (const QString& tag : tvDetailTags(detail)) tags.append(QVariantMap{{u"text"_s, tag}, {u"accent"_s, tag == quality}});
+    return tags;
+}
+
 QVariantMap episodeEntry(const MovieDetailViewData& data, const IndexedEpisode& indexed) {
     const Episode& episode = indexed.episode;
     const auto found = data.progress.constFind(episode.id);
@@ -56,6 +65,7 @@ QVariantMap episodeEntry(const MovieDetailViewData& data, const IndexedEpisode& 
             {u"index"_s, indexed.index},
             {u"title"_s, episode.title},
             {u"inlineTitle"_s, episodeInlineTitle(episode)},
+            {u"tvTitle"_s, tvEpisodeTitle(episode, indexed.index)},
             {u"clock"_s, duration > 0 ? formatClock(duration) : u"—"_s},
             {u"sourceLines"_s, episodeSourceLines(episode)},
             {u"meta"_s, episodeMeta(episode)},
@@ -134,6 +144,8 @@ QVariantMap MovieDetailViewData::toVariant() const {
             {u"banner"_s, detail.banner},
             {u"description"_s, detail.description},
             {u"tags"_s, tagsOf(detail)},
+            {u"tvTags"_s, tvTagsOf(detail)},
+            {u"tvHint"_s, tvHintLine(signedIn, vip, freeHls)},
             {u"liked"_s, liked},
             {u"likeCount"_s, likeCount},
             {u"likeBusy"_s, likeBusy},

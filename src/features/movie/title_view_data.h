@@ -87,7 +87,8 @@ struct MovieDetailViewData {
     QList<SessionListEntry<IndexedEpisode>> visibleEntries() const;
     bool showDownloadFor(const Episode& episode) const;
 
-    // The views' map: { movieId, alias, title, ..., visibleEntries, playerSlot, playingEpisodeId }.
+    // The views' map: { movieId, alias, title, ..., visibleEntries, playerSlot, playingEpisodeId }; the TV page
+    // reads tvTags ([{ text, accent }]), tvHint and each episode's tvTitle.
     QVariantMap toVariant() const;
 };
 

@@ -280,7 +280,7 @@ private slots:
                                u"commentsEnabled"_s, u"vipLabel"_s, u"watchTarget"_s, u"latestEpisode"_s, u"ranges"_s,
                                u"rangeIndex"_s, u"images"_s, u"posterImageIndex"_s, u"bannerImageIndex"_s, u"hasEpisodes"_s,
                                u"episodeCountLabel"_s, u"canOfferAnyDownload"_s, u"commentLabel"_s, u"visibleEntries"_s,
-                               u"canPop"_s, u"hasStory"_s, u"playerSlot"_s, u"playingEpisodeId"_s};
+                               u"canPop"_s, u"hasStory"_s, u"playerSlot"_s, u"playingEpisodeId"_s, u"tvTags"_s, u"tvHint"_s};
         QStringList sortedKeys = keys;
         sortedKeys.sort();
         QCOMPARE(view.keys(), sortedKeys);
@@ -294,6 +294,9 @@ private slots:
         QCOMPARE(images.at(1).toMap(), (QVariantMap{{u"url"_s, u"https://img.example.vn/b.webp"_s}, {u"kind"_s, u"banner"_s}}));
         QCOMPARE(view.value(u"bannerImageIndex"_s), QVariant(1));
         QCOMPARE(view.value(u"episodeCountLabel"_s), QVariant(u"3 tập"_s));
+        // The TV page: the count closes its tag line, and a viewer without VIP reads why play asks.
+        QCOMPARE(view.value(u"tvTags"_s).toList().last().toMap(), (QVariantMap{{u"text"_s, u"3 tập"_s}, {u"accent"_s, false}}));
+        QCOMPARE(view.value(u"tvHint"_s), QVariant(u"Cần VIP để xem và tải phim"_s));
         QCOMPARE(view.value(u"hasStory"_s), QVariant(true));
         QCOMPARE(view.value(u"canPop"_s), QVariant(true));
         QCOMPARE(view.value(u"commentLabel"_s), QVariant(u"Bình luận · 431"_s));
