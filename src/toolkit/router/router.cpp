@@ -114,14 +114,24 @@ QList<RouterPage> Router::match(const QString& location) {
     if (!found) return {errorPage(location, QStringLiteral("Không tìm thấy trang này."))};
 
     QList<RouterPage> pages;
+    qsizetype consumed = 0;
     for (const Route* route : std::as_const(chain)) {
         RouterPage page;
         page.key = nextKey_++;
         page.screen = route->screen;
         page.inShell = route->inShell;
         page.state = state;
+        // A page below the top is at its own part of the path: Back to it shows its location, not the top's.
+        consumed += route->path.split(QLatin1Char('/'), Qt::SkipEmptyParts).size();
+        if (route != chain.constLast()) {
+            QStringList own;
+            for (const QString& segment : segments.first(consumed)) own.append(encodePathComponent(segment));
+            page.state.path = QLatin1Char('/') + own.join(QLatin1Char('/'));
+            page.state.location = page.state.path;
+            page.state.query.clear();
+        }
         if (route->arguments) page.properties = route->arguments(state);
-        page.properties.insert(QStringLiteral("routeState"), state.toVariantMap());
+        page.properties.insert(QStringLiteral("routeState"), page.state.toVariantMap());
         pages.append(page);
     }
     return pages;

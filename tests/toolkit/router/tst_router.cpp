@@ -87,6 +87,13 @@ private slots:
         QVERIFY(router.canPop());
         const QVariantMap state = router.pages().constLast().properties.value(u"routeState"_s).toMap();
         QCOMPARE(state.value(u"query"_s).toMap().value(u"i"_s).toString(), u"3"_s);
+        // The page below is at its own path, without the top's query.
+        QCOMPARE(router.pages().constFirst().properties.value(u"routeState"_s).toMap().value(u"location"_s).toString(), u"/phim/x"_s);
+        router.pop();
+        QCOMPARE(router.location(), u"/phim/x"_s);
+        router.go(u"/phim/t%C3%AAn%20phim/anh"_s);
+        router.pop();
+        QCOMPARE(router.location(), u"/phim/t%C3%AAn%20phim"_s);
 
         router.go(u"/truyen/cua-toi"_s);
         QCOMPARE(screens(router), (QStringList{u"Stories"_s, u"Library"_s}));
