@@ -20,6 +20,13 @@ namespace {
 
 QCoro::Task<QrSaveOutcome> cancelledSave(QString, QString) { co_return QrSaveOutcome::cancelled; }
 
+// The router's stacks have ended their page transitions, so a tap lands where the page stands.
+bool stacksAtRest(const VipPageStand& stand) {
+    const QList<QQuickItem*> items = stand.view->contentItem()->findChildren<QQuickItem*>();
+    return std::none_of(items.cbegin(), items.cend(),
+                        [](const QQuickItem* item) { return item->inherits("QQuickStackView") && item->property("busy").toBool(); });
+}
+
 }  // namespace
 
 class TestVipPages : public QObject {
@@ -92,7 +99,7 @@ private slots:
             *out = co_await router->push(location);
         }(stand.appRouter, paymentPath(order.orderCode, true), &result);
         QTRY_VERIFY(stand.shown(u"payment-countdown"_s));
-        QTest::qWait(600);  // the page's slide in
+        QTRY_VERIFY(stacksAtRest(stand));
         stand.settle(order.orderCode, u"PAID"_s);
         stand.poll();
         QTRY_VERIFY(stand.shown(u"payment-done"_s));
@@ -144,7 +151,7 @@ private slots:
         stand.open(u"/"_s, {400, 800});
         stand.appRouter->push(u"/mua-vip"_s, QJSValue());
         QTRY_VERIFY(stand.shown(u"buy-vip-plan-6"_s));
-        QTest::qWait(600);  // the page's slide in
+        QTRY_VERIFY(stacksAtRest(stand));
         QCOMPARE(stand.find(u"buy-vip-pay"_s)->property("label").toString(), u"Thanh toán 259.000 đ bằng QR"_s);
         stand.click(u"buy-vip-plan-1"_s);
         QTRY_COMPARE(stand.find(u"buy-vip-pay"_s)->property("label").toString(), u"Thanh toán 49.000 đ bằng QR"_s);
