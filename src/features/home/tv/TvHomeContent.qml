@@ -66,7 +66,7 @@ Flickable {
                 width: parent.width
                 active: root.rows.length > 0
                 sourceComponent: TvHomeRow {
-                    spec: root.rows[0]
+                    rowData: root.rows[0]
                     order: 1
                     revealTarget: topBlock
                     push: root.push
@@ -91,7 +91,7 @@ Flickable {
                 Item { width: 1; height: 12 }
                 TvHomeRow {
                     width: parent.width
-                    spec: root.rows[further.index + 1]
+                    rowData: root.rows[further.index + 1]
                     order: further.index + 2
                     push: root.push
                 }

@@ -7,14 +7,14 @@ Column {
     id: root
 
     // { id, title, length, invite, items }
-    required property var spec
+    required property var rowData
     property real order: 0
     property Item revealTarget: null
     property var push: null
 
-    readonly property bool continueRow: spec.id === "continue"
+    readonly property bool continueRow: rowData.id === "continue"
 
-    objectName: "tv-row-" + spec.id
+    objectName: "tv-row-" + rowData.id
     spacing: 6
 
     Row {
@@ -24,14 +24,14 @@ Column {
         KxText {
             objectName: "tv-row-title"
             anchors.verticalCenter: parent.verticalCenter
-            text: root.spec.title
+            text: root.rowData.title
             textStyle: KxTextStyles.sectionTitle
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
         KxBadge {
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.spec.id === "freeHd"
+            visible: root.rowData.id === "freeHd"
             text: "Miễn phí"
             tone: KxBadgeTone.free
             size: KxBadgeSize.pill
@@ -39,19 +39,19 @@ Column {
     }
 
     TvRow {
-        objectName: "tv-row-items-" + root.spec.id
+        objectName: "tv-row-items-" + root.rowData.id
         width: root.width
-        count: root.spec.length
+        count: root.rowData.length
         order: root.order
-        memoryKey: "tv-home/" + root.spec.id
+        memoryKey: "tv-home/" + root.rowData.id
         revealTarget: root.revealTarget
         spacing: 22
         leftPadding: 48
         rightPadding: 48
         alignment: Qt.AlignVCenter
-        itemExtent: root.spec.invite ? 560 : root.continueRow ? 260 : 180
+        itemExtent: root.rowData.invite ? 560 : root.continueRow ? 260 : 180
         rowHeight: root.continueRow ? 184 : 376
-        delegate: root.spec.invite ? invite : root.continueRow ? continueCard : root.spec.id === "freeHd" ? freeCard : titleCard
+        delegate: root.rowData.invite ? invite : root.continueRow ? continueCard : root.rowData.id === "freeHd" ? freeCard : titleCard
     }
 
     Component {
@@ -67,7 +67,7 @@ Column {
 
         KxContinueCard {
             property int index
-            readonly property var item: root.spec.items[index] || ({})
+            readonly property var item: root.rowData.items[index] || ({})
             objectName: "tv-continue-" + index
             tv: true
             title: item.title || ""
@@ -82,7 +82,7 @@ Column {
 
         KxPosterCard {
             property int index
-            readonly property var card: root.spec.items[index] || ({})
+            readonly property var card: root.rowData.items[index] || ({})
             objectName: "tv-free-" + index
             size: KxPosterSize.tv
             title: card.title || ""
@@ -97,7 +97,7 @@ Column {
 
         KxPosterCard {
             property int index
-            readonly property var card: root.spec.items[index] || ({})
+            readonly property var card: root.rowData.items[index] || ({})
             objectName: "tv-poster-" + (card.alias || index)
             size: KxPosterSize.tv
             title: card.title || ""
