@@ -207,18 +207,20 @@ QCoro::Task<> SessionController::clearUserData() {
 
 QCoro::Task<> SessionController::cache(SignedIn signedIn) {
     if (signedIn.user.id.isEmpty()) co_return;
+    const AliveToken alive = this->alive();
     db::AppDatabase* database = ref().read(db::appDatabaseProvider);
-    SessionCache* sessionCache = ref().read(sessionCacheProvider);
     const QDateTime now = ref().read(clockProvider)->nowUtc();
     try {
         co_await database->setValue(kLastUserKey, signedIn.user.id);
     } catch (...) {
         // Only an offline start without a cached session reads it.
     }
+    // The scope may have ended during the write, and the session cache with it.
+    if (!alive) co_return;
     CachedSession record{signedIn.user, signedIn.vip, signedIn.needsSecurityQuestion, signedIn.mustChangePassword,
                          signedIn.deviceRowId, signedIn.deviceType, now};
     try {
-        co_await sessionCache->write(std::move(record));
+        co_await ref().read(sessionCacheProvider)->write(std::move(record));
     } catch (...) {
         // The session goes on; only an offline start would miss it.
     }

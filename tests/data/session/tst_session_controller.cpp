@@ -230,6 +230,17 @@ private slots:
         QCOMPARE(signedIn(stand.now()), two);
     }
 
+    // The program ends while the session is being stored: nothing touches the session cache that went with it.
+    void aScopeEndedDuringTheSessionWriteStoresNoMore() {
+        SessionStand stand;
+        stand.settled();
+        const SignedIn in = waitForTask(stand.controller()->login(stand.s.newAccount(), AuthStand::kPassword));
+        QCoro::Task<> adding = stand.controller()->addTuvi(15);  // waits on the write of the last user
+        stand.scope.reset();
+        waitForTask(std::move(adding));
+        QCOMPARE(CachedSession::tryParse(*stand.get(SessionCache::kKey))->user.tuvi, in.user.tuvi);
+    }
+
     void accountChangesKeepTheSession() {
         SessionStand stand;
         stand.settled();
