@@ -66,6 +66,12 @@ struct ScriptedComments {
         waitForTask(tokens->save(network::TokenPair{QStringLiteral("access"), QStringLiteral("refresh"), std::nullopt, std::nullopt}));
         scope.notifier(testUserProvider)->signIn(QStringLiteral("viewer-1"));
     }
+    // A request left waiting is failed while the scope lives: its coroutine would otherwise wait for good,
+    // holding the transport that holds its answer.
+    ~ScriptedComments() {
+        while (!transport->pending.isEmpty()) transport->failNext();
+        settle();
+    }
 
     comments::CommentsNotifier* comments() { return scope.notifier(comments::commentsProvider(kTitle)); }
     const comments::CommentsState& state() { return comments()->state(); }

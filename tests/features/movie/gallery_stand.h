@@ -63,7 +63,7 @@ struct GalleryStand : HomeScreenStand {
     QHash<QString, MovieDetail> titles;
     QHash<QString, network::ApiException> failures;
     HeldGallerySaver saver;
-    QObject never;  // a title neither given nor failed waits for this one's signal, which never comes
+    QObject never;  // a title neither given nor failed waits for this one's signal, which comes only at the end
 
     explicit GalleryStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : HomeScreenStand(kind) {
         extraOverrides.push_back(movieDetailProvider.overrideWith([this](Ref&, QString alias) -> QCoro::Task<MovieDetail> {
@@ -72,6 +72,12 @@ struct GalleryStand : HomeScreenStand {
             co_return titles.value(alias);
         }));
         extraOverrides.push_back(movie::galleryImageSaverProvider.overrideWithValue(&saver));
+    }
+    // What still waits is answered while the scope lives: a save or a title load waiting for a signal that
+    // never comes would otherwise stay suspended for good.
+    ~GalleryStand() {
+        emit saver.answered(movie::GallerySaveStatus::cancelled);
+        never.setObjectName(QStringLiteral("tan"));
     }
 
     // Opens the gallery at a location (a direct open: nothing before it) and waits for its screen.
