@@ -88,25 +88,15 @@ Rectangle {
             function onRetry() { gateModel.retry() }
         }
         Component { id: emptyPage; Item {} }
-        // The page with the VIP expiry reminder over it, inside the update gate; on the TV layout the
-        // listener for downloads paused by a full location stands around it.
+        // Made by the update gate once the page is due; the reminder's file is named, not used as a type, so
+        // its types load then and not with the first frame.
         Component {
             id: remindedPage
 
             Loader {
                 focus: true
-                sourceComponent: KxLayout.isTv ? listenedPage : reminderHost
+                Component.onCompleted: setSource("RemindedPage.qml", { page: Qt.binding(() => gate.hostedPage) })
             }
-        }
-        Component {
-            id: listenedPage
-
-            TvNoSpaceListener { child: reminderHost }
-        }
-        Component {
-            id: reminderHost
-
-            VipReminderHost { page: gate.hostedPage }
         }
     }
 
