@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import QtQuick.Window
 import Tavirelo
 
@@ -11,45 +10,14 @@ Item {
     property real size: 48
     property real radius: 0
     property string semanticLabel
-    // The shipped picture; a screen never changes it.
-    property url source: "qrc:/assets/images/tavirelo-logo.webp"
+    // The shipped picture, the small rendition where it is drawn at 128 pixels or less (the splash, the
+    // sidebars: it decodes in a sixteenth of the time); a screen never changes it.
+    readonly property real pixelSize: Math.round(size * Screen.devicePixelRatio)
+    property url source: pixelSize <= 128 ? "qrc:/assets/images/tavirelo-logo-128.webp"
+                                          : "qrc:/assets/images/tavirelo-logo.webp"
 
     implicitWidth: size
     implicitHeight: size
-
-    component FallbackMark: Item {
-        id: mark
-
-        objectName: "kx-logo-fallback"
-
-        Shape {
-            anchors.fill: parent
-            ShapePath {
-                strokeWidth: -1
-                fillGradient: LinearGradient {
-                    x1: 0; y1: 0
-                    x2: mark.width; y2: mark.height
-                    GradientStop { position: 0; color: KxTheme.goldContainer }
-                    GradientStop { position: 1; color: KxTheme.surfaceHigh }
-                }
-                PathLine { x: mark.width; y: 0 }
-                PathLine { x: mark.width; y: mark.height }
-                PathLine { x: 0; y: mark.height }
-                PathLine { x: 0; y: 0 }
-            }
-        }
-        Text {
-            anchors.centerIn: parent
-            text: "LO"
-            textFormat: Text.PlainText
-            font.family: "BeVietnamPro"
-            font.weight: Font.ExtraBold
-            font.pixelSize: Math.max(1, Math.round(0.38 * mark.width))
-            lineHeightMode: Text.FixedHeight
-            lineHeight: font.pixelSize
-            color: KxTheme.gold
-        }
-    }
 
     KxRoundedClip {
         anchors.fill: parent
@@ -60,14 +28,17 @@ Item {
 
             anchors.fill: parent
             source: root.source
-            sourceSize: Qt.size(Math.round(root.size * Screen.devicePixelRatio), Math.round(root.size * Screen.devicePixelRatio))
+            sourceSize: Qt.size(root.pixelSize, root.pixelSize)
             fillMode: Image.Stretch
             smooth: true
             visible: status === Image.Ready
         }
-        FallbackMark {
+        // Named by its file, not used as a type, so that the shapes module loads only when a picture fails
+        // and not with every logo (the splash's among them).
+        Loader {
             anchors.fill: parent
-            visible: picture.status !== Image.Ready
+            active: picture.status === Image.Error
+            source: "KxLogoFallbackMark.qml"
         }
     }
 

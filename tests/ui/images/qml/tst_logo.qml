@@ -23,12 +23,22 @@ TestCase {
         KxNetworkImage { width: 120; height: 180 }
     }
 
-    function test_mark_shows_the_shipped_picture() {
-        const item = createTemporaryObject(mark, testCase, { semanticLabel: "TAVIRELO" })
+    // The small rendition up to 128 pixels (the window here has one pixel per point).
+    function test_mark_shows_the_shipped_picture_data() {
+        return [
+            { tag: "64", size: 64, file: "qrc:/assets/images/tavirelo-logo-128.webp" },
+            { tag: "128", size: 128, file: "qrc:/assets/images/tavirelo-logo-128.webp" },
+            { tag: "129", size: 129, file: "qrc:/assets/images/tavirelo-logo.webp" }
+        ]
+    }
+
+    function test_mark_shows_the_shipped_picture(data) {
+        const item = createTemporaryObject(mark, testCase, { size: data.size, semanticLabel: "TAVIRELO" })
         const image = item.children[0].children[0]
         compare(image.status, Image.Ready)
-        compare(image.sourceSize.width, 64)
-        verify(!findChild(item, "kx-logo-fallback").visible)
+        compare(image.source, data.file)
+        compare(image.sourceSize.width, data.size)
+        verify(!findChild(item, "kx-logo-fallback"))
         compare(item.Accessible.name, "TAVIRELO")
         verify(!item.Accessible.ignored)
     }
@@ -36,8 +46,9 @@ TestCase {
     function test_missing_picture_shows_the_fallback_mark() {
         ignoreWarning(new RegExp(".*missing-logo.webp.*"))
         const item = createTemporaryObject(mark, testCase, { source: "qrc:/assets/images/missing-logo.webp" })
+        tryVerify(() => findChild(item, "kx-logo-fallback") !== null)
         const fallback = findChild(item, "kx-logo-fallback")
-        tryVerify(() => fallback.visible)
+        verify(fallback.visible)
         compare(fallback.width, 64)
         const letters = fallback.children[1]
         compare(letters.text, "LO")
