@@ -18,10 +18,13 @@ class HeldGallerySaver : public QObject, public movie::GalleryImageSaver {
     Q_OBJECT
 public:
     QStringList asked;  // "<url> <name>"
+    int waiting = 0;    // saves not yet resumed by an answer
 
     QCoro::Task<movie::GallerySaveResult> save(QString url, QString suggestedName) override {
         asked.append(url + QLatin1Char(' ') + suggestedName);
+        ++waiting;
         const movie::GallerySaveStatus status = co_await qCoro(this, &HeldGallerySaver::answered);
+        --waiting;
         co_return movie::GallerySaveResult{status, status == movie::GallerySaveStatus::saved ? QStringLiteral("/tmp/anh.jpg") : QString()};
     }
 
@@ -75,9 +78,13 @@ struct GalleryStand : HomeScreenStand {
     }
     // What still waits is answered while the scope lives: a save or a title load waiting for a signal that
     // never comes would otherwise stay suspended for good.
+    // An answer resumes its save at the next turn of the event loop: those given are let through first, as a
+    // second answer before that turn would reach a save already resumed.
     ~GalleryStand() {
-        emit saver.answered(movie::GallerySaveStatus::cancelled);
+        QCoreApplication::processEvents();
+        if (saver.waiting > 0) emit saver.answered(movie::GallerySaveStatus::cancelled);
         never.setObjectName(QStringLiteral("tan"));
+        QCoreApplication::processEvents();
     }
 
     // Opens the gallery at a location (a direct open: nothing before it) and waits for its screen.
