@@ -8,6 +8,7 @@
 
 #include <QtCore/QDebug>
 #include <QtGui/QGuiApplication>
+#include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 
 namespace tavirelo::host {
@@ -29,6 +30,10 @@ bool Host::start(const QStringList& arguments) {
     {
         const diagnostics::StartupStep step("engine and window");
         engine_ = std::make_unique<QQmlEngine>();
+        // The engine's loading thread imports Qt Quick while the module loads (some 10 ms that the first view
+        // would wait for otherwise).
+        new QQmlComponent(engine_.get(), QUrl(QStringLiteral("qrc:/host/QuickImport.qml")), QQmlComponent::Asynchronous,
+                          engine_.get());
         window_ = std::make_unique<MainWindow>();
         frame_ = platform::createWindowFrame(*window_);
     }

@@ -8,6 +8,8 @@
 
 #include <QtGui/QFontInfo>
 #include <QtGui/QGuiApplication>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
@@ -26,6 +28,11 @@ private slots:
         QVERIFY(firstFrame.wait(10000));
 
         QVERIFY(window->contentItem()->findChild<QQuickItem*>(QStringLiteral("kxApp")));
+        // Qt Quick was imported while the module loaded.
+        const auto* quickImport = host.engine()->findChild<QQmlComponent*>();
+        QVERIFY(quickImport);
+        QCOMPARE(quickImport->url(), QUrl(QStringLiteral("qrc:/host/QuickImport.qml")));
+        QCOMPARE(quickImport->status(), QQmlComponent::Ready);
         QCOMPARE(QFontInfo(QGuiApplication::font()).family(), QStringLiteral("Be Vietnam Pro"));
 
         const QImage image = window->grabWindow();
