@@ -43,11 +43,9 @@ QCoro::Task<> settle(Startup& startup, const std::function<void()>& showWindow, 
 bool appMain(const AppEntryContext& context) {
     Q_ASSERT(context.engine && context.window);
     // The first view needs the fonts and the list of image readers (finding the reader plugins takes
-    // milliseconds the first time); both load on a thread of their own while the UI kit registers.
-    std::future<RegisteredAppFonts> fonts = std::async(std::launch::async, [] {
-        QImageReader::supportedImageFormats();
-        return registerAppFontFiles();
-    });
+    // milliseconds the first time); each loads on a thread of its own while the UI kit registers.
+    std::future<RegisteredAppFonts> fonts = std::async(std::launch::async, registerAppFontFiles);
+    const std::future<void> imageReaders = std::async(std::launch::async, [] { QImageReader::supportedImageFormats(); });
     // The configuration's client is made with the first view; the TLS backend and the roots it needs load meanwhile.
     const std::future<void> tls = std::async(std::launch::async, network::prepareTls);
     {
