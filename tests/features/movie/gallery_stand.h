@@ -9,7 +9,9 @@
 #include "features/movie/gallery_state.h"
 #include "toolkit/router/routes.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
+#include <QtCore/QPromise>
 
 namespace tavirelo::test {
 
@@ -66,24 +68,26 @@ struct GalleryStand : HomeScreenStand {
     QHash<QString, MovieDetail> titles;
     QHash<QString, network::ApiException> failures;
     HeldGallerySaver saver;
-    QObject never;  // a title neither given nor failed waits for this one's signal, which comes only at the end
+    QPromise<void> released;  // a title neither given nor failed waits for this, which finishes only at the end
 
     explicit GalleryStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : HomeScreenStand(kind) {
         extraOverrides.push_back(movieDetailProvider.overrideWith([this](Ref&, QString alias) -> QCoro::Task<MovieDetail> {
             if (const auto failure = failures.constFind(alias); failure != failures.cend()) throw *failure;
-            if (!titles.contains(alias)) co_await qCoro(&never, &QObject::objectNameChanged);
+            if (!titles.contains(alias)) co_await released.future();
             co_return titles.value(alias);
         }));
         extraOverrides.push_back(movie::galleryImageSaverProvider.overrideWithValue(&saver));
+        released.start();
     }
-    // What still waits is answered while the scope lives: a save or a title load waiting for a signal that
-    // never comes would otherwise stay suspended for good.
+    // What still waits is answered while the scope lives: a save or a title load never answered would stay
+    // suspended for good. A title load waits on a future rather than a signal: a load the scope dropped
+    // meanwhile takes its wait with it, where a signal's would stay connected.
     // An answer resumes its save at the next turn of the event loop: those given are let through first, as a
     // second answer before that turn would reach a save already resumed.
     ~GalleryStand() {
         QCoreApplication::processEvents();
         if (saver.waiting > 0) emit saver.answered(movie::GallerySaveStatus::cancelled);
-        never.setObjectName(QStringLiteral("tan"));
+        released.finish();
         QCoreApplication::processEvents();
     }
 
