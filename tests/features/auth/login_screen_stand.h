@@ -88,6 +88,17 @@ struct LoginScreenStand {
         QQuickItem* item = find(name);
         return item ? item->mapRectToScene(item->boundingRect()) : QRectF();
     }
+    // The named item's text, "" while it is not shown.
+    QString text(const QString& name) const {
+        QQuickItem* item = find(name);
+        return item ? item->property("text").toString() : QString();
+    }
+    // The object name of the item with the keyboard focus, "" when none has it.
+    QString focusedName() const { return view->activeFocusItem() ? view->activeFocusItem()->objectName() : QString(); }
+    // Presses a key in the window, `times` times.
+    void key(int key, int times = 1) {
+        for (int i = 0; i < times; ++i) QTest::keyClick(view.get(), Qt::Key(key));
+    }
     // A click in the middle of the named item.
     void click(const QString& name) {
         QQuickItem* item = find(name);

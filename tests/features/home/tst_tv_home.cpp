@@ -25,15 +25,6 @@ struct TvHomeStand : HomeScreenStand {
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         QTRY_VERIFY2(find(shown), qPrintable(feedState()));
     }
-    QString focused() const {
-        QQuickItem* item = view->activeFocusItem();
-        return item ? item->objectName() : QString();
-    }
-    void key(Qt::Key key) { QTest::keyClick(view.get(), key); }
-    QString text(const QString& name) const {
-        QQuickItem* item = find(name);
-        return item ? item->property("text").toString() : QString();
-    }
 };
 
 }  // namespace
@@ -52,10 +43,10 @@ private slots:
     void aVisitorIsInvitedToSignIn() {
         TvHomeStand stand;
         stand.openTvHome();
-        QTRY_COMPARE(stand.focused(), u"tv-hero-watch"_s);
+        QTRY_COMPARE(stand.focusedName(), u"tv-hero-watch"_s);
         QVERIFY(stand.find(u"tv-home-hero-block"_s));
         stand.key(Qt::Key_Down);
-        QCOMPARE(stand.focused(), u"tv-sign-in-invite"_s);
+        QCOMPARE(stand.focusedName(), u"tv-sign-in-invite"_s);
         QCOMPARE(stand.find(u"tv-row-items-continue"_s)->property("count").toInt(), 1);
         QCOMPARE(stand.text(u"tv-row-title"_s), u"Xem tiếp"_s);
         stand.key(Qt::Key_Return);
@@ -75,9 +66,9 @@ private slots:
         stand.openTvHome();
         QCOMPARE(stand.find(u"tv-home-hero-block"_s), nullptr);  // finds shown items only
         QCOMPARE(stand.find(u"tv-home-hero"_s), nullptr);
-        QTRY_COMPARE(stand.focused(), u"tv-sign-in-invite"_s);
+        QTRY_COMPARE(stand.focusedName(), u"tv-sign-in-invite"_s);
         stand.key(Qt::Key_Up);
-        QCOMPARE(stand.focused(), u"tv-sign-in-invite"_s);
+        QCOMPARE(stand.focusedName(), u"tv-sign-in-invite"_s);
     }
 
     // The four catalogue lists empty: the empty state, though the viewer has a history; "Tải lại" asks again.
@@ -89,7 +80,7 @@ private slots:
         QVERIFY(stand.showsText(u"Chưa có phim"_s));
         QVERIFY(stand.showsText(u"Thử tải lại sau ít phút."_s));
         QCOMPARE(stand.find(u"tv-row-continue"_s), nullptr);
-        QTRY_COMPARE(stand.focused(), u"kx-empty-action"_s);
+        QTRY_COMPARE(stand.focusedName(), u"kx-empty-action"_s);
         const int asked = stand.server().requestCount(HomeScreenStand::kHome);
         stand.key(Qt::Key_Return);
         QTRY_COMPARE(stand.server().requestCount(HomeScreenStand::kHome), asked + 1);
@@ -125,10 +116,10 @@ private slots:
         QCOMPARE(stand.text(u"tv-donate-state"_s), state);
         QVERIFY2(stand.text(u"tv-donate-amount"_s).endsWith(amountEnd), qPrintable(stand.text(u"tv-donate-amount"_s)));
         QCOMPARE(stand.find(u"tv-donate-bar"_s)->property("shownValue").toDouble(), bar);
-        QTRY_COMPARE(stand.focused(), u"tv-hero-watch"_s);
+        QTRY_COMPARE(stand.focusedName(), u"tv-hero-watch"_s);
         stand.key(Qt::Key_Down);
         stand.key(Qt::Key_Down);
-        QCOMPARE(stand.focused(), u"tv-donate-card"_s);
+        QCOMPARE(stand.focusedName(), u"tv-donate-card"_s);
         stand.key(Qt::Key_Return);
         QTRY_COMPARE(stand.appRouter->location(), u"/donate"_s);
     }
@@ -160,20 +151,20 @@ private slots:
     void focusComesBackToTheSameCard() {
         TvHomeStand stand;
         stand.openTvHome();
-        QTRY_COMPARE(stand.focused(), u"tv-hero-watch"_s);
+        QTRY_COMPARE(stand.focusedName(), u"tv-hero-watch"_s);
         stand.key(Qt::Key_Down);
         stand.key(Qt::Key_Down);
         stand.key(Qt::Key_Down);
-        QVERIFY2(stand.focused().startsWith(u"tv-poster-"_s), qPrintable(stand.focused()));
+        QVERIFY2(stand.focusedName().startsWith(u"tv-poster-"_s), qPrintable(stand.focusedName()));
         stand.key(Qt::Key_Right);
         stand.key(Qt::Key_Right);
-        const QString third = stand.focused();
+        const QString third = stand.focusedName();
         const QString alias = third.mid(QStringLiteral("tv-poster-").size());
         stand.key(Qt::Key_Return);
         QTRY_COMPARE(stand.appRouter->location(), Routes::movie(alias));
         stand.appRouter->go(u"/"_s);
         QTRY_VERIFY(stand.find(u"tv-home-list"_s));
-        QTRY_COMPARE(stand.focused(), third);
+        QTRY_COMPARE(stand.focusedName(), third);
     }
 };
 

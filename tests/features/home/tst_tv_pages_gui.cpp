@@ -14,11 +14,6 @@ using test::HomeScreenStand;
 class TestTvPagesGui : public QObject {
     Q_OBJECT
 
-    static QString focused(const HomeScreenStand& stand) {
-        QQuickItem* item = stand.view->activeFocusItem();
-        return item ? item->objectName() : QString();
-    }
-
 private slots:
     void init() { test::QmlWarnings::seen().clear(); }
 
@@ -30,7 +25,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
         QTRY_VERIFY(stand.find(u"tv-home-hero"_s));
         QTRY_VERIFY(!stand.find(u"tv-home-hero"_s)->property("waiting").toBool());
-        QTRY_COMPARE(focused(stand), u"tv-hero-watch"_s);
+        QTRY_COMPARE(stand.focusedName(), u"tv-hero-watch"_s);
         QTRY_VERIFY(stand.find(u"tv-row-continue"_s));
         QTest::qWait(1200);  // the posters and the fonts settle
         QVERIFY(!test::saveScreenshot(stand.view.get(), u"tv_home"_s).isEmpty());
@@ -44,7 +39,7 @@ private slots:
         stand.open(Routes::movie(u"tien-nghich"_s), {1280, 720});
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
         QTRY_VERIFY(stand.find(u"tv-movie-content"_s));
-        QTRY_COMPARE(focused(stand), u"tv-movie-watch"_s);
+        QTRY_COMPARE(stand.focusedName(), u"tv-movie-watch"_s);
         QTRY_VERIFY(stand.find(u"tv-range-1"_s));
         QTest::qWait(1200);  // the pictures and the fonts settle
         QVERIFY(!test::saveScreenshot(stand.view.get(), u"tv_title"_s).isEmpty());

@@ -108,17 +108,9 @@ struct GalleryStand : HomeScreenStand {
         return screen ? screen->findChild<movie::MovieGalleryState*>(QStringLiteral("movie-gallery-state")) : nullptr;
     }
     QVariantMap look(int index) const { return state()->looks().value(index).toMap(); }
-    QString text(const QString& name) const {
-        QQuickItem* item = find(name);
-        return item ? item->property("text").toString() : QString();
-    }
     bool enabled(const QString& name) const {
         QQuickItem* item = find(name);
         return item && item->isEnabled();
-    }
-    QString focusedName() const { return view->activeFocusItem() ? view->activeFocusItem()->objectName() : QString(); }
-    void key(int key, int times = 1) {
-        for (int i = 0; i < times; ++i) QTest::keyClick(view.get(), Qt::Key(key));
     }
     QString location() const { return appRouter->location(); }
     // The title page is the top page and the gallery is gone.

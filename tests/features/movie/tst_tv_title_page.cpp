@@ -37,15 +37,6 @@ struct TvTitleStand : test::HomeScreenStand {
         return screen ? screen->findChild<MovieDetailPageState*>(u"movie-detail-state"_s) : nullptr;
     }
     QVariantMap data() const { return page()->viewData().toMap(); }
-    QString focused() const {
-        QQuickItem* item = view->activeFocusItem();
-        return item ? item->objectName() : QString();
-    }
-    void key(Qt::Key key) { QTest::keyClick(view.get(), key); }
-    QString text(const QString& name) const {
-        QQuickItem* item = find(name);
-        return item ? item->property("text").toString() : QString();
-    }
     QString snack() const { return text(u"kx-snack-bar"_s); }
 };
 
@@ -69,7 +60,7 @@ private slots:
                                                       {"description", "Sắp chiếu."}, {"episodes", QJsonArray{}}}}});
         stand.openTitle();
         QCOMPARE(stand.text(u"tv-movie-no-episodes"_s), u"Phim chưa có tập"_s);
-        QTRY_COMPARE(stand.focused(), u"tv-movie-favorite"_s);
+        QTRY_COMPARE(stand.focusedName(), u"tv-movie-favorite"_s);
         QCOMPARE(stand.find(u"tv-movie-watch"_s), nullptr);
         QCOMPARE(stand.find(u"tv-movie-latest"_s), nullptr);
         QCOMPARE(stand.find(u"tv-range-0"_s), nullptr);
@@ -99,7 +90,7 @@ private slots:
             QVERIFY(stand.showsText(u"Không tìm thấy phim."_s));  // the service's message
             return;
         }
-        QTRY_COMPARE(stand.focused(), u"kx-retry"_s);
+        QTRY_COMPARE(stand.focusedName(), u"kx-retry"_s);
         stand.server().clearFaults();
         stand.key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"tv-movie-content"_s), 10000);
@@ -109,17 +100,17 @@ private slots:
     void rangeTabsFollowTheFocus() {
         TvTitleStand stand;
         stand.openTitle();
-        QTRY_COMPARE(stand.focused(), u"tv-movie-watch"_s);
+        QTRY_COMPARE(stand.focusedName(), u"tv-movie-watch"_s);
         QCOMPARE(stand.text(u"tv-movie-hint"_s), u"Đăng nhập để xem phim"_s);
         QVERIFY(stand.find(u"tv-episode-0"_s));
         stand.find(u"tv-range-0"_s)->forceActiveFocus();
         stand.key(Qt::Key_Right);
-        QCOMPARE(stand.focused(), u"tv-range-1"_s);
+        QCOMPARE(stand.focusedName(), u"tv-range-1"_s);
         QTRY_COMPARE(stand.data().value(u"rangeIndex"_s).toInt(), 1);
         QTRY_VERIFY(stand.find(u"tv-episode-50"_s));
         QCOMPARE(stand.find(u"tv-episode-0"_s), nullptr);
         stand.key(Qt::Key_Down);
-        QCOMPARE(stand.focused(), u"tv-episode-50"_s);
+        QCOMPARE(stand.focusedName(), u"tv-episode-50"_s);
     }
 
     // Twenty-three ranges: the tabs scroll so that the focused one stays inside the page.
@@ -129,7 +120,7 @@ private slots:
         QTRY_VERIFY(stand.find(u"tv-range-0"_s));
         stand.find(u"tv-range-0"_s)->forceActiveFocus();
         for (int i = 0; i < 12; ++i) stand.key(Qt::Key_Right);
-        QCOMPARE(stand.focused(), u"tv-range-12"_s);
+        QCOMPARE(stand.focusedName(), u"tv-range-12"_s);
         QTRY_COMPARE(stand.data().value(u"rangeIndex"_s).toInt(), 12);
         QQuickItem* tab = stand.find(u"tv-range-12"_s);
         const QRectF shown = tab->mapRectToScene(tab->boundingRect());
@@ -223,7 +214,7 @@ private slots:
         QFETCH(QString, button);
         TvTitleStand stand;
         stand.openTitle();
-        QTRY_COMPARE(stand.focused(), u"tv-movie-watch"_s);
+        QTRY_COMPARE(stand.focusedName(), u"tv-movie-watch"_s);
         stand.find(button)->forceActiveFocus();
         stand.key(Qt::Key_Return);
         QTRY_COMPARE(stand.appRouter->location(), u"/dang-nhap?from=%2Fphim%2Ftien-nghich"_s);
@@ -246,10 +237,10 @@ private slots:
         }
         stand.openTitle();
         if (payments) QTRY_COMPARE(stand.data().value(u"vipLabel"_s), QVariant(u"Lên VIP từ 50.000 đ/tháng"_s));
-        QTRY_COMPARE(stand.focused(), u"tv-movie-watch"_s);
+        QTRY_COMPARE(stand.focusedName(), u"tv-movie-watch"_s);
         stand.key(Qt::Key_Return);
         QTRY_VERIFY(stand.find(u"tv-vip-dialog"_s) || stand.find(u"tv-vip-title"_s));
-        QTRY_COMPARE(stand.focused(), payments ? u"tv-vip-buy"_s : u"tv-vip-close"_s);
+        QTRY_COMPARE(stand.focusedName(), payments ? u"tv-vip-buy"_s : u"tv-vip-close"_s);
         QCOMPARE(stand.text(u"tv-vip-message"_s), payments ? u"VIP dùng chung cho điện thoại, TV và máy tính trên cùng tài khoản."_s
                                                            : u"Mua VIP trong app sắp mở"_s);
         if (!payments) {
@@ -272,7 +263,7 @@ private slots:
         const ProviderSubscription list = stand.scope->listen(library::favoritesControllerProvider, [](const auto&) {});
         QTRY_VERIFY(stand.server().requestCount(u"/api/v1/favorites"_s, "GET") > 0);
         const int reads = stand.server().requestCount(u"/api/v1/favorites"_s, "GET");
-        QTRY_COMPARE(stand.focused(), u"tv-movie-watch"_s);
+        QTRY_COMPARE(stand.focusedName(), u"tv-movie-watch"_s);
         stand.find(u"tv-movie-favorite"_s)->forceActiveFocus();
         const bool before = stand.data().value(u"favorite"_s).toBool();
         stand.key(Qt::Key_Return);
