@@ -58,11 +58,11 @@ private slots:
         QTRY_VERIFY(stand.text(u"tv-buy-vip-status"_s).startsWith(u"Đang chờ thanh toán · mã hết hạn sau 1"_s));
         QCOMPARE(stand.creates(), 1);
         QCOMPARE(stand.server().lastRequestBody(VipPageStand::kCreatePath).value("months").toInt(), 6);
-        QCOMPARE(stand.text(u"tv-buy-vip-price"_s), u"259.000 đ"_s);
+        QCOMPARE(stand.text(u"tv-buy-vip-price"_s), u"120.000 đ"_s);
         // Down past the one-year plan and straight back: no order for a plan passed over.
         key(stand, Qt::Key_Down);
         QCOMPARE(focusedName(stand), u"tv-plan-12"_s);
-        QCOMPARE(stand.text(u"tv-buy-vip-price"_s), u"469.000 đ"_s);
+        QCOMPARE(stand.text(u"tv-buy-vip-price"_s), u"220.000 đ"_s);
         passTime(stand, 300ms);
         key(stand, Qt::Key_Up);
         QCOMPARE(focusedName(stand), u"tv-plan-6"_s);
@@ -91,6 +91,7 @@ private slots:
         key(stand, Qt::Key_Return);
         QTRY_VERIFY(stand.appRouter->location() != paymentPath(order.orderCode, true));
         QVERIFY(stand.appRouter->location().endsWith(u"&from=movie"_s));
+        QCOMPARE(stand.appRouter->pages().size(), 2);  // in the page's place: the page beneath stays
         const QString code = QUrlQuery(QUrl(stand.appRouter->location()).query()).queryItemValue(u"order"_s);
         QTRY_COMPARE(stand.text(u"tv-pay-order"_s), u"Mã đơn: "_s + code);
     }

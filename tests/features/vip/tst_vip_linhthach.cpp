@@ -66,7 +66,7 @@ private slots:
         rig.buyer.buy();
         QCOMPARE(rig.purchases(), 0);
         rig.buyer.setMonths(1);
-        QCOMPARE(rig.buyer.priceText(), u"300"_s);
+        QCOMPARE(rig.buyer.priceText(), u"88"_s);
     }
 
     void tooFewLinhthachSaySo() {
