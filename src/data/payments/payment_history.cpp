@@ -29,16 +29,18 @@ QString paymentOrderStatusName(PaymentOrderStatus status) {
         return QStringLiteral("expired");
     case PaymentOrderStatus::cancelled:
         return QStringLiteral("cancelled");
+    case PaymentOrderStatus::other:
+        return QStringLiteral("other");
     }
     return {};
 }
 
 std::optional<PaymentOrderStatus> parsePaymentOrderStatus(const QJsonValue& value) {
-    if (!value.isString()) return std::nullopt;
+    if (value.isUndefined() || value.isNull()) return std::nullopt;
     for (const PaymentOrderStatus status : kOrderStatuses) {
-        if (paymentOrderStatusName(status) == value.toString()) return status;
+        if (value.isString() && paymentOrderStatusName(status) == value.toString()) return status;
     }
-    return std::nullopt;
+    return PaymentOrderStatus::other;
 }
 
 PaymentOrder PaymentOrder::fromJson(const QJsonObject& json) {

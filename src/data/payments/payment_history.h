@@ -13,11 +13,13 @@
 
 namespace tavirelo {
 
-// The state of an order in the history; the wire texts are the value names.
-enum class PaymentOrderStatus { paid, processing, pending, expired, cancelled };
+// The state of an order in the history; the wire texts are the value names. `other` stands for a status this
+// app does not know (a later "failed" or "refunded"), named "other".
+enum class PaymentOrderStatus { paid, processing, pending, expired, cancelled, other };
 
 QString paymentOrderStatusName(PaymentOrderStatus status);
-// Only the exact wire texts ("paid", not "PAID"); anything else none.
+// Only the exact wire texts ("paid", not "PAID"); none for a missing status (absent or null); `other` for any
+// other value.
 std::optional<PaymentOrderStatus> parsePaymentOrderStatus(const QJsonValue& value);
 
 // One order of the payment history.
@@ -39,7 +41,7 @@ public:
     qint64 amount = 0;
     QString source;  // "app" for this app; anything else is the web
     QDateTime createdAt;  // UTC; invalid when none
-    std::optional<PaymentOrderStatus> status;  // none for a text this app does not know
+    std::optional<PaymentOrderStatus> status;  // none when the service sends none
     std::optional<qint64> linhthach;  // linh thạch credited with the order
     QDateTime vipUntilAfter;  // the VIP expiry after this order, in UTC; invalid when none
 

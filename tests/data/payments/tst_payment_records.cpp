@@ -148,15 +148,22 @@ private slots:
         QTest::newRow("pending") << QJsonValue("pending") << std::optional(PaymentOrderStatus::pending);
         QTest::newRow("expired") << QJsonValue("expired") << std::optional(PaymentOrderStatus::expired);
         QTest::newRow("cancelled") << QJsonValue("cancelled") << std::optional(PaymentOrderStatus::cancelled);
-        QTest::newRow("PAID in upper case") << QJsonValue("PAID") << std::optional<PaymentOrderStatus>();
-        QTest::newRow("with a blank") << QJsonValue("paid ") << std::optional<PaymentOrderStatus>();
-        QTest::newRow("a number") << QJsonValue(1) << std::optional<PaymentOrderStatus>();
+        // A status this app does not know is never read as none, which the history shows as a past purchase.
+        const std::optional<PaymentOrderStatus> other(PaymentOrderStatus::other);
+        QTest::newRow("PAID in upper case") << QJsonValue("PAID") << other;
+        QTest::newRow("with a blank") << QJsonValue("paid ") << other;
+        QTest::newRow("a later refunded") << QJsonValue("refunded") << other;
+        QTest::newRow("empty text") << QJsonValue("") << other;
+        QTest::newRow("a number") << QJsonValue(1) << other;
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << std::optional<PaymentOrderStatus>();
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << std::optional<PaymentOrderStatus>();
     }
     void historyOrderStatus() {
         QFETCH(QJsonValue, status);
         QFETCH(std::optional<PaymentOrderStatus>, expected);
-        QCOMPARE(PaymentOrder::fromJson({{"status", status}}).status, expected);
-        if (expected) QCOMPARE(paymentOrderStatusName(*expected), status.toString());
+        const QJsonObject json = status.isUndefined() ? QJsonObject() : QJsonObject{{"status", status}};
+        QCOMPARE(PaymentOrder::fromJson(json).status, expected);
+        if (expected && *expected != PaymentOrderStatus::other) QCOMPARE(paymentOrderStatusName(*expected), status.toString());
     }
 
     void historyOrderReadsItsFields() {

@@ -1,6 +1,7 @@
 // The payment history page in the routed application against the stand-in: a fixture account's orders
-// newest first under the session's VIP expiry and the linh thạch total, the empty history with and without
-// "Mua VIP", the failures and "Thử lại", and a reload that keeps the list on screen until its answer.
+// newest first under the session's VIP expiry and the linh thạch total, an order of a status this app does
+// not know, the empty history with and without "Mua VIP", the failures and "Thử lại", and a reload that keeps
+// the list on screen until its answer.
 
 #include "vip_page_stand.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 const QString kHistoryPath = u"/api/v1/payments/history"_s;
 
-// The texts of the shown order cards' named items, in list order.
-QStringList cardTexts(VipPageStand& stand, const QString& name) {
+// The shown order cards, in list order.
+QList<QQuickItem*> shownCards(VipPageStand& stand) {
     QList<QQuickItem*> cards;
     std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
         if (item->objectName() == u"payment-order-card"_s && item->isVisible()) cards.append(item);
@@ -24,8 +25,13 @@ QStringList cardTexts(VipPageStand& stand, const QString& name) {
     };
     collect(stand.view->contentItem());
     std::sort(cards.begin(), cards.end(), [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+    return cards;
+}
+
+// The texts of the shown order cards' named items, in list order.
+QStringList cardTexts(VipPageStand& stand, const QString& name) {
     QStringList texts;
-    for (QQuickItem* card : cards) {
+    for (QQuickItem* card : shownCards(stand)) {
         QQuickItem* item = VipPageStand::find(card, name);
         texts.append(item ? item->property("text").toString() : QString());
     }
@@ -46,9 +52,23 @@ private slots:
         QCOMPARE(stand.server().lastRequest(kHistoryPath).value("query").toString(), u"include=all"_s);
         QCOMPARE(cardTexts(stand, u"payment-order-status"_s),
                  (QStringList{u"Thành công"_s, u"Hết hạn, chưa trả tiền"_s, u"Thành công"_s}));
-        QCOMPARE(cardTexts(stand, u"payment-order-stones"_s), (QStringList{u"+70 linh thạch"_s, QString(), u"+10 linh thạch"_s}));
-        QCOMPARE(stand.text(u"payment-history-stones-total"_s), u"80"_s);
+        QCOMPARE(cardTexts(stand, u"payment-order-stones"_s), (QStringList{u"+132 linh thạch"_s, QString(), u"+22 linh thạch"_s}));
+        QCOMPARE(stand.text(u"payment-history-stones-total"_s), u"154"_s);
         QVERIFY(stand.text(u"payment-history-expiry"_s) != u"—"_s);
+    }
+
+    // A status the service may add later ("refunded") is no payment: a red badge and the order's creation date.
+    void aStatusThisAppDoesNotKnowIsNoPayment() {
+        VipPageStand stand(layout::DeviceKind::desktop);
+        waitForTask(stand.session.s.auth.login(u"thuha.le@tavirelo.test"_s, u"ThuHa@Sakura99"_s));
+        stand.open(u"/lich-su-thanh-toan"_s, {1280, 900});
+        QTRY_COMPARE(cardTexts(stand, u"payment-order-status"_s),
+                     (QStringList{u"Chưa rõ trạng thái"_s, u"Đã hủy, chưa trả tiền"_s}));
+        const QVariantMap unknown = shownCards(stand).first()->property("card").toMap();
+        QVERIFY(!unknown.value(u"successful"_s).toBool());
+        QCOMPARE(unknown.value(u"rows"_s).toList().first().toMap().value(u"label"_s).toString(), u"Ngày tạo đơn"_s);
+        QCOMPARE(VipPageStand::find(shownCards(stand).first(), u"payment-order-status"_s)->property("color").value<QColor>(),
+                 QColor(u"#fff2b5a3"_s));
     }
 
     void anEmptyHistoryOffersBuyingOnlyWithPayments_data() {

@@ -87,6 +87,9 @@ private slots:
             << QStringList{u"Ngày tạo đơn=—"_s, u"Ngày hết hạn=—"_s, u"Mua qua=Web"_s, u"Mã đơn="_s + id};
         QTest::newRow("pending") << order(id, PaymentOrderStatus::pending) << u"Chờ thanh toán"_s << false
                                  << QStringList{u"Ngày tạo đơn=03/03/2026"_s, u"Ngày hết hạn=—"_s, u"Mua qua=App"_s, u"Mã đơn="_s + id};
+        QTest::newRow("a status this app does not know")
+            << order(id, PaymentOrderStatus::other) << u"Chưa rõ trạng thái"_s << false
+            << QStringList{u"Ngày tạo đơn=03/03/2026"_s, u"Ngày hết hạn=—"_s, u"Mua qua=App"_s, u"Mã đơn="_s + id};
     }
     void card() {
         QFETCH(PaymentOrder, given);

@@ -53,6 +53,7 @@ QString paymentOrderStatusText(const PaymentOrder& order) {
     case PaymentOrderStatus::pending: return u"Chờ thanh toán"_s;
     case PaymentOrderStatus::expired: return u"Hết hạn, chưa trả tiền"_s;
     case PaymentOrderStatus::cancelled: return u"Đã hủy, chưa trả tiền"_s;
+    case PaymentOrderStatus::other: return u"Chưa rõ trạng thái"_s;
     }
     return {};
 }

@@ -28,10 +28,11 @@ QString paymentStonesLabel(std::optional<qint64> linhthach);
 // "Từ app" for an order made in the app, else "Từ web".
 QString paymentSourceLabel(const QString& source);
 
-// Paid, being credited, or without a known status (the service sends five known values; a missing one is
-// taken as a plain past purchase).
+// Paid, being credited, or without a status (a missing one is taken as a plain past purchase). A status this
+// app does not know is never taken as paid.
 bool paymentOrderSuccessful(const PaymentOrder& order);
-// The badge text: the status's text, or the source's without a status.
+// The badge text: the status's text ("Chưa rõ trạng thái" for one this app does not know), or the source's
+// without a status.
 QString paymentOrderStatusText(const PaymentOrder& order);
 
 // What an order card shows, for the views: "plan", "amount", "status", "successful", "stones", and "rows",
