@@ -1,6 +1,6 @@
 // The VIP reminder around the pages, over a session the test sets and the local key store: once per key
 // (marked before it shows, so neither a VIP refresh nor a restart brings it back), the expired look, the
-// payments-off notice, sign-out, "Gia hạn"; on the TV the dialog: its setting, buying blocked, the plan
+// payments-off notice, sign-out and a session without a reminder, "Gia hạn"; on the TV the dialog: its setting, buying blocked, the plan
 // under focus, Escape and a paid renewal.
 
 #include "vip_reminder_stand.h"
@@ -77,11 +77,29 @@ private slots:
         QTRY_VERIFY(!stand.shown(u"vip-reminder-overlay"_s));
     }
 
-    void signingOutRemovesTheReminder() {
+    // The reminder on screen goes with sign-out and with a session state that carries none (the VIP was
+    // renewed elsewhere); a later state with a reminder without a key leaves it.
+    void aSessionWithoutAReminderTakesItOff_data() {
+        QTest::addColumn<int>("next");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("signed out") << 0 << false;
+        QTest::newRow("renewed, no reminder") << 1 << false;
+        QTest::newRow("a reminder without a key") << 2 << true;
+    }
+    void aSessionWithoutAReminderTakesItOff() {
+        QFETCH(int, next);
+        QFETCH(bool, stays);
         ReminderStand stand(test::keepNewDatabase(), remindedUser(u"vip-d1"_s, VipReminderStage::d1, 1));
         QTRY_VERIFY(stand.shown(u"vip-reminder-overlay"_s));
-        stand.session->set(auth::SignedOut{});
-        QTRY_VERIFY(!stand.shown(u"vip-reminder-overlay"_s));
+        auth::SignedIn renewed = remindedUser(u"vip-d1"_s, VipReminderStage::d1, 31);
+        renewed.vip.reminder = {};
+        auth::SignedIn keyless = remindedUser(u"vip-d1"_s, VipReminderStage::d1, 1);
+        keyless.vip.reminder.key.reset();
+        if (next == 0) stand.session->set(auth::SignedOut{});
+        else stand.session->set(next == 1 ? renewed : keyless);
+        if (!stays) QTRY_VERIFY(!stand.shown(u"vip-reminder-overlay"_s));
+        QTest::qWait(50);
+        QCOMPARE(stand.shown(u"vip-reminder-overlay"_s) != nullptr, stays);
     }
 
     void renewOpensTheBuyPage() {

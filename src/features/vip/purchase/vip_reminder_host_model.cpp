@@ -42,7 +42,8 @@ void VipReminderHostModel::attach(ProviderScope& scope) {
 }
 
 void VipReminderHostModel::check(const std::optional<auth::SignedIn>& signedIn) {
-    if (!signedIn) {
+    // Signed out, or a session state without a reminder (VIP renewed): the reminder on screen goes.
+    if (!signedIn || signedIn->vip.reminder == VipReminder{}) {
         hide();
         return;
     }

@@ -2,7 +2,8 @@
 
 // The VIP expiry reminder around every page: once per reminder key until sign-out, the reminder of the
 // signed-in user's VIP state is put on screen (the phone and desktop overlay, or the TV dialog). The key is
-// stored as shown before the user answers, so a reminder never shows twice, even after a kill.
+// stored as shown before the user answers, so a reminder never shows twice, even after a kill. Sign-out or
+// a session state without a reminder takes it off.
 //
 //     VipReminderHostModel { id: reminder; paymentsEnabled: …; askSetting: KxLayout.layout === "tv" }
 //     Loader { active: reminder.shown … }   // reminder.title, reminder.close()
