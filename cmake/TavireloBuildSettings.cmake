@@ -15,8 +15,8 @@ set(TAVIRELO_BOOTSTRAP_FALLBACK_API_BASES "" CACHE STRING
     "API bases tried for the configuration after the built-in origin, comma-separated")
 set(TAVIRELO_CONFIG_KEYS "${TAVIRELO_DEV_KEY_ID}:${TAVIRELO_DEV_PUBLIC_KEY}" CACHE STRING
     "Ed25519 keys that may sign the configuration: keyId:base64urlPublicKey, comma-separated")
-set(TAVIRELO_CHECKOUT_HOST "thanhtoan.tavirelo.vn" CACHE STRING
-    "Host of the payment gateway's checkout pages; its sub-domains are allowed too")
+set(TAVIRELO_CHECKOUT_HOST "127.0.0.1:47443" CACHE STRING
+    "Host of the payment gateway's checkout pages, with :port when not 443; its sub-domains are allowed too")
 set(TAVIRELO_FREE_HD_EMBED_HOSTS "kho-hoat-hinh.example,trinh-phat-hoat-hinh.example" CACHE STRING
     "The free catalogue's outside source: its own site and its web player's host, comma-separated")
 set(TAVIRELO_FREE_HD_SOURCE_NAME "Kho Hoạt Hình" CACHE STRING

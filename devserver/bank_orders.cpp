@@ -121,8 +121,8 @@ QString BankOrders::qrCode(const BankOrder& order) const {
     return payload + QStringLiteral("%1").arg(crc16(payload.toLatin1()), 4, 16, QLatin1Char('0')).toUpper();
 }
 
-QString BankOrders::checkoutUrl(const HttpRequest& request, const BankOrder& order) {
-    return request.origin() + QStringLiteral("/checkout/") + order.code;
+QString BankOrders::checkoutUrl(const BankOrder& order) const {
+    return QStringLiteral("https://") + checkoutHost_ + QStringLiteral("/checkout/") + order.code;
 }
 
 HttpResponse BankOrders::control(const HttpRequest& request) {

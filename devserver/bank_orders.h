@@ -37,6 +37,9 @@ public:
     // Called once when an order turns PAID, to credit what it bought.
     using PaidHandler = std::function<void(BankOrder& order)>;
 
+    // `checkoutHost` ("host" or "host:port") names where the checkout pages are, whichever host was asked.
+    explicit BankOrders(QString checkoutHost) : checkoutHost_(std::move(checkoutHost)) {}
+
     void registerRoutes(Router& api, Router& admin);
 
     // A new pending order; `prefix` starts its code ("TVR", "DN").
@@ -55,9 +58,11 @@ public:
     Poll poll(const HttpRequest& request, const QString& userId, const QString& prefix);
 
     QString qrCode(const BankOrder& order) const;
-    static QString checkoutUrl(const HttpRequest& request, const BankOrder& order);
+    // https://<checkout host>/checkout/<code>
+    QString checkoutUrl(const BankOrder& order) const;
 
 private:
+    QString checkoutHost_;
     struct Entry {
         BankOrder order;
         PaidHandler onPaid;

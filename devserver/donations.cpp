@@ -113,7 +113,7 @@ HttpResponse Donations::create(const HttpRequest& request, const Accounts::Calle
                                {QStringLiteral("amount"), amount},
                                {QStringLiteral("linhthach"), linhthach},
                                {QStringLiteral("qrCode"), orders_.qrCode(order)},
-                               {QStringLiteral("checkoutUrl"), BankOrders::checkoutUrl(request, order)},
+                               {QStringLiteral("checkoutUrl"), orders_.checkoutUrl(order)},
                                {QStringLiteral("expiresAt"), isoTime(order.expiresAt)}});
 }
 

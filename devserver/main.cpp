@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
 
     StandInService service({quint16(parser.value(httpsPort).toUInt()), quint16(parser.value(httpPort).toUInt()),
                             parser.value(keys), parser.value(media), quint16(parser.value(realtimePort).toUInt()),
-                            parser.value(pusherSecret).toUtf8()});
+                            parser.value(pusherSecret).toUtf8(), QStringLiteral(TAVIRELO_DEVSERVER_CHECKOUT_HOST)});
     QString error;
     if (!service.start(&error)) {
         logLine(QStringLiteral("devserver: cannot start: ") + error);

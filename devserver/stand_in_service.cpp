@@ -37,6 +37,7 @@ StandInService::StandInService(const Options& options)
       comments_(accounts_, titles_, notifications_, clock_),
       profile_(accounts_),
       tv_(accounts_),
+      bankOrders_(options.checkoutHost),
       vipPayments_(accounts_, bankOrders_),
       shop_(accounts_, art_),
       donations_(accounts_, bankOrders_),

@@ -49,6 +49,7 @@ public:
         QString mediaDir;
         quint16 realtimePort = 0;
         QByteArray pusherSecret;  // signs channel subscriptions; a random one when empty
+        QString checkoutHost;  // where the bank orders' checkout pages are: "host" or "host:port"
     };
 
     explicit StandInService(const Options& options);

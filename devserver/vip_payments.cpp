@@ -137,7 +137,7 @@ HttpResponse VipPayments::create(const HttpRequest& request, const Accounts::Cal
     return HttpResponse::json({{QStringLiteral("paid"), false},
                                {QStringLiteral("reused"), reused},
                                {QStringLiteral("orderCode"), order->code},
-                               {QStringLiteral("checkoutUrl"), BankOrders::checkoutUrl(request, *order)},
+                               {QStringLiteral("checkoutUrl"), orders_.checkoutUrl(*order)},
                                {QStringLiteral("qrCode"), orders_.qrCode(*order)},
                                {QStringLiteral("amount"), order->amount},
                                {QStringLiteral("months"), months},

@@ -23,12 +23,14 @@ QCoro::Task<bool> launchSafely(const UrlLauncher& launcher, QUrl url) {
 
 }  // namespace
 
-bool isAllowedHost(const QString& host, const QStringList& allowedHosts) {
+bool isAllowedSite(const QString& host, int port, const QStringList& allowedSites) {
     const QString lowered = host.toLower();
     if (lowered.isEmpty()) return false;
-    for (const QString& entry : allowedHosts) {
-        const QString allowed = entry.trimmed().toLower();
-        if (allowed.isEmpty()) continue;
+    for (const QString& entry : allowedSites) {
+        // "host" or "host:port", read as an https authority.
+        const QUrl site(QStringLiteral("https://") + entry.trimmed(), QUrl::StrictMode);
+        const QString allowed = site.host().toLower();
+        if (!site.isValid() || allowed.isEmpty() || !site.userInfo().isEmpty() || site.port(kHttpsPort) != port) continue;
         if (lowered == allowed || lowered.endsWith(QLatin1Char('.') + allowed)) return true;
     }
     return false;
@@ -44,8 +46,7 @@ std::optional<QUrl> parseSafeHttpsUrl(const std::optional<QString>& text, const 
     // "https://@host" has an empty but present user information: refused too.
     if (!url.userInfo().isEmpty() || url.authority(QUrl::FullyEncoded).contains(QLatin1Char('@')))
         return std::nullopt;
-    if (url.port() != -1 && url.port() != kHttpsPort) return std::nullopt;
-    if (!isAllowedHost(url.host(), allowedHosts)) return std::nullopt;
+    if (!isAllowedSite(url.host(), url.port(kHttpsPort), allowedHosts)) return std::nullopt;
     return url;
 }
 

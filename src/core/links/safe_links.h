@@ -1,8 +1,8 @@
 #pragma once
 
 // The one way the module hands a web address or a local folder to another program. Only an https address
-// without user information, on the default port, whose host the caller allows, or an existing absolute
-// local folder is ever opened. Every function answers yes or no and never throws, so a caller only shows
+// without user information, on the default port (or the one an allowed entry names), whose host the caller
+// allows, or an existing absolute local folder is ever opened. Every function answers yes or no and never throws, so a caller only shows
 // its own message on a no.
 //
 //     const bool opened = co_await links::safeLaunchHttps(link, {QUrl(link).host()}, links::launchExternalApp);
@@ -22,12 +22,13 @@ namespace tavirelo::links {
 // below turn that into a no.
 using UrlLauncher = std::function<QCoro::Task<bool>(QUrl)>;
 
-// Whether `host` is an entry of `allowedHosts` or a sub-domain of one (letter case ignored).
-bool isAllowedHost(const QString& host, const QStringList& allowedHosts);
+// Whether `host` on `port` is allowed: an entry is a host, allowing it and its sub-domains (letter case
+// ignored) on port 443, or "host:port" for a site served on another port, allowed on that port only.
+bool isAllowedSite(const QString& host, int port, const QStringList& allowedSites);
 
 // The address when the trimmed text parses strictly as an https address (scheme in any case) without user
-// information, with no port or port 443, on an allowed host; nothing otherwise. Path, query and fragment are
-// kept as they are.
+// information on an allowed site: an allowed host with no port or port 443, or the port an entry names;
+// nothing otherwise. Path, query and fragment are kept as they are.
 std::optional<QUrl> parseSafeHttpsUrl(const std::optional<QString>& text, const QStringList& allowedHosts);
 
 // Opens the address with `launcher` when parseSafeHttpsUrl accepts it; a refused address never reaches the

@@ -56,6 +56,14 @@ private slots:
         QTest::newRow("allowed entry in capitals") << "https://example.com/" << QStringList{"Example.COM"}
                                                    << "https://example.com/";
         QTest::newRow("no allowed hosts") << "https://example.com/" << QStringList{} << "";
+        const QStringList withPort{"127.0.0.1:47443"};
+        QTest::newRow("the port an entry names") << "https://127.0.0.1:47443/checkout/A" << withPort
+                                                 << "https://127.0.0.1:47443/checkout/A";
+        QTest::newRow("another port than the entry's") << "https://127.0.0.1:47444/" << withPort << "";
+        QTest::newRow("no port beside an entry's port") << "https://127.0.0.1/" << withPort << "";
+        QTest::newRow("an entry of port 443") << "https://example.com/" << QStringList{"example.com:443"}
+                                              << "https://example.com/";
+        QTest::newRow("an entry with user information") << "https://example.com/" << QStringList{"me@example.com"} << "";
         QTest::newRow("surrounding spaces") << "  https://example.com/x \n" << example << "https://example.com/x";
         QTest::newRow("space inside") << "https://example.com/a b" << example << "";
         QTest::newRow("empty") << "   " << example << "";

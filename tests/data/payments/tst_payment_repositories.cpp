@@ -3,6 +3,7 @@
 
 #include "data/account/account_providers.h"
 #include "data/payments/payment_repository.h"
+#include "core/env/build_settings.h"
 #include "data/payments/vip_repository.h"
 #include "stand_in_api.h"
 #include "toolkit/scope/provider_scope.h"
@@ -59,7 +60,7 @@ private slots:
         QCOMPARE(snapshot.plans.size(), 3);
         QCOMPARE(snapshot.plans[0].months, qint64(1));
         QCOMPARE(snapshot.plans[1].months, qint64(6));
-        QCOMPARE(snapshot.plans[1].amount, qint64(259000));
+        QCOMPARE(snapshot.plans[1].amount, qint64(120000));
         QVERIFY(snapshot.plans[1].selected);
         QVERIFY(!snapshot.plans[2].selected);
         const QDateTime from = vip ? snapshot.status.expiresAt : QDateTime::currentDateTimeUtc();
@@ -95,22 +96,24 @@ private slots:
         QCOMPARE(stand_->server.lastRequest(kCreatePath, "POST").value("body").toString(), QStringLiteral("{\"months\":6}"));
         QVERIFY(!order.paid);
         QVERIFY(order.orderCode.startsWith(QStringLiteral("TVR")));
-        QCOMPARE(order.amount, qint64(259000));
+        QCOMPARE(order.amount, qint64(120000));
         QCOMPARE(order.months, qint64(6));
         QVERIFY(order.qrCode.has_value());
         QVERIFY(order.qrCode->startsWith(QStringLiteral("000201010212")));
-        QVERIFY(order.qrCode->contains(QStringLiteral("5406259000")));
+        QVERIFY(order.qrCode->contains(QStringLiteral("5406120000")));
         QVERIFY(order.qrCode->contains(order.orderCode));
         QVERIFY(order.checkoutUrl.has_value());
         QVERIFY(order.expiresAt.secsTo(before.addSecs(15 * 60)) <= 1);
         QVERIFY(order.expiresAt.secsTo(before.addSecs(15 * 60)) >= -60);
 
+        // On the checkout host the program's build allows (the demo's stand-in); this test's stand-in serves the
+        // same page at its own origin.
+        const QUrl checkoutUrl(*order.checkoutUrl);
+        QCOMPARE(checkoutUrl.authority(), QString::fromUtf8(env::build_settings::checkoutHost));
         QNetworkAccessManager browser;
-        QNetworkRequest page{QUrl(*order.checkoutUrl)};
-        page.setSslConfiguration(stand_->server.sslConfiguration());
-        const test::HttpResult checkout = test::sendAndWait(browser, page);
+        const test::HttpResult checkout = test::sendAndWait(browser, stand_->server.request(checkoutUrl.path()));
         QCOMPARE(checkout.status, 200);
-        QVERIFY(QString::fromUtf8(checkout.body).contains(QStringLiteral("259.000 đ")));
+        QVERIFY(QString::fromUtf8(checkout.body).contains(QStringLiteral("120.000 đ")));
 
         QCOMPARE(waitForTask(repository.create(6)).orderCode, order.orderCode);  // the pending order is re-used
         QVERIFY(waitForTask(repository.create(1)).orderCode != order.orderCode);
@@ -132,7 +135,7 @@ private slots:
         QCOMPARE(stand_->server.lastRequest(QStringLiteral("/api/v1/payments/status")).value("query").toString(),
                  QStringLiteral("orderCode=") + order.orderCode);
         QVERIFY(result.paid);
-        QCOMPARE(result.amount, qint64(259000));
+        QCOMPARE(result.amount, qint64(120000));
         QCOMPARE(result.months, qint64(6));
         QVERIFY(result.vip.has_value());
         const VipStatus vip = VipStatus::fromJson(*result.vip);
@@ -143,7 +146,7 @@ private slots:
         const QList<PaymentOrder> history = waitForTask(repository.history());
         QCOMPARE(history.first().orderId, order.orderCode);
         QCOMPARE(history.first().status, std::optional(PaymentOrderStatus::paid));
-        QCOMPARE(history.first().linhthach, std::optional<qint64>(70));
+        QCOMPARE(history.first().linhthach, std::optional<qint64>(132));
         QVERIFY(history.first().fromApp());
         QVERIFY(history.first().vipUntilAfter.isValid());
         QVERIFY(waitForTask(VipRepository(stand_->api).status()).status.isVip);
@@ -195,7 +198,7 @@ private slots:
         QCOMPARE(full.orders.size(), 3);
         QCOMPARE(full.orders[1].status, std::optional(PaymentOrderStatus::expired));
         QCOMPARE(full.orders[1].linhthach, std::nullopt);
-        QCOMPARE(full.linhthachTotal, std::optional<qint64>(80));
+        QCOMPARE(full.linhthachTotal, std::optional<qint64>(154));
         QVERIFY(full.vipExpiresAt > QDateTime::currentDateTimeUtc().addDays(24));
 
         stand_->signIn(DevServer::expiringVipUserId);

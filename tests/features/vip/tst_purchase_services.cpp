@@ -69,16 +69,20 @@ private slots:
     void checkoutAddressesOpenOnlyOnTheGatewaysHost_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("opens");
-        const QString host = checkoutHost();
-        QTest::newRow("the host") << u"https://"_s + host + u"/web/abc"_s << true;
-        QTest::newRow("a sub-domain") << u"https://dev."_s + host + u"/web/abc"_s << true;
-        QTest::newRow("upper-case scheme and host, blanks") << u"  HTTPS://"_s + host.toUpper() + u"/web  "_s << true;
-        QTest::newRow("a look-alike without a dot") << u"https://evil"_s + host + u"/web"_s << false;
-        QTest::newRow("the host as a sub-domain elsewhere") << u"https://"_s + host + u".evil.test/web"_s << false;
-        QTest::newRow("http") << u"http://"_s + host + u"/web"_s << false;
-        QTest::newRow("port 443") << u"https://"_s + host + u":443/web"_s << true;
-        QTest::newRow("port 8443") << u"https://"_s + host + u":8443/web"_s << false;
-        QTest::newRow("user information") << u"https://me@"_s + host + u"/web"_s << false;
+        // The build's checkout site: a host (port 443) or "host:port" (the stand-in's, in a demo build).
+        const QString site = checkoutHost();
+        const QUrl parsed(u"https://"_s + site);
+        const QString host = parsed.host();
+        const int port = parsed.port(443);
+        QTest::newRow("the site") << u"https://"_s + site + u"/web/abc"_s << true;
+        QTest::newRow("a sub-domain") << u"https://dev."_s + site + u"/web/abc"_s << true;
+        QTest::newRow("upper-case scheme and host, blanks") << u"  HTTPS://"_s + site.toUpper() + u"/web  "_s << true;
+        QTest::newRow("a look-alike without a dot") << u"https://evil"_s + site + u"/web"_s << false;
+        QTest::newRow("the host as a sub-domain elsewhere") << u"https://%1.evil.test:%2/web"_s.arg(host).arg(port) << false;
+        QTest::newRow("http") << u"http://"_s + site + u"/web"_s << false;
+        QTest::newRow("the site's port written out") << u"https://%1:%2/web"_s.arg(host).arg(port) << true;
+        QTest::newRow("another port") << u"https://%1:%2/web"_s.arg(host).arg(port + 1) << false;
+        QTest::newRow("user information") << u"https://me@"_s + site + u"/web"_s << false;
         QTest::newRow("empty") << QString() << false;
     }
     void checkoutAddressesOpenOnlyOnTheGatewaysHost() {

@@ -2,6 +2,7 @@
 // text (the checkout address only on the gateway's host) and the message in the code's place.
 
 #include "core/network/api_exception.h"
+#include "features/vip/purchase/purchase_providers.h"
 #include "features/vip/tv/tv_pay_rules.h"
 
 #include <QtTest/QtTest>
@@ -63,14 +64,17 @@ private slots:
     void qrData_data() {
         QTest::addColumn<PaymentCreateResult>("order");
         QTest::addColumn<QString>("data");
-        const QString gateway = u"https://thanhtoan.tavirelo.vn/checkout/TVR2612160001"_s;
+        const QString site = checkoutHost();  // the build's: "host" or "host:port"
+        const QString gateway = u"https://"_s + site + u"/checkout/TVR2612160001"_s;
         QTest::newRow("the VietQR text first") << orderWith(u"000201010212"_s, gateway) << u"000201010212"_s;
         QTest::newRow("the gateway's checkout") << orderWith(std::nullopt, gateway) << gateway;
-        QTest::newRow("a sub-domain of the gateway") << orderWith(u""_s, u"https://pay.thanhtoan.tavirelo.vn/c/1"_s)
-                                                    << u"https://pay.thanhtoan.tavirelo.vn/c/1"_s;
-        QTest::newRow("another host") << orderWith(std::nullopt, u"https://thanhtoan.tavirelo.vn.evil.example/c/1"_s) << QString();
-        QTest::newRow("plain http") << orderWith(std::nullopt, u"http://thanhtoan.tavirelo.vn/c/1"_s) << QString();
-        QTest::newRow("user information") << orderWith(std::nullopt, u"https://x@thanhtoan.tavirelo.vn/c/1"_s) << QString();
+        QTest::newRow("a sub-domain of the gateway") << orderWith(u""_s, u"https://pay."_s + site + u"/c/1"_s)
+                                                    << u"https://pay."_s + site + u"/c/1"_s;
+        const QUrl parsed(u"https://"_s + site);
+        QTest::newRow("another host") << orderWith(std::nullopt, u"https://%1.evil.example:%2/c/1"_s.arg(parsed.host()).arg(parsed.port(443)))
+                                      << QString();
+        QTest::newRow("plain http") << orderWith(std::nullopt, u"http://"_s + site + u"/c/1"_s) << QString();
+        QTest::newRow("user information") << orderWith(std::nullopt, u"https://x@"_s + site + u"/c/1"_s) << QString();
         QTest::newRow("nothing") << orderWith(std::nullopt, std::nullopt) << QString();
     }
     void qrData() {
