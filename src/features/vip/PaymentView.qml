@@ -16,7 +16,8 @@ FocusScope {
     focus: true
 
     Watch { id: routerWatch; provider: "routerProvider" }
-    Watch { id: orderWatch; provider: "paymentControllerProvider"; arg: root.orderCode }
+    // The page model's order: the route's, until a new code takes its place.
+    Watch { id: orderWatch; provider: "paymentControllerProvider"; arg: pageModel.orderCode }
     PaymentPageModel {
         id: pageModel
         orderCode: root.orderCode

@@ -126,6 +126,8 @@ QCoro::Task<> BuyVipPageModel::runInline(VipPlanView view) {
     const AliveToken alive = life_.ticket();
     const std::optional<PaymentCreateResult> order = co_await create(view);
     if (!order || !alive) co_return;
+    // The order shown for this plan was paid meanwhile: its success stays; the new one lapses at the service.
+    if (inline_ && inline_->months == view.months && orderPaid(inline_->orderCode)) co_return;
     inline_ = InlineOrder{order->orderCode, view.months};
     emit changed();
 }

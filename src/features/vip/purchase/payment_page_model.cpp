@@ -5,6 +5,7 @@
 #include "features/vip/purchase/purchase_providers.h"
 #include "features/vip/purchase/vip_purchase_logic.h"
 #include "toolkit/async/detached.h"
+#include "toolkit/router/router.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,8 +36,15 @@ QCoro::Task<> PaymentPageModel::runRecreate(int months) {
         if (!alive) co_return;
         recreating_ = false;
         emit changed();
-        if (order.orderCode == orderCode_) scope.invalidate(paymentControllerProvider(orderCode_));
-        else go(paymentPath(order.orderCode, fromMovie_));
+        // Paid meanwhile: the success stays and the new order is left to lapse at the service.
+        if (orderPaid(orderCode_)) co_return;
+        if (order.orderCode == orderCode_) {
+            scope.invalidate(paymentControllerProvider(orderCode_));
+        } else {
+            // This page takes the new order in place of its own route: the pages beneath stay.
+            setOrderCode(order.orderCode);
+            if (router_) router_->replace(paymentPath(order.orderCode, fromMovie_));
+        }
         co_return;
     } catch (...) {
         if (alive) emit toast(paymentCreateErrorMessage(std::current_exception()));

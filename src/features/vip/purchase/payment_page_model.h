@@ -5,6 +5,7 @@
 // controller's (paymentControllerProvider).
 //
 //     PaymentPageModel { id: page; orderCode: root.order; router: routerWatch.value; onToast: text => ... }
+//     Watch { provider: "paymentControllerProvider"; arg: page.orderCode }   // follows a recreated order
 //     KxSecondaryButton { loading: page.saving; action: () => page.saveQr(order.value.qrCode) }
 
 #include "features/vip/purchase/vip_page_model.h"
@@ -29,7 +30,8 @@ public:
     bool saving() const { return saving_; }
 
     // A new order of `months` (without months: back to the plans). The same code from the service starts
-    // this order's controller again; another code replaces this page by that order's.
+    // this order's controller again; another code becomes this page's order (orderCode changes) in place of
+    // its route. An order paid meanwhile keeps its success: the new one is dropped.
     Q_INVOKABLE void recreate(int months);
     Q_INVOKABLE void saveQr(const QString& qrText);
     // Closes the page with `paid` as its result; without a page beneath, home after paying, else the plans.

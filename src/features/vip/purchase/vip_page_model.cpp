@@ -1,5 +1,6 @@
 #include "features/vip/purchase/vip_page_model.h"
 
+#include "features/vip/purchase/payment_controller.h"
 #include "features/vip/purchase/purchase_providers.h"
 #include "features/vip/purchase/vip_purchase_logic.h"
 #include "toolkit/async/detached.h"
@@ -38,6 +39,10 @@ void VipPageModel::popOrGo(const QVariant& result, const QString& fallback) {
 
 void VipPageModel::go(const QString& location) {
     if (router_) router_->go(location);
+}
+
+bool VipPageModel::orderPaid(const QString& orderCode) const {
+    return scope_ && scope_->read(paymentControllerProvider(orderCode)).phase == PaymentPhase::paid;
 }
 
 void VipPageModel::openCheckout(const QString& address) {

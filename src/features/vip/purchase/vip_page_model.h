@@ -53,6 +53,8 @@ protected:
     // Pops with `result` when a page lies beneath, else goes to `fallback`.
     void popOrGo(const QVariant& result, const QString& fallback);
     void go(const QString& location);
+    // The service said this order is paid: its success stays, nothing replaces it.
+    bool orderPaid(const QString& orderCode) const;
     QCoro::Task<> runOpen(QString address);
 
     ProviderScope* scope_ = nullptr;

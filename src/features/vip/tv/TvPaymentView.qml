@@ -17,7 +17,8 @@ FocusScope {
     focus: true
 
     Watch { id: routerWatch; provider: "routerProvider" }
-    Watch { id: orderWatch; provider: "paymentControllerProvider"; arg: root.orderCode }
+    // The page model's order: the route's, until a new code takes its place.
+    Watch { id: orderWatch; provider: "paymentControllerProvider"; arg: pageModel.orderCode }
     Watch { id: block; provider: "purchaseBlockProvider" }
     PaymentPageModel {
         id: pageModel
@@ -249,7 +250,7 @@ FocusScope {
                                 objectName: "tv-pay-order"
                                 size: 16
                                 color: KxTheme.textMuted
-                                text: "Mã đơn: " + root.orderCode
+                                text: "Mã đơn: " + pageModel.orderCode
                             }
                             VipText {
                                 visible: countdown.note !== ""
