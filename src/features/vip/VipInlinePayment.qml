@@ -42,6 +42,8 @@ Item {
             id: panel
 
             readonly property bool live: !!root.order && BuyVipRules.inlineLive(root.order, countdown.remaining)
+            // Live, or run out while the last check of the order runs.
+            readonly property bool checking: !!root.order && root.order.phase === "waiting" && root.order.hasQr
             readonly property string status: root.order ? BuyVipRules.inlineStatus(root.order, countdown.remaining) : ""
             readonly property string note: root.order ? VipPurchase.transferNote(root.order.qrCode) : ""
 
@@ -68,7 +70,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 size: 260
                 icon: KxIcons.alert
-                text: panel.status + ".\nTạo lại mã để thanh toán tiếp."
+                text: (root.order ? BuyVipRules.inlineGone(root.order) : "") + ".\nTạo lại mã để thanh toán tiếp."
             }
             VipText {
                 visible: panel.live
@@ -81,7 +83,7 @@ Item {
             }
             PaymentWaitingLine {
                 objectName: "inline-status"
-                visible: panel.live
+                visible: panel.checking
                 width: parent.width
                 text: panel.status
                 fontSize: 13

@@ -95,8 +95,10 @@ private slots:
     void inlineStatusLines() {
         QCOMPARE(inlinePaymentStatus(waiting(), 245s), u"Đang chờ thanh toán · mã hết hạn sau 04:05"_s);
         QCOMPARE(inlinePaymentStatus(waiting(), std::nullopt), u"Đang chờ thanh toán"_s);
+        // The countdown ran out while the order still waits: its last check runs, nothing says expired yet.
         QVERIFY(!inlinePaymentLive(waiting(), 0ms));
-        QCOMPARE(inlinePaymentStatus(waiting(), 0ms), u"Mã QR đã hết hạn"_s);
+        QCOMPARE(inlinePaymentStatus(waiting(), 0ms), u"Mã đã hết hạn. Đang kiểm lại đơn lần cuối."_s);
+        QCOMPARE(inlinePaymentGone(waiting()), u"Mã QR đã hết hạn"_s);
         QVERIFY(!inlinePaymentLive(waiting(false), 245s));
         QCOMPARE(inlinePaymentStatus(waiting(false), 245s), u"Mã QR đã hết hạn"_s);
         PaymentViewState trouble = waiting();

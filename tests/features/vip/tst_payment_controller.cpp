@@ -165,14 +165,18 @@ private slots:
     // The last check: exactly 30 s after the code's expiry the order stays open; the first poll after it
     // asks once more, and only a pending answer closes it as expired.
     void theLastCheckPastTheExpiry_data() {
+        QTest::addColumn<int>("httpStatus");
         QTest::addColumn<QString>("lastAnswer");
         QTest::addColumn<PaymentPhase>("phase");
         QTest::addColumn<PaymentStatus>("status");
-        QTest::newRow("still pending") << u"PENDING"_s << PaymentPhase::closed << PaymentStatus::expired;
-        QTest::newRow("paid meanwhile") << u"PAID"_s << PaymentPhase::paid << PaymentStatus::paid;
-        QTest::newRow("cancelled") << u"CANCELLED"_s << PaymentPhase::closed << PaymentStatus::cancelled;
+        QTest::newRow("still pending") << 200 << u"PENDING"_s << PaymentPhase::closed << PaymentStatus::expired;
+        QTest::newRow("paid meanwhile") << 200 << u"PAID"_s << PaymentPhase::paid << PaymentStatus::paid;
+        QTest::newRow("cancelled") << 200 << u"CANCELLED"_s << PaymentPhase::closed << PaymentStatus::cancelled;
+        // A failed last check decides nothing: polling goes on and nothing shows expired.
+        QTest::newRow("failed") << 503 << QString() << PaymentPhase::waiting << PaymentStatus::pending;
     }
     void theLastCheckPastTheExpiry() {
+        QFETCH(int, httpStatus);
         QFETCH(QString, lastAnswer);
         QFETCH(PaymentPhase, phase);
         QFETCH(PaymentStatus, status);
@@ -184,13 +188,22 @@ private slots:
         QCOMPARE(rig.state().phase, PaymentPhase::waiting);
         QCOMPARE(rig.statusRequests(), 1);
 
-        rig.tick(200, statusAnswer(lastAnswer));
+        rig.tick(httpStatus, httpStatus == 200 ? statusAnswer(lastAnswer) : refusal(u"UNAVAILABLE"_s));
         QCOMPARE(rig.statusRequests(), 2);
         QCOMPARE(rig.state().phase, phase);
         QCOMPARE(rig.state().status, status);
+        QCOMPARE(rig.state().pollTrouble, httpStatus != 200);
+        if (phase == PaymentPhase::waiting) {
+            // The next check is again the last one: still pending, the order closes as expired now.
+            rig.tick(200, statusAnswer(u"PENDING"_s));
+            QCOMPARE(rig.statusRequests(), 3);
+            QCOMPARE(rig.state().phase, PaymentPhase::closed);
+            QCOMPARE(rig.state().status, PaymentStatus::expired);
+        }
+        const qsizetype asked = rig.statusRequests();
         rig.clock.advance(30s);
         Rig::settle();
-        QCOMPARE(rig.statusRequests(), 2);  // the order is over: no timer runs
+        QCOMPARE(rig.statusRequests(), asked);  // the order is over: no timer runs
     }
 
     void anOrderLoadedByItsCodeKeepsKnownAmounts() {

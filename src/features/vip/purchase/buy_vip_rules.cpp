@@ -45,14 +45,20 @@ bool inlinePaymentLive(const PaymentViewState& state, std::optional<std::chrono:
 }
 
 QString inlinePaymentStatus(const PaymentViewState& state, std::optional<std::chrono::milliseconds> remaining) {
+    // Waiting with its QR code: live, or past the countdown while the last check runs.
+    if (state.phase == PaymentPhase::waiting && state.hasQr()) {
+        if (state.pollTrouble) return u"Mạng chập chờn, app vẫn đang kiểm"_s;
+        if (!inlinePaymentLive(state, remaining)) return u"Mã đã hết hạn. Đang kiểm lại đơn lần cuối."_s;
+        if (!remaining) return u"Đang chờ thanh toán"_s;
+        return u"Đang chờ thanh toán · mã hết hạn sau "_s + formatCountdown(*remaining);
+    }
+    return inlinePaymentGone(state);
+}
+
+QString inlinePaymentGone(const PaymentViewState& state) {
     if (state.phase == PaymentPhase::error) {
         const QString message = state.errorMessage();
         return message.isEmpty() ? u"Không đọc được đơn thanh toán."_s : message;
-    }
-    if (inlinePaymentLive(state, remaining)) {
-        if (state.pollTrouble) return u"Mạng chập chờn, app vẫn đang kiểm"_s;
-        if (!remaining) return u"Đang chờ thanh toán"_s;
-        return u"Đang chờ thanh toán · mã hết hạn sau "_s + formatCountdown(*remaining);
     }
     return state.status == PaymentStatus::cancelled ? u"Đơn đã bị hủy"_s : u"Mã QR đã hết hạn"_s;
 }
@@ -68,6 +74,10 @@ bool BuyVipRulesQml::inlineLive(const QVariant& state, const QVariant& remaining
 
 QString BuyVipRulesQml::inlineStatus(const QVariant& state, const QVariant& remaining) const {
     return inlinePaymentStatus(qvariant_cast<PaymentViewState>(state), remainingFromQml(remaining));
+}
+
+QString BuyVipRulesQml::inlineGone(const QVariant& state) const {
+    return inlinePaymentGone(qvariant_cast<PaymentViewState>(state));
 }
 
 }  // namespace tavirelo::vip

@@ -38,8 +38,12 @@ DesktopSplit desktopSplit(double width);
 // The QR code of the inline panel can still be paid: waiting, with a QR text, and time left.
 bool inlinePaymentLive(const PaymentViewState& state, std::optional<std::chrono::milliseconds> remaining);
 
-// The inline panel's status line: the failure, the wait with the time left, or why the code is gone.
+// The inline panel's status line: the failure, the wait with the time left, the last check once the
+// countdown ran out while the order still waits, or why the code is gone.
 QString inlinePaymentStatus(const PaymentViewState& state, std::optional<std::chrono::milliseconds> remaining);
+
+// Why the inline code can no longer be paid: the failure, "Đơn đã bị hủy" or "Mã QR đã hết hạn".
+QString inlinePaymentGone(const PaymentViewState& state);
 
 // QML: BuyVipRules.desktopSplit(width), BuyVipRules.inlineStatus(order, remaining)...
 class BuyVipRulesQml : public QObject {
@@ -54,6 +58,7 @@ public:
     Q_INVOKABLE QVariantMap desktopSplit(double width) const;
     Q_INVOKABLE bool inlineLive(const QVariant& state, const QVariant& remaining) const;
     Q_INVOKABLE QString inlineStatus(const QVariant& state, const QVariant& remaining) const;
+    Q_INVOKABLE QString inlineGone(const QVariant& state) const;
 };
 
 }  // namespace tavirelo::vip
