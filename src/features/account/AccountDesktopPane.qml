@@ -11,12 +11,14 @@ Item {
     property var openAction: null
 
     readonly property var watch: paneWatch
-    readonly property bool failed: paneWatch.error !== "" && !paneWatch.loading && !paneWatch.hasValue
+    // A retry keeps the failure on screen, its button busy, until the answer.
+    readonly property bool failed: paneWatch.error !== "" && !paneWatch.hasValue
     readonly property var items: paneWatch.hasValue ? paneWatch.value : []
 
     objectName: "account-pane-" + tab
     implicitHeight: content.implicitHeight
 
+    AccountNav { id: nav }
     Watch {
         id: paneWatch
         provider: ({ history: "accountHistoryListProvider", favorites: "accountFavoriteListProvider",
@@ -354,7 +356,7 @@ Item {
             }
             Repeater {
                 model: root.items
-                AccountDeviceRow { width: root.width; desktop: true }
+                AccountDeviceRow { width: root.width; desktop: true; nav: nav }
             }
             AccountSeeAll {
                 visible: paneWatch.hasValue

@@ -2,7 +2,8 @@ import QtQuick
 import Tavirelo
 
 // A device on the account page: its title and when it was last used; "Máy này" for this machine, a small
-// "Đăng xuất" button for any other (which asks first). Desktop rows are a little larger.
+// "Đăng xuất" button for any other (which asks first, and waits while that sign-out runs). Desktop rows are a
+// little larger.
 Rectangle {
     id: root
 
@@ -10,10 +11,11 @@ Rectangle {
     required property var modelData
     readonly property var device: modelData
     property bool desktop: false
+    // The list's AccountNav: it knows which devices' sign-out runs.
+    required property AccountNav nav
 
     objectName: "account-device-" + device.id
 
-    AccountNav { id: nav }
     implicitHeight: desktop ? 60 : 58
     radius: 12
     color: KxTheme.surface
@@ -65,7 +67,9 @@ Rectangle {
             fontSize: root.desktop ? 13 : 12
             paddingX: 12
             semanticLabel: "Đăng xuất " + root.device.title
-            action: () => nav.confirmRemoveDevice(root, root.device)
+            loading: root.nav.removing[root.device.id] === true
+            enabled: !loading
+            action: () => root.nav.confirmRemoveDevice(root, root.device)
         }
     }
 }

@@ -2,20 +2,21 @@ import QtQuick
 import Tavirelo
 
 // The account page's devices: the header "Thiết bị đang dùng" with the count ("› " until the list loads,
-// then "2 / 3 ›"), which opens the devices page; the rows (or placeholders, or the inline error); and the TV
-// sign-in link when it is on.
+// then "2 / 3 ›"), which opens the devices page; the rows (or placeholders, or the inline error, busy while
+// its retry runs); and the TV sign-in link when it is on.
 Column {
     id: root
 
     property bool tvLink: true
     property var openAction: null
 
-    readonly property bool loaded: devices.hasValue && !(devices.error !== "" && !devices.loading)
+    readonly property bool loaded: devices.hasValue && devices.error === ""
     readonly property var list: devices.hasValue ? devices.value : []
     readonly property int maxDevices: limits.hasValue ? limits.value.maxDevices : 3
 
     spacing: 10
 
+    AccountNav { id: nav }
     Watch { id: devices; provider: "accountDeviceListProvider" }
     Watch { id: limits; provider: "accountLimitsProvider" }
 
@@ -50,14 +51,15 @@ Column {
     }
     AccountInlineError {
         objectName: "account-devices-error"
-        visible: devices.error !== "" && !devices.loading
+        visible: devices.error !== ""
         width: parent.width
         message: "Không tải được danh sách thiết bị"
+        busy: devices.loading
         retryAction: () => AccountActions.reload(root, "devices")
     }
     Repeater {
         model: root.loaded ? root.list : []
-        AccountDeviceRow { width: root.width }
+        AccountDeviceRow { width: root.width; nav: nav }
     }
     AccountTvLoginLink {
         objectName: "account-tv-link"

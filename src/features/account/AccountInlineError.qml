@@ -1,12 +1,19 @@
 import QtQuick
 import Tavirelo
 
-// A failure inside a section: the alert icon, the message and "Thử lại" on one tappable card.
+// A failure inside a section: the alert icon, the message and "Thử lại" on one tappable card; while `busy`
+// (the retry runs) a spinner stands in for "Thử lại" and taps do nothing.
 Rectangle {
     id: root
 
     property string message
     property var retryAction: null
+    property bool busy: false
+
+    function retry() {
+        if (root.retryAction && !root.busy)
+            root.retryAction()
+    }
 
     implicitHeight: Math.max(52, text.implicitHeight + 24)
     radius: 12
@@ -29,15 +36,24 @@ Rectangle {
     }
     KxText {
         id: retry
+        objectName: "account-inline-retry"
         anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
+        opacity: root.busy ? 0 : 1
         text: "Thử lại"
         color: KxTheme.gold
         font.pixelSize: 13
         font.weight: Font.DemiBold
     }
-    TapHandler { onTapped: if (root.retryAction) root.retryAction() }
-    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    KxSpinner {
+        objectName: "account-inline-busy"
+        visible: root.busy
+        anchors.centerIn: retry
+        size: 18
+        color: KxTheme.gold
+    }
+    TapHandler { onTapped: root.retry() }
+    HoverHandler { cursorShape: root.busy ? Qt.ArrowCursor : Qt.PointingHandCursor }
     Accessible.role: Accessible.Button
     Accessible.name: root.message + ", Thử lại"
-    Accessible.onPressAction: if (root.retryAction) root.retryAction()
+    Accessible.onPressAction: root.retry()
 }

@@ -2,7 +2,8 @@ import QtQuick
 import Tavirelo
 
 // The account pages' ways out: opening a link, the sub-pages' back, the sign-out question, signing out another device, the
-// tool links and the licence page. Each view that needs them holds one.
+// tool links and the licence page. Each view that needs them holds one; the devices' sign-outs running are
+// counted on the one that lists them.
 //
 //     AccountNav { id: nav }
 //     nav.open(router, "/ho-so")    // pushed above the account page; "/da-tai" replaces it
@@ -36,16 +37,33 @@ QtObject {
         })
     }
 
-    // Signs another device out after the question; a failure shows in a snack bar while the page is shown.
+    // The devices whose sign-out runs (id → true): one request per device at a time.
+    property var removing: ({})
+
+    function markRemoving(id, on) {
+        const next = Object.assign({}, removing)
+        if (on)
+            next[id] = true
+        else
+            delete next[id]
+        removing = next
+    }
+
+    // Signs another device out after the question, unless its sign-out already runs; a failure shows in a
+    // snack bar while the page is shown.
     function confirmRemoveDevice(context, device) {
+        if (removing[device.id])
+            return Promise.resolve()
         const life = { alive: true }
         context.Component.destruction.connect(() => life.alive = false)
         return KxDialogs.showKxConfirmDialog(context, "Đăng xuất thiết bị này?",
                                              device.title + " sẽ phải đăng nhập lại. Phim đã tải trên máy đó sẽ không mở được.",
                                              "Đăng xuất", { destructive: true }).then(confirmed => {
-            if (!confirmed)
+            if (!confirmed || removing[device.id])
                 return
+            markRemoving(device.id, true)
             AccountActions.signOutDevice(context, device.id, device.current).then(notice => {
+                markRemoving(device.id, false)
                 if (notice !== "" && life.alive)
                     KxDialogs.showSnackBar(context, notice)
             })

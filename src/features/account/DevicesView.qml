@@ -10,7 +10,8 @@ Column {
     property bool desktop: false
 
     readonly property var devices: devicesWatch.hasValue ? devicesWatch.value : []
-    readonly property bool failed: devicesWatch.error !== "" && !devicesWatch.loading
+    // A retry keeps the failure on screen, its button busy, until the answer.
+    readonly property bool failed: devicesWatch.error !== ""
     readonly property bool renameSupported: renameWatch.hasValue ? renameWatch.value : true
     readonly property var features: featuresWatch.hasValue ? featuresWatch.value : ({ tvLogin: true })
     property var removing: ({})

@@ -1,6 +1,7 @@
 // The account page and the devices page in the routed application against the local stand-in: what the
 // phone page shows with and without a configuration, its counts and device rows, the quick settings, how
-// links open, the desktop layout's widths and panes, and the devices page's sign-out and rename outcomes.
+// links open, the desktop layout's widths and panes, a device's sign-out sent once, the device lists' busy
+// retry, and the devices page's sign-out and rename outcomes.
 
 #include "account_screen_stand.h"
 #include "core/player/subtitle_style_store.h"
@@ -146,6 +147,65 @@ private slots:
         stand.click(u"kx-confirm"_s);
         QTRY_COMPARE(stand.text(u"account-devices-count"_s), u"1 / 3 ›"_s);
         QCOMPARE(stand.requests(u"/auth/devices/"_s + phone, "DELETE"), 1);
+    }
+
+    // While a device's sign-out runs its button waits: a second tap asks nothing and sends nothing.
+    void aDevicesSignOutRunsOnce() {
+        AccountScreenStand stand;
+        stand.signIn();
+        const QString phone = stand.addPhone();
+        const QString remove = u"account-device-remove-"_s + phone;
+        stand.open(u"/tai-khoan"_s, kPhone);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(remove));
+        stand.session.s.server.addFault({{u"path"_s, u"/api/v1/auth/devices/"_s + phone}, {u"method"_s, u"DELETE"_s},
+                                         {u"kind"_s, u"delay"_s}, {u"delayMs"_s, 800}});
+        stand.click(remove);
+        QTRY_VERIFY(stand.find(u"kx-confirm"_s));
+        stand.click(u"kx-confirm"_s);
+        QTRY_VERIFY(!stand.find(u"kx-confirm"_s));
+        QTRY_VERIFY(stand.find(remove)->property("loading").toBool());
+        stand.click(remove);
+        QTest::qWait(200);
+        if (stand.find(u"kx-confirm"_s)) stand.click(u"kx-confirm"_s);  // a second question would send a second request
+        QTRY_COMPARE(stand.text(u"account-devices-count"_s), u"1 / 3 ›"_s);
+        QTest::qWait(900);
+        QCOMPARE(stand.requests(u"/auth/devices/"_s + phone, "DELETE"), 1);
+        QCOMPARE(stand.snackBar(), QString());
+    }
+
+    // "Thử lại" after a failed device list keeps the failure on screen with its retry busy until the list comes.
+    void aDeviceListRetryShowsItsBusyState_data() {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("retry");
+        QTest::addColumn<QString>("busy");  // the named item that shows the retry runs
+        QTest::newRow("account page") << u"/tai-khoan"_s << u"account-devices-error"_s << u"account-devices-error"_s
+                                      << u"account-inline-busy"_s;
+        QTest::newRow("devices page") << u"/thiet-bi"_s << u"devices-error"_s << u"kx-retry"_s << u"kx-retry"_s;
+    }
+    void aDeviceListRetryShowsItsBusyState() {
+        QFETCH(QString, location);
+        QFETCH(QString, failure);
+        QFETCH(QString, retry);
+        QFETCH(QString, busy);
+        AccountScreenStand stand;
+        stand.signIn();
+        const QString devices = u"/api/v1/auth/devices"_s;
+        stand.session.s.server.addFault({{u"path"_s, devices}, {u"method"_s, u"GET"_s}, {u"kind"_s, u"status"_s}, {u"status"_s, 500}});
+        stand.open(location, location == u"/tai-khoan"_s ? kPhone : QSize(400, 900));
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(failure));
+        stand.session.s.server.clearFaults();
+        stand.session.s.server.addFault({{u"path"_s, devices}, {u"kind"_s, u"delay"_s}, {u"delayMs"_s, 600}});
+        stand.click(retry);
+        QTest::qWait(200);
+        QVERIFY(stand.find(failure));
+        QQuickItem* waiting = stand.find(stand.find(failure), busy);
+        QVERIFY(waiting);
+        if (busy == u"kx-retry"_s) QVERIFY(waiting->property("loading").toBool());
+        QTRY_VERIFY(!stand.find(failure));
+        QVERIFY(stand.find((location == u"/tai-khoan"_s ? u"account-device-"_s : u"device-"_s) + stand.rowId));
     }
 
     // The quick settings write the app setting and only the show flag of the stored subtitle style.

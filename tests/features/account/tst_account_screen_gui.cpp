@@ -1,5 +1,6 @@
 // Screenshots of the account pages: the desktop account page wide and just below the side-by-side width, the
-// phone layout of a narrow window, the devices page with its rename dialog, and the licence page.
+// phone layout of a narrow window, its devices while a sign-out and a retry run, the devices page with its
+// rename dialog, and the licence page.
 
 #include "account_screen_stand.h"
 #include "features/account/account_providers.h"
@@ -82,6 +83,40 @@ private slots:
         QTRY_VERIFY(stand.find(u"device-rename-field"_s));
         QTest::qWait(400);
         QVERIFY(!test::saveScreenshot(stand.view.get(), u"devices-rename"_s).isEmpty());
+    }
+
+    // The phone page's devices while work runs: a device's sign-out (its button's spinner), then the list's
+    // retry (the failure stays, a spinner in place of "Thử lại").
+    void devicesWhileWorkRuns() {
+        AccountScreenStand stand;
+        stand.signIn();
+        const QString phone = stand.addPhone();
+        const QString remove = u"account-device-remove-"_s + phone;
+        stand.open(u"/tai-khoan"_s, {700, 1400});
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(remove));
+        test::DevServer& server = stand.session.s.server;
+        server.addFault({{u"path"_s, u"/api/v1/auth/devices/"_s + phone}, {u"kind"_s, u"delay"_s}, {u"delayMs"_s, 4000}});
+        stand.click(remove);
+        QTRY_VERIFY(stand.find(u"kx-confirm"_s));
+        stand.click(u"kx-confirm"_s);
+        QTRY_VERIFY(stand.find(remove)->property("loading").toBool());
+        QTest::qWait(400);
+        QVERIFY(stand.rectOf(u"account-device-"_s + phone).contains(stand.rectOf(remove)));
+        QVERIFY(!test::saveScreenshot(stand.view.get(), u"account-device-signing-out"_s).isEmpty());
+
+        server.clearFaults();
+        server.addFault({{u"path"_s, u"/api/v1/auth/devices"_s}, {u"kind"_s, u"status"_s}, {u"status"_s, 500}});
+        stand.scope->invalidate(account::accountDevicesProvider);
+        QTRY_VERIFY(stand.find(u"account-devices-error"_s));
+        server.clearFaults();
+        server.addFault({{u"path"_s, u"/api/v1/auth/devices"_s}, {u"kind"_s, u"delay"_s}, {u"delayMs"_s, 4000}});
+        stand.click(u"account-devices-error"_s);
+        QTRY_VERIFY(stand.find(u"account-inline-busy"_s));
+        QVERIFY(!stand.find(u"account-inline-retry"_s) || stand.find(u"account-inline-retry"_s)->opacity() == 0);
+        QVERIFY(stand.rectOf(u"account-devices-error"_s).contains(stand.rectOf(u"account-inline-busy"_s)));
+        QTest::qWait(400);
+        QVERIFY(!test::saveScreenshot(stand.view.get(), u"account-devices-retrying"_s).isEmpty());
     }
 
     void licences() {
