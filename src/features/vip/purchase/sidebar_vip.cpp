@@ -37,15 +37,27 @@ void SidebarVipState::componentComplete() {
 }
 
 void SidebarVipState::attach(ProviderScope& scope) {
-    scope_ = &scope;
-    signedIn_ = scope.listen(auth::signedInProvider, [this](const std::optional<auth::SignedIn>&) { update(); });
-    block_ = scope.listen(purchaseBlockProvider, [this](const std::optional<PurchaseBlock>&) { update(); });
-    update();
+    os_ = scope.read(device::hostOsProvider);
+    // The listeners keep the values they are told: a provider cannot be read while it is being built, which
+    // is when its listeners hear of a new value.
+    signedInSub_ = scope.listen(
+        auth::signedInProvider,
+        [this](const std::optional<auth::SignedIn>& signedIn) {
+            signedIn_ = signedIn;
+            update();
+        },
+        true);
+    blockSub_ = scope.listen(
+        purchaseBlockProvider,
+        [this](const std::optional<PurchaseBlock>& block) {
+            purchaseAllowed_ = !block;
+            update();
+        },
+        true);
 }
 
 void SidebarVipState::update() {
-    std::optional<SidebarVipInfo> next =
-        sidebarVipInfo(scope_->read(auth::signedInProvider), !scope_->read(purchaseBlockProvider), scope_->read(device::hostOsProvider));
+    std::optional<SidebarVipInfo> next = sidebarVipInfo(signedIn_, purchaseAllowed_, os_);
     if (next == info_) return;
     info_ = std::move(next);
     emit changed();

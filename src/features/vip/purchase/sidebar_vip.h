@@ -58,9 +58,11 @@ signals:
 private:
     void update();
 
-    ProviderScope* scope_ = nullptr;
-    ProviderSubscription signedIn_;
-    ProviderSubscription block_;
+    ProviderSubscription signedInSub_;
+    ProviderSubscription blockSub_;
+    std::optional<auth::SignedIn> signedIn_;
+    bool purchaseAllowed_ = false;
+    device::HostOs os_ = device::hostOsOf();
     std::optional<SidebarVipInfo> info_;
 };
 
