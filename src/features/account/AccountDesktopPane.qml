@@ -18,7 +18,7 @@ Item {
     objectName: "account-pane-" + tab
     implicitHeight: content.implicitHeight
 
-    AccountNav { id: nav }
+    AccountNav { id: devicesNav }
     Watch {
         id: paneWatch
         provider: ({ history: "accountHistoryListProvider", favorites: "accountFavoriteListProvider",
@@ -356,7 +356,7 @@ Item {
             }
             Repeater {
                 model: root.items
-                AccountDeviceRow { width: root.width; desktop: true; nav: nav }
+                AccountDeviceRow { width: root.width; desktop: true; nav: devicesNav }
             }
             AccountSeeAll {
                 visible: paneWatch.hasValue

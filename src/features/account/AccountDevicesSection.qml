@@ -16,7 +16,7 @@ Column {
 
     spacing: 10
 
-    AccountNav { id: nav }
+    AccountNav { id: devicesNav }
     Watch { id: devices; provider: "accountDeviceListProvider" }
     Watch { id: limits; provider: "accountLimitsProvider" }
 
@@ -59,7 +59,7 @@ Column {
     }
     Repeater {
         model: root.loaded ? root.list : []
-        AccountDeviceRow { width: root.width; nav: nav }
+        AccountDeviceRow { width: root.width; nav: devicesNav }
     }
     AccountTvLoginLink {
         objectName: "account-tv-link"
