@@ -22,6 +22,11 @@ namespace {
 
 QCoro::Task<QrSaveOutcome> cancelledSave(QString, QString) { co_return QrSaveOutcome::cancelled; }
 
+// Pushes the location; `out` takes what its page pops with.
+QCoro::Task<> pushFor(router::Router* router, QString location, std::optional<QVariant>* out) {
+    *out = co_await router->push(location);
+}
+
 // Which button makes the order: the phone's "Thanh toán … bằng QR", the desktop's "Tạo mã QR" (and its
 // "Tạo lại mã"), the payment page's "Tạo lại mã".
 enum class Maker { phoneBuy, desktopInline, paymentPage };
@@ -108,9 +113,7 @@ private slots:
         stand.open(u"/"_s, {400, 800});
         const PaymentCreateResult order = stand.order(6);
         std::optional<QVariant> result;
-        auto waiting = [](router::Router* router, QString location, std::optional<QVariant>* out) -> QCoro::Task<> {
-            *out = co_await router->push(location);
-        }(stand.appRouter, paymentPath(order.orderCode, true), &result);
+        auto waiting = pushFor(stand.appRouter, paymentPath(order.orderCode, true), &result);
         QTRY_VERIFY(stand.shown(u"payment-countdown"_s));
         QTRY_VERIFY(stacksAtRest(stand));
         stand.settle(order.orderCode, u"PAID"_s);
@@ -129,9 +132,7 @@ private slots:
         stand.open(u"/"_s, {400, 800});
         const PaymentCreateResult first = stand.order(1);
         std::optional<QVariant> result;
-        auto waiting = [](router::Router* router, QString location, std::optional<QVariant>* out) -> QCoro::Task<> {
-            *out = co_await router->push(location);
-        }(stand.appRouter, paymentPath(first.orderCode, true), &result);
+        auto waiting = pushFor(stand.appRouter, paymentPath(first.orderCode, true), &result);
         QTRY_VERIFY(stand.shown(u"payment-countdown"_s));
         QTRY_VERIFY(stacksAtRest(stand));
         stand.settle(first.orderCode, u"EXPIRED"_s);  // else the service hands the same order back

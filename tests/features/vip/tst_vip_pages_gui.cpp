@@ -78,12 +78,7 @@ private slots:
         QTRY_VERIFY(stand.shown(u"payment-qr-placeholder"_s));
         shoot(stand, u"payment-expired"_s);
 
-        const PaymentCreateResult paid = stand.order(6);
-        stand.settle(paid.orderCode, u"PAID"_s);
-        stand.appRouter->go(paymentPath(paid.orderCode, false));
-        QTRY_VERIFY(stand.shown(u"payment-order"_s));
-        stand.poll();
-        QTRY_VERIFY(stand.shown(u"payment-done"_s));
+        stand.showPaid(stand.order(6).orderCode);
         shoot(stand, u"payment-paid"_s);
     }
 
@@ -114,12 +109,7 @@ private slots:
         waitForTask(session->login(stand.session.s.newAccount(), test::AuthStand::kPassword));
         stand.appRouter->go(u"/"_s);
         QTRY_COMPARE(cardTitle(stand), u"Lên VIP"_s);
-        const PaymentCreateResult order = stand.order(6);
-        stand.settle(order.orderCode, u"PAID"_s);
-        stand.appRouter->go(paymentPath(order.orderCode, false));
-        QTRY_VERIFY(stand.shown(u"payment-countdown"_s));
-        stand.poll();
-        QTRY_VERIFY(stand.shown(u"payment-done"_s));
+        stand.showPaid(stand.order(6).orderCode);
         stand.click(u"payment-done"_s);
         QTRY_VERIFY(stand.shown(u"sidebar-vip-card"_s));
         QTRY_COMPARE(cardTitle(stand), u"VIP"_s);

@@ -38,6 +38,14 @@ struct VipPageStand : LoginScreenStand {
                                            {{"orderCode", code}, {"status", status}, {"afterPolls", afterPolls}});
         QVERIFY2(answer.status == 200, answer.body.constData());
     }
+    // The order paid at the service, opened on its payment page and polled until the page says so.
+    void showPaid(const QString& code) {
+        settle(code, QStringLiteral("PAID"));
+        appRouter->go(vip::paymentPath(code, false));
+        QTRY_VERIFY(shown(QStringLiteral("payment-order")));
+        poll();
+        QTRY_VERIFY(shown(QStringLiteral("payment-done")));
+    }
     // One poll period and the poll it starts.
     void poll() {
         const int before = polls();
