@@ -104,6 +104,7 @@ private slots:
         QTest::qWait(400);
         QVERIFY(stand.rectOf(u"account-device-"_s + phone).contains(stand.rectOf(remove)));
         QVERIFY(!test::saveScreenshot(stand.view.get(), u"account-device-signing-out"_s).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!stand.find(u"account-device-"_s + phone), 10000);
 
         server.clearFaults();
         server.addFault({{u"path"_s, u"/api/v1/auth/devices"_s}, {u"kind"_s, u"status"_s}, {u"status"_s, 500}});
