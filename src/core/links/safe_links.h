@@ -2,8 +2,8 @@
 
 // The one way the module hands a web address or a local folder to another program. Only an https address
 // without user information, on the default port (or the one an allowed entry names), whose host the caller
-// allows, or an existing absolute local folder is ever opened. Every function answers yes or no and never throws, so a caller only shows
-// its own message on a no.
+// allows, or an existing absolute local folder is ever opened. Every function answers yes or no and never
+// throws, so a caller only shows its own message on a no.
 //
 //     const bool opened = co_await links::safeLaunchHttps(link, {QUrl(link).host()}, links::launchExternalApp);
 //     if (!opened) showToast(u"Không mở được link."_s);
