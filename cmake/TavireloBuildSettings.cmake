@@ -4,10 +4,12 @@
 # src/core/env, which declares them to C++ (build_settings.h) and compiles their values from the generated
 # tavirelo_build_settings.cpp.
 include(TavireloDevKeys)
+include(TavireloOrigins)
 set(TAVIRELO_API_ORIGIN "https://127.0.0.1:47443" CACHE STRING
     "Built-in https origin of the service API")
 set(TAVIRELO_REALTIME_ORIGIN "ws://127.0.0.1:47081" CACHE STRING
-    "Origin of the realtime service (ws or wss); empty: the service's host for the configuration's cluster")
+    "Origin of the realtime service (wss, or ws with an API origin on this machine); empty: the service's host for the configuration's cluster")
+tavirelo_check_realtime_origin("${TAVIRELO_API_ORIGIN}" "${TAVIRELO_REALTIME_ORIGIN}")
 set(TAVIRELO_STATIC_CONFIG_URLS
     "https://127.0.0.2:47443/config/config.signed.json,https://127.0.0.1:47443/config/config.signed.json"
     CACHE STRING "Static sources of the signed configuration, comma-separated")

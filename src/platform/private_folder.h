@@ -19,4 +19,9 @@ bool ensurePrivateFolder(const std::filesystem::path& folder);
 // junction or folder stands under its name.
 int openPrivateFileForWriting(const std::filesystem::path& file, bool append);
 
+// Opens a file of a private folder for reading, never through a link: gives a descriptor as above when a
+// plain file (on Linux, of this user's own) stands under the name, or -1 when nothing does or a link, junction,
+// folder or anything else stands there.
+int openPrivateFileForReading(const std::filesystem::path& file);
+
 }  // namespace tavirelo::platform

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tavirelo::realtime {
 
@@ -18,7 +19,16 @@ namespace {
 
 constexpr quint16 kNormalClosure = 1000;
 
-bool isFatalServiceError(int code) { return code >= 4000 && code <= 4099; }
+// The code of a "pusher:error" as a whole number; none without one, or when no int holds it (an unknown code).
+std::optional<int> serviceErrorCode(const QJsonValue& data) {
+    const QJsonValue code = data.toObject().value(QLatin1String("code"));
+    if (!code.isDouble()) return std::nullopt;
+    const double whole = std::trunc(code.toDouble());
+    if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())) return std::nullopt;
+    return int(whole);
+}
+
+bool isFatalServiceError(std::optional<int> code) { return code && *code >= 4000 && *code <= 4099; }
 
 // The frame's "channel" member, empty when it names none.
 QString channelOf(const QJsonObject& frame) { return frame.value(QLatin1String("channel")).toString(); }
@@ -85,6 +95,7 @@ PusherClient::PusherClient(PusherSettings settings, QString userId, PusherAuthor
     retryTimer_ = timers.createSingleShot(this, [this] {
         if (running_ && !disposed_) runDetached(connectSocket());
     });
+    steadyTimer_ = timers.createSingleShot(this, [this] { attempts_ = 0; });
 }
 
 PusherClient::~PusherClient() {
@@ -132,7 +143,7 @@ QCoro::Task<> PusherClient::connectSocket() {
         co_return;
     }
     socket_ = std::move(socket);
-    subscribed_ = false;
+    handshake_ = Handshake::awaitingSocketId;
     connect(socket_.get(), &RealtimeSocket::textReceived, this, [this, generation](const QString& frame) {
         if (generation) onFrame(frame, generation);
     });
@@ -143,7 +154,6 @@ QCoro::Task<> PusherClient::connectSocket() {
 
 void PusherClient::onFrame(const QString& frame, const AliveToken& generation) {
     resetActivity(generation);
-    if (frame.size() > kMaxFrameChars) return;
     const QJsonDocument document = QJsonDocument::fromJson(frame.toUtf8());
     if (!document.isObject()) return;
     const QJsonObject message = document.object();
@@ -157,21 +167,23 @@ void PusherClient::onFrame(const QString& frame, const AliveToken& generation) {
     }
 
     if (event == QLatin1String("pusher:connection_established")) {
-        if (data.isObject()) onConnectionEstablished(data.toObject(), generation);
+        // Only the first of a connection counts: its socket id is authorised once.
+        if (data.isObject() && handshake_ == Handshake::awaitingSocketId) onConnectionEstablished(data.toObject(), generation);
     } else if (event == QLatin1String("pusher:ping")) {
         send(QStringLiteral("pusher:pong"), {});
     } else if (event == QLatin1String("pusher:pong")) {
         pongTimer_->stop();
     } else if (event == QLatin1String("pusher_internal:subscription_succeeded")) {
-        if (channelOf(message) != channelName()) return;
-        attempts_ = 0;
-        subscribed_ = true;
+        // Only the answer to the subscription this socket sent.
+        if (handshake_ != Handshake::subscribing || channelOf(message) != channelName()) return;
+        handshake_ = Handshake::subscribed;
+        steadyTimer_->start(kSteadyConnection);
         setState(PusherConnectionState::subscribed);
     } else if (event == QLatin1String("pusher:subscription_error")) {
-        if (channelOf(message) == channelName()) scheduleRetry(generation);
+        if (handshake_ == Handshake::subscribing && channelOf(message) == channelName()) scheduleRetry(generation);
     } else if (event == QLatin1String("pusher:error")) {
         onServiceError(data, generation);
-    } else if (subscribed_ && channelOf(message) == channelName() && data.isObject()) {
+    } else if (handshake_ == Handshake::subscribed && channelOf(message) == channelName() && data.isObject()) {
         // Only the viewer's own channel, once the service confirmed it on this socket: anything else could
         // stop playback or poll at will.
         if (std::optional<RealtimeEvent> decoded = decodeRealtimeEvent(event, data.toObject()); decoded && !disposed_)
@@ -188,13 +200,13 @@ void PusherClient::onConnectionEstablished(const QJsonObject& data, const AliveT
     }
     const QJsonValue socketId = data.value(QLatin1String("socket_id"));
     if (!socketId.isString()) return;
+    handshake_ = Handshake::authorising;
     resetActivity(generation);
     runDetached(subscribe(generation, socketId.toString()));
 }
 
 void PusherClient::onServiceError(const QJsonValue& data, const AliveToken& generation) {
-    const QJsonValue code = data.toObject().value(QLatin1String("code"));
-    if (code.isDouble() && isFatalServiceError(int(std::trunc(code.toDouble())))) {
+    if (isFatalServiceError(serviceErrorCode(data))) {
         runDetached(endRun(PusherConnectionState::failed));
         return;
     }
@@ -218,6 +230,7 @@ QCoro::Task<> PusherClient::subscribe(AliveToken generation, QString socketId) {
             scheduleRetry(generation);
         co_return;
     }
+    handshake_ = Handshake::subscribing;
     setState(PusherConnectionState::connected);
     send(QStringLiteral("pusher:subscribe"), {{QStringLiteral("auth"), auth}, {QStringLiteral("channel"), channelName()}});
 }
@@ -234,7 +247,8 @@ QCoro::Task<> PusherClient::endRun(PusherConnectionState last) {
 QCoro::Task<> PusherClient::teardown() {
     activityTimer_->stop();
     pongTimer_->stop();
-    subscribed_ = false;
+    steadyTimer_->stop();
+    handshake_ = Handshake::awaitingSocketId;
     std::unique_ptr<RealtimeSocket> socket = std::move(socket_);
     if (!socket) co_return;
     socket->disconnect(this);

@@ -69,10 +69,11 @@ struct PusherClientOptions {
 class PusherClient : public QObject {
     Q_OBJECT
 public:
-    // Frames above this size are dropped unread: the service never sends an event that large.
-    static constexpr qsizetype kMaxFrameChars = 64 * 1024;
     static constexpr std::chrono::seconds kDefaultActivityTimeout{120};
     static constexpr std::chrono::seconds kMaxActivityTimeout{3600};
+    // How long a subscribed connection stays up before the back-off starts over: a service that accepts and
+    // then closes at once is not asked again every second.
+    static constexpr std::chrono::seconds kSteadyConnection{60};
 
     PusherClient(PusherSettings settings, QString userId, PusherAuthorizer authorizer, PusherClientOptions options);
     ~PusherClient() override;
@@ -115,11 +116,17 @@ private:
     const PusherClientOptions options_;
     LifeGuard life_;  // its generation: each attempt, retry, stop and fatal error starts a new one
     PusherConnectionState state_ = PusherConnectionState::disconnected;
+    // Where the socket's handshake stands: each step is taken once, in order, so a repeated
+    // "connection_established" is not authorised again and a "subscription_succeeded" that answers no
+    // subscription of this socket counts for nothing.
+    enum class Handshake { awaitingSocketId, authorising, subscribing, subscribed };
+
     std::unique_ptr<RealtimeSocket> socket_;
-    bool subscribed_ = false;  // this socket's subscription to the channel succeeded
+    Handshake handshake_ = Handshake::awaitingSocketId;
     Timer* activityTimer_;
     Timer* pongTimer_;
     Timer* retryTimer_;
+    Timer* steadyTimer_;  // from a subscription on; at its end the attempt count starts over
     AliveToken timerGeneration_;  // the connection the activity and pong timers belong to
     std::chrono::milliseconds activityTimeout_ = kDefaultActivityTimeout;
     int attempts_ = 0;

@@ -41,6 +41,8 @@ private:
 }  // namespace
 
 WebSocketConnection::WebSocketConnection(std::unique_ptr<QWebSocket> socket) : socket_(std::move(socket)) {
+    socket_->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
+    socket_->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
     connect(socket_.get(), &QWebSocket::textMessageReceived, this, &WebSocketConnection::receive);
     connect(socket_.get(), &QWebSocket::disconnected, this, &WebSocketConnection::end);
     connect(socket_.get(), qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &WebSocketConnection::end);

@@ -30,7 +30,8 @@ public:
     virtual QCoro::Task<> close(quint16 code) = 0;
 
 signals:
-    // One text frame of the peer; binary frames are not passed on.
+    // One text frame of the peer; binary frames are not passed on. A frame over
+    // WebSocketConnection::kMaxFrameBytes never arrives: the socket refuses it as it comes, and ends.
     void textReceived(const QString& frame);
     // The socket failed or the peer closed it; emitted once.
     void ended();
@@ -43,6 +44,10 @@ using SocketConnector = std::function<QCoro::Task<std::unique_ptr<RealtimeSocket
 class WebSocketConnection final : public RealtimeSocket {
     Q_OBJECT
 public:
+    // The service never sends an event this large: a longer message is refused from its header on (closed
+    // with 1009), never held whole.
+    static constexpr quint64 kMaxFrameBytes = 64 * 1024;
+
     explicit WebSocketConnection(std::unique_ptr<QWebSocket> socket);
     ~WebSocketConnection() override;
 

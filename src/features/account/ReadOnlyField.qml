@@ -29,6 +29,7 @@ Column {
         TextEdit {
             objectName: "read-only-value"
             anchors { left: parent.left; right: parent.right; leftMargin: 14; rightMargin: 14; verticalCenter: parent.verticalCenter }
+            textFormat: TextEdit.PlainText
             text: root.value !== "" ? root.value : "—"
             readOnly: true
             selectByMouse: true

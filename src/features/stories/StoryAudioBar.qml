@@ -69,6 +69,7 @@ ColumnLayout {
         Text {
             objectName: "story-audio-error"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: root.controller ? root.controller.errorText : ""
             color: KxTheme.error
             wrapMode: Text.Wrap
@@ -150,6 +151,7 @@ ColumnLayout {
             objectName: "story-audio-total"
             Layout.preferredWidth: 44
             horizontalAlignment: Text.AlignRight
+            textFormat: Text.PlainText
             text: StoryLogic.storyClock(Math.floor(root.total / 1000))
             color: KxTheme.textMuted
             font.family: "BeVietnamPro"
@@ -180,6 +182,7 @@ ColumnLayout {
                 Text {
                     objectName: "story-audio-voice-label"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: root.controller && root.controller.currentLabel !== "" ? root.controller.currentLabel : "Giọng"
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -264,6 +267,7 @@ ColumnLayout {
             action: () => rateMenu.open()
             contentItem: Text {
                 objectName: "story-audio-rate-label"
+                textFormat: Text.PlainText
                 text: StoryLogic.rateLabel(root.controller ? root.controller.rate : 1)
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

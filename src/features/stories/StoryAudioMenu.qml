@@ -65,6 +65,7 @@ T.Popup {
                         Text {
                             x: 8
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: slot.modelData.ticked ? "✓" : ""
                             color: KxTheme.gold
                             font.family: "BeVietnamPro"
@@ -78,6 +79,7 @@ T.Popup {
                             anchors.rightMargin: 8
                             anchors.verticalCenter: parent.verticalCenter
                             elide: Text.ElideRight
+                            textFormat: Text.PlainText
                             text: slot.modelData.text || ""
                             color: slot.modelData.gold || slot.modelData.ticked ? KxTheme.gold : KxTheme.textPrimary
                             font.family: "BeVietnamPro"

@@ -61,6 +61,7 @@ StoryTap {
                 RowLayout {
                     spacing: 8
                     Text {
+                        textFormat: Text.PlainText
                         text: root.story.chapterCount + " chương"
                         color: KxTheme.textSoft
                         font.family: "BeVietnamPro"

@@ -81,6 +81,7 @@ T.Popup {
                 anchors.centerIn: parent
                 width: parent.width - 200
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: picker.title
                 elide: Text.ElideRight
                 color: KxTheme.textPrimary
@@ -166,6 +167,7 @@ T.Popup {
                             objectName: "story-picker-part-" + row.index
                             visible: row.modelData.header
                             anchors { left: parent.left; leftMargin: 20; bottom: parent.bottom; bottomMargin: 8 }
+                            textFormat: Text.PlainText
                             text: row.modelData.label
                             color: KxTheme.gold
                             font.family: "BeVietnamPro"
@@ -190,6 +192,7 @@ T.Popup {
                                 Text {
                                     anchors { left: parent.left; leftMargin: 12; right: audioIcon.left; rightMargin: 8
                                               verticalCenter: parent.verticalCenter }
+                                    textFormat: Text.PlainText
                                     text: row.modelData.label
                                     elide: Text.ElideRight
                                     maximumLineCount: 1

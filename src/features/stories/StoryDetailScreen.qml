@@ -151,6 +151,7 @@ Rectangle {
                 RowLayout {
                     spacing: 8
                     Text {
+                        textFormat: Text.PlainText
                         text: (root.story ? root.story.chapterCount : 0) + " chương"
                         color: KxTheme.textMuted
                         font.family: "BeVietnamPro"

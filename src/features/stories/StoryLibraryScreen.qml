@@ -75,6 +75,7 @@ Rectangle {
                 contentItem: Item {
                     Text {
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: tabButton.text
                         color: tabButton.selected ? KxTheme.gold : KxTheme.textMuted
                         font.family: "BeVietnamPro"

@@ -131,6 +131,7 @@ Rectangle {
             Text {
                 objectName: "story-count"
                 visible: list.total > 0
+                textFormat: Text.PlainText
                 text: list.total + " truyện"
                 color: KxTheme.textMuted
                 font.family: "BeVietnamPro"
@@ -282,6 +283,7 @@ Rectangle {
                             id: count
                             visible: !authorRow.all
                             anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
+                            textFormat: Text.PlainText
                             text: authorRow.modelData.storyCount + " truyện"
                             color: KxTheme.textMuted
                             font.family: "BeVietnamPro"

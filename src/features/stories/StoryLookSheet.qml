@@ -78,6 +78,7 @@ Flickable {
             Text {
                 id: chipText
                 anchors.centerIn: parent
+                textFormat: Text.PlainText
                 text: chip.label
                 color: chip.selected ? KxTheme.gold : KxTheme.textPrimary
                 font.family: chip.family
@@ -109,6 +110,7 @@ Flickable {
                 border.color: swatch.selected ? KxTheme.gold : KxTheme.borderStrong
                 Text {
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: swatch.sample
                     color: swatch.ink
                     font.family: "BeVietnamPro"
@@ -118,6 +120,7 @@ Flickable {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.PlainText
                 text: swatch.caption
                 color: swatch.selected ? KxTheme.gold : KxTheme.textMuted
                 font.family: "BeVietnamPro"
@@ -135,6 +138,7 @@ Flickable {
 
         Text {
             objectName: "story-font-size-label"
+            textFormat: Text.PlainText
             text: "Cỡ chữ: " + Math.round(root.fontSize)
             color: KxTheme.textPrimary
             font.family: "BeVietnamPro"

@@ -86,6 +86,7 @@ Item {
                             visible: entry.modelData.chapterCount > 0 || entry.modelData.hasAudio
                             Text {
                                 visible: entry.modelData.chapterCount > 0
+                                textFormat: Text.PlainText
                                 text: entry.modelData.chapterCount + " chương"
                                 color: KxTheme.textSoft
                                 font.family: "BeVietnamPro"

@@ -74,6 +74,7 @@ RowLayout {
         label: "Trang " + root.page + " trên " + root.pages + ", bấm để nhập số trang"
         action: () => dialog.open()
         contentItem: Text {
+            textFormat: Text.PlainText
             text: "Trang " + root.page + " / " + root.pages
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
@@ -135,6 +136,7 @@ RowLayout {
             id: column
             spacing: 14
             Text {
+                textFormat: Text.PlainText
                 text: "Tới trang (1–" + root.pages + ")"
                 color: KxTheme.textPrimary
                 font.family: "BeVietnamPro"

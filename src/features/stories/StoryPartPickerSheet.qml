@@ -91,6 +91,7 @@ Drawer {
                             x: 20
                             width: parent.width - range.width - 52
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: root.titleOf(row.modelData)
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -104,6 +105,7 @@ Drawer {
                             anchors.right: parent.right
                             anchors.rightMargin: 20
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: "chương " + row.modelData.fromN + "–" + row.modelData.toN
                             color: KxTheme.textMuted
                             font.family: "BeVietnamPro"

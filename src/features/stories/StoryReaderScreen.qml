@@ -167,6 +167,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: button.iconFirst ? Text.AlignLeft : Text.AlignRight
+                        textFormat: Text.PlainText
                         text: button.text
                         elide: Text.ElideRight
                         maximumLineCount: 1

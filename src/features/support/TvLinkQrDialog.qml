@@ -74,6 +74,7 @@ FocusScope {
                 selectByMouse: true
                 activeFocusOnTab: false
                 wrapMode: TextEdit.WrapAnywhere
+                textFormat: TextEdit.PlainText
                 text: root.shownLink
                 color: KxTheme.gold
                 font: Qt.font({ family: "BeVietnamPro", pixelSize: 18, weight: 700 })

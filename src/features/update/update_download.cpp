@@ -38,22 +38,27 @@ QString sanitized(const QString& text) {
 
 using crypto::Sha256;
 
-// Feeds a file's bytes into a new hash on a pool thread.
-QFuture<std::shared_ptr<Sha256>> hashFileAsync(const QString& path) {
+Exception notRead(const QString& path) {
+    return Exception(QStringLiteral("Không đọc được file ") + QDir::toNativeSeparators(path) + u'.');
+}
+
+// Feeds an open file's bytes, from where it stands, into a new hash on a pool thread, and closes the file
+// (before the caller goes on: Windows would refuse to open it for writing while it is open); nothing else
+// touches the file meanwhile.
+QFuture<std::shared_ptr<Sha256>> hashFileAsync(std::shared_ptr<QFile> file) {
     auto promise = std::make_shared<QPromise<std::shared_ptr<Sha256>>>();
     QFuture<std::shared_ptr<Sha256>> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, path] {
+    QThreadPool::globalInstance()->start([promise, file = std::move(file)] {
         auto hash = std::make_shared<Sha256>();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            promise->setException(std::make_exception_ptr(
-                Exception(QStringLiteral("Không đọc được file ") + QDir::toNativeSeparators(path) + u'.')));
-        } else {
-            QByteArray buffer(kChunkBytes, Qt::Uninitialized);
-            for (qint64 read; (read = file.read(buffer.data(), buffer.size())) > 0;) hash->addData(buffer.constData(), read);
+        QByteArray buffer(kChunkBytes, Qt::Uninitialized);
+        qint64 read = 0;
+        while ((read = file->read(buffer.data(), buffer.size())) > 0) hash->addData(buffer.constData(), read);
+        file->close();
+        if (read < 0)
+            promise->setException(std::make_exception_ptr(notRead(file->fileName())));
+        else
             promise->addResult(hash);
-        }
         promise->finish();
     });
     return future;
@@ -82,9 +87,30 @@ QCoro::Task<T> failuresExplained(QCoro::Task<T> step) {
     }
 }
 
+Exception notRemoved(const QString& path) {
+    return Exception(QStringLiteral("Không xóa được file ") + QDir::toNativeSeparators(path) + u'.');
+}
+
 void removeIfExists(const QString& path) {
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw Exception(QStringLiteral("Không xóa được file ") + QDir::toNativeSeparators(path) + u'.');
+    if (QFileInfo::exists(path) && !QFile::remove(path)) throw notRemoved(path);
+}
+
+// The ".part" file of an earlier attempt, open for reading, never through a link: resuming reads and hashes
+// it. Anything else under its name (a link, a folder, a file that is not this user's) is removed, so that no
+// byte from outside the folder is ever asked for, hashed or appended to. None when no file of ours is there.
+std::shared_ptr<QFile> openEarlierPart(const QString& part) {
+    const std::filesystem::path native(part.toStdU16String());
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(native, error))) return nullptr;
+    const int descriptor = platform::openPrivateFileForReading(native);
+    if (descriptor < 0) {
+        // A link goes, not what it names; a folder only when empty.
+        if (!std::filesystem::remove(native, error)) throw notRemoved(part);
+        return nullptr;
+    }
+    auto file = std::make_shared<QFile>(part);
+    if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) throw notRead(part);
+    return file;
 }
 
 }  // namespace
@@ -104,7 +130,9 @@ QString UpdateChecksumException::toString() const {
 }
 
 QCoro::Task<QString> sha256OfFile(QString path) {
-    const std::shared_ptr<Sha256> hash = co_await hashFileAsync(path);
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) throw notRead(path);
+    const std::shared_ptr<Sha256> hash = co_await hashFileAsync(std::move(file));
     co_return hash->hex();
 }
 
@@ -158,16 +186,19 @@ QCoro::Task<QString> UpdateDownloader::download(ReleaseInfo release, QString tar
         removeIfExists(target);
     }
 
-    qint64 offset = QFileInfo::exists(part) ? QFileInfo(part).size() : 0;
-    if (size > 0 && offset > size) {
+    std::shared_ptr<QFile> earlierPart = openEarlierPart(part);
+    qint64 offset = earlierPart ? earlierPart->size() : 0;
+    const auto dropPart = [&] {
+        earlierPart.reset();
         removeIfExists(part);
         offset = 0;
-    }
+    };
+    if (size > 0 && offset > size) dropPart();
     if (offset > 0 && size > 0 && offset == size) {
-        const QString partHash = co_await sha256OfFile(part);
-        if (partHash == expected) co_return finish();
-        removeIfExists(part);
-        offset = 0;
+        const std::shared_ptr<Sha256> partHash = co_await hashFileAsync(earlierPart);
+        earlierPart.reset();
+        if (partHash->hex() == expected) co_return finish();
+        dropPart();
     }
 
     const auto start = [&](qint64 from) {
@@ -177,21 +208,18 @@ QCoro::Task<QString> UpdateDownloader::download(ReleaseInfo release, QString tar
     std::unique_ptr<transfer::RangedTransfer> transfer = start(offset);
     transfer::TransferHead head = co_await failuresExplained(transfer->head());
     if (head.status == 416) {
-        removeIfExists(part);
-        offset = 0;
+        dropPart();
         transfer = start(0);
         head = co_await failuresExplained(transfer->head());
     }
     const int status = head.status;
     if (status != 200 && status != 206) throw UpdateDownloadException(QStringLiteral("Máy chủ trả mã ") + QString::number(status));
-    if (status == 200 && offset > 0) {
-        removeIfExists(part);
-        offset = 0;
-    }
+    if (status == 200 && offset > 0) dropPart();
 
     // A resumed part's bytes go into the hash first.
     std::shared_ptr<Sha256> hash = std::make_shared<Sha256>();
-    if (offset > 0) hash = co_await hashFileAsync(part);
+    if (offset > 0) hash = co_await hashFileAsync(earlierPart);
+    earlierPart.reset();
     const auto unwritable = [&part] {
         return Exception(QStringLiteral("Không ghi được file ") + QDir::toNativeSeparators(part) + u'.');
     };

@@ -28,4 +28,16 @@ int openPrivateFileForWriting(const std::filesystem::path& file, bool append) {
     return ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0600);
 }
 
+int openPrivateFileForReading(const std::filesystem::path& file) {
+    // Not blocking: a pipe under the name must not hold the caller until a writer comes.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
 }  // namespace tavirelo::platform

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.impl
 import QtQuick.Templates as T
 import Tavirelo
 
@@ -25,7 +24,7 @@ T.Button {
     icon.height: 18
     icon.color: foreground
 
-    contentItem: IconLabel {
+    contentItem: IconTextLabel {
         spacing: control.spacing
         mirrored: control.mirrored
         display: control.display

@@ -43,6 +43,7 @@ T.CheckBox {
     contentItem: CheckLabel {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
+        textFormat: Text.PlainText
         font: control.font
         color: control.enabled ? KxTheme.textPrimary : KxTheme.textFaint
     }

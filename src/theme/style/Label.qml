@@ -9,4 +9,5 @@ T.Label {
     lineHeightMode: Text.FixedHeight
     lineHeight: KxTheme.textTheme.bodyMedium.lineHeight * KxTheme.textTheme.bodyMedium.size
     linkColor: KxTheme.gold
+    textFormat: Text.PlainText
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.impl
 import QtQuick.Templates as T
 import Tavirelo
 
@@ -17,7 +16,7 @@ T.MenuItem {
     icon.height: 18
     icon.color: enabled ? KxTheme.textPrimary : KxTheme.textFaint
 
-    contentItem: IconLabel {
+    contentItem: IconTextLabel {
         alignment: Qt.AlignLeft
         spacing: control.spacing
         display: control.display

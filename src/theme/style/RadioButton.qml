@@ -39,6 +39,7 @@ T.RadioButton {
     contentItem: CheckLabel {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
+        textFormat: Text.PlainText
         font: control.font
         color: control.enabled ? KxTheme.textPrimary : KxTheme.textFaint
     }

@@ -36,6 +36,7 @@ T.Switch {
     contentItem: CheckLabel {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
+        textFormat: Text.PlainText
         font: control.font
         color: control.enabled ? KxTheme.textPrimary : KxTheme.textFaint
     }

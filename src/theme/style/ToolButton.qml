@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.impl
 import QtQuick.Templates as T
 import Tavirelo
 
@@ -15,7 +14,7 @@ T.ToolButton {
     icon.height: KxTheme.iconSize
     icon.color: KxTheme.iconButtonForeground({})
 
-    contentItem: IconLabel {
+    contentItem: IconTextLabel {
         icon: control.icon
         text: control.text
         font: control.font

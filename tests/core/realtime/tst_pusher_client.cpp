@@ -115,18 +115,28 @@ class TestPusherClient : public QObject {
     Q_OBJECT
 
 private slots:
-    void backOffGrowsToThirtySecondsAndStartsOverAfterASubscription() {
+    void backOffGrowsToThirtySecondsAndStartsOverAfterASteadyConnection() {
         Rig rig;
         rig.refuse = true;
         rig.client->start();
         for (int i = 0; i < 7; ++i) QVERIFY(rig.clock.advanceToNextTimer());
         QCOMPARE(rig.gaps(), (QList<qint64>{1000, 2000, 4000, 8000, 16000, 30000, 30000}));
 
+        // A service that confirms and then closes at once keeps the long wait.
         rig.refuse = false;
         QVERIFY(rig.clock.advanceToNextTimer());
         rig.socket()->receive(established());
         rig.socket()->receive(channelFrame(u"pusher_internal:subscription_succeeded"_s, u"{}"_s));
         QCOMPARE(rig.client->state(), PusherConnectionState::subscribed);
+        rig.clock.advance(59s);
+        rig.socket()->end();
+        QCOMPARE(rig.clock.nextDueIn(), std::optional<std::chrono::milliseconds>(30s));
+
+        // A minute up: the next loss waits 1 s again.
+        QVERIFY(rig.clock.advanceToNextTimer());
+        rig.socket()->receive(established());
+        rig.socket()->receive(channelFrame(u"pusher_internal:subscription_succeeded"_s, u"{}"_s));
+        rig.clock.advance(60s);
         rig.socket()->end();
         QCOMPARE(rig.clock.nextDueIn(), std::optional<std::chrono::milliseconds>(1s));
     }
@@ -153,6 +163,11 @@ private slots:
         QTest::newRow("4100 waits the back-off") << QJsonValue(4100) << false << qint64(1000);
         QTest::newRow("4200 waits the back-off") << QJsonValue(4200) << false << qint64(1000);
         QTest::newRow("no code waits the back-off") << QJsonValue() << false << qint64(1000);
+        QTest::newRow("4099.9 gives up") << QJsonValue(4099.9) << true << qint64(0);
+        // Codes no int holds are unknown codes (their conversion was undefined).
+        QTest::newRow("1e12 waits the back-off") << QJsonValue(1e12) << false << qint64(1000);
+        QTest::newRow("-1e12 waits the back-off") << QJsonValue(-1e12) << false << qint64(1000);
+        QTest::newRow("2^32 + 4001 waits the back-off") << QJsonValue(4294971297.0) << false << qint64(1000);
     }
     void serviceErrors() {
         QFETCH(QJsonValue, code);
@@ -308,11 +323,60 @@ private slots:
         rig.subscribe();
         rig.socket()->receive(u"không phải JSON"_s);
         rig.socket()->receive(u"[1, 2]"_s);
-        rig.socket()->receive(QString(2 * 1024 * 1024, u'x'));
-        QJsonObject big = channelFrame(u"movie-updated"_s, QJsonObject{{"movieId", "m1"}, {"message", QString(1024 * 1024, u'a')}});
-        rig.socket()->receive(big);
         QVERIFY(rig.events.isEmpty());
         QCOMPARE(rig.client->state(), PusherConnectionState::subscribed);
+    }
+
+    // Each connection's socket id is authorised once, however often the service says it is established.
+    void aRepeatedConnectionEstablishedIsAuthorisedOnce() {
+        Rig rig;
+        int asked = 0;
+        rig.authorize = [&asked]() -> QCoro::Task<QString> {
+            ++asked;
+            co_return u"khoa:chu-ky"_s;
+        };
+        rig.client->start();
+        for (int i = 0; i < 200; ++i) rig.socket()->receive(established(i == 0 ? QJsonValue(60) : QJsonValue(1)));
+        QCOMPARE(asked, 1);
+        QCOMPARE(rig.log().sentEvents(), QStringList{u"pusher:subscribe"_s});
+        QCOMPARE(rig.client->activityTimeout(), 60s);
+
+        // A new connection has a new socket id, authorised anew.
+        rig.socket()->end();
+        rig.clock.advance(1s);
+        rig.socket()->receive(established());
+        QCOMPARE(asked, 2);
+    }
+
+    // "subscription_succeeded" counts only as the answer to the subscription this socket sent.
+    void aSubscriptionNeverSentIsNotConfirmed_data() {
+        QTest::addColumn<bool>("withSocketId");
+        QTest::newRow("before the socket id") << false;
+        QTest::newRow("while the authorisation runs") << true;
+    }
+    void aSubscriptionNeverSentIsNotConfirmed() {
+        QFETCH(bool, withSocketId);
+        Rig rig;
+        rig.authorize = [&rig]() -> QCoro::Task<QString> {
+            co_await sleep(rig.clock, 5s);
+            co_return u"khoa:chu-ky"_s;
+        };
+        rig.client->start();
+        if (withSocketId) rig.socket()->receive(established());
+        rig.socket()->receive(channelFrame(u"pusher_internal:subscription_succeeded"_s, u"{}"_s));
+        rig.socket()->receive(channelFrame(u"movie-updated"_s, QJsonObject{{"movieId", "m1"}}));
+        QVERIFY(rig.events.isEmpty());
+        QCOMPARE(rig.client->state(), PusherConnectionState::connecting);
+        if (!withSocketId) rig.socket()->receive(established());
+
+        rig.clock.advance(5s);
+        QCOMPARE(rig.client->state(), PusherConnectionState::connected);
+        rig.socket()->receive(channelFrame(u"movie-updated"_s, QJsonObject{{"movieId", "m2"}}));
+        QVERIFY(rig.events.isEmpty());
+        rig.socket()->receive(channelFrame(u"pusher_internal:subscription_succeeded"_s, u"{}"_s));
+        rig.socket()->receive(channelFrame(u"movie-updated"_s, QJsonObject{{"movieId", "m3"}}));
+        QCOMPARE(rig.events.size(), 1);
+        QCOMPARE(std::get<MovieUpdatedEvent>(rig.events.first()).movieId, u"m3"_s);
     }
 
     void aNewSocketIsHeardOnlyAfterItsOwnSubscription() {

@@ -90,7 +90,6 @@ private slots:
         QTest::newRow("not JSON") << QJsonObject{{"text", "movie-updated"}};
         QTest::newRow("binary") << QJsonObject{{"binary", true}, {"text", frameText(own, update)}};
         QTest::newRow("data a list") << QJsonObject{{"text", frameText(own, QJsonArray{1})}};
-        QTest::newRow("1 MiB") << QJsonObject{{"text", frameText(own, QJsonObject{{"movieId", "x"}, {"message", QString(1 << 20, u'a')}})}};
     }
     void framesThatAreNotTheChannelsEventsAreIgnored() {
         QFETCH(QJsonObject, frame);
@@ -145,6 +144,7 @@ private slots:
         QVERIFY(!test::waitForTask(apiPusherAuthorizer(stand.api, elsewhere)(u"1.2"_s, u"private-user-"_s + DevServer::freeUserId)).isEmpty());
     }
 
+    // A service that confirms and drops again at once is asked again after a growing wait, not every second.
     void aDroppedSocketAndAServiceErrorAreHandled() {
         Rig rig;
         QVERIFY2(rig.stand.server.isRunning(), qPrintable(rig.stand.server.errorString()));
@@ -152,14 +152,83 @@ private slots:
         QTRY_COMPARE(rig.client->state(), PusherConnectionState::subscribed);
         rig.stand.server.realtimeAdmin(u"drop"_s);
         QTRY_COMPARE(rig.client->state(), PusherConnectionState::disconnected);
+        QCOMPARE(rig.clock.nextDueIn(), std::optional<std::chrono::milliseconds>(std::chrono::seconds(1)));
         rig.clock.advance(std::chrono::seconds(1));
         QTRY_COMPARE(rig.client->state(), PusherConnectionState::subscribed);
         QCOMPARE(rig.stand.server.realtimeStatus().value("connections").toInt(), 2);
+        rig.stand.server.realtimeAdmin(u"drop"_s);
+        QTRY_COMPARE(rig.client->state(), PusherConnectionState::disconnected);
+        QCOMPARE(rig.clock.nextDueIn(), std::optional<std::chrono::milliseconds>(std::chrono::seconds(2)));
+        rig.clock.advance(std::chrono::seconds(2));
+        QTRY_COMPARE(rig.client->state(), PusherConnectionState::subscribed);
 
         rig.stand.server.realtimeAdmin(u"error"_s, {{"code", 4001}, {"message", "App key not in this cluster"}});
         QTRY_COMPARE(rig.client->state(), PusherConnectionState::failed);
         QTRY_VERIFY(rig.stand.server.realtimeStatus().value("sockets").toArray().isEmpty());
         QCOMPARE(rig.clock.activeTimers(), 0);
+    }
+
+    // A code no whole number of the program holds is an unknown code: a reconnect after the back-off.
+    void anErrorCodeOutOfRangeIsUnknown() {
+        Rig rig;
+        QVERIFY2(rig.stand.server.isRunning(), qPrintable(rig.stand.server.errorString()));
+        rig.client->start();
+        QTRY_COMPARE(rig.client->state(), PusherConnectionState::subscribed);
+        rig.stand.server.realtimeAdmin(u"error"_s, {{"code", 1e12}, {"message", "?"}});
+        QTRY_COMPARE(rig.client->state(), PusherConnectionState::disconnected);
+        QCOMPARE(rig.clock.nextDueIn(), std::optional<std::chrono::milliseconds>(std::chrono::seconds(1)));
+    }
+
+    // "connection_established" sent again and again on one connection: one POST to the authorisation.
+    void aRepeatedConnectionEstablishedIsAuthorisedOnce() {
+        Rig rig;
+        QVERIFY2(rig.stand.server.isRunning(), qPrintable(rig.stand.server.errorString()));
+        rig.client->start();
+        QTRY_COMPARE(rig.client->state(), PusherConnectionState::subscribed);
+        const QString again = QString::fromUtf8(QJsonDocument(QJsonObject{
+            {"event", "pusher:connection_established"}, {"data", R"({"socket_id":"123.456","activity_timeout":1})"}})
+                                                    .toJson(QJsonDocument::Compact));
+        for (int i = 0; i < 200; ++i) rig.stand.server.realtimeAdmin(u"frame"_s, {{"text", again}});
+        QVERIFY(rig.heardMarker(u"m1"_s));
+        QCOMPARE(rig.stand.server.requestCount(kAuthPath, "POST"), 1);
+        QCOMPARE(rig.client->activityTimeout(), std::chrono::seconds(120));
+        QCOMPARE(rig.client->state(), PusherConnectionState::subscribed);
+    }
+
+    // A confirmation that answers no subscription of this socket, and an event after it, count for nothing.
+    void aSubscriptionNeverSentIsNotConfirmed() {
+        Rig rig;
+        QVERIFY2(rig.stand.server.isRunning(), qPrintable(rig.stand.server.errorString()));
+        rig.stand.server.addFault({{"path", kAuthPath}, {"kind", "delay"}, {"delayMs", 1500}, {"times", 1}});
+        rig.client->start();
+        QTRY_COMPARE(rig.stand.server.requestCount(kAuthPath, "POST"), 1);  // the authorisation is held
+        const QString own = u"private-user-"_s + QString::fromLatin1(DevServer::freeUserId);
+        const QString succeeded = QString::fromUtf8(QJsonDocument(QJsonObject{
+            {"event", "pusher_internal:subscription_succeeded"}, {"channel", own}, {"data", "{}"}})
+                                                        .toJson(QJsonDocument::Compact));
+        rig.stand.server.realtimeAdmin(u"frame"_s, {{"text", succeeded}});
+        rig.stand.server.realtimeAdmin(u"frame"_s, {{"text", frameText(own, QJsonObject{{"movieId", "injected"}})}});
+        QTRY_COMPARE(rig.client->state(), PusherConnectionState::subscribed);
+        QCOMPARE(rig.states, (QList<PusherConnectionState>{PusherConnectionState::connecting, PusherConnectionState::connected,
+                                                           PusherConnectionState::subscribed}));
+        QVERIFY(rig.heardMarker(u"m1"_s));
+        QCOMPARE(rig.events.size(), 1);
+    }
+
+    // The socket refuses a frame over its limit as it comes: the connection ends and comes back later.
+    void aFrameOverTheLimitEndsTheConnection() {
+        Rig rig;
+        QVERIFY2(rig.stand.server.isRunning(), qPrintable(rig.stand.server.errorString()));
+        rig.client->start();
+        QTRY_COMPARE(rig.client->state(), PusherConnectionState::subscribed);
+        const QString own = u"private-user-"_s + QString::fromLatin1(DevServer::freeUserId);
+        rig.stand.server.realtimeAdmin(u"frame"_s, {{"text", frameText(own, QJsonObject{{"movieId", "x"}, {"message", QString(1 << 20, u'a')}})}});
+        QTRY_COMPARE(rig.client->state(), PusherConnectionState::disconnected);
+        QVERIFY(rig.events.isEmpty());
+        rig.clock.advance(std::chrono::seconds(1));
+        QTRY_COMPARE(rig.client->state(), PusherConnectionState::subscribed);
+        QVERIFY(rig.heardMarker(u"m1"_s));
+        QCOMPARE(rig.events.size(), 1);
     }
 };
 

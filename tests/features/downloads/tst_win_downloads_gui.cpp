@@ -1,6 +1,7 @@
 // Screenshots of the Windows downloads page at 900 and 1,300 px: empty, with the queue, with finished
 // episodes and other accounts' ones, and the offline player page opened from it (the 1,300 px shots under
-// the plain names, the others with "_900").
+// the plain names, the others with "_900"). The failed queue entry's title carries markup, shown as it stands.
+#include "literal_text.h"
 #include "screenshot.h"
 #include "win_downloads_stand.h"
 
@@ -11,9 +12,12 @@ using test::WinDownloadsStand;
 
 namespace {
 
+const QString kMarkupTitle = u"<b>Đấu Phá</b> <img src=https://127.0.0.1:9/anh.png>"_s;
+
 QList<OfflineItem> queued() {
     OfflineItem failed = WinDownloadsStand::record(u"e14"_s, OfflineStatus::failed, 0);
     failed.errorMessage = u"Máy chủ phim từ chối link tải."_s;
+    failed.meta.insert(u"movieTitle"_s, kMarkupTitle);
     return {WinDownloadsStand::record(u"e11"_s, OfflineStatus::downloading, 734003200, 293601280),
             WinDownloadsStand::record(u"e12"_s, OfflineStatus::queued, 734003200),
             WinDownloadsStand::record(u"e13"_s, OfflineStatus::paused, 1610612736, 536870912), failed,
@@ -60,6 +64,9 @@ private slots:
         QTRY_VERIFY(stand.shown(shown));
         QTest::qWait(800);  // fonts and pictures settle
         QVERIFY(!test::saveScreenshot(&stand.view.window(), named(name, width)).isEmpty());
+        for (QQuickItem* text : test::shownTextsHolding(stand.view.root(), kMarkupTitle))
+            QVERIFY2(test::drawsLiterally(text), qPrintable(text->property("text").toString()));
+        QCOMPARE(test::shownTextsHolding(stand.view.root(), kMarkupTitle).isEmpty(), name != u"win_downloads_queue"_s);
     }
 
     void offlinePlayer_data() {

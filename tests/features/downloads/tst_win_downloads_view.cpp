@@ -1,6 +1,7 @@
 // The downloads page on the app's router: the layout chooses the Windows view from 720 px on; its empty form;
-// the bulk button; and one finished episode opened at a time, played in the offline player page, whose
-// back button brings the page back with the position saved.
+// the bulk button; one finished episode opened at a time, played in the offline player page, whose back
+// button brings the page back with the position saved; and titles with markup shown as they stand.
+#include "literal_text.h"
 #include "win_downloads_stand.h"
 
 using namespace tavirelo;
@@ -40,6 +41,28 @@ private slots:
         for (const auto& [card, last] : {std::pair(u"win-downloads-total"_s, u"win-downloads-subline"_s),
                                          std::pair(u"win-downloads-folder"_s, u"win-downloads-change-folder"_s)})
             QVERIFY2(stand.boxOf(last).bottom() + 12 <= stand.boxOf(card).bottom(), qPrintable(card));
+    }
+
+    // Stored titles came from the service: markup in them is text, in the queue and among the finished, on
+    // the desktop view and the phone list.
+    void titlesWithMarkupShowAsTheyStand_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("desktop, an image") << 1300.0 << u"<img src=https://127.0.0.1:9/anh.png width=300 height=300>"_s;
+        QTest::newRow("desktop, bold") << 1300.0 << u"<b>x</b>"_s;
+        QTest::newRow("phone, an image") << 400.0 << u"<img src=https://127.0.0.1:9/anh.png width=300 height=300>"_s;
+        QTest::newRow("phone, bold") << 400.0 << u"<b>x</b>"_s;
+    }
+    void titlesWithMarkupShowAsTheyStand() {
+        QFETCH(double, width);
+        QFETCH(QString, title);
+        QList<OfflineItem> records{WinDownloadsStand::record(u"e1"_s, OfflineStatus::queued, 700 << 20),
+                                   WinDownloadsStand::record(u"e2"_s, OfflineStatus::completed, 1 << 30)};
+        for (OfflineItem& record : records) record.meta.insert(u"movieTitle"_s, title);
+        WinDownloadsStand stand({width, 800}, records);
+        QTRY_VERIFY(test::shownTextsHolding(stand.view.root(), title).size() >= 2);
+        for (QQuickItem* text : test::shownTextsHolding(stand.view.root(), title))
+            QVERIFY2(test::drawsLiterally(text), qPrintable(text->property("text").toString()));
     }
 
     void theBulkButtonPausesThenResumes() {

@@ -100,9 +100,10 @@ Rectangle {
     id: root
     property var answers: []
     property var current: null
+    property string firstTitle: "Quyển 1: Bến đò"
     color: KxTheme.background
     function pick() {
-        const parts = [{ key: "q1", title: "Quyển 1: Bến đò", fromN: 1, toN: 12 },
+        const parts = [{ key: "q1", title: root.firstTitle, fromN: 1, toN: 12 },
                        { key: "q2", title: "", fromN: 13, toN: 24 }]
         StoryPieces.showStoryPartPicker(root, root.current, parts).then(part => root.answers = root.answers.concat([part ? part.key : ""]))
     }

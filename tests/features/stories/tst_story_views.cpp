@@ -1,7 +1,9 @@
 // The audio bar over a scripted controller (what it shows without a recording, seeking by tap and by drag,
-// the loading play button, the speed, sleep and auto-next menus, the error line) and the look sheet (the
-// size held within its range, choices handed to the reader, swatches on the current theme).
+// the loading play button, the speed, sleep and auto-next menus, the error line), the look sheet (the
+// size held within its range, choices handed to the reader, swatches on the current theme), the part picker,
+// and voice names and part titles with markup shown as they stand.
 
+#include "literal_text.h"
 #include "snippet_view.h"
 #include "story_view_snippets.h"
 
@@ -139,6 +141,35 @@ private slots:
         QCOMPARE(stand.text(u"story-audio-error"_s), u"Không phát được audio. Kiểm tra mạng rồi thử lại."_s);
         stand.click(u"story-audio-retry"_s);
         QCOMPARE(stand.calls().last(), u"retry"_s);
+    }
+
+    // Voice names and part titles come from the service: markup in them is text, on the bar, in its voice
+    // menu and in the part picker.
+    void namesWithMarkupShowAsTheyStand_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("an image") << u"<img src=https://127.0.0.1:9/anh.png width=300 height=300>"_s;
+        QTest::newRow("bold") << u"<b>x</b>"_s;
+    }
+    void namesWithMarkupShowAsTheyStand() {
+        QFETCH(QString, name);
+        Stand bar(test::kStoryAudioBar, {520, 420});
+        QVERIFY(QTest::qWaitForWindowExposed(&bar.view.window()));
+        bar.set("voices", QVariantList{QVariantMap{{u"voice"_s, u"v1"_s}, {u"label"_s, name}}});
+        bar.set("currentVoice", u"v1"_s);
+        bar.set("currentLabel", name);
+        bar.click(u"story-audio-voice"_s);
+        QTRY_VERIFY(bar.view.findShown(u"story-audio-menu-v1"_s));
+        QCOMPARE(test::shownTextsHolding(bar.view.window().contentItem(), name).size(), 2);  // the bar's label, the entry
+
+        Stand picker(test::kStoryPartPicker, {420, 600});
+        picker.view.root()->setProperty("firstTitle", name);
+        QVERIFY(QTest::qWaitForWindowExposed(&picker.view.window()));
+        QMetaObject::invokeMethod(picker.view.root(), "pick");
+        QTRY_VERIFY(picker.view.findShown(u"story-part-q1"_s));
+        QList<QQuickItem*> texts = test::shownTextsHolding(bar.view.window().contentItem(), name);
+        texts += test::shownTextsHolding(picker.view.window().contentItem(), name);
+        QCOMPARE(texts.size(), 3);
+        for (QQuickItem* text : texts) QVERIFY2(test::drawsLiterally(text), qPrintable(text->property("text").toString()));
     }
 
     void lookSheetHoldsTheSizeAndHandsOnChoices() {

@@ -1,6 +1,7 @@
-// Screenshots of the audio bar (a recording playing, a sleep timer running, an error line) and of the look
-// sheet on the paper theme.
+// Screenshots of the audio bar (a recording playing, a sleep timer running, an error line, a voice name with
+// markup shown as it stands) and of the look sheet on the paper theme.
 
+#include "literal_text.h"
 #include "screenshot.h"
 #include "snippet_view.h"
 #include "story_view_snippets.h"
@@ -23,11 +24,14 @@ private slots:
         fake->setProperty("playing", true);
         fake->setProperty("rate", 1.25);
         fake->setProperty("sleepMinutes", 30);
-        fake->setProperty("currentLabel", u"Bắc nữ"_s);
+        fake->setProperty("currentLabel", u"<b>Bắc nữ</b>"_s);
         fake->setProperty("errorText", u"Không phát được audio. Kiểm tra mạng rồi thử lại."_s);
         QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
         QTest::qWait(300);  // the fonts settle
         QVERIFY(!test::saveScreenshot(&view.window(), u"story_audio_bar"_s).isEmpty());
+        const QList<QQuickItem*> label = test::shownTextsHolding(view.root(), u"<b>Bắc nữ</b>"_s);
+        QCOMPARE(label.size(), 1);
+        QVERIFY(test::drawsLiterally(label.first()));
     }
 
     void lookSheet() {

@@ -201,14 +201,17 @@ private slots:
     }
 
     // The folder may stand in the shared temporary folder, where another user can make it first or put a
-    // link in its place or in the place of the ".part" file.
+    // link in its place. A link (or anything but a file of ours) in place of the ".part" file is removed, not
+    // followed: its target's bytes are never asked for, hashed or appended to.
     void onlyAPrivateFolderReceivesTheFile_data() {
         QTest::addColumn<QString>("planted");
         QTest::addColumn<bool>("downloads");
         QTest::newRow("a folder open to all") << "open folder" << true;
         QTest::newRow("a folder of another user") << "foreign folder" << false;
         QTest::newRow("a link in place of the folder") << "folder link" << false;
-        QTest::newRow("a link in place of the part") << "part link" << false;
+        QTest::newRow("a link in place of the part") << "part link" << true;
+        QTest::newRow("a dangling link in place of the part") << "dangling part link" << true;
+        QTest::newRow("a folder in place of the part") << "part folder" << true;
     }
     void onlyAPrivateFolderReceivesTheFile() {
         QFETCH(QString, planted);
@@ -226,11 +229,15 @@ private slots:
             if (planted == u"open folder") QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
             if (planted == u"foreign folder") QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
             if (planted == u"part link") QVERIFY(QFile::link(victim, part()));
+            if (planted == u"dangling part link") QVERIFY(QFile::link(elsewhere + QStringLiteral("/gone"), part()));
+            if (planted == u"part folder") QVERIFY(QDir().mkpath(part()));
         }
 
         if (downloads) {
             waitForTask(download());
             verifyTheFileArrived();
+            QCOMPARE(rangeSent(), QString());
+            QVERIFY(!QFileInfo(part()).isSymLink());
             QCOMPARE(QFileInfo(folder).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                          QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
                      QFile::Permissions());

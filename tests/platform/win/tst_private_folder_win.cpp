@@ -34,7 +34,7 @@ WIN_TEST(a_file_in_place_of_the_folder_is_refused) {
     std::filesystem::remove_all(root);
 }
 
-WIN_TEST(a_private_file_is_written_emptied_and_appended_to) {
+WIN_TEST(a_private_file_is_written_emptied_appended_to_and_read) {
     const std::filesystem::path root = freshTempFolder(L"tavirelo-private-write-test");
     WIN_CHECK(ensurePrivateFolder(root));
     const std::filesystem::path file = root / L"setup.exe.part";
@@ -54,6 +54,12 @@ WIN_TEST(a_private_file_is_written_emptied_and_appended_to) {
     WIN_CHECK(content() == "first+more");
     WIN_CHECK(write(false, "new"));
     WIN_CHECK(content() == "new");
+    const int reading = openPrivateFileForReading(file);
+    WIN_CHECK(reading >= 0);
+    char read[8] = {};
+    WIN_CHECK(::_read(reading, read, sizeof read) == 3 && std::string(read) == "new");
+    WIN_CHECK(::_close(reading) == 0);
+    WIN_CHECK(openPrivateFileForReading(root / L"missing.part") < 0);
     std::filesystem::remove_all(root);
 }
 
@@ -65,6 +71,7 @@ WIN_TEST(a_folder_under_the_name_is_refused) {
     const std::filesystem::path folder = root / L"setup.exe.part";
     std::filesystem::create_directories(folder);
     WIN_CHECK(openPrivateFileForWriting(folder, false) < 0);
+    WIN_CHECK(openPrivateFileForReading(folder) < 0);
     WIN_CHECK(std::filesystem::is_directory(folder));
     std::filesystem::remove_all(root);
 }
