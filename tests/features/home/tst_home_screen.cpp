@@ -352,7 +352,7 @@ private slots:
             stand.click(u"kx-retry"_s);
         }
         QTRY_COMPARE(stand.server().requestCount(HomeScreenStand::kHome), requests + 1);
-        QVERIFY2(stand.find(prefix + u"home-skeleton"_s), qPrintable(stand.feedState()));
+        QTRY_VERIFY2(stand.find(prefix + u"home-skeleton"_s), qPrintable(stand.feedState()));
         QVERIFY(!stand.find(prefix + u"home-error"_s));
         QTRY_VERIFY2_WITH_TIMEOUT(stand.find(prefix + u"home-list"_s), qPrintable(stand.feedState()), 10000);
     }

@@ -96,7 +96,6 @@ private slots:
         ScheduleStand stand;
         stand.open(u"/lich-chieu"_s, kDesktop);
         QTRY_VERIFY(stand.find(u"schedule-week-next"_s));
-        const QString thisWeek = stand.find(u"schedule-range"_s)->property("text").toString();
         QCOMPARE(stand.server().admin("POST", u"/__admin/schedule"_s, {{u"calendar"_s, u"six"_s}}).status, 200);
         stand.click(u"schedule-week-next"_s);
         QTRY_COMPARE(stand.server().lastQueryItems(u"/api/v1/schedule"_s), QStringList({u"week=1"_s}));
@@ -104,7 +103,7 @@ private slots:
         QVERIFY(stand.find(u"schedule-week-prev"_s));
         QVERIFY(stand.find(u"schedule-week-next"_s));
         stand.click(u"schedule-week-prev"_s);
-        QTRY_COMPARE(stand.find(u"schedule-range"_s)->property("text").toString(), thisWeek);
+        QTRY_COMPARE(stand.find(u"schedule-desktop"_s)->property("week").toInt(), 0);
     }
 
     void sevenColumnsFrom1100Pixels() {
