@@ -61,8 +61,14 @@ std::vector<ProviderOverride> startupOverrides(storage::SecureStore* store, devi
             [](Ref& ref) { return ref.watch(player::desktopHdrCapsSourceProvider); }),
         settings::downloadLocationLabelProvider.overrideWith(
             [](Ref& ref) { return ref.watch(offline::winDownloadFolderProvider).valueOr(std::nullopt); }),
-        realtime::pusherSettingsProvider.overrideWith(
-            [](Ref& ref) { return pusherSettingsOf(ref.watch(config::appConfigProvider.select(loadedConfigOf))); }),
+        realtime::pusherSettingsProvider.overrideWith([](Ref& ref) {
+            const std::optional<config::LoadedConfig> loaded = ref.watch(config::appConfigProvider.select(loadedConfigOf));
+            // Every configuration that loads, an equal one too, gives new settings and so a new client.
+            const QMetaObject::Connection reload = QObject::connect(
+                ref.notifier(config::appConfigProvider), &config::AppConfigNotifier::loaded, [ref] { ref.invalidateSelf(); });
+            ref.onDispose([reload] { QObject::disconnect(reload); });
+            return pusherSettingsOf(loaded);
+        }),
         realtime::realtimeUserIdProvider.overrideWith(
             [](Ref& ref) { return realtimeUserIdOf(ref.watch(auth::sessionControllerProvider)); }),
         realtime::systemNotifyRouterProvider.overrideWith([](Ref& ref) { return ref.watch(routerProvider); }),

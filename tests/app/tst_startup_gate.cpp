@@ -201,6 +201,31 @@ private slots:
         QCOMPARE(run.scope->read(realtime::pusherSettingsProvider), std::nullopt);  // switched off
     }
 
+    // Each configuration that loads replaces the realtime client once, one equal to the configuration held too.
+    void everyConfigurationThatLoadsReplacesTheRealtimeClient() {
+        DevServer server;
+        QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+        Run run(server, true);
+        QTRY_COMPARE(run.gate.phase(), Phase::Page);
+        QTRY_VERIFY(run.scope->read(realtime::pusherClientProvider));
+        QList<realtime::PusherClient*> clients;
+        auto watching = run.scope->listen(realtime::pusherClientProvider,
+                                          [&](realtime::PusherClient* next) { clients.append(next); });
+        QVERIFY(QCoro::waitFor(run.scope->notifier(config::appConfigProvider)->refresh()));
+        run.scope->flush();
+        QCOMPARE(clients.size(), 1);
+        QVERIFY(clients.last());
+
+        server.setConfigMode("normal", {{"payload", QJsonObject{{"pusher", QJsonObject{
+            {"key", "moi-khoa"}, {"cluster", "ap1"}, {"channelPrefix", "private-user-"},
+            {"authPath", "/api/v1/pusher/auth"}}}}}});
+        QVERIFY(QCoro::waitFor(run.scope->notifier(config::appConfigProvider)->refresh()));
+        run.scope->flush();
+        QCOMPARE(clients.size(), 2);
+        QVERIFY(clients.last());
+        QCOMPARE(run.scope->read(realtime::pusherSettingsProvider)->key, "moi-khoa");
+    }
+
     void textScaleIsClampedAbove() {
         QCOMPARE(clampedTextScale(2.0), 1.3);
         QCOMPARE(clampedTextScale(1.3), 1.3);

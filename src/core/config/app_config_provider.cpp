@@ -42,6 +42,8 @@ QCoro::Task<bool> AppConfigNotifier::refresh() {
     if (!ticket)
         co_return false;
     setState(std::move(next));
+    if (state().hasValue())
+        emit loaded();
     co_return state().hasValue();
 }
 
@@ -81,15 +83,16 @@ QCoro::Task<> AppConfigNotifier::settle(QCoro::Task<LoadedConfig> fetch,
 QCoro::Task<bool> AppConfigNotifier::refreshKeepingData(std::shared_ptr<ConfigRepository> repository,
                                                          AppConfig current) {
     const AliveToken ticket = this->ticket();
-    std::optional<LoadedConfig> loaded;
+    std::optional<LoadedConfig> fetched;
     try {
-        loaded = co_await fetch(std::move(repository), std::move(current));
+        fetched = co_await fetch(std::move(repository), std::move(current));
     } catch (const ConfigUnavailableException&) {
         co_return false;
     }
     if (!ticket)
         co_return false;
-    setState(AsyncValue<LoadedConfig>::data(std::move(*loaded)));
+    setState(AsyncValue<LoadedConfig>::data(std::move(*fetched)));
+    emit loaded();
     co_return true;
 }
 

@@ -28,6 +28,10 @@ public:
     // refresh() for views (the error page's "Thử lại"); resolves with the same answer.
     Q_INVOKABLE QCoro::QmlTask retry() { return refresh(); }
 
+signals:
+    // A fetch gave a configuration, also one equal to the configuration held (whose watchers hear nothing).
+    void loaded();
+
 private:
     // The fetch in flight, or a new one with `current` as the configuration held now.
     QCoro::Task<LoadedConfig> fetch(std::shared_ptr<ConfigRepository> repository, std::optional<AppConfig> current);

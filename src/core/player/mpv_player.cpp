@@ -124,6 +124,10 @@ void waitUntilIdle(mpv_handle* handle) {
 
 }  // namespace
 
+bool isAudioOutputFailure(const QString& failure) {
+    return failure == reason(MPV_ERROR_AO_INIT_FAILED);
+}
+
 MpvCore::~MpvCore() {
     // Shutting libmpv down waits for its threads, which may need the render thread or the UI thread (either may
     // be the one letting the core go, with the other waiting on it): a thread of its own does it.

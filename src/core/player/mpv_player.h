@@ -30,6 +30,9 @@ public:
     using Exception::Exception;
 };
 
+// Whether an open failed (MpvPlayer::openFailed's reason) because no sound device could be opened.
+bool isAudioOutputFailure(const QString& reason);
+
 // The libmpv core; destroyed when its last holder (the player, a render context) lets it go, on a thread of
 // its own: shutting libmpv down waits, and the holder may be the scene's render thread with the UI thread
 // waiting on it.

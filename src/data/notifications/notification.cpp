@@ -94,8 +94,12 @@ NotificationPage NotificationPage::fromJson(const QJsonObject& json) {
             AppNotification::listFrom(json.value(QLatin1String("items")))};
 }
 
+QVariant NotificationPoll::unreadValue() const {
+    return variantOrNull(unread);
+}
+
 NotificationPoll NotificationPoll::fromJson(const QJsonObject& json) {
-    return {jInt(json.value(QLatin1String("unread"))), jStr(json.value(QLatin1String("serverTime"))),
+    return {jNumberOrNull(json.value(QLatin1String("unread"))), jStr(json.value(QLatin1String("serverTime"))),
             AppNotification::listFrom(json.value(QLatin1String("items")))};
 }
 

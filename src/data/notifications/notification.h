@@ -93,16 +93,17 @@ public:
 // The answer to a poll: the notifications newer than the cursor.
 struct NotificationPoll {
     Q_GADGET
-    Q_PROPERTY(qint64 unread MEMBER unread CONSTANT)
+    Q_PROPERTY(QVariant unread READ unreadValue CONSTANT)
     Q_PROPERTY(QString serverTime MEMBER serverTime CONSTANT)
     Q_PROPERTY(QList<tavirelo::AppNotification> items MEMBER items CONSTANT)
 
 public:
-    qint64 unread = 0;
+    std::optional<qint64> unread;  // the viewer's unread count; none when the answer gives no number
     QString serverTime;  // the service's clock; the next poll sends it back as "since"
     QList<AppNotification> items;
 
     static NotificationPoll fromJson(const QJsonObject& json);
+    QVariant unreadValue() const;
 
     friend bool operator==(const NotificationPoll&, const NotificationPoll&) = default;
 };

@@ -104,9 +104,9 @@ QCoro::Task<std::chrono::milliseconds> NotificationPoller::poll() {
 
 void NotificationPoller::publish(const NotificationPoll& answer) {
     if (disposed_) return;
-    if (answer.unread != lastUnread_) {
+    if (answer.unread && answer.unread != lastUnread_) {
         lastUnread_ = answer.unread;
-        emit unreadChanged(answer.unread);
+        emit unreadChanged(*answer.unread);
     }
     if (!answer.items.isEmpty()) emit incoming(answer.items);
 }

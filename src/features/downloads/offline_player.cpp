@@ -152,6 +152,11 @@ QCoro::Task<> OfflinePlayer::stop() {
     if (wasActive && alive) co_await flushIfOnline(owner);
 }
 
+QCoro::Task<> OfflinePlayer::deleteRecord(DownloadsService& service, QString recordId) {
+    if (recordId_ == recordId) co_await stop();
+    co_await service.deleteItem(recordId);
+}
+
 void OfflinePlayer::onEvent(const player::PlayerEvent& event) {
     const QDateTime now = services_.clock->nowUtc();
     if (const auto* position = std::get_if<player::PlayerPosition>(&event)) {

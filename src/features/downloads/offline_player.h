@@ -70,6 +70,9 @@ public:
     QCoro::Task<> play(OfflineItem record);
     // Counts the time played and releases the playback, without saving the position or reporting it.
     QCoro::Task<> stop();
+    // Deletes the record through the service, stopping its playback first when it is the one open (its files
+    // are going). Fails as the deletion does.
+    QCoro::Task<> deleteRecord(DownloadsService& service, QString recordId);
     // Ends the player for good (its owner goes): the time played so far goes to the ledger and the position is
     // saved, both issued before this returns, so they land even when the services go right after; then the
     // playback is released. Nothing of the player runs afterwards.

@@ -319,8 +319,7 @@ QCoro::Task<> PhoneDownloadsState::runRemove(QString id) {
     if (!confirmed) co_return;
     bool failed = false;
     try {
-        if (player->openRecordId() == id) co_await player->stop();
-        co_await service->deleteItem(id);
+        co_await player->deleteRecord(*service, id);
     } catch (...) {
         failed = true;
     }

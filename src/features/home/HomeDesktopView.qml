@@ -2,8 +2,8 @@ import QtQuick
 import Tavirelo
 
 // The desktop home: the content once the feed is known (also an older feed during a reload or after a
-// failed one), the error view after a failed first load, the skeleton before. F5, Ctrl+R and Meta+R
-// reload the feed unless it is loading already.
+// failed one), the error view after a failed first load, the skeleton before it and while "Thử lại" runs.
+// F5, Ctrl+R and Meta+R reload the feed unless it is loading already.
 FocusScope {
     id: root
 
@@ -42,7 +42,7 @@ FocusScope {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: feedWatch.hasValue ? content : feedWatch.error !== "" ? failure : skeleton
+        sourceComponent: feedWatch.hasValue ? content : feedWatch.error !== "" && !feedWatch.loading ? failure : skeleton
     }
 
 

@@ -2,7 +2,7 @@ import QtQuick
 import Tavirelo
 
 // The phone home: the home top bar over the feed, which pulls down to refresh; the error view after a
-// failed first load (it pulls too), the skeleton before.
+// failed first load (it pulls too), the skeleton before it and while it loads again.
 Item {
     id: root
 
@@ -32,7 +32,7 @@ Item {
         anchors.top: topBar.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        sourceComponent: feedWatch.hasValue ? content : feedWatch.error !== "" ? failure : skeleton
+        sourceComponent: feedWatch.hasValue ? content : feedWatch.error !== "" && !feedWatch.loading ? failure : skeleton
     }
 
     Component {

@@ -226,6 +226,7 @@ void MovieDetailPageState::show() {
                                                           .viewer = viewer_,
                                                           .features = features_,
                                                           .progress = progress_,
+                                                          .tv = onTv(),
                                                           .favorite = favorite_,
                                                           .vipPrice = vipPrice_,
                                                           .likedOverride = likedOverride_,
@@ -237,7 +238,8 @@ void MovieDetailPageState::show() {
                                                           .canPop = canPop()});
         viewData = data->toVariant();
         status = u"ready"_s;
-    } else if (record_.hasError()) {
+    }
+    if (record_.hasError()) {
         failure = titleFailureView(record_.error());
         status = u"error"_s;
     }

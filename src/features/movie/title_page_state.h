@@ -40,7 +40,7 @@ class MovieDetailPageState : public QObject, public QQmlParserStatus {
     // MovieDetailViewData::toVariant() of the loaded record (also while it reloads or after a failed
     // reload); null before the first record.
     Q_PROPERTY(QVariant viewData READ viewData NOTIFY changed)
-    // "loading" (first load), "error" (failed without a record) or "ready".
+    // "loading" (first load), "error" (the last load failed, also after a record) or "ready".
     Q_PROPERTY(QString status READ status NOTIFY changed)
     // titleFailureView of the failure while the status is "error", else null.
     Q_PROPERTY(QVariant failure READ failure NOTIFY changed)

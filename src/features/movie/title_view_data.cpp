@@ -216,7 +216,7 @@ MovieDetailViewData buildMovieDetailViewData(const MovieDetailInputs& inputs) {
     data.latestEpisode = resolveLatestEpisode(detail.episodes, data.watchTarget);
 
     // The watch target above read the whole map: a viewer without access still resumes where they were.
-    if (data.vip || data.freeHls) data.progress = progress;
+    if (data.vip || data.freeHls || inputs.tv) data.progress = progress;
     data.canPop = inputs.canPop;
     data.hasStory = detail.story.has_value();
     return data;

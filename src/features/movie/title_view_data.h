@@ -37,8 +37,9 @@ struct MovieDetailInputs {
     std::optional<auth::SignedIn> viewer;
     config::ConfigFeatures features;
     // The viewer's whole progress on the title (the watch target always reads it; the view's map only
-    // with access).
+    // with access, or on the TV layout, which shows every signed-in viewer's).
     ProgressMap progress;
+    bool tv = false;
     bool favorite = false;
     std::optional<qint64> vipPrice;
     std::optional<bool> likedOverride;

@@ -30,7 +30,7 @@ QCoro::Task<bool> pollOnce(db::AppDatabase& db, NotificationRepository& reposito
         const std::optional<QString> since = co_await db.getValue(kBackgroundSinceKey);
         const NotificationPoll poll = co_await repository.poll(since);
         if (!poll.serverTime.isEmpty()) co_await db.setValue(kBackgroundSinceKey, poll.serverTime);
-        co_await db.setValue(kBackgroundUnreadKey, QString::number(poll.unread));
+        if (poll.unread) co_await db.setValue(kBackgroundUnreadKey, QString::number(*poll.unread));
         if (onItems) onItems(poll.items);
         co_return true;
     } catch (const network::ApiException& error) {

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Tavirelo
 
 // The schedule on the desktop: a whole week, four weeks back or ahead; the range of the week in the
-// header, and, signed in, "Chỉ phim yêu thích". While another week loads the buttons stay and the range
-// shows that week's dates from the run's clock.
+// header, and, signed in, "Chỉ phim yêu thích". While another week loads, or when it came back without a
+// calendar, the buttons stay; the range shows that week's dates from the run's clock until it is on hand.
 Item {
     id: root
 
@@ -17,7 +17,8 @@ Item {
     readonly property bool weekFailed: weekWatch.failure !== null && !weekWatch.loading
     readonly property bool signedIn: signedInWatch.hasValue && signedInWatch.value === true
     readonly property bool filtering: signedIn && favoritesOnly
-    readonly property bool weekNavigation: weekOnHand !== null ? weekOnHand.fromCalendar : week !== 0
+    // Another week keeps both buttons whatever came back, so the way back to this week stays.
+    readonly property bool weekNavigation: week !== 0 || (weekOnHand !== null && weekOnHand.fromCalendar)
     readonly property var rangeDates: weekOnHand !== null ? [weekOnHand.from, weekOnHand.to]
                                                           : (dates => [dates[0], dates[6]])(ScheduleRules.weekDates(root, week))
 

@@ -86,20 +86,25 @@ private slots:
         QCOMPARE(rig.stand.server.requestCount(kPath, "GET"), 1);  // the service read it as a time
     }
 
+    // An answer without a count (or with one that is not a number) announces none: the badge keeps its number.
     void unreadIsAnnouncedOnlyWhenItChanges() {
         Rig rig;
         QVERIFY2(rig.stand.server.isRunning(), qPrintable(rig.stand.server.errorString()));
         const QJsonObject item{{"id", "n1"}, {"type", "movie_updated"}, {"message", "Tập mới"}};
         rig.answerOnce({{"unread", 3}, {"serverTime", "2026-03-01T01:00:00.000Z"}, {"items", QJsonArray{item}}});
-        rig.answerOnce({{"unread", 3}, {"serverTime", ""}, {"items", QJsonArray{}}});
+        rig.answerOnce({{"serverTime", ""}, {"items", QJsonArray{}}});
+        rig.answerOnce({{"unread", "nhiều"}, {"serverTime", "2026-03-01T01:01:00.000Z"}});
+        rig.answerOnce({{"unread", 3}, {"serverTime", "2026-03-01T01:01:30.000Z"}, {"items", QJsonArray{}}});
         rig.answerOnce({{"unread", 0}, {"serverTime", "2026-03-01T01:02:00.000Z"}});
         rig.poller.start();
         QVERIFY(rig.settled(1));
         rig.clock.advance(60s);
         QVERIFY(rig.settled(2));
         QCOMPARE(rig.cursor(), std::optional<QString>(u"2026-03-01T01:00:00.000Z"_s));  // an empty clock keeps it
-        rig.clock.advance(60s);
-        QVERIFY(rig.settled(3));
+        for (int poll = 3; poll <= 5; ++poll) {
+            rig.clock.advance(60s);
+            QVERIFY(rig.settled(poll));
+        }
         QCOMPARE(rig.unread, (QList<qint64>{3, 0}));
         QCOMPARE(rig.batches.size(), 1);
         QCOMPARE(rig.batches.first().first().id, u"n1"_s);

@@ -1,5 +1,5 @@
-// Screenshots of the TV account views with the TV layout forced: the account menu with a VIP viewer's panel,
-// the devices page after a rename, and the on-screen keyboard over it.
+// Screenshots of the TV account views with the TV layout forced: the account menu (with "Đã tải") beside a VIP
+// viewer's panel, the devices page after a rename, and the on-screen keyboard over it.
 
 #include "screenshot.h"
 #include "tv_account_stand.h"
@@ -16,11 +16,13 @@ private slots:
         TvAccountStand stand;
         stand.config.features.shop = true;
         stand.config.features.payments = true;
+        stand.config.features.offline = true;  // "Đã tải" beside "Thông báo"
         stand.signInAs({{"name", "Trần Minh Hà"}, {"tuvi", 1234567}, {"linhthach", 2500}});
         stand.open(u"/tai-khoan"_s, {1280, 720});
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
         QTRY_COMPARE(stand.focused(), u"tv-account-history"_s);
         QTRY_VERIFY(stand.value(u"tv-account-version"_s).contains(u"·"_s));
+        QVERIFY(stand.find(u"tv-account-downloads"_s));
         QTest::qWait(400);  // the fonts and the focus ring settle
         QVERIFY(!test::saveScreenshot(stand.view.get(), u"tv-account-menu"_s).isEmpty());
     }

@@ -1,7 +1,8 @@
 // The TV account menu, profile and security views with the TV layout forced, against the local stand-in:
 // the profile panel's fallbacks and points, the menu's sections with buying blocked or allowed, its lines
-// of two, the update and device rows, sign-out, the signed-out states, the security tiles' dialogs (which
-// keep the focus from a page that takes it late) and the value cycler of the TV settings rows.
+// of two, the update and device rows, the walk to the downloads by the remote, sign-out, the signed-out
+// states, the security tiles' dialogs (which keep the focus from a page that takes it late) and the value
+// cycler of the TV settings rows.
 
 #include "tv_account_stand.h"
 
@@ -100,6 +101,29 @@ private slots:
         QVERIFY(ranking->mapToScene(QPointF(0, 0)).x() > history->mapToScene(QPointF(0, 0)).x() + history->width());
         QVERIFY(sceneY(notifications) >= sceneY(history) + history->height());
         QCOMPARE(notifications->mapToScene(QPointF(0, 0)).x(), history->mapToScene(QPointF(0, 0)).x());
+    }
+
+    // The downloads page by the remote alone: Back to the side menu, down to "Tài khoản", into its menu and
+    // down to "Đã tải", offered while the offline switch is on.
+    void theRemoteWalksToTheDownloads() {
+        TvAccountStand stand;
+        stand.config.features.offline = true;
+        stand.signIn();
+        stand.open(u"/"_s, {1280, 720});
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.focused().startsWith(u"tv-"_s));
+        stand.key(Qt::Key_Escape);
+        QTRY_COMPARE(stand.focused(), u"kx-tv-item-home"_s);
+        for (int step = 0; step < 12 && stand.focused() != u"kx-tv-item-account"_s; ++step) stand.key(Qt::Key_Down);
+        QCOMPARE(stand.focused(), u"kx-tv-item-account"_s);
+        stand.key(Qt::Key_Return);
+        QTRY_COMPARE(stand.appRouter->location(), u"/tai-khoan"_s);
+        QTRY_COMPARE(stand.focused(), u"tv-account-history"_s);
+        for (int step = 0; step < 4 && stand.focused() != u"tv-account-downloads"_s; ++step) stand.key(Qt::Key_Down);
+        QCOMPARE(stand.focused(), u"tv-account-downloads"_s);
+        stand.key(Qt::Key_Return);
+        QTRY_COMPARE(stand.appRouter->location(), u"/da-tai"_s);
+        QTRY_VERIFY(stand.find(u"tv-downloads"_s));
     }
 
     void signOutGoesToSignIn() {

@@ -1,17 +1,20 @@
 // The TV downloads page's state over the download engine and its held queue, with fake views: the queue's
-// actions, cancel and delete behind their questions, the night window saved and handed to the queue, the
-// location saved, each failure's message, and the no-space handling offered once per run while its chip
-// opens it every time.
+// actions, cancel and delete behind their questions (a delete stops the episode's playback first), the night
+// window saved and handed to the queue, the location saved, each failure's message, and the no-space handling
+// offered once per run while its chip opens it every time.
 #include "core/offline/download_engine.h"
 #include "core/offline/record_helpers.h"
 #include "download_engine_scope.h"
+#include "fake_desktop_engine.h"
 #include "fake_downloads_view.h"
+#include "features/downloads/offline_player_providers.h"
 #include "features/downloads/tv/tv_downloads_state.h"
 #include "held_queue.h"
 #include "listed_locations.h"
 #include "task_wait.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -55,6 +58,8 @@ class TestTvDownloadsState : public QObject {
         locator_ = std::make_shared<test::ListedLocations>();
         engine_ = std::make_unique<test::DownloadEngineScope>(std::vector<ProviderOverride>{
             test::heldQueue(),
+            offlineEngineFactoryProvider.overrideWithValue(
+                OfflineEngineFactory([] { return std::make_unique<test::FakeDesktopEngine>(); })),
             downloadsUserProvider.overrideWithValue(std::optional(DownloadsUser{kUser, true, false})),
             storageLocatorProvider.overrideWithValue(std::shared_ptr<const StorageLocator>(locator_))});
         engine_->network.kind = NetworkKind::none;  // nothing starts unless a test runs it
@@ -147,6 +152,27 @@ private slots:
         QCOMPARE(remove.confirmLabel, u"Xóa"_s);
         QCOMPARE(remove.cancelLabel, u"Hủy"_s);
         QVERIFY(remove.destructive);
+        QVERIFY(view_->entries(u"toast "_s).isEmpty());
+    }
+
+    // Deleting the episode that plays stops its playback first: its files are going.
+    void deletingThePlayingEpisodeStopsIt() {
+        start();
+        OfflineItem done = record(u"e2"_s, OfflineStatus::completed, 3);
+        done.fileName = u"tap-2.mkv"_s;
+        QFile file(*done.filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kxv") == 3);
+        file.close();
+        waitForTask(engine_->store().put(done));
+        QVERIFY(listed(u"tv-done-"_s + done.id()));
+        OfflinePlayer* player = engine_->scope.read(offlinePlayerProvider);
+        waitForTask(state_->runPlay(done.id()));
+        QCOMPARE(player->openRecordId(), done.id());
+
+        view_->answers = {true};
+        waitForTask(state_->runDelete(done.id()));
+        QCOMPARE(player->openRecordId(), std::nullopt);
+        QVERIFY(!waitForTask(engine_->store().get(done.id())));
         QVERIFY(view_->entries(u"toast "_s).isEmpty());
     }
 

@@ -188,20 +188,26 @@ private slots:
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("resumed");
+        QTest::addColumn<qint64>("tvFree");
         const QString deleteOld = u"Xóa 1 tập đã xem (giải phóng 1,0 GB)"_s;
         const QString toUsb = u"Lưu vào ổ USB / thẻ nhớ (còn 40,0 GB)"_s;
         QTest::newRow("dismissed") << u"dau-pha"_s << QString() << QStringList{deleteOld, toUsb, u"Xem online, không tải"_s}
-                                   << QStringList{u"no-space Tập p"_s} << QStringList{u"old"_s, u"theirs"_s, u"p"_s} << u"tv"_s << false;
+                                   << QStringList{u"no-space Tập p"_s} << QStringList{u"old"_s, u"theirs"_s, u"p"_s} << u"tv"_s << false
+                                   << kGiB;
         QTest::newRow("no alias: no watching online") << QString() << QString() << QStringList{deleteOld, toUsb}
                                                       << QStringList{u"no-space Tập p"_s} << QStringList{u"old"_s, u"theirs"_s, u"p"_s}
-                                                      << u"tv"_s << false;
+                                                      << u"tv"_s << false << kGiB;
         QTest::newRow("watch online") << u"dau-pha"_s << u"Xem online"_s << QStringList{deleteOld, toUsb, u"Xem online, không tải"_s}
                                       << QStringList{u"no-space Tập p"_s, u"push /xem?phim=dau-pha&tap=p"_s}
-                                      << QStringList{u"old"_s, u"theirs"_s, u"p"_s} << u"tv"_s << false;
+                                      << QStringList{u"old"_s, u"theirs"_s, u"p"_s} << u"tv"_s << false << kGiB;
+        // 2 GiB to go and a gigabyte kept: 2 GiB free and the watched one's gigabyte make room, 1 GiB free does not.
         QTest::newRow("free the watched") << QString() << u"Xóa"_s << QStringList{deleteOld, toUsb} << QStringList{u"no-space Tập p"_s}
-                                          << QStringList{u"theirs"_s, u"p"_s} << u"tv"_s << true;
+                                          << QStringList{u"theirs"_s, u"p"_s} << u"tv"_s << true << 2 * kGiB;
+        QTest::newRow("freeing leaves too little") << QString() << u"Xóa"_s << QStringList{deleteOld, toUsb}
+                                                   << QStringList{u"no-space Tập p"_s} << QStringList{u"theirs"_s, u"p"_s}
+                                                   << u"tv"_s << false << kGiB;
         QTest::newRow("another location") << QString() << u"Lưu vào"_s << QStringList{deleteOld, toUsb} << QStringList{u"no-space Tập p"_s}
-                                          << QStringList{u"old"_s, u"theirs"_s, u"p"_s} << u"usb"_s << true;
+                                          << QStringList{u"old"_s, u"theirs"_s, u"p"_s} << u"usb"_s << true << kGiB;
     }
     void choicesForAPausedRecord() {
         QFETCH(QString, alias);
@@ -211,8 +217,9 @@ private slots:
         QFETCH(QStringList, stored);
         QFETCH(QString, folder);
         QFETCH(bool, resumed);
+        QFETCH(qint64, tvFree);
         Stand stand;
-        stand.listLocations(kGiB, 40 * kGiB);
+        stand.listLocations(tvFree, 40 * kGiB);
         stand.put({watched(u"old"_s, stand.tv(), kGiB, 2), watched(u"theirs"_s, stand.tv(), 4 * kGiB, 1, kOther)});
         const OfflineItem paused = pausedForRoom(u"p"_s, stand.tv(), alias);
         stand.put({paused});

@@ -1,5 +1,6 @@
 // Screenshots of the free title and watch pages: the desktop title page, the desktop player page playing the
-// stand-in's stream (its first source is gone, so the second plays), and the phone watch page.
+// stand-in's stream (its first source is gone, so the second plays), the phone watch page, and the watch page
+// of a title that is not there with its way back.
 
 #include "free_hd_pages_stand.h"
 #include "core/player/mpv_player_engine.h"
@@ -56,6 +57,26 @@ private slots:
         QTRY_COMPARE(stand.watch()->frame(), u"play"_s);
         QTest::qWait(1500);
         QVERIFY(!test::saveScreenshot(stand.view.get(), u"free_watch_phone"_s).isEmpty());
+    }
+
+    // A title that is not there, on the phone and the desktop: the header with the back button over the error.
+    void watchMissingTitle_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("phone") << QSize(400, 860) << u"free_watch_missing_phone"_s;
+        QTest::newRow("desktop") << QSize(1280, 720) << u"free_watch_missing_desktop"_s;
+    }
+    void watchMissingTitle() {
+        QFETCH(QSize, size);
+        QFETCH(QString, name);
+        FreeHdPagesStand stand(size.width() < 720 ? layout::DeviceKind::handheld : layout::DeviceKind::desktop);
+        stand.open(u"/hoat-hinh/khong-co/xem"_s, size);
+        QTRY_VERIFY(stand.find(u"free-hd-error"_s));
+        QTest::qWait(1000);
+        const QRectF back = stand.rectOf(u"free-hd-back"_s);
+        QVERIFY(back.top() >= 0 && back.left() >= 0);
+        QVERIFY(back.bottom() <= stand.rectOf(u"free-hd-error"_s).top());
+        QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
 // The free watch page in the routed application: the episode and server of the address, the frame's cases,
 // the address on episode and server changes, reload, the hand-off to the player with its fallback against
-// the stand-in's sources, the web page in the browser, and the episode list's heading and place.
+// the stand-in's sources, the web page in the browser, the episode list's heading and place, and the way
+// back from a failed page.
 
 #include "free_hd_pages_stand.h"
 
@@ -189,6 +190,32 @@ private slots:
         QTRY_COMPARE(stand.text(u"free-hd-episode-aside"_s), heading);
         QCOMPARE(stand.text(u"free-hd-episode-heading"_s), u"Tập khác"_s);
     }
+    // Whatever failed (the section switched off, a title that is not there), the header with its back button
+    // stands above the error view, below 720 px too, and goes back to the title's page.
+    void aWayBackFromEveryError_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("slug");
+        QTest::addColumn<bool>("switchedOff");
+        QTest::newRow("desktop, no such title") << QSize(1280, 800) << u"khong-co"_s << false;
+        QTest::newRow("phone, no such title") << QSize(400, 800) << u"khong-co"_s << false;
+        QTest::newRow("desktop, switched off") << QSize(1280, 800) << kTitle << true;
+        QTest::newRow("phone, switched off") << QSize(400, 800) << kTitle << true;
+    }
+    void aWayBackFromEveryError() {
+        QFETCH(QSize, size);
+        QFETCH(QString, slug);
+        QFETCH(bool, switchedOff);
+        FreeHdPagesStand stand(size.width() < 720 ? layout::DeviceKind::handheld : layout::DeviceKind::desktop);
+        stand.config.features.hoatHinh = !switchedOff;
+        stand.open(u"/hoat-hinh/"_s + slug + u"/xem"_s, size);
+        QTRY_VERIFY(stand.find(u"free-hd-error"_s));
+        QVERIFY(!stand.find(u"free-hd-watch-scroll"_s));
+        QVERIFY(stand.find(u"free-hd-back"_s));
+        QVERIFY(stand.rectOf(u"free-hd-watch-header"_s).bottom() <= stand.rectOf(u"free-hd-error"_s).top());
+        stand.click(u"free-hd-back"_s);
+        QTRY_COMPARE(stand.appRouter->location(), u"/hoat-hinh/"_s + slug);
+    }
+
     void theDesktopListStandsAtTheRight() {
         FreeHdPagesStand stand;
         stand.open(watchPath(u"?tap=2"_s), QSize(1280, 800));

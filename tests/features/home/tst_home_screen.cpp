@@ -1,6 +1,7 @@
 // The home page in the routed application against the stand-in: the layout by width, the reload keys,
 // the sections a viewer sees signed out and signed in, the country chips, the one-row sections, the
-// stored-copy strip, the donation card, the phone shortcuts and free row, and the empty catalogue.
+// stored-copy strip, the donation card, the phone shortcuts and free row, the empty catalogue, and a failed
+// first load with its retry (the TV home's too).
 
 #include "home_screen_stand.h"
 
@@ -23,6 +24,8 @@ static QList<QQuickItem*> cardsIn(QQuickItem* row) {
     }
     return cards;
 }
+
+Q_DECLARE_METATYPE(tavirelo::layout::DeviceKind)
 
 class TestHomeScreen : public QObject {
     Q_OBJECT
@@ -305,6 +308,53 @@ private slots:
         QCOMPARE(stand.find(u"home-continue"_s), nullptr);
         QCOMPARE(stand.find(u"home-donate"_s), nullptr);
         QCOMPARE(stand.find(u"home-story-section"_s), nullptr);
+    }
+
+    // A failed first load says why (no network, or the service's own message); "Thử lại" shows the skeleton
+    // while it runs, then the feed. The TV home shares the view.
+    void aFailedFirstLoadAndItsRetry_data() {
+        QTest::addColumn<layout::DeviceKind>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("network");
+        QTest::newRow("desktop, no network") << layout::DeviceKind::desktop << QSize(1280, 900) << QString() << true;
+        QTest::newRow("desktop, the service's message") << layout::DeviceKind::desktop << QSize(1280, 900) << QString()
+                                                        << false;
+        QTest::newRow("phone, no network") << layout::DeviceKind::handheld << QSize(400, 900) << QString() << true;
+        QTest::newRow("tv, the service's message") << layout::DeviceKind::tv << QSize(1280, 720) << u"tv-"_s << false;
+    }
+    void aFailedFirstLoadAndItsRetry() {
+        QFETCH(layout::DeviceKind, kind);
+        QFETCH(QSize, size);
+        QFETCH(QString, prefix);
+        QFETCH(bool, network);
+        const QString message = u"Trang chủ đang bảo trì, quay lại sau ít phút."_s;
+        HomeScreenStand stand(kind);
+        if (network)
+            stand.server().addFault({{"path", HomeScreenStand::kHome}, {"kind", "drop"}});
+        else
+            stand.server().addFault({{"path", HomeScreenStand::kHome}, {"kind", "status"}, {"status", 503},
+                                     {"body", QJsonObject{{"error", QJsonObject{{"code", "MAINTENANCE"}, {"message", message}}}}}});
+        stand.open(u"/"_s, size);
+        QTRY_VERIFY2_WITH_TIMEOUT(stand.find(prefix + u"home-error"_s), qPrintable(stand.feedState()), 15000);
+        QQuickItem* error = stand.find(prefix + u"home-error"_s);
+        QCOMPARE(error->property("title").toString(), network ? u"Không có mạng"_s : u"Không tải được trang chủ"_s);
+        QCOMPARE(error->property("detail").toString(),
+                 network ? u"Kiểm tra kết nối rồi thử lại. Phim đã tải vẫn xem được."_s : message);
+
+        stand.server().clearFaults();
+        stand.server().addFault({{"path", HomeScreenStand::kHome}, {"kind", "delay"}, {"delayMs", 2500}});
+        const int requests = stand.server().requestCount(HomeScreenStand::kHome);
+        if (kind == layout::DeviceKind::tv) {
+            QTRY_COMPARE(stand.focusedName(), u"kx-retry"_s);
+            stand.key(Qt::Key_Return);
+        } else {
+            stand.click(u"kx-retry"_s);
+        }
+        QTRY_COMPARE(stand.server().requestCount(HomeScreenStand::kHome), requests + 1);
+        QTRY_VERIFY2(stand.find(prefix + u"home-skeleton"_s), qPrintable(stand.feedState()));
+        QVERIFY(!stand.find(prefix + u"home-error"_s));
+        QTRY_VERIFY2_WITH_TIMEOUT(stand.find(prefix + u"home-list"_s), qPrintable(stand.feedState()), 10000);
     }
 
     // A favourite the service refuses comes back off, with the notice.

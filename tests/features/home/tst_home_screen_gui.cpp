@@ -1,6 +1,6 @@
 // Screenshots of the home page against the stand-in: the desktop home of a signed-in viewer, the desktop
-// home served from the stored copy, the phone home, and the desktop home signed out; none may log a QML
-// warning.
+// home served from the stored copy, the phone home, the desktop home signed out, and a failed first load on
+// the desktop, the phone and the TV; none may log a QML warning.
 
 #include "home_screen_stand.h"
 #include "screenshot.h"
@@ -48,6 +48,37 @@ private slots:
         QTRY_VERIFY(stand.find(u"home-hero"_s));
         QTRY_VERIFY(!stand.find(u"home-hero"_s)->property("info").toMap().value(u"loading"_s).toBool());
         QTest::qWait(1200);  // the posters and the fonts settle
+        QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
+        QVERIFY2(test::QmlWarnings::seen().isEmpty(), qPrintable(test::QmlWarnings::seen().join(u'\n')));
+    }
+
+    // A failed first load without a network, on the desktop, the phone and the TV: the error view with its retry
+    // inside the page.
+    void failedFirstLoad_data() {
+        QTest::addColumn<layout::DeviceKind>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("desktop") << layout::DeviceKind::desktop << QSize(1280, 800) << QString() << u"home_error_desktop"_s;
+        QTest::newRow("phone") << layout::DeviceKind::handheld << QSize(400, 800) << QString() << u"home_error_phone"_s;
+        QTest::newRow("tv") << layout::DeviceKind::tv << QSize(1280, 720) << u"tv-"_s << u"home_error_tv"_s;
+    }
+    void failedFirstLoad() {
+        QFETCH(layout::DeviceKind, kind);
+        QFETCH(QSize, size);
+        QFETCH(QString, prefix);
+        QFETCH(QString, name);
+        test::QmlWarnings warnings;
+        test::QmlWarnings::seen().clear();
+        HomeScreenStand stand(kind);
+        stand.server().addFault({{"path", HomeScreenStand::kHome}, {"kind", "drop"}});
+        stand.open(u"/"_s, size);
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(stand.find(prefix + u"home-error"_s), 15000);
+        QTest::qWait(600);  // the fonts settle
+        const QRectF retry = stand.rectOf(u"kx-retry"_s);
+        QVERIFY(QRectF(QPointF(0, 0), QSizeF(size)).contains(retry));
+        QVERIFY(stand.showsText(u"Không có mạng"_s));
         QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
         QVERIFY2(test::QmlWarnings::seen().isEmpty(), qPrintable(test::QmlWarnings::seen().join(u'\n')));
     }

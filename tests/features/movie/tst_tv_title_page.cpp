@@ -1,6 +1,7 @@
 // The title page on the TV layout in the routed application against the stand-in, driven by the remote: a
 // title without episodes, range tabs that follow the focus, session headings, the hint under the buttons,
-// play and favourite for a visitor, the TV VIP dialog with and without payments, and the favourite toggle.
+// play and favourite for a visitor, the TV VIP dialog with and without payments, the favourite toggle, the
+// error view of a failed reload, and the watched part of every signed-in viewer.
 
 #include "../home/home_screen_stand.h"
 #include "features/library/favorites_controller.h"
@@ -94,6 +95,42 @@ private slots:
         stand.server().clearFaults();
         stand.key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"tv-movie-content"_s), 10000);
+    }
+
+    // A reload that fails after the title was shown shows the error view; its retry brings the title back.
+    void aFailedReloadShowsTheErrorView() {
+        TvTitleStand stand;
+        stand.openTitle();
+        stand.server().addFault({{"path", u"/api/v1/movies/"_s + kSeries}, {"kind", "drop"}});
+        stand.page()->refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"tv-movie-error"_s), 10000);
+        QVERIFY(stand.showsText(u"Không có kết nối mạng"_s));
+        QVERIFY(!stand.find(u"tv-movie-content"_s));
+        QTRY_COMPARE(stand.focusedName(), u"kx-retry"_s);
+        stand.server().clearFaults();
+        stand.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(stand.find(u"tv-movie-content"_s), 10000);
+        QVERIFY(!stand.find(u"tv-movie-error"_s));
+    }
+
+    // Every signed-in viewer sees how far they watched each episode, with VIP or without.
+    void theWatchedPartForEverySignedInViewer_data() {
+        QTest::addColumn<QString>("user");
+        QTest::newRow("VIP") << QString::fromLatin1(DevServer::vipUserId);
+        QTest::newRow("without VIP") << QString::fromLatin1(DevServer::freeUserId);
+    }
+    void theWatchedPartForEverySignedInViewer() {
+        QFETCH(QString, user);
+        TvTitleStand stand(qPrintable(user));
+        const QJsonObject watched{{"episodeId", "4e14a6f3a00104badf14a2ac-e1"}, {"positionSec", 600}, {"durationSec", 1200},
+                                  {"completed", false}, {"updatedAt", "2026-03-01T08:00:00.000Z"}};
+        stand.server().addFault({{"path", u"/api/v1/progress"_s}, {"method", "GET"}, {"kind", "status"}, {"status", 200},
+                                 {"body", QJsonObject{{"items", QJsonArray{watched}}}}});
+        stand.openTitle();
+        QTRY_VERIFY(stand.find(u"tv-episode-0"_s));
+        QTRY_COMPARE(test::HomeScreenStand::shownIn(stand.find(u"tv-episode-0"_s), u"tv-episode-progress"_s), 1);
+        QCOMPARE(stand.shownCount(u"tv-episode-progress"_s), 1);  // the other episodes have none
+        QCOMPARE(stand.find(u"tv-episode-progress"_s)->width(), stand.find(u"tv-episode-0"_s)->width() / 2);
     }
 
     // The watch button has the first focus; Right on the first tab shows the second range without select.

@@ -90,6 +90,22 @@ private slots:
         QVERIFY(!stand.find(u"schedule-reminder-strip"_s));  // the strip is for the current week only
     }
 
+    // Another week that comes back without a seven-day calendar keeps both week buttons: the way back to this
+    // week stays.
+    void anotherWeekWithoutACalendarKeepsTheWayBack() {
+        ScheduleStand stand;
+        stand.open(u"/lich-chieu"_s, kDesktop);
+        QTRY_VERIFY(stand.find(u"schedule-week-next"_s));
+        QCOMPARE(stand.server().admin("POST", u"/__admin/schedule"_s, {{u"calendar"_s, u"six"_s}}).status, 200);
+        stand.click(u"schedule-week-next"_s);
+        QTRY_COMPARE(stand.server().lastQueryItems(u"/api/v1/schedule"_s), QStringList({u"week=1"_s}));
+        QTRY_VERIFY(stand.find(u"schedule-unscheduled"_s));  // the grouped week
+        QVERIFY(stand.find(u"schedule-week-prev"_s));
+        QVERIFY(stand.find(u"schedule-week-next"_s));
+        stand.click(u"schedule-week-prev"_s);
+        QTRY_COMPARE(stand.find(u"schedule-desktop"_s)->property("week").toInt(), 0);
+    }
+
     void sevenColumnsFrom1100Pixels() {
         ScheduleStand stand;
         stand.open(u"/lich-chieu"_s, kDesktop);

@@ -1,5 +1,6 @@
-// Screenshots of the schedule (the desktop week in seven columns with a reminder, the phone's day) and the
-// rankings (the desktop titles, the phone leaderboard with the caller's own row).
+// Screenshots of the schedule (the desktop week in seven columns with a reminder, the phone's day, another
+// desktop week without a calendar with its week buttons) and the rankings (the desktop titles, the phone
+// leaderboard with the caller's own row).
 
 #include "schedule_stand.h"
 #include "screenshot.h"
@@ -45,6 +46,21 @@ private slots:
         QTRY_VERIFY(stand.find(shown));
         QTest::qWait(1500);  // the posters and fonts settle
         QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
+    }
+
+    // Next week without a seven-day calendar: the grouped week, with both week buttons in the header.
+    void scheduleDesktopGroupedWeek() {
+        ScheduleStand stand;
+        stand.open(u"/lich-chieu"_s, QSize(1500, 1000));
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(u"schedule-week-next"_s));
+        QCOMPARE(stand.server().admin("POST", u"/__admin/schedule"_s, {{u"calendar"_s, u"six"_s}}).status, 200);
+        stand.click(u"schedule-week-next"_s);
+        QTRY_VERIFY(stand.find(u"schedule-unscheduled"_s));
+        QTest::qWait(1500);  // the posters and fonts settle
+        const QRectF previous = stand.rectOf(u"schedule-week-prev"_s);
+        QVERIFY(previous.width() > 0 && previous.right() < stand.rectOf(u"schedule-range"_s).left());
+        QVERIFY(!test::saveScreenshot(stand.view.get(), u"schedule_desktop_grouped_week"_s).isEmpty());
     }
 };
 

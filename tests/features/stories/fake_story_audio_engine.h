@@ -19,13 +19,17 @@ public:
     std::shared_ptr<QStringList> calls = std::make_shared<QStringList>();
     bool holdOpens = false;     // opens wait for release()
     bool failOpens = false;
+    bool noSoundDevice = false;  // opens fail as on a machine without a sound device
     bool failPauses = false;
 
     QCoro::Task<> open(QString url, bool play, std::chrono::microseconds start) override {
         calls->append(QStringLiteral("open %1 %2 %3").arg(url).arg(play).arg(start.count() / 1000));
         const bool fail = failOpens;
+        const bool silent = noSoundDevice;
         if (holdOpens)
             co_await qCoro(this, &FakeStoryAudioEngine::released);
+        if (silent)
+            throw StoryAudioOutputFailure(QStringLiteral("audio output initialization failed"));
         if (fail)
             throw Exception(QStringLiteral("không mở được"));
     }
@@ -59,6 +63,7 @@ public:
     void sendPlaying(bool playing) { emit playingChanged(playing); }
     void sendCompleted(bool completed) { emit completedChanged(completed); }
     void sendError(const QString& text) { emit errorOccurred(text); }
+    void sendAudioOutputFailed() { emit audioOutputFailed(); }
 
 signals:
     void released();

@@ -1,6 +1,6 @@
 // The narration engine over libmpv against the stand-in's story parts over real sockets, without a sound
 // device: the part's length, moving positions, the end of a part and what clears it, the speed, a part that
-// is not there, and addresses or servers it must not play.
+// is not there, a machine without a sound device, and addresses or servers it must not play.
 
 #include "devserver.h"
 #include "features/stories/audio/mpv_story_audio_engine.h"
@@ -28,13 +28,15 @@ struct Probe {
     QList<bool> playing;
     QList<bool> completed;
     QStringList errors;
+    int outputFailures = 0;
 
-    explicit Probe(const QString& roots) : engine(MpvStoryAudioOptions{u"null"_s, roots}) {
+    explicit Probe(const QString& roots, const QString& output = u"null"_s) : engine(MpvStoryAudioOptions{output, roots}) {
         QObject::connect(&engine, &StoryAudioEngine::positionChanged, [this](qint64 us) { position = us; });
         QObject::connect(&engine, &StoryAudioEngine::durationChanged, [this](qint64 us) { duration = us; });
         QObject::connect(&engine, &StoryAudioEngine::playingChanged, [this](bool b) { playing.append(b); });
         QObject::connect(&engine, &StoryAudioEngine::completedChanged, [this](bool b) { completed.append(b); });
         QObject::connect(&engine, &StoryAudioEngine::errorOccurred, [this](const QString& text) { errors.append(text); });
+        QObject::connect(&engine, &StoryAudioEngine::audioOutputFailed, [this] { ++outputFailures; });
     }
     bool isCompleted() const { return !completed.isEmpty() && completed.last(); }
 };
@@ -134,6 +136,22 @@ private slots:
         QVERIFY(failed);
         QTRY_VERIFY_WITH_TIMEOUT(!probe.errors.isEmpty(), kTimeoutMs);
         QVERIFY(!probe.playing.contains(true) || probe.position < 0);
+    }
+
+    // A served part with no sound device to play it through (no sound server answers "jack" on a test
+    // machine): told apart from the failures of the network or the file, whether the open or the start of
+    // playback meets it.
+    void withoutASoundDeviceTheFailureIsToldApart() {
+        Probe probe(server->caCertificatePath(), u"jack"_s);
+        bool noSound = false;
+        try {
+            waitForTask(probe.engine.open(part(u"3-bac-nu-2.mp3"_s), true, microseconds(0)));
+        } catch (const StoryAudioOutputFailure&) {
+            noSound = true;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(probe.outputFailures, 1, kTimeoutMs);
+        QVERIFY(noSound || probe.duration > 0);
+        QVERIFY2(!probe.errors.contains(u"audio output initialization failed"_s), qPrintable(probe.errors.join(u'\n')));
     }
 
     // Only https (or http to this machine's loopback server) reaches libmpv; an https server the roots do not

@@ -1,6 +1,7 @@
 // The narration controller over a scripted engine: parts played one after another, seeks across part
 // borders, skips in the chapter's time, voice switches at the same place, stale and disposed opens, the
-// sleep timer on the injected clock, failures and the end of the chapter.
+// sleep timer on the injected clock, failures (a missing sound device told apart), seeks and voices chosen
+// while a part loads, and the end of the chapter.
 
 #include "fake_story_audio_engine.h"
 #include "features/stories/audio/story_audio_controller.h"
@@ -232,6 +233,56 @@ private slots:
         probe.engine->sendError(u"tcp: Connection reset"_s);
         QCOMPARE(probe.controller.errorText(), StoryAudioController::kPlayFailed);
         QVERIFY(!probe.controller.playing());
+    }
+
+    // No sound device: a message of its own, not the network's, whether the open or the playing part meets it.
+    void withoutASoundDeviceTheMessageSaysSo() {
+        Probe probe;
+        probe.play({recording(u"nu"_s, {600})});
+        probe.engine->sendError(u"Could not open/initialize audio device -> no sound."_s);
+        probe.engine->sendAudioOutputFailed();
+        QCOMPARE(probe.controller.errorText(), StoryAudioController::kNoSoundDevice);
+        QVERIFY(!probe.controller.playing());
+        probe.engine->noSoundDevice = true;
+        waitForTask(probe.controller.retry());
+        QCOMPARE(probe.controller.errorText(), StoryAudioController::kNoSoundDevice);
+        QVERIFY(!probe.controller.loading() && !probe.controller.playing());
+    }
+
+    // A seek while a part loads opens the part it lands in; the load it replaced changes nothing when it returns.
+    void aSeekWhileLoadingOpensItsTarget() {
+        Probe probe;
+        probe.holdOpens = true;
+        runDetached(probe.controller.loadChapter({recording(u"nu"_s, {600, 600})}, true, std::nullopt, std::nullopt));
+        QVERIFY(probe.controller.loading());
+        probe.engine->holdOpens = false;
+        waitForTask(probe.controller.seekTo(seconds(700)));
+        QCOMPARE(probe.lastCall(), u"open https://media.example/nu/1.m4a 1 100000"_s);
+        probe.engine->release();
+        QCoreApplication::processEvents();
+        QVERIFY(probe.controller.ready() && probe.controller.playing());
+        QCOMPARE(probe.controller.partIndex(), 1);
+        QCOMPARE(probe.controller.position(), 700'000);
+    }
+
+    // A voice chosen while a part loads: the load is let go and paused, nothing stays busy, play opens the
+    // chosen voice.
+    void aVoiceChosenWhileLoadingLeavesNothingBusy() {
+        Probe probe;
+        probe.holdOpens = true;
+        runDetached(probe.controller.loadChapter({recording(u"nu"_s, {600}), recording(u"nam"_s, {600})}, true,
+                                                 std::nullopt, std::nullopt));
+        QVERIFY(probe.controller.loading());
+        waitForTask(probe.controller.selectVoice(u"nam"_s));
+        QCOMPARE(probe.lastCall(), u"pause"_s);
+        QVERIFY(!probe.controller.loading() && !probe.controller.playing());
+        probe.engine->holdOpens = false;
+        waitForTask(probe.controller.togglePlay());
+        QCOMPARE(probe.lastCall(), u"open https://media.example/nam/0.m4a 1 0"_s);
+        probe.engine->release();
+        QCoreApplication::processEvents();
+        QVERIFY(probe.controller.playing());
+        QCOMPARE(probe.controller.currentAudio()->voice, u"nam"_s);
     }
 
     void anEngineThatCannotBeMade() {

@@ -2,7 +2,8 @@ import QtQuick
 import Tavirelo
 
 // "/tai-khoan" on the TV layout: the profile panel (who is signed in, the VIP state, the cultivation) beside
-// the menu of sections whose tiles go to the other pages, two to a line. The first tile takes the focus.
+// the menu of sections whose tiles go to the other pages, two to a line ("Đã tải" while the offline switch is
+// on: the TV's way to its downloads). The first tile takes the focus.
 // Signed out, an invitation to sign in instead.
 FocusScope {
     id: root
@@ -13,13 +14,15 @@ FocusScope {
     readonly property var app: appWatch.hasValue ? appWatch.value : ({ version: "", device: "" })
     readonly property var channels: supportWatch.hasValue ? supportWatch.value : []
     readonly property var router: routerWatch.hasValue ? routerWatch.value : null
+    readonly property bool offline: featuresWatch.hasValue && featuresWatch.value.offline
     property var life: ({ alive: true })
 
     readonly property var sections: [
         { title: "Xem phim", rows: [
             { id: "history", label: "Lịch sử xem", to: "/lich-su-xem" },
             { id: "ranking", label: "Bảng xếp hạng", to: "/bang-xep-hang" },
-            { id: "notifications", label: "Thông báo", to: "/thong-bao" }] },
+            { id: "notifications", label: "Thông báo", to: "/thong-bao" }]
+            .concat(offline ? [{ id: "downloads", label: "Đã tải", to: "/da-tai" }] : []) },
         { title: "VIP và ủng hộ", rows: (mayBuy ? [{ id: "buy-vip", label: "Mua VIP", value: "Quét QR ›", to: "/mua-vip" }] : []).concat([
             { id: "payment-history", label: "Lịch sử thanh toán", to: "/lich-su-thanh-toan" },
             { id: "donate", label: "Quyên góp", to: "/donate" }]) },
@@ -91,6 +94,7 @@ FocusScope {
     Watch { id: appWatch; provider: "tvAccountAppProvider" }
     Watch { id: supportWatch; provider: "configSupportProvider" }
     Watch { id: routerWatch; provider: "routerProvider" }
+    Watch { id: featuresWatch; provider: "accountFeaturesProvider" }
 
     AccountNav { id: nav }
 

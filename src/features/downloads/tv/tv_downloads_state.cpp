@@ -247,7 +247,8 @@ QCoro::Task<> TvDownloadsState::runDelete(QString id) {
                                      fullTitleOf(*item) + QStringLiteral(" (") + formatSize(size) +
                                          QStringLiteral(") sẽ bị xóa khỏi máy."),
                                      QStringLiteral("Xóa"), QStringLiteral("Hủy"), true};
-    const std::function<QCoro::Task<>()> remove = [service, id] { return service->deleteItem(id); };
+    OfflinePlayer* player = scope_->read(offlinePlayerProvider);
+    const std::function<QCoro::Task<>()> remove = [service, player, id] { return player->deleteRecord(*service, id); };
     const QString failure = QStringLiteral("Chưa xóa được. Thử lại sau.");
     co_await removeIfConfirmed(question, remove, failure);
 }

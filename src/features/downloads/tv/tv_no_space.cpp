@@ -23,6 +23,12 @@ qint64 remainingBytesOf(const OfflineItem& record) {
     return std::max<qint64>(0, record.sizeBytes - record.downloadedBytes);
 }
 
+// Whether the plan's location, measured before `freed` bytes went, is known to stay too small for `needed`
+// bytes and the reserve.
+bool tooLittleRoom(const TvLocationPlan& plan, qint64 freed, qint64 needed) {
+    return plan.availableBytes && *plan.availableBytes + freed < needed + kKeptFreeBytes;
+}
+
 }  // namespace
 
 qint64 TvNoSpaceModel::watchedBytes() const {
@@ -125,8 +131,9 @@ QCoro::Task<std::optional<TvNoSpaceChoice>> showTvNoSpaceForItem(TvDownloadsDial
     if (!choice) co_return std::nullopt;
     DownloadsService* service = scope.read(downloadsServiceProvider);
     if (const auto* freeing = std::get_if<TvFreeWatched>(&*choice)) {
-        co_await deleteRecords(scope, freeing->items);
-        co_await service->resume(record.id());
+        // A deletion that failed may leave too little room: then the record stays paused for lack of space.
+        const qint64 freed = co_await deleteRecords(scope, freeing->items);
+        if (!tooLittleRoom(*plan, freed, needed)) co_await service->resume(record.id());
     } else if (const auto* elsewhere = std::get_if<TvUseLocation>(&*choice)) {
         const QList<OfflineItem> moved{record};
         // Named first: the call's default progress function would be a temporary of the awaited call.
@@ -161,7 +168,7 @@ QCoro::Task<bool> tvAutoFreeForItem(ProviderScope& scope, OfflineItem record) {
     const qint64 freed = co_await deleteRecords(scope, toFree);
     scope.invalidate(offline::storageLocationsProvider);
     // A deletion that failed may leave too little room: then the user is asked instead.
-    if (available + freed < needed + kKeptFreeBytes) co_return false;
+    if (tooLittleRoom(*plan, freed, needed)) co_return false;
     co_await scope.read(downloadsServiceProvider)->resume(record.id());
     co_return true;
 }

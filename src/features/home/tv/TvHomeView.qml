@@ -3,8 +3,8 @@ import Tavirelo
 
 // The TV home: the hero, the feed's rows and the donation card, moved through by the remote (TvFocusRegion
 // "tv-home"). A feed at hand stays shown while it loads again or after a failed reload; a feed whose four
-// catalogue lists are empty shows the empty state; a failed first load the error state; before it the
-// skeleton. "Tải lại" and "Thử lại" load the feed again.
+// catalogue lists are empty shows the empty state; a failed first load the error state; before it, and
+// while "Thử lại" runs, the skeleton. "Tải lại" and "Thử lại" load the feed again.
 FocusScope {
     id: root
 
@@ -29,7 +29,7 @@ FocusScope {
         Loader {
             anchors.fill: parent
             focus: true
-            sourceComponent: !feedWatch.hasValue ? (feedWatch.error !== "" ? failure : skeleton)
+            sourceComponent: !feedWatch.hasValue ? (feedWatch.error !== "" && !feedWatch.loading ? failure : skeleton)
                            : feedWatch.value.empty ? empty : content
         }
     }

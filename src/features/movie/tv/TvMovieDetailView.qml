@@ -2,8 +2,9 @@ import QtQuick
 import Tavirelo
 
 // The title page on the TV layout: the loaded title (also while it loads again), its skeleton during the
-// first load, or the error view of a failed load (no retry for a title that is not there). Its state is the
-// title page's own (MovieDetailPageState); a viewer without VIP who plays gets the TV VIP dialog.
+// first load, or the error view of a failed load, also of a reload after the title was shown (no retry for a
+// title that is not there). Its state is the title page's own (MovieDetailPageState); a viewer without VIP
+// who plays gets the TV VIP dialog.
 FocusScope {
     id: root
 
@@ -24,8 +25,8 @@ FocusScope {
     Loader {
         anchors.fill: parent
         focus: true
-        sourceComponent: root.pageState.viewData ? content
-                       : root.pageState.status === "error" ? failure : skeleton
+        sourceComponent: root.pageState.status === "error" ? failure
+                       : root.pageState.viewData ? content : skeleton
     }
 
     Component {

@@ -77,7 +77,10 @@ std::unique_ptr<MpvPlayer> MpvStoryAudioEngine::makePlayer() {
     });
     connect(player.get(), &MpvPlayer::openFailed, this, [this](const QString& reason) {
         settle(true, reason);
-        emit errorOccurred(reason);  // libmpv logs a missing or refused file under "stream"
+        if (player::isAudioOutputFailure(reason))
+            emit audioOutputFailed();
+        else
+            emit errorOccurred(reason);  // libmpv logs a missing or refused file under "stream"
     });
     connect(player.get(), &MpvPlayer::logLine, this, &MpvStoryAudioEngine::onLogLine);
     return player;
@@ -137,6 +140,8 @@ QCoro::Task<> MpvStoryAudioEngine::open(QString url, bool play, std::chrono::mic
         const auto [settled, failed, reason] = co_await qCoro(this, &MpvStoryAudioEngine::loadSettled);
         if (settled != load)
             continue;
+        if (failed && player::isAudioOutputFailure(reason))
+            throw StoryAudioOutputFailure(reason);
         if (failed)
             throw MpvFailure(reason);
         co_return;

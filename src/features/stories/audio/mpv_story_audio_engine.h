@@ -4,7 +4,7 @@
 // Addresses are https (or http to this machine's loopback server) and every stream is checked against the
 // media roots; files, UDP and the like are refused before libmpv sees them. Errors are libmpv's error lines
 // of the file, decoder and player modules, ffmpeg's connection failures, and the reason of an open that
-// failed.
+// failed; a file that cannot start for want of a sound device is told apart (audioOutputFailed).
 
 #include "core/player/mpv_player.h"
 #include "features/stories/audio/story_audio_engine.h"

@@ -98,7 +98,8 @@ StoryAudioEngine* StoryAudioController::ensureEngine() {
             connect(raw, &StoryAudioEngine::durationChanged, this, &StoryAudioController::onDuration),
             connect(raw, &StoryAudioEngine::playingChanged, this, &StoryAudioController::onPlaying),
             connect(raw, &StoryAudioEngine::completedChanged, this, &StoryAudioController::onCompleted),
-            connect(raw, &StoryAudioEngine::errorOccurred, this, &StoryAudioController::onError)};
+            connect(raw, &StoryAudioEngine::errorOccurred, this, &StoryAudioController::onError),
+            connect(raw, &StoryAudioEngine::audioOutputFailed, this, &StoryAudioController::onAudioOutputFailed)};
         engine_ = std::move(engine);
         runDetached(raw->setRate(rate_), ignoreFailure);
     } catch (...) {
@@ -124,17 +125,19 @@ QCoro::Task<> StoryAudioController::openPart(qsizetype index, qint64 startMs) {
     notify();
     const QString url = current_->parts[index].url;
     const QPointer<StoryAudioController> self(this);
-    bool opened = true;
+    std::optional<QString> failure;
     try {
         co_await engine->open(url, true, milliseconds(startMs));
+    } catch (const StoryAudioOutputFailure&) {
+        failure = kNoSoundDevice;
     } catch (...) {
-        opened = false;
+        failure = kPlayFailed;
     }
     if (!self || disposed_ || generation != generation_)
         co_return;  // superseded: a later open, chapter or voice owns the state
     loading_ = false;
-    if (!opened) {
-        fail(kPlayFailed);
+    if (failure) {
+        fail(*failure);
         co_return;
     }
     ready_ = true;
@@ -171,7 +174,7 @@ QCoro::Task<> StoryAudioController::loadChapter(QList<ChapterAudio> audios, bool
         co_return;
     ++generation_;
     const QPointer<StoryAudioController> self(this);
-    if (playing_ || ready_)
+    if (playing_ || ready_ || loading_)
         co_await pauseQuietly();
     if (!self || disposed_)
         co_return;
@@ -212,12 +215,12 @@ QCoro::Task<> StoryAudioController::seekTo(milliseconds target) {
         co_await guard([offset](StoryAudioEngine& engine) { return engine.seek(milliseconds(offset)); });
         co_return;
     }
-    // The loaded part is no longer the one to resume.
+    // The loaded part is no longer the one to resume; an open in flight loads what is no longer wanted.
     partIndex_ = place.index;
     partPosition_ = offset;
     ready_ = false;
     notify();
-    if (playing_)
+    if (playing_ || loading_)
         co_await openPart(place.index, offset);
 }
 
@@ -236,13 +239,14 @@ QCoro::Task<> StoryAudioController::selectVoice(QString voice) {
     const bool wasPlaying = playing_;
     ++generation_;
     const QPointer<StoryAudioController> self(this);
-    if (ready_)
+    if (ready_ || loading_)
         co_await pauseQuietly();
     if (!self || disposed_)
         co_return;
     current_ = next;
     ready_ = false;
     playing_ = false;
+    loading_ = false;  // an open in flight was for the other voice
     error_.reset();
     const PartPlace place = locateInParts(current_->parts, at / 1000.0);
     partIndex_ = place.index;
@@ -338,6 +342,11 @@ void StoryAudioController::onPlaying(bool playing) {
 void StoryAudioController::onError(const QString&) {
     if (!loading_)
         fail(kPlayFailed);
+}
+
+void StoryAudioController::onAudioOutputFailed() {
+    if (!loading_)
+        fail(kNoSoundDevice);
 }
 
 void StoryAudioController::onCompleted(bool completed) {

@@ -49,6 +49,8 @@ class StoryAudioController : public QObject {
 public:
     static inline const QString kPlayFailed = QStringLiteral("Không phát được audio. Kiểm tra mạng rồi thử lại.");
     static inline const QString kNoPlayer = QStringLiteral("Thiết bị này chưa hỗ trợ phát audio.");
+    static inline const QString kNoSoundDevice =
+        QStringLiteral("Máy chưa có loa hay tai nghe nào dùng được. Kiểm tra thiết bị âm thanh rồi thử lại.");
 
     StoryAudioController(StoryAudioEngineFactory engineFactory, StoryAudioKeepAlive& keepAlive,
                          player::SessionClock clock = player::SessionClock::system(), QObject* parent = nullptr);
@@ -111,6 +113,7 @@ private:
     void onPlaying(bool playing);
     void onCompleted(bool completed);
     void onError(const QString& text);
+    void onAudioOutputFailed();
     void cancelSleepTimer();
     double secondsBeforePart() const;
     bool hasAudio() const { return current_.has_value(); }

@@ -3,6 +3,8 @@
 // The player behind a chapter's narration: one address at a time, audio only. Events arrive on the UI thread;
 // position, duration, playing and completed are sent only when they change, every error is sent.
 
+#include "toolkit/async/errors.h"
+
 #include <QCoro/QCoroTask>
 #include <QtCore/QObject>
 
@@ -12,13 +14,19 @@
 
 namespace tavirelo {
 
+// The machine has no sound device the engine could open: the file was there, nothing can be heard.
+class StoryAudioOutputFailure : public Exception {
+public:
+    using Exception::Exception;
+};
+
 class StoryAudioEngine : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
     // Replaces what is loaded by the address, from `start`, playing at once when `play`; completes when the
-    // file is loaded and fails when it cannot be.
+    // file is loaded and fails when it cannot be (with StoryAudioOutputFailure when no sound device opens).
     virtual QCoro::Task<> open(QString url, bool play, std::chrono::microseconds start) = 0;
     virtual QCoro::Task<> play() = 0;
     virtual QCoro::Task<> pause() = 0;
@@ -36,6 +44,8 @@ signals:
     // The loaded file played to its end; false again after an open, a seek or a play.
     void completedChanged(bool completed);
     void errorOccurred(const QString& text);
+    // A loaded file could not start because no sound device opens.
+    void audioOutputFailed();
 };
 
 using StoryAudioEngineFactory = std::function<std::unique_ptr<StoryAudioEngine>()>;
