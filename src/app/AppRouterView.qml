@@ -12,7 +12,7 @@ MacMenuBar {
     Watch { id: routerWatch; provider: "routerProvider" }
 
     onNavigate: path => router.go(path)
-    onBack: if (router.canPop) router.pop()
+    onBack: router.maybePop()
 
     child: RouterView {
         id: view

@@ -7,18 +7,31 @@
 
 namespace tavirelo {
 
-RegisteredAppFonts registerAppFontFiles() {
-    RegisteredAppFonts fonts{.family = QString(), .complete = true};
-    const QStringList files = QDir(QStringLiteral(":/fonts")).entryList({QStringLiteral("*.ttf")});
+namespace {
+
+// Registers every TTF file of the folder; gives the family of the last one loaded (empty when none was) and
+// clears `complete` when a file could not be loaded.
+QString registerFolder(const QString& folder, bool& complete) {
+    QString family;
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.ttf")});
     for (const QString& file : files) {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file);
+        const int id = QFontDatabase::addApplicationFont(folder + QLatin1Char('/') + file);
         if (id < 0) {
             qWarning().noquote() << "fonts: không tải được" << file;
-            fonts.complete = false;
+            complete = false;
             continue;
         }
-        fonts.family = QFontDatabase::applicationFontFamilies(id).value(0);
+        family = QFontDatabase::applicationFontFamilies(id).value(0);
     }
+    return family;
+}
+
+}  // namespace
+
+RegisteredAppFonts registerAppFontFiles() {
+    RegisteredAppFonts fonts{.family = QString(), .complete = true};
+    fonts.family = registerFolder(QStringLiteral(":/fonts"), fonts.complete);
+    registerFolder(QStringLiteral(":/fonts/serif"), fonts.complete);
     return fonts;
 }
 

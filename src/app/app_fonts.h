@@ -5,11 +5,12 @@
 namespace tavirelo {
 
 struct RegisteredAppFonts {
-    QString family;         // empty when no file could be loaded
+    QString family;         // Be Vietnam Pro's; empty when none of its files could be loaded
     bool complete = false;  // every file was loaded
 };
 
-// Registers the embedded Be Vietnam Pro files with the font database; any thread may do it.
+// Registers the embedded fonts with the font database (Be Vietnam Pro, and Noto Serif for the story
+// reader's serif face); any thread may do it.
 RegisteredAppFonts registerAppFontFiles();
 
 // Makes "BeVietnamPro" name the registered family (on the main thread: the substitutions are not guarded).

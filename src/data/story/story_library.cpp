@@ -79,6 +79,14 @@ QCoro::Task<> changeMarks(StoryPrefs* prefs, QString key, std::function<void(QLi
     co_await prefs->write(key, encodeMarks(marks));
 }
 
+// Takes the story of that slug out of the list under key.
+QCoro::Task<> removeMark(StoryPrefs* prefs, QString key, QString slug) {
+    const std::function<void(QList<StoryMark>&)> drop = [&slug](QList<StoryMark>& marks) {
+        marks.removeIf([&](const StoryMark& old) { return old.slug == slug; });
+    };
+    co_await changeMarks(prefs, std::move(key), drop);
+}
+
 QString foldedQuery(const QString& q) {
     return q.trimmed().toLower();
 }
@@ -168,6 +176,10 @@ QCoro::Task<bool> StoryLibraryX::toggleFavorite(StoryMark mark) {
     co_return favorite;
 }
 
+QCoro::Task<> StoryLibraryX::removeFavorite(QString slug) {
+    co_await removeMark(prefs_, kFavoritesKey, std::move(slug));
+}
+
 QCoro::Task<QList<StoryMark>> StoryLibraryX::history() {
     co_return decodeMarks(co_await prefs_->read(kHistoryKey));
 }
@@ -177,9 +189,7 @@ QCoro::Task<> StoryLibraryX::recordHistory(StoryMark mark) {
 }
 
 QCoro::Task<> StoryLibraryX::removeHistory(QString slug) {
-    co_await changeMarks(prefs_, kHistoryKey, [&](QList<StoryMark>& marks) {
-        marks.removeIf([&](const StoryMark& old) { return old.slug == slug; });
-    });
+    co_await removeMark(prefs_, kHistoryKey, std::move(slug));
 }
 
 QCoro::Task<> StoryLibraryX::clearHistory() {

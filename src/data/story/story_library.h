@@ -65,6 +65,8 @@ public:
     // Removes the story from the favourites when it is one, else puts the mark first; true when the story
     // is a favourite afterwards (what was written, even when the write failed).
     QCoro::Task<bool> toggleFavorite(StoryMark mark);
+    // Takes the story out of the favourites; nothing when it is not one.
+    QCoro::Task<> removeFavorite(QString slug);
 
     QCoro::Task<QList<StoryMark>> history();
     // Puts the mark first, replacing the story's earlier entry.

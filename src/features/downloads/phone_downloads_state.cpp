@@ -372,7 +372,7 @@ QCoro::Task<> PhoneDownloadsState::runPickLocation() {
     for (const OfflineItem& item : own())
         if (item.dirPath != chosen->path) {
             moving.append(item);
-            bytes += item.sizeBytes;
+            bytes += sizeForTotals(item);
         }
     if (moving.isEmpty()) co_return;
     const QString count = QString::number(moving.size());

@@ -3,6 +3,7 @@
 #include "data/catalog/catalog_providers.h"
 #include "features/home/home_providers.h"
 #include "toolkit/async/clock_providers.h"
+#include "toolkit/scope/notifier_settled.h"
 
 #include <QtCore/QPointer>
 
@@ -18,14 +19,15 @@ QCoro::Task<QSet<QString>> HomeFavorites::build(Ref& ref) {
 }
 
 QCoro::Task<> HomeFavorites::toggle(QString movieId) {
-    const QSet<QString> previous = state().hasValue() && !state().isLoading() ? state().value() : QSet<QString>();
+    co_await settled(*this);
+    QPointer<HomeFavorites> self(this);
+    const QSet<QString> previous = state().hasValue() ? state().value() : QSet<QString>();
     const bool adding = !previous.contains(movieId);
     QSet<QString> next = previous;
     if (adding) next.insert(movieId);
     else next.remove(movieId);
     setState(AsyncValue<QSet<QString>>::data(next));
     FavoriteRepository* repository = ref().read(favoriteRepositoryProvider);
-    QPointer<HomeFavorites> self(this);
     std::exception_ptr failure;
     try {
         if (adding) co_await repository->add(movieId);

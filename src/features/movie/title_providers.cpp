@@ -6,6 +6,7 @@
 #include "data/downloads/downloads_service.h"
 #include "data/session/signed_in_provider.h"
 #include "features/player/watch_rules.h"
+#include "toolkit/scope/notifier_settled.h"
 
 #include <QtCore/QPointer>
 
@@ -122,16 +123,8 @@ QCoro::Task<bool> MovieFavoriteNotifier::build(Ref& ref) {
 }
 
 QCoro::Task<bool> MovieFavoriteNotifier::toggle() {
+    co_await settled(*this);
     QPointer<MovieFavoriteNotifier> self(this);
-    // The list's answer would overwrite a flip made while it loads: the flip starts from that answer.
-    if (state().isLoading()) {
-        try {
-            co_await future();
-        } catch (...) {
-            // A failed list reads as not a favourite.
-        }
-        if (!self) throw ProviderException(QStringLiteral("Notifier đã bị huỷ"));
-    }
     const bool before = state().hasValue() && state().value();
     setState(AsyncValue<bool>::data(!before));
     FavoriteRepository* repository = ref().read(favoriteRepositoryProvider);

@@ -6,6 +6,8 @@
 
 #include <QtQml/QJSValue>
 
+#include <algorithm>
+
 namespace tavirelo::notifications {
 
 using namespace Qt::StringLiterals;
@@ -36,35 +38,58 @@ void NotificationPrefsPanelState::setLoaded(const QVariant& loaded) {
 }
 
 QVariant NotificationPrefsPanelState::prefs() const {
-    if (local_) return *local_;
-    return loaded_;
+    if (!confirmed_) return loaded_;
+    QVariantMap shown = *confirmed_;
+    for (const Pending& change : pending_)
+        if (change.order > confirmedOrder_.value(change.field)) shown.insert(change.field, change.value);
+    return shown;
 }
 
 void NotificationPrefsPanelState::set(const QString& field, bool value) {
     const QVariant shown = prefs();
     ProviderScope* scope = ProviderScope::ofQmlObject(this);
     if (!kindsByField().contains(field) || shown.isNull() || !scope) return;
-    const QVariantMap before = shown.toMap();
-    QVariantMap changed = before;
-    changed.insert(field, value);
-    local_ = changed;
+    if (!confirmed_) confirmed_ = shown.toMap();
+    const quint64 order = ++lastOrder_;
+    pending_.append(Pending{order, field, value});
     saveFailed_ = false;
-    emit this->changed();
+    emit changed();
 
-    auto save = [](NotificationRepository* repository, NotificationPrefsChanges change, AliveToken latest,
-                   NotificationPrefsPanelState* panel, QVariantMap before) -> QCoro::Task<> {
-        std::optional<NotificationPrefs> accepted;
+    auto save = [](NotificationRepository* repository, NotificationPrefsChanges change, AliveToken alive,
+                   NotificationPrefsPanelState* panel, quint64 order) -> QCoro::Task<> {
+        std::optional<QVariantMap> accepted;
         try {
-            accepted = co_await repository->patchPrefs(change);
+            accepted = mapOf(co_await repository->patchPrefs(change));
         } catch (...) {
         }
-        if (!latest) co_return;
-        panel->local_ = accepted ? mapOf(*accepted) : before;
-        panel->saveFailed_ = !accepted;
-        emit panel->changed();
+        if (alive) panel->answer(order, accepted);
     };
     runDetached(save(scope->read(notificationRepositoryProvider),
-                     NotificationPrefsChanges::only(kindsByField().value(field), value), life_.next(), this, before));
+                     NotificationPrefsChanges::only(kindsByField().value(field), value), life_.alive(), this, order));
+}
+
+void NotificationPrefsPanelState::answer(quint64 order, const std::optional<QVariantMap>& accepted) {
+    const auto found = std::find_if(pending_.cbegin(), pending_.cend(), [order](const Pending& change) { return change.order == order; });
+    if (found == pending_.cend()) return;
+    const QString field = found->field;
+    const QVariant shownBefore = prefs();
+    const bool failedBefore = saveFailed_;
+    pending_.erase(found);
+    if (accepted) {
+        // The answer holds every switch as the service had it then; a switch with a change still pending
+        // waits for that change's own answer, and an older answer never overrides a newer one.
+        for (auto it = accepted->cbegin(); it != accepted->cend(); ++it) {
+            const bool waiting = it.key() != field && std::any_of(pending_.cbegin(), pending_.cend(), [&](const Pending& change) {
+                return change.field == it.key();
+            });
+            if (waiting || confirmedOrder_.value(it.key()) > order) continue;
+            confirmed_->insert(it.key(), it.value());
+            confirmedOrder_.insert(it.key(), order);
+        }
+    } else {
+        saveFailed_ = true;
+    }
+    if (prefs() != shownBefore || saveFailed_ != failedBefore) emit changed();
 }
 
 }  // namespace tavirelo::notifications

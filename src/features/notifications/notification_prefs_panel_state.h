@@ -1,9 +1,11 @@
 #pragma once
 
 // What a notification preferences panel shows: the preferences as loaded until the viewer changes one,
-// then its own copy. A change shows at once and is sent alone; the service's answer replaces the copy,
-// a refusal puts the previous switches back and sets `saveFailed`. Only the answer of the latest change
-// counts: those of earlier changes, and any that arrive after the panel closed, are dropped.
+// then its own copy. A change shows at once and is sent alone; every change's answer counts, in the order
+// the changes were made: an accepted change takes the service's preferences for its switch (and for the
+// switches no change is pending on), a refused one puts its switch back as last confirmed and sets
+// `saveFailed`. A switch shows its latest change while that change is pending. Answers that arrive after
+// the panel closed are dropped.
 //
 //     Watch { id: prefs; provider: "notificationPrefsProvider" }
 //     NotificationPrefsPanelState { id: panel; loaded: prefs.hasValue ? prefs.value : null }
@@ -11,6 +13,8 @@
 
 #include "toolkit/async/life_guard.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -43,8 +47,21 @@ signals:
     void changed();
 
 private:
+    // A change sent and not answered yet.
+    struct Pending {
+        quint64 order = 0;
+        QString field;
+        bool value = false;
+    };
+    void answer(quint64 order, const std::optional<QVariantMap>& accepted);
+
     QVariant loaded_;
-    std::optional<QVariantMap> local_;
+    // The switches as the service last confirmed them, each with the order of the change that did; the loaded
+    // ones count as order 0. None before the first change.
+    std::optional<QVariantMap> confirmed_;
+    QHash<QString, quint64> confirmedOrder_;
+    QList<Pending> pending_;
+    quint64 lastOrder_ = 0;
     bool saveFailed_ = false;
     LifeGuard life_;
 };

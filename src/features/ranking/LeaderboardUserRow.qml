@@ -4,23 +4,25 @@ import Tavirelo
 // One cultivator: the rank, the avatar (or the name's initials), the name with the pet chip or the gear
 // strip, the realm, and the cultivation points; the caller's own row is gold and named "Bạn". Read as one
 // label; names, pets, realms and gear come from other users and are shown as plain text. The TV form is
-// larger and its gear pictures do not open.
+// larger and its gear pictures do not open. The shop's form has no avatar, writes the points as "N tu vi"
+// over "N pháp bảo" and gives the own row the own-row colour.
 Rectangle {
     id: root
 
     required property var entry
     property string apiBase
     property bool tv: false
+    property bool shop: false
 
     readonly property string displayName: entry.isMe ? "Bạn" : entry.name
     readonly property string rankText: RankingRules.rankText(entry.rank)
     readonly property bool hasGear: entry.items.length > 0
     readonly property bool webAvatar: entry.avatar.startsWith("http")
 
-    objectName: entry.isMe ? "leaderboard-me" : "leaderboard-row"
-    implicitHeight: Math.max(tv ? 80 : 64, middle.implicitHeight + 20)
+    objectName: !entry.isMe ? "leaderboard-row" : shop ? "shop-top-me" : "leaderboard-me"
+    implicitHeight: Math.max(tv ? 80 : 64, middle.implicitHeight + 20, points.implicitHeight + 20)
     radius: 12
-    color: entry.isMe ? KxTheme.goldContainer : KxTheme.greenFill
+    color: !entry.isMe ? KxTheme.greenFill : shop ? KxTheme.goldFill : KxTheme.goldContainer
     Accessible.role: Accessible.StaticText
     Accessible.name: ["Hạng " + rankText + ", " + displayName,
                       entry.pet !== null ? "linh thú " + entry.pet.title : "",
@@ -47,6 +49,7 @@ Rectangle {
         anchors.left: rank.right
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
+        visible: !root.shop
         width: root.tv ? 52 : 40
         height: width
         radius: width / 2
@@ -77,7 +80,7 @@ Rectangle {
     Column {
         id: middle
 
-        anchors.left: avatar.right
+        anchors.left: root.shop ? rank.right : avatar.right
         anchors.leftMargin: 10
         anchors.right: points.left
         anchors.rightMargin: 8
@@ -134,16 +137,31 @@ Rectangle {
             Accessible.ignored: true
         }
     }
-    KxText {
+    Column {
         id: points
 
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        text: KxFormat.thousands(root.entry.tuvi)
-        textStyle: KxTextStyles.itemTitle
-        font.weight: Font.Bold
-        color: KxTheme.gold
-        Accessible.ignored: true
+        spacing: 2
+
+        KxText {
+            objectName: "leaderboard-points"
+            anchors.right: parent.right
+            text: KxFormat.thousands(root.entry.tuvi) + (root.shop ? " tu vi" : "")
+            textStyle: KxTextStyles.itemTitle
+            font.weight: Font.Bold
+            color: KxTheme.gold
+            Accessible.ignored: true
+        }
+        KxText {
+            objectName: "leaderboard-item-count"
+            anchors.right: parent.right
+            visible: root.shop
+            text: root.entry.itemCount + " pháp bảo"
+            textStyle: KxTextStyles.itemMeta
+            color: KxTheme.textMuted
+            Accessible.ignored: true
+        }
     }
 }

@@ -2,11 +2,13 @@ import QtQuick
 import Tavirelo
 
 // The cultivation leaderboard in the service's order, with the caller's own entry last when the service
-// did not list it: two columns on the desktop, one on the phone.
+// did not list it: two columns on the desktop, one on the phone. The shop's tab shows the shop's form of the
+// rows, 8 apart.
 Item {
     id: root
 
     property bool desktop: false
+    property bool shop: false
 
     readonly property var rows: boardWatch.hasValue ? RankingRules.displayRows(boardWatch.value) : []
     readonly property bool failed: boardWatch.failure !== null && !boardWatch.loading
@@ -63,9 +65,11 @@ Item {
             textStyle: KxTextStyles.itemMeta
             wrapMode: Text.Wrap
         }
-        Flow {
+        Grid {
             width: parent.width
-            spacing: root.desktop ? 16 : 10
+            columns: root.desktop ? 2 : 1
+            columnSpacing: 16
+            rowSpacing: root.shop ? 8 : root.desktop ? 16 : 10
 
             Repeater {
                 model: root.rows
@@ -76,6 +80,7 @@ Item {
                     width: root.columnWidth
                     entry: modelData
                     apiBase: root.apiBase
+                    shop: root.shop
                 }
             }
         }

@@ -158,6 +158,6 @@ Column {
     Component {
         id: top
 
-        RankingUsersView { desktop: root.desktop }
+        RankingUsersView { desktop: root.desktop; shop: true }
     }
 }

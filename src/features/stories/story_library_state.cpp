@@ -3,8 +3,6 @@
 #include "data/story/story_providers.h"
 #include "toolkit/async/detached.h"
 
-#include <algorithm>
-
 namespace tavirelo {
 
 void StoryLibraryState::start() {
@@ -35,16 +33,8 @@ void StoryLibraryState::removeHistory(const QString& slug) {
     runDetached(change([slug](StoryLibraryX library) -> QCoro::Task<> { co_await library.removeHistory(slug); }, true));
 }
 
-// Toggling the stored mark of that story removes it.
 void StoryLibraryState::removeFavorite(const QString& slug) {
-    runDetached(change(
-        [slug](StoryLibraryX library) -> QCoro::Task<> {
-            const QList<StoryMark> stored = co_await library.favorites();
-            const auto found = std::find_if(stored.cbegin(), stored.cend(),
-                                            [&](const StoryMark& mark) { return mark.slug == slug; });
-            if (found != stored.cend()) co_await library.toggleFavorite(*found);
-        },
-        false));
+    runDetached(change([slug](StoryLibraryX library) -> QCoro::Task<> { co_await library.removeFavorite(slug); }, false));
 }
 
 void StoryLibraryState::clearHistory() {

@@ -1,5 +1,7 @@
 #include "toolkit/router/router.h"
 
+#include "toolkit/router/router_pop_guard.h"
+
 #include <QtQml/QJSValue>
 #include <QCoro/QCoroSignal>
 
@@ -174,6 +176,23 @@ void Router::pop(const QVariant& result) {
     const RouterPage top = pages_.takeLast();
     emit pagesChanged();
     complete(top, result);
+}
+
+void Router::maybePop() {
+    const auto guard = std::find_if(popGuards_.crbegin(), popGuards_.crend(), [](RouterPopGuard* g) { return g->isActive(); });
+    if (guard == popGuards_.crend()) {
+        pop();
+        return;
+    }
+    emit (*guard)->refused();
+}
+
+void Router::addPopGuard(RouterPopGuard* guard) {
+    if (!popGuards_.contains(guard)) popGuards_.append(guard);
+}
+
+void Router::removePopGuard(RouterPopGuard* guard) {
+    popGuards_.removeAll(guard);
 }
 
 void Router::removePage(int key) {

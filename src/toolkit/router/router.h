@@ -30,6 +30,8 @@
 
 namespace tavirelo::router {
 
+class RouterPopGuard;
+
 // What a page knows of the location that built it.
 struct RouteState {
     QString location;                   // as asked for, path and query
@@ -88,6 +90,11 @@ public:
     // For views: push, then call `onResult(value)`.
     Q_INVOKABLE void push(const QString& location, const QJSValue& onResult);
     Q_INVOKABLE void pop(const QVariant& result = {});
+    // A pop asked from outside the page (the system's back): refused when a RouterPopGuard is active, which
+    // then hears of it; else pop().
+    Q_INVOKABLE void maybePop();
+    void addPopGuard(RouterPopGuard* guard);
+    void removePopGuard(RouterPopGuard* guard);
     // Takes the page of that key out of the stack wherever it stands; its push completes with null. The last
     // page stays.
     Q_INVOKABLE void removePage(int key);
@@ -127,6 +134,7 @@ private:
     int redirectLimit_;
     QList<RouterPage> pages_;
     QHash<int, std::shared_ptr<PushCompletion>> completions_;
+    QList<RouterPopGuard*> popGuards_;  // in the order they came; each takes itself out as it goes
     int nextKey_ = 1;
 };
 

@@ -187,6 +187,23 @@ private slots:
         QCOMPARE(slugs(waitForTask(stored.history())), QStringList({"c"}));
     }
 
+    // Removals read the list under the same turn as the write: two of them leave the story out.
+    void overlappingRemovalsRemoveOnce() {
+        QTemporaryDir dir;
+        db::AppDatabase database([&dir] { return dir.filePath(QStringLiteral("story.sqlite")); });
+        DbStoryPrefs prefs(database);
+        StoryLibraryX stored(prefs);
+        waitForTask(stored.toggleFavorite(mark(QStringLiteral("a"))));
+        waitForTask(stored.toggleFavorite(mark(QStringLiteral("b"))));
+        QCoro::Task<> first = stored.removeFavorite(QStringLiteral("a"));
+        QCoro::Task<> second = stored.removeFavorite(QStringLiteral("a"));
+        QCoro::Task<> absent = stored.removeFavorite(QStringLiteral("khong-co"));
+        waitForTask(std::move(first));
+        waitForTask(std::move(second));
+        waitForTask(std::move(absent));
+        QCOMPARE(slugs(waitForTask(stored.favorites())), QStringList({"b"}));
+    }
+
     // A write that fails is lost with a diagnostic line; the toggle reports what it tried to write.
     void aFailedWriteLeavesTheListAsItWas() {
         db::AppDatabase broken([]() -> QString { throw db::DatabaseException(QStringLiteral("ổ đĩa đầy")); });

@@ -265,8 +265,8 @@ private slots:
         QVERIFY(!devices::isDeviceRenameUnsupported(std::make_exception_ptr(std::runtime_error("x"))));
     }
 
-    // However often the page opens, each package is listed once; the font's licence is read from the
-    // embedded file.
+    // However often the page opens, each package is listed once; the fonts' licences are read from the
+    // embedded files.
     void licencesRegisterOnce() {
         registerAccountLicenses();
         registerAccountLicenses();
@@ -274,11 +274,14 @@ private slots:
         QStringList names;
         for (const LicensePackage& package : packages) names << package.name;
         QCOMPARE(names, (QStringList{u"Qt 6"_s, u"libmpv"_s, u"FFmpeg"_s, u"libass"_s, u"SQLite"_s, u"OpenSSL 3"_s,
-                                     u"QCoro"_s, u"libqrencode"_s, u"Be Vietnam Pro"_s}));
+                                     u"QCoro"_s, u"libqrencode"_s, u"Be Vietnam Pro"_s, u"Noto Serif"_s}));
         for (const LicensePackage& package : packages) QCOMPARE(package.licenses.size(), 1);
-        const QStringList font = packages.last().licenses.first();
+        const QStringList font = packages[8].licenses.first();
         QVERIFY(font.first().startsWith(u"Copyright 2021 The Be Vietnam Pro Project Authors"_s));
         QVERIFY(font.join(u' ').contains(u"SIL OPEN FONT LICENSE Version 1.1"_s));
+        const QStringList serif = packages.last().licenses.first();
+        QVERIFY(serif.first().startsWith(u"Copyright "_s) && serif.first().contains(u"Google"_s));
+        QVERIFY(serif.join(u' ').contains(u"SIL OPEN FONT LICENSE Version 1.1"_s));
         const QStringList ffmpeg = packages[2].licenses.first();
         QVERIFY(ffmpeg.last().startsWith(u"Toàn văn giấy phép: "_s));
         QCOMPARE(ffmpeg.last().count(u'\n'), 2);  // the three reference lines, one paragraph

@@ -284,6 +284,25 @@ private slots:
             QVERIFY(statuses.isEmpty());
         }
     }
+
+    // An unfinished episode needs room for the bytes it has, not for its whole size.
+    void theRoomForAMoveCountsTheBytesDownloaded() {
+        start();
+        locator_->locations.append(StorageLocation{QStringLiteral("sd:/the"), StorageKind::sdCard, QStringLiteral("Thẻ nhớ"),
+                                                   engine_->home.filePath(QStringLiteral("the/offline")), 2 * kGB});
+        put(QStringLiteral("e1"), OfflineStatus::completed, kUser, kGB);
+        OfflineItem paused = put(QStringLiteral("e2"), OfflineStatus::paused, kUser, 4 * kGB);
+        paused.downloadedBytes = kGB / 2;
+        waitForTask(engine_->store().put(paused));
+        settle();
+        QTRY_COMPARE(state_->rows()->rowCount(), 5);  // two sections, the paused episode, the group and its episode
+        view_->pickAnswer = QStringLiteral("sd:/the");
+        view_->answers = {true};
+        state_->pickLocation();
+        QTRY_COMPARE(view_->log.size(), 3);
+        QCOMPARE(view_->questions.first().message, QStringLiteral("Có 2 tập (1,5 GB) ở nơi lưu cũ. Tập mới sẽ tải vào Thẻ nhớ."));
+        QCOMPARE(view_->questions.last().message, QStringLiteral("Thẻ nhớ chỉ còn 2,0 GB, cần 1,5 GB và giữ lại 1 GB cho máy."));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPhoneDownloads)

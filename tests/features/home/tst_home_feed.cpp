@@ -123,6 +123,28 @@ private slots:
         QCOMPARE(stand.server().requestCount(kFavorites + u'/' + title, "DELETE"), 1);
     }
 
+    // A toggle during a reload (F5, a pull, the periodic tick) starts from the reloaded list, which then no
+    // longer overwrites it.
+    void aToggleDuringAReloadStartsFromItsAnswer() {
+        Stand stand;
+        stand.signIn(DevServer::vipUserId);
+        ProviderSubscription hearts = stand.scope.listen(homeFavoritesProvider, [](const AsyncValue<QSet<QString>>&) {});
+        const QSet<QString> before = stand.settled(homeFavoritesProvider);
+        QVERIFY(!before.isEmpty());
+        const QString title = *before.cbegin();
+        stand.scope.invalidate(homeFavoritesProvider);
+        stand.scope.flush();
+        QVERIFY(stand.scope.read(homeFavoritesProvider).isLoading());
+
+        QCOMPARE(waitForTask(toggleHomeFavorite(stand.scope, title)), FavoriteToggleOutcome::saved);
+        QCOMPARE(stand.server().requestCount(kFavorites + u'/' + title, "DELETE"), 1);
+        QCOMPARE(stand.server().requestCount(kFavorites, "POST"), 0);
+        stand.settle();
+        QSet<QString> expected = before;
+        expected.remove(title);
+        QCOMPARE(stand.favorites(), expected);
+    }
+
     void signedOutTheToggleAsksForSignIn() {
         Stand stand;
         ProviderSubscription hearts = stand.scope.listen(homeFavoritesProvider, [](const AsyncValue<QSet<QString>>&) {});

@@ -1,8 +1,9 @@
 // The TV focus kit on a small page: a plain row of buttons over two scrolling rows inside a vertical
 // scroll, beside a side menu. The first focus and what it leaves alone, the remembered row and card of a
 // page built again, vertical moves (ties, cards scrolled out of view), the row's scroll margin, revealing a
-// row in the page, and Left and Back to the side menu.
+// row in the page, and Left and Back to the side menu, a pop of the page asked from outside too.
 
+#include "app/app_router.h"
 #include "qml_warnings.h"
 #include "snippet_view.h"
 
@@ -106,7 +107,8 @@ Item {
 )";
 
 struct Page {
-    test::SnippetView view{kPage, {.size = {718, 400}}};
+    router::Router router{{router::Route{.path = u"/a"_s, .screen = u"A"_s}, router::Route{.path = u"/b"_s, .screen = u"B"_s}}};
+    test::SnippetView view{kPage, {.size = {718, 400}, .overrides = std::vector{routerProvider.overrideWithValue(&router)}}};
 
     Page() { QVERIFY(QTest::qWaitForWindowExposed(&view.window())); }
     QQuickItem* root() const { return view.root(); }
@@ -284,6 +286,26 @@ private slots:
         QCOMPARE(reveal->property("duration").toInt(), 180);
     }
 
+    // A row whose own scroll runs up and down offers the cards overlapping its view: none once they are
+    // scrolled above it, every built one while they stand in it, however far sideways.
+    void aRowScrolledUpAndDownOffersTheCardsInItsView() {
+        Page page;
+        page.build();
+        QTRY_COMPARE(page.focused(), u"top-0"_s);
+        QObject* list = page.list("row-b");
+        list->setProperty("flickableDirection", 2);  // Flickable.VerticalFlick
+        const auto offered = [&] {
+            QVariant rects;
+            QMetaObject::invokeMethod(page.item(u"row-b"_s), "visibleRects", Q_RETURN_ARG(QVariant, rects));
+            return rects.toList().size();
+        };
+        QCOMPARE(offered(), 6);
+        list->setProperty("contentY", 75);  // the cards span 10 to 70 of the row
+        QCOMPARE(offered(), 0);
+        list->setProperty("contentY", 65);
+        QCOMPARE(offered(), 6);
+    }
+
     // Left at a row's first card and Back anywhere give the menu its focus; focus coming back into the page
     // returns to the row that had it. Without a menu Back is left to the page around.
     void leftAndBackGoToTheMenu_data() {
@@ -313,6 +335,21 @@ private slots:
         QVERIFY(!page.passedOn(Qt::Key(key)));
         page.item(u"top-1"_s)->forceActiveFocus();
         QCOMPARE(page.focused(), u"a-0"_s);
+    }
+
+    // A pop of the page asked from outside (the system's back) is refused while focus is inside the page
+    // and moves it to the menu; with focus on the menu the pop goes through.
+    void aPopFromOutsideFirstGoesToTheMenu() {
+        Page page;
+        page.router.go(u"/a"_s);
+        page.router.push(u"/b"_s, QJSValue());
+        page.build();
+        QTRY_COMPARE(page.focused(), u"top-0"_s);
+        page.router.maybePop();
+        QCOMPARE(page.router.location(), u"/b"_s);
+        QCOMPARE(page.focused(), u"kx-tv-item-home"_s);
+        page.router.maybePop();
+        QCOMPARE(page.router.location(), u"/a"_s);
     }
 };
 

@@ -43,6 +43,34 @@ bool ready(NotificationsController* list) { return list->state().status == Notif
 
 }  // namespace
 
+// A preferences panel over a scripted transport, loaded with every switch on.
+struct PrefsPanelStand {
+    std::shared_ptr<test::ScriptedTransport> transport = std::make_shared<test::ScriptedTransport>();
+    test::MemorySecureStore secure;
+    std::shared_ptr<network::TokenStore> tokens = std::make_shared<network::TokenStore>(secure);
+    network::ApiClient api{[] { return u"https://api.tavirelo.test"_s; }, u"Zq4uTn8RbWc2Hk7P"_s, tokens,
+                           u"TAVIRELO/1.0.59"_s, network::ApiClientOptions{transport}};
+    ProviderScope scope{network::apiClientProvider.overrideWithValue(&api)};
+    QQmlEngine engine;
+    NotificationPrefsPanelState panel;
+
+    PrefsPanelStand() {
+        waitForTask(tokens->save(network::TokenPair{u"access"_s, u"refresh"_s, std::nullopt, std::nullopt}));
+        scope.attachTo(&engine);
+        QQmlEngine::setContextForObject(&panel, engine.rootContext());
+        panel.setLoaded(prefs({}));
+    }
+    // Every switch on but those given.
+    static QVariantMap prefs(const QVariantMap& off) {
+        QVariantMap all{{u"newEpisode"_s, true}, {u"reply"_s, true}, {u"vip"_s, true}, {u"schedule"_s, true}};
+        all.insert(off);
+        return all;
+    }
+    void accept(qsizetype index, const QVariantMap& held) {
+        transport->answerJson(index, 200, {{u"prefs"_s, QJsonObject::fromVariantMap(held)}});
+    }
+};
+
 class TestNotificationsController : public QObject {
     Q_OBJECT
 
@@ -264,33 +292,63 @@ private slots:
 
     // A switch turned off and on again, the second answer first: the later switch stands.
     void theLatestSwitchStandsWhenAnswersCrossOver() {
-        auto transport = std::make_shared<test::ScriptedTransport>();
-        test::MemorySecureStore secure;
-        auto tokens = std::make_shared<network::TokenStore>(secure);
-        waitForTask(tokens->save(network::TokenPair{u"access"_s, u"refresh"_s, std::nullopt, std::nullopt}));
-        network::ApiClient api{[] { return u"https://api.tavirelo.test"_s; }, u"Zq4uTn8RbWc2Hk7P"_s, tokens,
-                               u"TAVIRELO/1.0.59"_s, network::ApiClientOptions{transport}};
-        ProviderScope scope{network::apiClientProvider.overrideWithValue(&api)};
-        QQmlEngine engine;
-        scope.attachTo(&engine);
-        NotificationPrefsPanelState panel;
-        QQmlEngine::setContextForObject(&panel, engine.rootContext());
-        const auto prefs = [](bool vip) {
-            return QVariantMap{{u"newEpisode"_s, true}, {u"reply"_s, true}, {u"vip"_s, vip}, {u"schedule"_s, true}};
-        };
-        panel.setLoaded(prefs(true));
-
+        PrefsPanelStand stand;
+        NotificationPrefsPanelState& panel = stand.panel;
         panel.set(u"vip"_s, false);
         panel.set(u"vip"_s, true);
-        QVERIFY(transport->waitForPending(2));
+        QVERIFY(stand.transport->waitForPending(2));
         QSignalSpy changes(&panel, &NotificationPrefsPanelState::changed);
-        transport->answerJson(1, 200, {{u"prefs"_s, QJsonObject::fromVariantMap(prefs(true))}});
+        stand.accept(1, PrefsPanelStand::prefs({}));
         QTRY_COMPARE(changes.count(), 1);
-        transport->answerJson(0, 200, {{u"prefs"_s, QJsonObject::fromVariantMap(prefs(false))}});
+        stand.accept(0, PrefsPanelStand::prefs({{u"vip"_s, false}}));
         for (int turn = 0; turn < 50; ++turn) QCoreApplication::processEvents();
-        QCOMPARE(panel.prefs().toMap(), prefs(true));
+        QCOMPARE(panel.prefs().toMap(), PrefsPanelStand::prefs({}));
         QVERIFY(!panel.saveFailed());
         QCOMPARE(changes.count(), 1);
+    }
+
+    // "VIP sắp hết hạn" off, then "Trả lời bình luận" off, each answered in turn: every answer counts for
+    // its own switch, so a refusal never keeps an earlier change the service refused too, nor undoes one
+    // it accepted.
+    void everyChangesAnswerCounts_data() {
+        QTest::addColumn<bool>("vipAccepted");
+        QTest::addColumn<bool>("replyAccepted");
+        QTest::addColumn<QVariantMap>("shown");
+        QTest::newRow("refused, refused") << false << false << PrefsPanelStand::prefs({});
+        QTest::newRow("accepted, refused") << true << false << PrefsPanelStand::prefs({{u"vip"_s, false}});
+        QTest::newRow("refused, accepted") << false << true << PrefsPanelStand::prefs({{u"reply"_s, false}});
+        QTest::newRow("accepted, accepted") << true << true
+                                            << PrefsPanelStand::prefs({{u"vip"_s, false}, {u"reply"_s, false}});
+    }
+    void everyChangesAnswerCounts() {
+        QFETCH(bool, vipAccepted);
+        QFETCH(bool, replyAccepted);
+        QFETCH(QVariantMap, shown);
+        PrefsPanelStand stand;
+        NotificationPrefsPanelState& panel = stand.panel;
+        panel.set(u"vip"_s, false);
+        panel.set(u"reply"_s, false);
+        QVERIFY(stand.transport->waitForPending(2));
+        QCOMPARE(panel.prefs().toMap(), PrefsPanelStand::prefs({{u"vip"_s, false}, {u"reply"_s, false}}));
+        // The service holds what it accepted so far.
+        QVariantMap held = PrefsPanelStand::prefs({});
+        if (vipAccepted) {
+            held.insert(u"vip"_s, false);
+            stand.accept(0, held);
+        } else {
+            stand.transport->fail(0);
+        }
+        QTRY_COMPARE(panel.prefs().toMap().value(u"vip"_s).toBool(), !vipAccepted);
+        QCOMPARE(panel.prefs().toMap().value(u"reply"_s).toBool(), false);  // still pending
+        QCOMPARE(panel.saveFailed(), !vipAccepted);
+        if (replyAccepted) {
+            held.insert(u"reply"_s, false);
+            stand.accept(0, held);
+        } else {
+            stand.transport->fail(0);
+        }
+        QTRY_COMPARE(panel.prefs().toMap(), shown);
+        QCOMPARE(panel.saveFailed(), !vipAccepted || !replyAccepted);
     }
 };
 

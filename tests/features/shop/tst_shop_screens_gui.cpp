@@ -4,6 +4,7 @@
 
 #include "screenshot.h"
 #include "shop_page_stand.h"
+#include "visible_item.h"
 
 #include <QtTest/QtTest>
 
@@ -38,6 +39,41 @@ private slots:
         stand.click(u"shop-item-zoom-tu-kim-ho-lo"_s);
         QTRY_VERIFY(stand.shown(u"shop-item-zoom-close"_s));
         shoot(stand, u"shop-zoom"_s);
+    }
+
+    // The leaderboard tab as the shop draws it: points with " tu vi" over the gear count, the own row in the
+    // own-row colour, no avatar; one column 8 apart on the phone, two 16 apart on the desktop.
+    void shopTopTab_data() {
+        QTest::addColumn<layout::DeviceKind>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("phone") << layout::DeviceKind::handheld << QSize(400, 860);
+        QTest::newRow("desktop") << layout::DeviceKind::desktop << QSize(1280, 900);
+    }
+    void shopTopTab() {
+        QFETCH(layout::DeviceKind, kind);
+        QFETCH(QSize, size);
+        ShopPageStand stand = ShopPageStand::cultivator(kind);
+        stand.open(u"/tu-bao-cac"_s, size);
+        QTRY_VERIFY(stand.shown(u"shop-tab-__top"_s));
+        stand.click(u"shop-tab-__top"_s);
+        QTRY_VERIFY(stand.shown(u"shop-top-me"_s));
+        QQuickItem* me = stand.find(u"shop-top-me"_s);
+        QCOMPARE(me->property("color").value<QColor>(), QColor(u"#ff2a2611"_s));
+        QVERIFY(stand.find(me, u"leaderboard-points"_s)->property("text").toString().endsWith(u" tu vi"_s));
+        QVERIFY(stand.find(me, u"leaderboard-item-count"_s)->property("text").toString().endsWith(u" pháp bảo"_s));
+        QVERIFY(!stand.find(me, u"leaderboard-initials"_s));
+        const QList<QQuickItem*> rows = test::visibleNamedItems(stand.view->contentItem(), u"leaderboard-row"_s);
+        QVERIFY(rows.size() >= 3);
+        const QRectF first = rows[0]->mapRectToScene(rows[0]->boundingRect());
+        const QRectF second = rows[1]->mapRectToScene(rows[1]->boundingRect());
+        const QRectF third = rows[2]->mapRectToScene(rows[2]->boundingRect());
+        if (kind == layout::DeviceKind::handheld) {
+            QCOMPARE(second.top() - first.bottom(), 8.0);
+        } else {
+            QCOMPARE(second.left() - first.right(), 16.0);
+            QCOMPARE(third.top() - first.bottom(), 8.0);
+        }
+        shoot(stand, kind == layout::DeviceKind::handheld ? u"shop-top-phone"_s : u"shop-top-desktop"_s);
     }
 
     void shopPhoneBag() {

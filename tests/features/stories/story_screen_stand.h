@@ -35,8 +35,13 @@ struct StoryStand : LoginScreenStand {
     ~StoryStand() {
         if (!scope) return;
         view.reset();
-        StoryPrefs* used = scope->read(storyPrefsProvider);
         QTest::qWait(50);
+        settleLibraryWrites();
+    }
+
+    // Waits for the library changes the screens queued on their store.
+    void settleLibraryWrites() {
+        StoryPrefs* used = scope->read(storyPrefsProvider);
         for (const QString& key : {StoryLibraryX::kHistoryKey, StoryLibraryX::kFavoritesKey})
             waitForTask([](StoryPrefs* store, QString list) -> QCoro::Task<> {
                 const AsyncLock::Guard guard = co_await store->listChanges().lock(list);

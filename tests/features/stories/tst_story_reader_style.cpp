@@ -2,9 +2,12 @@
 // order, and the colours the theme and text colour give the heading and the paragraphs.
 
 #include "../../data/story/memory_story_prefs.h"
+#include "app/app_fonts.h"
 #include "features/stories/story_reader_style.h"
 #include "task_wait.h"
 
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontMetrics>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -77,6 +80,22 @@ private slots:
         for (StoryFontFace face : {StoryFontFace::serif, StoryFontFace::laXanh, StoryFontFace::donCach})
             QVERIFY(families(face).contains(installedFamily(face)));
         QCOMPARE(StoryReaderStyle().copyWith({.weight = StoryFontWeight::vua}).body(18).weight, 500);
+    }
+
+    // The serif face ships with the program, regular and bold, and writes Vietnamese: it no longer depends
+    // on what the machine has.
+    void theSerifFaceShipsWithTheProgram() {
+        QVERIFY(loadAppFonts());
+        for (const QString& file : {u"NotoSerif-Regular.ttf"_s, u"NotoSerif-Bold.ttf"_s}) {
+            QFile shipped(u":/fonts/serif/"_s + file);
+            QVERIFY2(shipped.open(QIODevice::ReadOnly), qPrintable(file));
+            const int id = QFontDatabase::addApplicationFontFromData(shipped.readAll());
+            QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{u"Noto Serif"_s});
+        }
+        QVERIFY(QFontDatabase::writingSystems(u"Noto Serif"_s).contains(QFontDatabase::Vietnamese));
+        QVERIFY(QFontMetrics(QFont(u"Noto Serif"_s)).inFont(QChar(0x1EA1)));  // "ạ"
+        if (!QFontDatabase::hasFamily(u"Georgia"_s)) QCOMPARE(installedFamily(StoryFontFace::serif), u"Noto Serif"_s);
+        QVERIFY(QFile::exists(u":/fonts/serif/OFL.txt"_s));
     }
 };
 

@@ -512,6 +512,19 @@ private slots:
         stand.click(u"story-library-tab-history"_s);
         QTRY_VERIFY(stand.find(u"story-library-history"_s));
     }
+
+    // Taps that come before the list reads again remove the story once; none of them puts it back.
+    void quickRemovalsRemoveOnce() {
+        StoryStand stand;
+        stand.favour(u"dao-xa"_s, u"Đảo Xa"_s);
+        stand.open(u"/truyen/cua-toi?tab=yeu-thich"_s, {1000, 900});
+        QTRY_VERIFY(stand.find(u"story-mark-remove-dao-xa"_s));
+        for (int tap = 0; tap < 2; ++tap) QMetaObject::invokeMethod(stand.library(), "removeFavorite", Q_ARG(QString, u"dao-xa"_s));
+        QTRY_COMPARE(stand.find(u"story-library-tab-favorites"_s)->property("text").toString(), u"Yêu thích (0)"_s);
+        stand.settleLibraryWrites();
+        QVERIFY(stand.favorites().isEmpty());
+        QCOMPARE(stand.find(u"story-library-tab-favorites"_s)->property("text").toString(), u"Yêu thích (0)"_s);
+    }
 };
 
 QTEST_MAIN(TestStoryScreens)

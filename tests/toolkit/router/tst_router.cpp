@@ -2,6 +2,7 @@
 // limit, and the page stack under go, push, pop and removal.
 
 #include "toolkit/router/router.h"
+#include "toolkit/router/router_pop_guard.h"
 
 #include <QtTest/QtTest>
 #include <QCoro/QCoroTask>
@@ -248,6 +249,33 @@ private slots:
         router.go(u"/chon"_s);
         QTRY_VERIFY(result.has_value());
         QVERIFY(result->isNull());
+    }
+
+    // A pop asked from outside goes through unless a guard is active; the newest active guard hears of the
+    // refusal; a guard gone or moved to no router guards nothing.
+    void guardsRefusePopsFromOutside() {
+        Router router(table());
+        router.go(u"/"_s);
+        auto picker = router.push(u"/chon"_s);
+        RouterPopGuard older;
+        auto newer = std::make_unique<RouterPopGuard>();
+        QSignalSpy olderRefused(&older, &RouterPopGuard::refused);
+        QSignalSpy newerRefused(newer.get(), &RouterPopGuard::refused);
+        older.setRouter(&router);
+        newer->setRouter(&router);
+        older.setProperty("active", true);
+        newer->setProperty("active", true);
+        router.maybePop();
+        QCOMPARE(newerRefused.count(), 1);
+        QCOMPARE(olderRefused.count(), 0);
+        newer.reset();
+        router.maybePop();
+        QCOMPARE(olderRefused.count(), 1);
+        QCOMPARE(screens(router), (QStringList{u"Home"_s, u"Picker"_s}));
+        older.setRouter(nullptr);
+        router.maybePop();
+        QCOMPARE(screens(router), (QStringList{u"Home"_s}));
+        QCOMPARE(olderRefused.count(), 1);
     }
 };
 

@@ -47,10 +47,10 @@ const QString kMit =
     "CONTRACT, TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER "
     "DEALINGS IN THE SOFTWARE."_s;
 
-// The font's own licence file, embedded with the font: the authors' line, the statement and the full
+// A font's own licence file, embedded with the font: the authors' line, the statement and the full
 // SIL Open Font License 1.1. Its lines are joined into paragraphs.
-QString fontLicense() {
-    QFile file(u":/fonts/OFL.txt"_s);
+QString fontLicense(const QString& path) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     QStringList paragraphs;
     for (const QString& block : QString::fromUtf8(file.readAll()).split(u"\n\n"_s)) {
@@ -99,7 +99,8 @@ QList<LicenseEntry> buildEntries() {
         {{u"libqrencode"_s},
          u"libqrencode, thư viện tạo mã QR.\n\nCopyright (C) 2006-2017 Kentaro Fukuchi\n\n"_s + kLgpl21Notice +
              u"\n\nToàn văn giấy phép: "_s + lgpl21Text},
-        {{u"Be Vietnam Pro"_s}, fontLicense()},
+        {{u"Be Vietnam Pro"_s}, fontLicense(u":/fonts/OFL.txt"_s)},
+        {{u"Noto Serif"_s}, fontLicense(u":/fonts/serif/OFL.txt"_s)},
     };
 }
 

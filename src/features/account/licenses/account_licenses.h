@@ -1,7 +1,8 @@
 #pragma once
 
 // The licences of what the program ships beside its own code: Qt, libmpv with its FFmpeg, libass, SQLite,
-// OpenSSL, QCoro, libqrencode and the Be Vietnam Pro font. The addresses are settings of the build.
+// OpenSSL, QCoro, libqrencode, the Be Vietnam Pro font and the Noto Serif font. The addresses are settings of
+// the build.
 
 #include "features/account/licenses/license_registry.h"
 

@@ -4,7 +4,8 @@ import Tavirelo
 // A TV page built as a stack of rows (TvRow, each with its `order`, top to bottom): gives the first focus to
 // the row that last held it on this page (else the first row) once some row has items, unless focus already
 // rests somewhere real such as the side menu; moves focus between rows for Up and Down; brings an entered row
-// into view in the page's vertical scroll; and sends Back to the side menu.
+// into view in the page's vertical scroll; and sends Back to the side menu, a pop of the page asked from
+// outside (the system's back) too while focus is inside the page.
 FocusScope {
     id: root
 
@@ -105,19 +106,10 @@ FocusScope {
         return target.focusSection()
     }
 
-    // The nearest vertical scroll around the item, or null.
-    function scrollerOf(item) {
-        for (let p = item.parent; p; p = p.parent) {
-            if (p.contentY !== undefined && p.contentItem !== undefined && p.flickableDirection !== undefined
-                    && p.flickableDirection !== Flickable.HorizontalFlick)
-                return p
-        }
-        return null
-    }
     // Scrolls the page just enough to show the element whole (its top when it starts above the view). With
     // mustFit an element taller than the view is left alone and false comes back.
     function reveal(element, mustFit) {
-        const flick = scrollerOf(element)
+        const flick = TvFocusUtils.scrollerAround(element, true)
         if (!flick)
             return true
         const top = element.mapToItem(flick.contentItem, 0, 0).y
@@ -143,12 +135,23 @@ FocusScope {
     function isBackKey(key) {
         return key === Qt.Key_Back || key === Qt.Key_Escape
     }
+    // True when the side menu took the focus.
+    function handleBack() {
+        return KxTvSidebars.focusSelected()
+    }
 
     onActiveFocusChanged: if (!activeFocus) focusInside = false
 
     Keys.onPressed: event => {
         if (isBackKey(event.key) && !event.isAutoRepeat)
-            event.accepted = KxTvSidebars.focusSelected()
+            event.accepted = handleBack()
+    }
+
+    Watch { id: routerWatch; provider: "routerProvider" }
+    RouterPopGuard {
+        router: routerWatch.hasValue ? routerWatch.value : null
+        active: root.regionFocused
+        onRefused: root.handleBack()
     }
 
     NumberAnimation {

@@ -131,18 +131,26 @@ FocusScope {
             return null
         return node.mapToItem(null, 0, 0, node.width, node.height)
     }
-    // [{ index, rect }] of the items a move from another row may land on: in a scrolling row only those whose
-    // centre is inside the row's view.
+    // [{ index, rect }] of the items a move from another row may land on. An item inside a scroll of its own
+    // (not the one around the row) counts only while on screen there: sideways, its centre inside the
+    // scroll's view; up and down, overlapping the view.
     function visibleRects() {
-        const view = list ? list.mapToItem(null, 0, 0, list.width, list.height) : null
+        const around = TvFocusUtils.scrollerAround(root, false)
         const rects = []
         for (let i = 0; i < count; ++i) {
             const rect = rectOf(i)
             if (!rect)
                 continue
-            const centre = rect.x + rect.width / 2
-            if (view && (centre < view.x || centre > view.x + view.width))
-                continue
+            const own = TvFocusUtils.scrollerAround(nodeFor(i), false)
+            if (own && own !== around && own.width > 0 && own.height > 0) {
+                const view = own.mapToItem(null, 0, 0, own.width, own.height)
+                const centre = rect.x + rect.width / 2
+                const shown = own.flickableDirection === Flickable.HorizontalFlick
+                            ? centre >= view.x && centre <= view.x + view.width
+                            : rect.y + rect.height > view.y && rect.y < view.y + view.height
+                if (!shown)
+                    continue
+            }
             rects.push({ index: i, rect: rect })
         }
         return rects

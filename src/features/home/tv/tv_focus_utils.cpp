@@ -53,4 +53,14 @@ int TvFocusUtils::nearestByCenter(const QVariantList& rects, double x) const {
     return tvNearestByCenter(entries, x).value_or(-1);
 }
 
+QQuickItem* TvFocusUtils::scrollerAround(QQuickItem* item, bool upAndDown) const {
+    constexpr int kHorizontalFlick = 0x01;  // Flickable.HorizontalFlick
+    for (QQuickItem* p = item ? item->parentItem() : nullptr; p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable")) continue;
+        if (upAndDown && p->property("flickableDirection").toInt() == kHorizontalFlick) continue;
+        return p;
+    }
+    return nullptr;
+}
+
 }  // namespace tavirelo::home

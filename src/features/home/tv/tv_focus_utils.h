@@ -12,6 +12,7 @@
 #include <QtCore/QRectF>
 #include <QtCore/QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickItem>
 
 #include <optional>
 #include <utility>
@@ -43,6 +44,9 @@ public:
                                        double maxScrollExtent, double viewportExtent) const;
     // rects: [{ index, rect }]; -1 when there is none.
     Q_INVOKABLE int nearestByCenter(const QVariantList& rects, double x) const;
+    // The nearest Flickable among the item's ancestors, or null; with upAndDown, the nearest that does not
+    // scroll only sideways.
+    Q_INVOKABLE QQuickItem* scrollerAround(QQuickItem* item, bool upAndDown) const;
 };
 
 }  // namespace tavirelo::home
