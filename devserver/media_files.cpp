@@ -56,6 +56,10 @@ void MediaFiles::registerRoutes(Router& api) {
             [this](const HttpRequest& request) { return cleartextPlaylist(request, false); });
     api.get(QStringLiteral("/media/cleartext/segments.m3u8"),
             [this](const HttpRequest& request) { return cleartextPlaylist(request, true); });
+    api.get(QStringLiteral("/media/secure/redirect/{*file}"),
+            [this](const HttpRequest& request) { return secureRedirect(request); });
+    api.get(QStringLiteral("/media/redirected-segments/{scheme}.m3u8"),
+            [this](const HttpRequest& request) { return redirectedSegmentsPlaylist(request); });
     api.get(QStringLiteral("/media/unsafe/{name}"),
             [this](const HttpRequest& request) { return unsafePlaylist(request); });
     api.get(QStringLiteral("/media/truncated/episode.mkv"),
@@ -78,18 +82,40 @@ HttpResponse MediaFiles::cleartextRedirect(const HttpRequest& request) const {
     return response;
 }
 
+HttpResponse MediaFiles::secureRedirect(const HttpRequest& request) const {
+    HttpResponse response = HttpResponse::bytes({}, "text/plain");
+    response.status = 302;
+    response.setHeader("Location", (endpoints_.httpsOrigin(mirrorHost) + QStringLiteral("/media/") +
+                                    request.params[0]).toUtf8());
+    return response;
+}
+
 HttpResponse MediaFiles::cleartextPlaylist(const HttpRequest&, bool segments) const {
     if (!segments)
         return playlist("#EXTM3U\n#EXT-X-VERSION:3\n"
                         "#EXT-X-STREAM-INF:BANDWIDTH=1130800,RESOLUTION=854x480,CODECS=\"avc1.4d401e,mp4a.40.2\"\n" +
                         cleartextAddress(QStringLiteral("hls/480p/index.m3u8")).toUtf8() + "\n");
+    return variantWithSegmentsAt([this](const QString& segment) { return cleartextAddress(segment); });
+}
+
+HttpResponse MediaFiles::redirectedSegmentsPlaylist(const HttpRequest& request) const {
+    const QString scheme = request.params[0];
+    if (scheme != u"https" && scheme != u"http")
+        return notFound();
+    const QString redirect = endpoints_.httpsOrigin() +
+                             (scheme == u"https" ? QStringLiteral("/media/secure/redirect/")
+                                                 : QStringLiteral("/media/cleartext/redirect/"));
+    return variantWithSegmentsAt([&](const QString& segment) { return redirect + segment; });
+}
+
+HttpResponse MediaFiles::variantWithSegmentsAt(const std::function<QString(const QString&)>& address) const {
     QFile variant(root_ + QStringLiteral("/hls/720p/index.m3u8"));
     if (root_.isEmpty() || !variant.open(QIODevice::ReadOnly))
         return notFound();
     QByteArrayList lines = variant.readAll().split('\n');
     for (QByteArray& line : lines)
         if (line.endsWith(".ts"))
-            line = cleartextAddress(QStringLiteral("hls/720p/") + QString::fromUtf8(line)).toUtf8();
+            line = address(QStringLiteral("hls/720p/") + QString::fromUtf8(line)).toUtf8();
     return playlist(lines.join('\n'));
 }
 

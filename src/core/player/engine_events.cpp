@@ -63,13 +63,14 @@ void MpvEventMapper::onBuffering(bool value) {
 
 void MpvEventMapper::onPosition(double seconds) {
     positionSec_ = seconds;
-    started_ = started_ || seconds > 0;
-    update();
 }
 
 void MpvEventMapper::onDuration(double seconds) {
     durationSec_ = seconds;
-    started_ = started_ || seconds > 0;
+}
+
+void MpvEventMapper::onFirstFrame() {
+    started_ = true;
     update();
 }
 
@@ -85,6 +86,7 @@ void MpvEventMapper::onError(const QString& text) {
 void MpvEventMapper::onOpenFailed(const QString& reason) {
     // Whatever was read of the file, nothing of it played.
     started_ = playing_ = buffering_ = completed_ = false;
+    failed_ = true;
     update();
     if (errorSent_)
         return;
@@ -103,7 +105,7 @@ void MpvEventMapper::tick() {
 }
 
 void MpvEventMapper::reset(double startSec) {
-    started_ = playing_ = buffering_ = completed_ = errorSent_ = false;
+    started_ = playing_ = buffering_ = completed_ = failed_ = errorSent_ = false;
     positionSec_ = startSec;
     durationSec_ = 0;
     lastState_.reset();
@@ -112,7 +114,9 @@ void MpvEventMapper::reset(double startSec) {
 
 void MpvEventMapper::update() {
     PlayerState state = PlayerState::paused;
-    if (completed_)
+    if (failed_)
+        state = PlayerState::failed;
+    else if (completed_)
         state = PlayerState::ended;
     else if (!started_)
         state = PlayerState::opening;

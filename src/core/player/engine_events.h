@@ -52,8 +52,11 @@ public:
     void onBuffering(bool value);
     void onPosition(double seconds);
     void onDuration(double seconds);
+    // The first picture or sound of the load reached its output: playback has started.
+    void onFirstFrame();
     void onError(const QString& text);
-    // The load ended without playing (libmpv's reason): the open failed, whatever the reason says.
+    // The load ended without playing (libmpv's reason): the open failed, whatever the reason says. The state
+    // becomes failed, then the load's first error is reported when none was.
     void onOpenFailed(const QString& reason);
     // Levels "error", "warn" and "fatal" are errors; the rest is ignored.
     void onLog(const QString& level, const QString& text);
@@ -73,6 +76,7 @@ private:
     bool playing_ = false;
     bool buffering_ = false;
     bool completed_ = false;
+    bool failed_ = false;
     bool errorSent_ = false;
     std::optional<PlayerState> lastState_;
     double positionSec_ = 0;

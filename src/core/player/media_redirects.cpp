@@ -14,6 +14,8 @@ QCoro::Task<ResolvedMediaAddress> resolveMediaRedirects(QString url, QMap<QStrin
     transfer::TransferRequest request(address, 0, std::move(tls));
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         request.headers.append({it.key().toUtf8(), it.value().toUtf8()});
+    // One byte: a server that ignores the range starts the whole file, which the dropped connection cuts short.
+    request.headers.append({QByteArrayLiteral("Range"), QByteArrayLiteral("bytes=0-0")});
     transfer::RangedTransfer asking(std::move(request), {}, timers);
     try {
         // Only the head is wanted: dropping the transfer closes the connection before the body.

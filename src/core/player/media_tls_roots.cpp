@@ -5,11 +5,16 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QHash>
+#include <QtCore/QPromise>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 #include <QtNetwork/QSslConfiguration>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace tavirelo::player {
 
@@ -55,6 +60,24 @@ QSslConfiguration mediaTlsConfiguration(const QString& rootsFile) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setCaCertificates(QSslCertificate::fromPath(rootsFile, QSsl::Pem));
     return tls;
+}
+
+QFuture<MediaTls> mediaTls(const QString& rootsFile) {
+    static std::mutex mutex;
+    static QHash<QString, QFuture<MediaTls>> read;
+    const std::lock_guard lock(mutex);
+    if (const auto known = read.constFind(rootsFile); known != read.cend())
+        return *known;
+    auto promise = std::make_shared<QPromise<MediaTls>>();
+    promise->start();
+    QFuture<MediaTls> future = promise->future();
+    read.insert(rootsFile, future);
+    std::thread([promise, rootsFile] {
+        const QString file = rootsFile.isEmpty() ? mediaTlsRootsFile() : rootsFile;
+        promise->addResult(MediaTls{file, mediaTlsConfiguration(file)});
+        promise->finish();
+    }).detach();
+    return future;
 }
 
 }  // namespace tavirelo::player

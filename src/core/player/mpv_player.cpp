@@ -356,7 +356,10 @@ void MpvPlayer::handleProperty(const QString& name, const void* data, int format
         return;
     }
     if (format == MPV_FORMAT_INT64) {
-        played_ = played_ || loadStarted_;  // a picture or a sound of this load
+        if (!played_ && loadStarted_) {  // the first picture or sound of this load
+            played_ = true;
+            emit firstFrame();
+        }
         return;
     }
     if (format == MPV_FORMAT_FLAG) {

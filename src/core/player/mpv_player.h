@@ -112,6 +112,8 @@ signals:
     void playingChanged(bool playing);
     void completedChanged(bool completed);
     void bufferingChanged(bool buffering);
+    // The load's first picture reached the video output, or its first sound was decoded.
+    void firstFrame();
     void positionChanged(double seconds);
     void durationChanged(double seconds);
     void bufferEndChanged(double seconds);

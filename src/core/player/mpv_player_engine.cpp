@@ -102,14 +102,26 @@ void print(const QString& line) {
 
 }  // namespace
 
-QString subtitleFontsFolder() {
+QString mpvHomeFolder() {
     static const QString path = [] {
-        const QString folder =
-            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/subtitle-fonts");
-        if (!QDir().mkpath(folder))
+        const QDir home(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/mpv"));
+        const QString fonts = home.filePath(QStringLiteral("fonts"));
+        if (!QDir().mkpath(fonts))
             return QString();
+        // Only the fonts: a configuration, script or saved position found here is never libmpv's to read.
+        for (const QFileInfo& entry :
+             home.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.fileName() == u"fonts" && entry.isDir() && !entry.isSymLink())
+                continue;
+            const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                                      : QFile::remove(entry.filePath());
+            if (!removed) {
+                print(QStringLiteral("mpv: không dọn được thư mục của trình phát: ") + entry.fileName());
+                return QString();
+            }
+        }
         for (const QFileInfo& font : QDir(QStringLiteral(":/fonts")).entryInfoList({QStringLiteral("*.ttf")})) {
-            const QString target = folder + QLatin1Char('/') + font.fileName();
+            const QString target = fonts + QLatin1Char('/') + font.fileName();
             if (QFileInfo(target).size() == font.size())
                 continue;  // written by an earlier run
             QFile source(font.filePath());
@@ -120,7 +132,7 @@ QString subtitleFontsFolder() {
                 return QString();
             }
         }
-        return folder;
+        return home.path();
     }();
     return path;
 }
@@ -128,13 +140,21 @@ QString subtitleFontsFolder() {
 MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent)
     : SwitchableDesktopPlayerEngine(parent),
       clock_(options.clock),
-      tlsRootsFile_(options.tlsRootsFile.isEmpty() ? mediaTlsRootsFile() : options.tlsRootsFile),
+      tls_(mediaTls(options.tlsRootsFile)),
       localFiles_(options.localFiles),
       output_(options.output ? std::move(options.output) : std::make_unique<TextureVideoOutput>()),
       onVideoOutputFailed_(std::move(options.onVideoOutputFailed)),
       audioPassthrough_(std::move(options.audioPassthrough)) {
-    MpvOptions creation{{QStringLiteral("config"), QStringLiteral("no")},
+    // libass takes its fonts from "fonts" in libmpv's own folder (libmpv 0.35 has no option naming a fonts
+    // folder; later ones default to the same place): that folder is ours and holds nothing else, so its
+    // configuration is read only when it could be set. Without it libmpv reads none.
+    const QString home = mpvHomeFolder();
+    MpvOptions creation{{QStringLiteral("config"), yesNo(!home.isEmpty())},
+                        {QStringLiteral("config-dir"), home},
                         {QStringLiteral("load-scripts"), QStringLiteral("no")},
+                        {QStringLiteral("load-osd-console"), QStringLiteral("no")},
+                        {QStringLiteral("load-stats-overlay"), QStringLiteral("no")},
+                        {QStringLiteral("load-auto-profiles"), QStringLiteral("no")},
                         {QStringLiteral("ytdl"), QStringLiteral("no")},
                         {QStringLiteral("vo"), QStringLiteral("null")},
                         {QStringLiteral("title"), QStringLiteral("TAVIRELO")},
@@ -145,7 +165,6 @@ MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent)
                         {QStringLiteral("demuxer-max-back-bytes"), QStringLiteral("419430400")},
                         {QStringLiteral("keep-open"), QStringLiteral("yes")},
                         {QStringLiteral("tls-verify"), QStringLiteral("yes")},
-                        {QStringLiteral("tls-ca-file"), tlsRootsFile_},
                         {QStringLiteral("demuxer-lavf-o"), protocolWhitelist(QString())}};
     if (!options.audioOutput.isEmpty())
         creation.append({QStringLiteral("ao"), options.audioOutput});
@@ -187,6 +206,7 @@ void MpvPlayerEngine::connectPlayer() {
     MpvPlayer* player = player_.get();
     connect(player, &MpvPlayer::playingChanged, this, [this](bool value) { mapper_->onPlaying(value); });
     connect(player, &MpvPlayer::completedChanged, this, [this](bool value) { mapper_->onCompleted(value); });
+    connect(player, &MpvPlayer::firstFrame, this, [this] { mapper_->onFirstFrame(); });
     connect(player, &MpvPlayer::bufferingChanged, this, [this](bool value) {
         statsTracker_->onBuffering(value, clock_.now());
         mapper_->onBuffering(value);
@@ -247,10 +267,6 @@ QCoro::Task<> MpvPlayerEngine::configure() {
     }
     for (const auto& [name, value] : options)
         setOption(name, value);
-    const QString fonts = subtitleFontsFolder();
-    if (!fonts.isEmpty())
-        attempt(QStringLiteral("mpv: không đặt được thư mục phông phụ đề: "),
-                [&] { player_->setProperty(QStringLiteral("sub-fonts-dir"), fonts); });
 }
 
 bool MpvPlayerEngine::attempt(const QString& failurePrefix, const std::function<void()>& call) {
@@ -326,6 +342,8 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
     // The last load may still report its end while this one resolves its address: that end is not this one's.
     if (!life_.isDisposed())
         player_->forgetLoad();
+    checking_ = false;
+    heldFailure_.reset();
     subtitleApplied_ = false;
     lastPositionSent_ = -1;
     mapper_->reset(startSec);
@@ -347,17 +365,11 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
                   passthrough ? QStringLiteral("ac3,eac3,dts,dts-hd,truehd") : QString());
         setOption(QStringLiteral("audio-exclusive"), yesNo(passthrough));
     }
-    if (!mediaTls_)
-        mediaTls_ = mediaTlsConfiguration(tlsRootsFile_);
-    const ResolvedMediaAddress address =
-        co_await resolveMediaRedirects(status_.request->url, status_.request->headers, *mediaTls_, clock_.timers());
+    const MediaTls tls = co_await tls_;
     if (!alive || serial != loadSerial_)
         co_return;
-    if (!address.refusal.isEmpty()) {
-        onOpenFailed(QStringLiteral("chuyển hướng bị từ chối: ") + address.refusal);
-        co_return;
-    }
-    const PlaybackRequest& request = *status_.request;
+    setOption(QStringLiteral("tls-ca-file"), tls.rootsFile);
+    const PlaybackRequest request = *status_.request;
     const auto [userAgent, headers] = splitUserAgent(request.headers);
     if (userAgent)
         setOption(QStringLiteral("user-agent"), *userAgent);
@@ -365,10 +377,12 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
             [&] { player_->setStringList(QStringLiteral("http-header-fields"), headers); });
     const QString whitelist = localFiles_ ? kLocalFileWhitelist : protocolWhitelist(request.url);
     setOption(QStringLiteral("demuxer-lavf-o"), whitelist);
-    // The address that answered is opened; a redirect there would have skipped the check above.
-    const bool followsNoRedirect = QUrl(address.url).scheme() == u"https";
+    // An https address's redirects are checked here, beside libmpv's open of the address as given, which follows
+    // none of them: what plays meanwhile is that address's own answer, and a redirect goes only where the check
+    // allowed it.
+    const bool checked = QUrl(request.url).scheme() == u"https";
     setOption(QStringLiteral("stream-lavf-o"), kStreamReconnect + QLatin1Char(',') + whitelist +
-                                                   (followsNoRedirect ? QStringLiteral(",max_redirects=0") : QString()));
+                                                   (checked ? QStringLiteral(",max_redirects=0") : QString()));
     setOption(QStringLiteral("start"), startSec > 0 ? QString::number(std::round(startSec * 1000) / 1000, 'f', 3)
                                                     : QStringLiteral("none"));
     // libmpv picks a track of its own in every file, which the audio choice keeps or replaces (the id chosen in
@@ -378,14 +392,42 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
     setOption(QStringLiteral("pause"), QStringLiteral("no"));
     mapper_->onPlaying(true);
     heldLines_.clear();  // lines of the last load's subtitles
-    if (!attempt(QStringLiteral("mpv: không mở được nguồn phát: "), [&] { player_->load(address.url); })) {
+    std::optional<QCoro::Task<ResolvedMediaAddress>> check;
+    if (checked)
+        check = resolveMediaRedirects(request.url, request.headers, tls.configuration, clock_.timers());
+    checking_ = checked;  // until the check ends, libmpv's failure and lines of the load are held
+    if (!attempt(QStringLiteral("mpv: không mở được nguồn phát: "), [&] { player_->load(request.url); })) {
+        checking_ = false;
         mapper_->onOpenFailed(QString());
         co_return;
     }
     startTimers();
+    if (!check)
+        co_return;
+    const ResolvedMediaAddress address = co_await std::move(*check);
+    if (!alive || serial != loadSerial_)
+        co_return;
+    checking_ = false;
+    const std::optional<QString> failure = std::exchange(heldFailure_, std::nullopt);
+    if (!address.refusal.isEmpty()) {
+        heldLines_.clear();
+        onOpenFailed(QStringLiteral("chuyển hướng bị từ chối: ") + address.refusal);
+    } else if (address.url != request.url) {
+        heldLines_.clear();  // the given address's refusal to libmpv, which followed no redirect
+        if (!attempt(QStringLiteral("mpv: không mở được nguồn phát: "), [&] { player_->load(address.url); }))
+            onOpenFailed(QString());
+    } else {
+        releaseHeldLines();
+        if (failure)
+            onOpenFailed(*failure);
+    }
 }
 
 void MpvPlayerEngine::onOpenFailed(const QString& reason) {
+    if (checking_) {
+        heldFailure_ = reason;  // told once the check allowed the address
+        return;
+    }
     print(QStringLiteral("mpv: không phát được nguồn: ") + reason);
     stopTimers();
     runCommand({QStringLiteral("stop")});  // a playlist goes no further
@@ -402,7 +444,11 @@ void MpvPlayerEngine::rejectArgs(const QString& message) {
         }
     }
     stopTimers();
-    change([&](DesktopPlayerStatus& status) { status.error = error; });
+    change([&](DesktopPlayerStatus& status) {
+        status.state = PlayerState::failed;
+        status.error = error;
+    });
+    emitEvent(PlayerStateChanged{PlayerState::failed});
     emitEvent(error);
     throw PlayerFailure(kBadArgs, message);
 }
@@ -527,10 +573,16 @@ void MpvPlayerEngine::releaseSubtitleLines() {
     subtitleSettling_ = false;
     // The lines logged while a subtitle failed to load are that subtitle's (its 404 is not the film's); when
     // every subtitle loaded they were the film's.
-    const QList<QPair<QString, QString>> held = std::exchange(heldLines_, {});
-    if (!std::exchange(subtitleLoadFailed_, false))
-        for (const auto& [level, text] : held)
-            mapper_->onLog(level, text);
+    if (std::exchange(subtitleLoadFailed_, false))
+        heldLines_.clear();
+    releaseHeldLines();
+}
+
+void MpvPlayerEngine::releaseHeldLines() {
+    if (checking_ || subtitleLoads_ > 0 || subtitleSettling_)
+        return;  // still held for another reason
+    for (const auto& [level, text] : std::exchange(heldLines_, {}))
+        mapper_->onLog(level, text);
 }
 
 void MpvPlayerEngine::swapSubtitle(const QString& url) {
@@ -553,7 +605,7 @@ void MpvPlayerEngine::onLogLine(const QString& prefix, const QString& level, con
     }
     if (!player_->hasCurrentLoad())
         return;  // a load is being prepared: the lines are the last one's, whose failure was told
-    if (subtitleLoads_ > 0 || subtitleSettling_)
+    if (checking_ || subtitleLoads_ > 0 || subtitleSettling_)
         heldLines_.append({level, text});
     else
         mapper_->onLog(level, text);

@@ -7,12 +7,11 @@
 #include "core/netquality/network_byte_estimator.h"
 #include "core/network/latch.h"
 #include "core/player/desktop_player_engine.h"
+#include "core/player/media_tls_roots.h"
 #include "core/player/mpv_player.h"
 #include "core/player/session_clock.h"
 #include "core/player/video_output.h"
 #include "toolkit/async/life_guard.h"
-
-#include <QtNetwork/QSslConfiguration>
 
 #include <exception>
 #include <functional>
@@ -33,9 +32,10 @@ struct MpvEngineOptions {
     bool localFiles = false;
 };
 
-// A private folder holding the app's own fonts (Be Vietnam Pro covers Vietnamese) for the subtitle renderer,
-// written once per run; empty when that failed.
-QString subtitleFontsFolder();
+// libmpv's own folder ("config-dir"), private to the app: it holds only "fonts", the app's own fonts (Be Vietnam
+// Pro covers Vietnamese), where libass finds them for subtitles. Written once per run, when anything else found
+// there is removed; empty when that failed.
+QString mpvHomeFolder();
 
 class MpvPlayerEngine final : public SwitchableDesktopPlayerEngine {
     Q_OBJECT
@@ -89,14 +89,15 @@ private:
     void addSubtitle(const QString& url, const QString& title, const QString& language);
     void subtitleLoaded(const std::optional<QString>& failure);
     void releaseSubtitleLines();
+    // Passes the held log lines on once nothing holds them any more.
+    void releaseHeldLines();
     void swapSubtitle(const QString& url);
     void onLogLine(const QString& prefix, const QString& level, const QString& text);
     std::optional<double> numberProperty(const QString& name) const;
 
     SessionClock clock_;
-    QString tlsRootsFile_;
+    QFuture<MediaTls> tls_;  // the roots libmpv and the redirect check trust, read off this thread
     bool localFiles_ = false;
-    std::optional<QSslConfiguration> mediaTls_;  // read from tlsRootsFile_ at the first load
     quint64 loadSerial_ = 0;                     // a load that awaited past a newer one goes no further
     std::unique_ptr<DesktopVideoOutput> output_;
     std::function<void(const QString&)> onVideoOutputFailed_;
@@ -126,6 +127,10 @@ private:
     bool subtitleSettling_ = false;  // all answered; their lines are still coming
     bool subtitleLoadFailed_ = false;
     QList<QPair<QString, QString>> heldLines_;
+    // The load's address is being checked for redirects: its failure (the address redirected, which libmpv
+    // does not follow) and its lines wait for the check.
+    bool checking_ = false;
+    std::optional<QString> heldFailure_;
 };
 
 }  // namespace tavirelo::player

@@ -282,15 +282,28 @@ QQuickFramebufferObject::Renderer* MpvVideoItem::createRenderer() const {
 }
 
 void MpvVideoItem::renderContextCreated() {
-    setOnPlayer(QStringLiteral("vo"), QStringLiteral("libmpv"));
-    // A file already playing on the null output reopens its video on this one with a refresh seek, which never
-    // ends when the demuxer has already read to the end (a short or cached file): playback would stay where it
-    // is. A seek to where it plays reads the video again.
     if (!player_ || player_->isDisposed()) return;
-    const std::optional<QString> position = player_->property(QStringLiteral("time-pos"));
-    if (!position) return;
-    player_->commandAsync({QStringLiteral("seek"), *position, QStringLiteral("absolute+exact")},
-                          [](const std::optional<QString>&) {});
+    // libmpv opens the new output on its own thread (it waits for the file being opened): this thread goes on.
+    const QPointer<MpvPlayer> player = player_;
+    try {
+        player_->commandAsync({QStringLiteral("set"), QStringLiteral("vo"), QStringLiteral("libmpv")},
+                              [player](const std::optional<QString>& failure) {
+            if (failure) {
+                qDebug().noquote() << "mpv: không đặt được vo:" << *failure;
+                return;
+            }
+            // A file already playing on the null output reopens its video on this one with a refresh seek, which
+            // never ends when the demuxer has already read to the end (a short or cached file): playback would
+            // stay where it is. A seek to where it plays reads the video again.
+            if (!player || player->isDisposed()) return;
+            const std::optional<QString> position = player->property(QStringLiteral("time-pos"));
+            if (!position) return;
+            player->commandAsync({QStringLiteral("seek"), *position, QStringLiteral("absolute+exact")},
+                                 [](const std::optional<QString>&) {});
+        });
+    } catch (const MpvFailure& failure) {
+        qDebug().noquote() << "mpv: không đặt được vo:" << failure.message();
+    }
 }
 
 void MpvVideoItem::setOnPlayer(const QString& name, const QString& value) {

@@ -23,7 +23,8 @@
 namespace tavirelo::player {
 
 // Consumers compare by this order: paused and ended come after playing.
-enum class PlayerState { opening, buffering, playing, paused, ended };
+// failed: the open ended without a picture or a sound played (its error is reported beside it).
+enum class PlayerState { opening, buffering, playing, paused, ended, failed };
 
 struct PlayerStateChanged {
     PlayerState state = PlayerState::opening;

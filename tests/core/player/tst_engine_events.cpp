@@ -138,7 +138,9 @@ private slots:
         probe.mapper.reset(0);
         probe.mapper.onPlaying(true);       // nothing has started yet
         probe.mapper.onBuffering(true);
-        probe.mapper.onPosition(0.5);       // buffering
+        probe.mapper.onDuration(1400);      // nor with a duration and a position: no picture was shown
+        probe.mapper.onPosition(0.5);
+        probe.mapper.onFirstFrame();        // buffering
         probe.mapper.onBuffering(false);    // playing
         probe.mapper.onPlaying(false);      // paused
         probe.mapper.onPlaying(false);      // unchanged
@@ -149,6 +151,21 @@ private slots:
         QCOMPARE(probe.states().last(), PlayerState::opening);
         QCOMPARE(probe.mapper.positionSec(), 754.0);
         QCOMPARE(probe.mapper.durationSec(), 0.0);
+    }
+
+    // A load that ends without a picture fails: the state is failed, then its error comes, once.
+    void mapperFailsAnOpenThatShowedNothing() {
+        MapperProbe probe;
+        probe.mapper.reset(0);
+        probe.mapper.onPlaying(true);
+        probe.mapper.onDuration(12);
+        probe.mapper.onOpenFailed(QStringLiteral("loading failed"));
+        probe.mapper.onOpenFailed(QStringLiteral("loading failed"));
+        QCOMPARE(probe.states(), (QList{PlayerState::opening, PlayerState::failed}));
+        QCOMPARE(probe.errors(), QStringList{QStringLiteral("OPEN_FAILED")});
+        QVERIFY(std::holds_alternative<PlayerError>(probe.events.last()));
+        probe.mapper.reset(0);
+        QCOMPARE(probe.states().last(), PlayerState::opening);
     }
 
     void mapperSendsTheFirstErrorOfALoad() {
@@ -171,6 +188,10 @@ private slots:
         QCOMPARE(probe.events.size(), 1);  // opening only
         probe.mapper.onDuration(1400);
         probe.mapper.onPosition(12.3);
+        probe.events.clear();
+        probe.mapper.tick();
+        QVERIFY(probe.events.isEmpty());  // nothing shown yet
+        probe.mapper.onFirstFrame();
         probe.events.clear();
         probe.mapper.tick();
         QCOMPARE(probe.events.size(), 1);

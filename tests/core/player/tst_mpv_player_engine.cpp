@@ -12,6 +12,9 @@
 #include "toolkit/async/detached.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -117,6 +120,12 @@ class TestMpvPlayerEngine : public QObject {
 
 private slots:
     void initTestCase() {
+        // A configuration found in libmpv's folder before the first engine is removed, never read.
+        const QString home = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/mpv");
+        QVERIFY(QDir().mkpath(home));
+        QFile planted(home + QStringLiteral("/mpv.conf"));
+        QVERIFY(planted.open(QIODevice::WriteOnly) && planted.write("volume=7\n") > 0);
+        planted.close();
         server = std::make_unique<DevServer>();
         QVERIFY2(server->isRunning(), qPrintable(server->errorString()));
     }
@@ -153,6 +162,8 @@ private slots:
         }
         QCOMPARE(probe.status().error->code, QStringLiteral("BAD_ARGS"));
         QCOMPARE(probe.last<PlayerError>()->code, QStringLiteral("BAD_ARGS"));
+        QCOMPARE(probe.status().state, PlayerState::failed);
+        QCOMPARE(probe.last<PlayerStateChanged>()->state, PlayerState::failed);
     }
 
     void refusesAServerItCannotTrust() {
@@ -161,7 +172,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(probe.status().error, kPlayTimeoutMs);
         QCOMPARE(probe.status().error->code, QStringLiteral("OPEN_FAILED"));
         QCOMPARE(probe.last<PlayerError>()->code, QStringLiteral("OPEN_FAILED"));
-        QCOMPARE(probe.status().state, PlayerState::opening);
+        QCOMPARE(probe.status().state, PlayerState::failed);
     }
 
     // Past an https address every step stays on https: a redirect to plain http, a variant or a segment named
@@ -183,11 +194,13 @@ private slots:
         QCOMPARE(probe.status().error->code, QStringLiteral("OPEN_FAILED"));
         QCOMPARE(probe.last<PlayerError>()->message, kCannotOpen);
         QVERIFY(!probe.reachedState(PlayerState::playing));
+        QCOMPARE(probe.status().state, PlayerState::failed);
         QCOMPARE(cleartextRequests(*server, QStringLiteral("/media/")), 0);
     }
 
-    // What libmpv was given: TLS checked against our roots, no configuration, scripts or downloader of its own,
-    // the app's subtitle fonts, and plain http only for a stream of this machine's loopback server.
+    // What libmpv was given: TLS checked against our roots, a folder of its own that holds only the app's
+    // subtitle fonts, no scripts, console, statistics overlay, automatic profiles or downloader, and plain http
+    // only for a stream of this machine's loopback server.
     void holdsTheOptionsItWasGiven_data() {
         QTest::addColumn<bool>("loopbackHttp");
         QTest::addColumn<QString>("protocols");
@@ -206,27 +219,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(probe.playing(), kPlayTimeoutMs);
         QCOMPARE(probe.option("tls-verify"), QStringLiteral("yes"));
         QCOMPARE(probe.option("tls-ca-file"), roots);
-        QCOMPARE(probe.option("config"), QStringLiteral("no"));
-        QCOMPARE(probe.option("ytdl"), QStringLiteral("no"));
-        QCOMPARE(probe.option("load-scripts"), QStringLiteral("no"));
+        QCOMPARE(probe.option("config"), QStringLiteral("yes"));
+        QCOMPARE(probe.option("config-dir"), mpvHomeFolder());
+        QCOMPARE(QDir(mpvHomeFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("fonts")});
+        QVERIFY(QFileInfo::exists(mpvHomeFolder() + QStringLiteral("/fonts/BeVietnamPro_400Regular.ttf")));
+        QCOMPARE(probe.option("volume").toDouble(), 100.0);
+        for (const char* off : {"ytdl", "load-scripts", "load-osd-console", "load-stats-overlay", "load-auto-profiles"})
+            QVERIFY2(probe.option(off) == u"no", off);
         QCOMPARE(probe.option("demuxer-lavf-o"), QStringLiteral("protocol_whitelist=") + protocols);
         // An https address's redirects were followed before libmpv opened it: libavformat may follow none.
         const QString streamTail = QStringLiteral(",protocol_whitelist=") + protocols +
                                    (loopbackHttp ? QString() : QStringLiteral(",max_redirects=0"));
         QVERIFY2(probe.option("stream-lavf-o").endsWith(streamTail), qPrintable(probe.option("stream-lavf-o")));
-        const QString fontsFolder = subtitleFontsFolder();
-        QVERIFY(QFileInfo::exists(fontsFolder + QStringLiteral("/BeVietnamPro_400Regular.ttf")));
-        // libmpv before 0.36 has no such option: it refuses it (the engine prints that) and renders with the
-        // system's fonts.
-        const std::optional<QString> fonts =
-            probe.output->player()->property(QStringLiteral("options/sub-fonts-dir"));
-        if (fonts) {
-            QCOMPARE(*fonts, fontsFolder);
-        } else {
-            const QString version = probe.output->player()->property(QStringLiteral("mpv-version")).value_or(QString());
-            const QStringList number = version.section(u' ', 1).split(u'.');  // "mpv 0.35.1"
-            QVERIFY2(number.value(0) == u"0" && number.value(1).toInt() < 36, qPrintable(version));
-        }
     }
 
     // A playlist naming a local file, a generator or an edit list of a local file ends the open as a failure.
@@ -245,9 +250,11 @@ private slots:
         QCOMPARE(probe.status().error->code, QStringLiteral("OPEN_FAILED"));
         QCOMPARE(probe.status().error->message, kCannotOpen);
         QCOMPARE(probe.count<PlayerError>(), 1);
+        QCOMPARE(probe.status().state, PlayerState::failed);
     }
 
-    // A file cut short after its header plays nothing: a failed open, neither ended nor ever past its start.
+    // A file cut short after its header plays nothing: a failed open, never playing (which starts the watch
+    // time), paused or ended, nor ever past its start.
     void aFileCutShortFailsInsteadOfEnding() {
         EngineProbe probe;
         PlaybackRequest cut = request(QStringLiteral("truncated/episode.mkv"));
@@ -257,11 +264,75 @@ private slots:
         QCOMPARE(probe.status().error->code, QStringLiteral("OPEN_FAILED"));
         probe.clock.advance(std::chrono::seconds(5));
         QTest::qWait(300);
-        QVERIFY(!probe.reachedState(PlayerState::ended));
+        for (const PlayerState state : {PlayerState::playing, PlayerState::paused, PlayerState::ended})
+            QVERIFY(!probe.reachedState(state));
+        QCOMPARE(probe.status().state, PlayerState::failed);
         QCOMPARE(probe.status().positionSec, 0.0);
         for (const PlayerEvent& event : probe.events)
             if (const auto* position = std::get_if<PlayerPosition>(&event))
                 QCOMPARE(position->positionSec, 0.0);
+    }
+
+    // Styled subtitles are drawn in the app's Be Vietnam Pro: the line differs from the same line in the fallback
+    // font (what libass picks for a font it cannot find: DejaVu Sans, the machine's only font), and naming Be
+    // Vietnam Pro again draws it as before.
+    void subtitlesAreDrawnInTheAppsFont() {
+        EngineProbe probe;
+        PlaybackRequest film = request(QStringLiteral("episode.mkv"));
+        film.kind = SourceKind::mkv;
+        film.subtitleUrl = server->httpsBase().toString() + QStringLiteral("/media/vi.ass");
+        waitForTask(probe.engine.open(film));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.playing() && probe.hasExternalSubtitle(), kPlayTimeoutMs);
+        waitForTask(probe.engine.pause());
+        waitForTask(probe.engine.seekTo(2.5));  // "Ba mươi năm hà đông…" shows from 2 s to 3.5 s
+        MpvPlayer* player = probe.output->player();
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(player->property(QStringLiteral("time-pos")).value_or(QString()).toDouble() - 2.5) < 0.1 &&
+                                     player->property(QStringLiteral("seeking")) == u"no",
+                                 kPlayTimeoutMs);
+        QTemporaryDir folder;
+        int shot = 0;
+        const auto drawnIn = [&](const QString& font) {
+            player->setProperty(QStringLiteral("sub-ass-force-style"), QStringLiteral("FontName=") + font);
+            const QString file = folder.filePath(QStringLiteral("%1.png").arg(++shot));
+            player->command({QStringLiteral("screenshot-to-file"), file, QStringLiteral("subtitles")});
+            const QImage image(file);
+            return image.copy(0, image.height() / 2, image.width(), image.height() / 2);  // the subtitle's half
+        };
+        const QImage appFont = drawnIn(QStringLiteral("Be Vietnam Pro"));
+        const QImage fallback = drawnIn(QStringLiteral("Phong Khong Co"));
+        QVERIFY(!appFont.isNull());
+        QCOMPARE(drawnIn(QStringLiteral("DejaVu Sans")), fallback);
+        QCOMPARE(drawnIn(QStringLiteral("Be Vietnam Pro")), appFont);
+        int differing = 0;
+        for (int y = 0; y < appFont.height(); ++y)
+            for (int x = 0; x < appFont.width(); ++x)
+                differing += appFont.pixel(x, y) != fallback.pixel(x, y);
+        QVERIFY2(differing > 1000, qPrintable(QString::number(differing)));
+    }
+
+    // Segments that redirect: to another https address they play; to plain http they are refused before any
+    // cleartext request, and the open fails.
+    void segmentRedirectsStayOnHttps_data() {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("to https") << QStringLiteral("https") << true;
+        QTest::newRow("to plain http") << QStringLiteral("http") << false;
+    }
+    void segmentRedirectsStayOnHttps() {
+        QFETCH(QString, scheme);
+        QFETCH(bool, plays);
+        server->resetRequests();
+        EngineProbe probe;
+        waitForTask(probe.engine.open(request(QStringLiteral("redirected-segments/") + scheme + QStringLiteral(".m3u8"))));
+        if (plays) {
+            QTRY_VERIFY_WITH_TIMEOUT(probe.status().positionSec >= 3, kPlayTimeoutMs);
+            QVERIFY(!probe.status().error);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(probe.status().error, kPlayTimeoutMs);
+            QCOMPARE(probe.status().error->code, QStringLiteral("OPEN_FAILED"));
+            QCOMPARE(probe.status().state, PlayerState::failed);
+        }
+        QCOMPARE(cleartextRequests(*server, QStringLiteral("/media/")), 0);
     }
 
     // A subtitle server that holds its answer holds nothing else: the loop turns and the film plays meanwhile.

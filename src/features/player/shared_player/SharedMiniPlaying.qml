@@ -46,7 +46,7 @@ Item {
     KxSpinner {
         objectName: "shared-mini-spinner"
         anchors.centerIn: parent
-        visible: root.state === "opening" || root.state === "buffering"
+        visible: mini.spinner
         size: 20
         color: KxTheme.gold
         semanticLabel: "Đang tải"

@@ -101,9 +101,7 @@ bool InlinePlayerModel::controlsShown() const {
 }
 
 bool InlinePlayerModel::spinner() const {
-    const DesktopPlayerStatus& status = engineStatus();
-    return status.state == PlayerState::opening || status.state == PlayerState::buffering
-        || (status.error && status.error->linkExpired);
+    return spinnerShownFor(engineStatus());
 }
 
 bool InlinePlayerModel::skipIntroShown() const {

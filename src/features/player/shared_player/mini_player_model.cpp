@@ -2,6 +2,7 @@
 
 #include "core/player/video_view.h"
 #include "features/player/windows/player_status_view.h"
+#include "features/player/windows/win_player_screen_rules.h"
 #include "toolkit/async/detached.h"
 
 namespace tavirelo::player {
@@ -21,7 +22,9 @@ void MiniPlayerModel::setEngine(DesktopPlayerEngine* engine) {
 }
 
 void MiniPlayerModel::refreshStatus() {
-    status_ = playerStatusForView(engine_ ? engine_->status() : neutralPlayerStatus(), {});
+    const DesktopPlayerStatus& status = engine_ ? engine_->status() : neutralPlayerStatus();
+    status_ = playerStatusForView(status, {});
+    spinner_ = spinnerShownFor(status);
     emit changed();
 }
 

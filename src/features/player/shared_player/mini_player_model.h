@@ -4,7 +4,7 @@
 // nothing else: the window rebuilds from each status.
 //
 //     MiniPlayerModel { id: mini; engine: shared.engine }
-//     KxSpinner { visible: mini.status.state === "buffering" }
+//     KxSpinner { visible: mini.spinner }
 
 #include "core/player/desktop_player_engine.h"
 
@@ -22,6 +22,8 @@ class MiniPlayerModel : public QObject {
     Q_PROPERTY(DesktopPlayerEngine* engine READ engine WRITE setEngine NOTIFY engineSet)
     // See playerStatusForView; a neutral (opening) status without an engine.
     Q_PROPERTY(QVariantMap status READ status NOTIFY changed)
+    // See spinnerShownFor: never beside an error.
+    Q_PROPERTY(bool spinner READ spinner NOTIFY changed)
 
 public:
     explicit MiniPlayerModel(QObject* parent = nullptr);
@@ -29,6 +31,7 @@ public:
     DesktopPlayerEngine* engine() const { return engine_; }
     void setEngine(DesktopPlayerEngine* engine);
     QVariantMap status() const { return status_; }
+    bool spinner() const { return spinner_; }
 
     Q_INVOKABLE void playOrPause();
     // The engine's video view as a child of `parent`, in place of the one built before.
@@ -44,6 +47,7 @@ private:
 
     QPointer<DesktopPlayerEngine> engine_;
     QVariantMap status_;
+    bool spinner_ = true;
     QPointer<QQuickItem> video_;
     QMetaObject::Connection statusConnection_;
 };

@@ -32,6 +32,7 @@ QString playerStateName(PlayerState state) {
         case PlayerState::playing: return u"playing"_s;
         case PlayerState::paused: return u"paused"_s;
         case PlayerState::ended: return u"ended"_s;
+        case PlayerState::failed: return u"failed"_s;
     }
     return {};
 }

@@ -11,7 +11,7 @@
 
 namespace tavirelo::player {
 
-// "opening", "buffering", "playing", "paused", "ended".
+// "opening", "buffering", "playing", "paused", "ended", "failed".
 QString playerStateName(PlayerState state);
 
 // {state, positionSec, durationSec, bufferedToSec, volume, muted, rate, hasSubtitles, subtitlesEnabled,

@@ -29,6 +29,11 @@ bool skipIntroShownFor(const DesktopPlayerStatus& status, const PlaybackRequest&
         && status.positionSec < request.skipIntroSec - 1;
 }
 
+bool spinnerShownFor(const DesktopPlayerStatus& status) {
+    if (status.error) return status.error->linkExpired;
+    return status.state == PlayerState::opening || status.state == PlayerState::buffering;
+}
+
 bool centerButtonShownFor(const DesktopPlayerStatus& status, bool controlsShown, bool subPanelOpen) {
     return controlsShown && !status.stopMessage && !status.error && status.state != PlayerState::opening
         && status.state != PlayerState::buffering && !subPanelOpen;

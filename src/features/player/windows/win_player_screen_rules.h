@@ -20,6 +20,10 @@ bool controlsShownFor(bool controlsFlag, bool subPanelOpen, PlayerState state);
 // than a second before the intro's end.
 bool skipIntroShownFor(const DesktopPlayerStatus& status, const PlaybackRequest& request);
 
+// The spinner of the in-page and mini players: while opening or buffering, and while an expired link is renewed;
+// never beside another error.
+bool spinnerShownFor(const DesktopPlayerStatus& status);
+
 // The centre play button: with the controls, no card or spinner over the video, and the subtitle panel closed.
 bool centerButtonShownFor(const DesktopPlayerStatus& status, bool controlsShown, bool subPanelOpen);
 

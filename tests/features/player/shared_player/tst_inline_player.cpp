@@ -303,7 +303,8 @@ private slots:
         QVERIFY(player.controls());
     }
 
-    // An expired link keeps the controls under the spinner; another error or a stop replaces them.
+    // An expired link keeps the controls under the spinner; another error or a stop replaces them, and no spinner
+    // turns beside them.
     void whatCoversTheVideo_data() {
         QTest::addColumn<DesktopPlayerStatus>("status");
         QTest::addColumn<bool>("canSwitch");
@@ -323,6 +324,15 @@ private slots:
         stopped.error = failed.error;
         QTest::newRow("empty stop message") << stopped << true << false << u"Đã dừng phát."_s << QStringList();
         QTest::newRow("buffering") << statusOf(PlayerState::buffering) << false << true << QString() << QStringList();
+        // No spinner turns beside an error: neither after a failed open nor while the engine still opens.
+        DesktopPlayerStatus openFailed = statusOf(PlayerState::failed);
+        openFailed.error = PlayerError{u"OPEN_FAILED"_s, u"Không mở được video."_s};
+        QTest::newRow("a failed open") << openFailed << false << false << u"Không mở được video."_s
+                                       << QStringList{u"Thử lại"_s};
+        DesktopPlayerStatus errorWhileOpening = statusOf(PlayerState::opening);
+        errorWhileOpening.error = failed.error;
+        QTest::newRow("an error while opening") << errorWhileOpening << false << false
+                                                << u"Không tìm thấy tập phim (404)"_s << QStringList{u"Thử lại"_s};
     }
     void whatCoversTheVideo() {
         QFETCH(DesktopPlayerStatus, status);

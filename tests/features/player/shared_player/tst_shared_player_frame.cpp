@@ -188,19 +188,27 @@ private slots:
         QTest::addColumn<double>("position");
         QTest::addColumn<double>("duration");
         QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("error");
         QTest::addColumn<bool>("spinner");
         QTest::addColumn<double>("progressWidth");
-        QTest::newRow("playing half way") << PlayerState::playing << 60.0 << 120.0 << u"Tạm dừng"_s << false << 180.0;
-        QTest::newRow("buffering") << PlayerState::buffering << 30.0 << 120.0 << u"Tạm dừng"_s << true << 90.0;
-        QTest::newRow("paused, no duration") << PlayerState::paused << 30.0 << 0.0 << u"Phát"_s << false << 0.0;
-        QTest::newRow("past the duration") << PlayerState::playing << 130.0 << 120.0 << u"Tạm dừng"_s << false << 360.0;
-        QTest::newRow("opening") << PlayerState::opening << 0.0 << 0.0 << u"Phát"_s << true << 0.0;
+        QTest::newRow("playing half way") << PlayerState::playing << 60.0 << 120.0 << u"Tạm dừng"_s << false << false
+                                          << 180.0;
+        QTest::newRow("buffering") << PlayerState::buffering << 30.0 << 120.0 << u"Tạm dừng"_s << false << true << 90.0;
+        QTest::newRow("paused, no duration") << PlayerState::paused << 30.0 << 0.0 << u"Phát"_s << false << false << 0.0;
+        QTest::newRow("past the duration") << PlayerState::playing << 130.0 << 120.0 << u"Tạm dừng"_s << false << false
+                                           << 360.0;
+        QTest::newRow("opening") << PlayerState::opening << 0.0 << 0.0 << u"Phát"_s << false << true << 0.0;
+        // No spinner turns beside an error.
+        QTest::newRow("an error while opening") << PlayerState::opening << 0.0 << 0.0 << u"Phát"_s << true << false
+                                                << 0.0;
+        QTest::newRow("a failed open") << PlayerState::failed << 0.0 << 0.0 << u"Phát"_s << true << false << 0.0;
     }
     void miniViewFollowsTheEngine() {
         QFETCH(PlayerState, state);
         QFETCH(double, position);
         QFETCH(double, duration);
         QFETCH(QString, label);
+        QFETCH(bool, error);
         QFETCH(bool, spinner);
         QFETCH(double, progressWidth);
         Frame frame(true, {360, 202.5});
@@ -215,6 +223,7 @@ private slots:
             status.state = state;
             status.positionSec = position;
             status.durationSec = duration;
+            if (error) status.error = PlayerError{u"OPEN_FAILED"_s, u"Không mở được video."_s};
         });
         QQuickItem* play = frame.shown(u"shared-mini-play"_s);
         QCOMPARE(play->property("label").toString(), label);
