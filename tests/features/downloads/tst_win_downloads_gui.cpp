@@ -60,6 +60,13 @@ private slots:
         QTRY_VERIFY(stand.shown(shown));
         QTest::qWait(800);  // fonts and pictures settle
         QVERIFY(!test::saveScreenshot(&stand.view.window(), named(name, width)).isEmpty());
+        if (records.isEmpty()) {
+            // The note of where plain downloads go, with its folder, wholly inside the empty state.
+            QQuickItem* detail = stand.shown(u"win-downloads-empty"_s)->findChild<QQuickItem*>(u"kx-state-detail"_s);
+            QVERIFY(detail->property("text").toString().contains(QDir::toNativeSeparators(WinDownloadsStand::kPlainFolder)));
+            const QRectF box = detail->mapRectToScene(QRectF(0, 0, detail->width(), detail->property("contentHeight").toReal()));
+            QVERIFY2(stand.boxOf(u"win-downloads-empty"_s).contains(box), qPrintable(u"%1,%2 %3×%4"_s.arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+        }
     }
 
     void offlinePlayer_data() {
