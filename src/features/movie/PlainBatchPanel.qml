@@ -16,7 +16,6 @@ T.Popup {
     width: parent ? Math.min(480, parent.width - 32) : 480
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? parent.height - height - 24 : 0
-    implicitHeight: body.implicitHeight + topPadding + bottomPadding
     modal: false
     dim: false
     padding: 16
@@ -29,8 +28,6 @@ T.Popup {
     }
 
     contentItem: Column {
-        id: body
-
         objectName: "plain-batch-panel"
         spacing: 8
 

@@ -51,6 +51,9 @@ struct AnsweredFreeSpace final : offline::DiskSpaceSource {
     }
 };
 
+// The id of the stand-in's episode `number` of "Đấu Phá Thương Khung", which the service hands out.
+inline QString standEpisodeId(int number) { return QStringLiteral("dc47c61a2135e692580530c9-e%1").arg(number); }
+
 // An episode with one source of each kind, each of `size` bytes (0: not given).
 inline Episode episodeWith(const QString& id, const QString& title, const QStringList& kinds, qint64 size = 0) {
     Episode episode;

@@ -29,7 +29,7 @@ private slots:
         stand.stand.server.addFault({{"path", "/media/*"}, {"kind", "stall"}, {"times", 1}});
         QList<Episode> episodes;
         for (int n = 1; n <= 120; ++n)
-            episodes.append(episodeWith(u"e%1"_s.arg(n), u"Tập %1 - Tiêu Viêm trở lại Ô Thản thành"_s.arg(n), {u"mkv"_s},
+            episodes.append(episodeWith(test::standEpisodeId(n), u"Tập %1 - Tiêu Viêm trở lại Ô Thản thành"_s.arg(n), {u"mkv"_s},
                                         qint64(2.7 * double(qint64(1) << 30))));
         QVERIFY(QTest::qWaitForWindowExposed(&stand.view->window()));
         auto downloading = stand.download(episodes);
@@ -38,8 +38,8 @@ private slots:
         QVERIFY(!test::saveScreenshot(&stand.view->window(), u"plain_batch_question"_s).isEmpty());
         stand.confirmDialog();
 
-        QTRY_VERIFY(stand.plain().state(u"e1"_s) &&
-                    stand.plain().state(u"e1"_s)->status == external::PlainDownloadStatus::downloading);
+        QTRY_VERIFY(stand.plain().state(test::standEpisodeId(1)) &&
+                    stand.plain().state(test::standEpisodeId(1))->status == external::PlainDownloadStatus::downloading);
         QTest::qWait(300);
         QVERIFY(!test::saveScreenshot(&stand.view->window(), u"plain_batch_panel"_s).isEmpty());
         // The panel: wholly in the window, at its bottom, clear of the edges; its line cut only by its own elision.

@@ -43,13 +43,16 @@ OfflineItem record(const QString& movieId, const QString& episodeId, OfflineStat
     return item;
 }
 
-// Episodes "Tập 1"… of those sizes (0: not given), each with one MKV source.
+// The stand-in's episodes "Tập 1"… of those sizes (0: not given), each with one MKV source.
 QList<Episode> episodesOf(const QList<qint64>& sizes) {
     QList<Episode> episodes;
-    for (qsizetype i = 0; i < sizes.size(); ++i)
-        episodes.append(episodeWith(u"e%1"_s.arg(i + 1), u"Tập %1"_s.arg(i + 1), {u"mkv"_s}, sizes.at(i)));
+    for (int i = 0; i < sizes.size(); ++i)
+        episodes.append(episodeWith(test::standEpisodeId(i + 1), u"Tập %1"_s.arg(i + 1), {u"mkv"_s}, sizes.at(i)));
     return episodes;
 }
+
+const QString kFirst = test::standEpisodeId(1);
+const QString kSecond = test::standEpisodeId(2);
 
 }  // namespace
 
@@ -156,22 +159,22 @@ private slots:
         stand.signIn(true);
         stand.stand.server.admin("POST", u"/__admin/external"_s, {{"mode", "mkv"}, {"states", QJsonArray()}});
         stand.stand.server.addFault({{"path", "/media/*"}, {"kind", "stall"}, {"times", 1}});
-        auto downloading = stand.download({episodeWith(u"e1"_s, u"Tập 1"_s, {u"hls"_s}), episodeWith(u"e2"_s, u"Tập 2"_s, {u"mkv"_s})});
+        auto downloading = stand.download({episodeWith(kFirst, u"Tập 1"_s, {u"hls"_s}), episodeWith(kSecond, u"Tập 2"_s, {u"mkv"_s})});
         stand.confirmDialog();
         QTRY_VERIFY(stand.showsText(u"Đang tải 2 tập về dạng .mkv, lần lượt từng tập"_s));
-        QTRY_VERIFY(stand.plain().state(u"e1"_s) &&
-                    stand.plain().state(u"e1"_s)->status == external::PlainDownloadStatus::downloading);
+        QTRY_VERIFY(stand.plain().state(kFirst) &&
+                    stand.plain().state(kFirst)->status == external::PlainDownloadStatus::downloading);
         QCOMPARE(stand.textOf(u"plain-batch-line"_s), u"Tập 1/2 · Tập 1 · 0%"_s);
         QCOMPARE(stand.stand.server.requestCount(u"/api/v1/play"_s, "POST"), 1);
-        QVERIFY(!stand.plain().state(u"e2"_s));
-        stand.plain().cancel(u"e1"_s);
+        QVERIFY(!stand.plain().state(kSecond));
+        stand.plain().cancel(kFirst);
         waitForTask(std::move(downloading));
         QVERIFY(!stand.shows(u"external-player-sheet"_s));
         QVERIFY(!stand.shows(u"plain-batch-panel"_s));
         QCOMPARE(stand.stand.server.requestCount(u"/api/v1/play"_s, "POST"), 2);
-        QCOMPARE(stand.stand.server.lastRequestBody(u"/api/v1/play"_s, "POST").value("episodeId").toString(), u"e2"_s);
-        QCOMPARE(stand.plain().state(u"e1"_s)->status, external::PlainDownloadStatus::cancelled);
-        QCOMPARE(stand.plain().state(u"e2"_s)->status, external::PlainDownloadStatus::done);
+        QCOMPARE(stand.stand.server.lastRequestBody(u"/api/v1/play"_s, "POST").value("episodeId").toString(), kSecond);
+        QCOMPARE(stand.plain().state(kFirst)->status, external::PlainDownloadStatus::cancelled);
+        QCOMPARE(stand.plain().state(kSecond)->status, external::PlainDownloadStatus::done);
         const QString folder = QDir::toNativeSeparators(stand.plainFolder());
         QTRY_VERIFY(stand.showsText(u"Đã lưu 1/2 tập vào thư mục "_s + folder + u". 1 tập không tải được."_s));
     }
@@ -273,12 +276,12 @@ private slots:
         stand.stand.server.addFault({{"path", "/media/*"}, {"kind", "stall"}, {"times", 1}});
         auto downloading = stand.download(episodesOf({kGiB, kGiB, kGiB}));
         stand.confirmDialog();
-        QTRY_VERIFY(stand.plain().state(u"e1"_s) &&
-                    stand.plain().state(u"e1"_s)->status == external::PlainDownloadStatus::downloading);
+        QTRY_VERIFY(stand.plain().state(kFirst) &&
+                    stand.plain().state(kFirst)->status == external::PlainDownloadStatus::downloading);
         stand.view->click(u"plain-batch-stop"_s);
         waitForTask(std::move(downloading));
-        QCOMPARE(stand.plain().state(u"e1"_s)->status, external::PlainDownloadStatus::cancelled);
-        QVERIFY(!stand.plain().state(u"e2"_s));
+        QCOMPARE(stand.plain().state(kFirst)->status, external::PlainDownloadStatus::cancelled);
+        QVERIFY(!stand.plain().state(kSecond));
         QCOMPARE(stand.stand.server.requestCount(u"/api/v1/play"_s, "POST"), 1);
         QVERIFY(!stand.shows(u"plain-batch-panel"_s));
         QTRY_VERIFY(stand.showsText(u"Đã dừng tải. Đã lưu 0/3 tập vào thư mục "_s + QDir::toNativeSeparators(stand.plainFolder()) + u"."_s));
@@ -293,8 +296,8 @@ private slots:
         auto downloading = stand.download(episodesOf({kGiB, kGiB}));
         stand.confirmDialog();
         waitForTask(std::move(downloading));
-        QCOMPARE(stand.plain().state(u"e1"_s)->status, external::PlainDownloadStatus::done);
-        QVERIFY(!stand.plain().state(u"e2"_s));
+        QCOMPARE(stand.plain().state(kFirst)->status, external::PlainDownloadStatus::done);
+        QVERIFY(!stand.plain().state(kSecond));
         QCOMPARE(stand.stand.server.requestCount(u"/api/v1/play"_s, "POST"), 1);
         QTRY_VERIFY(stand.showsText(u"Ổ đĩa sắp hết chỗ trống nên đã dừng tải. Đã lưu 1/2 tập vào thư mục "_s +
                                     QDir::toNativeSeparators(stand.plainFolder()) + u"."_s));
