@@ -1,5 +1,6 @@
 #include "data/catalog/episode.h"
 
+#include "core/network/image_address.h"
 #include "data/catalog/catalog_json.h"
 
 namespace tavirelo {
@@ -64,7 +65,7 @@ Episode Episode::fromJson(const QJsonValue& value) {
     episode.id = jStr(json.value(QLatin1String("id")));
     episode.title = jStr(json.value(QLatin1String("title")));
     episode.alias = jStr(json.value(QLatin1String("alias")));
-    episode.thumb = jStr(json.value(QLatin1String("thumb")));
+    episode.thumb = network::loadableImageAddress(jStr(json.value(QLatin1String("thumb"))));
     episode.skipIntroSec = jInt(json.value(QLatin1String("skipIntroSec")));
     episode.session = jStr(json.value(QLatin1String("session"))).trimmed();
     episode.sources = jMapListOf<EpisodeSource>(json.value(QLatin1String("sources")));

@@ -1,5 +1,6 @@
 #include "data/catalog/movie_card.h"
 
+#include "core/network/image_address.h"
 #include "data/catalog/catalog_json.h"
 
 #include <QtCore/QJsonArray>
@@ -58,7 +59,7 @@ MovieCard MovieCard::fromJson(const QJsonValue& value) {
     card.title = jStr(json.value(QLatin1String("title")));
     card.titleEn = jStr(json.value(QLatin1String("titleEn")));
     card.titleCn = jStr(json.value(QLatin1String("titleCn")));
-    card.poster = jStr(json.value(QLatin1String("poster")));
+    card.poster = network::loadableImageAddress(jStr(json.value(QLatin1String("poster"))));
     card.year = jStr(json.value(QLatin1String("year")));
     card.statusCode = jIntOrNull(json.value(QLatin1String("status")));
     card.type = jIntOrNull(json.value(QLatin1String("type")));

@@ -1,5 +1,6 @@
 #include "data/catalog/movie_detail.h"
 
+#include "core/network/image_address.h"
 #include "data/catalog/catalog_json.h"
 
 namespace tavirelo {
@@ -17,8 +18,9 @@ MovieDetail MovieDetail::fromJson(const QJsonValue& value) {
     const QJsonObject json = jMap(value);
     MovieDetail detail;
     detail.card = MovieCard::fromJson(json);
-    detail.banner = jStr(json.value(QLatin1String("banner")));
+    detail.banner = network::loadableImageAddress(jStr(json.value(QLatin1String("banner"))));
     detail.gallery = jStrList(json.value(QLatin1String("gallery")));
+    detail.gallery.removeIf([](const QString& address) { return !network::isLoadableImageAddress(address); });
     detail.description = jStr(json.value(QLatin1String("description")));
     detail.likeCount = jInt(json.value(QLatin1String("likeCount")));
     detail.commentCount = jInt(json.value(QLatin1String("commentCount")));

@@ -2,7 +2,8 @@ import QtQuick
 import Tavirelo
 
 // The downloads flows' questions, notices, pickers, sheets, TV dialogs and messages, asked by QmlDownloadsView,
-// QmlTvDownloadsDialogs and the title's download handler (the external-player sheet). Each function takes one list: the view it is shown over first, then its
+// QmlTvDownloadsDialogs and the title's download handler (the external-player sheet, the panel of a run of
+// plain downloads). Each function takes one list: the view it is shown over first, then its
 // arguments, then a receiver whose answer(value) is called exactly once.
 QtObject {
     function confirm(args) {
@@ -32,6 +33,11 @@ QtObject {
         const [view, episodeId, headingText, fileTitle, receiver] = args
         open("ExternalPlayerSheet.qml", view, { episodeId: episodeId, headingText: headingText, fileTitle: fileTitle },
              receiver)
+    }
+
+    function showPlainBatch(args) {
+        const [view, batch, receiver] = args
+        open("PlainBatchPanel.qml", view, { batch: batch }, receiver)
     }
 
     function pickTvLocation(args) {

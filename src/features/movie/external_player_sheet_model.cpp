@@ -2,10 +2,12 @@
 
 #include "core/external/external_providers.h"
 #include "core/network/api_exception.h"
+#include "features/downloads/plain_folder.h"
 #include "platform/shell_open.h"
 #include "toolkit/async/clock_providers.h"
 #include "toolkit/async/detached.h"
 
+#include <QtCore/QDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
@@ -233,7 +235,7 @@ QString ExternalPlayerSheetModel::downloadHeading() const {
 
 QString ExternalPlayerSheetModel::downloadFilePath() const {
     const auto state = downloadState();
-    return state && state->filePath ? *state->filePath : QString();
+    return state && state->filePath ? QDir::toNativeSeparators(*state->filePath) : QString();
 }
 
 QString ExternalPlayerSheetModel::downloadMessage() const {
@@ -248,7 +250,8 @@ QString ExternalPlayerSheetModel::downloadStartTitle() const {
 }
 
 QString ExternalPlayerSheetModel::downloadStartSubtitle() const {
-    const QString folderLine = QStringLiteral("Lưu vào thư mục Downloads\\TAVIRELO.");
+    const QString folderLine =
+        QStringLiteral("Lưu vào thư mục ") + (scope_ ? downloads::plainFolderTextOf(*scope_) : downloads::plainFolderText({})) + u'.';
     if (link_ && link_->isHls() && link_->remuxUrl)
         return QStringLiteral("Tập này cần chuẩn bị file trên máy chủ (vài phút, một lần), rồi tải về. ") + folderLine;
     if (link_ && link_->isHls()) return QStringLiteral("Tập chỉ có bản HLS: ghép thành MKV bằng ffmpeg (một bản hình cao nhất)");

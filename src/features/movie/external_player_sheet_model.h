@@ -43,6 +43,7 @@ class ExternalPlayerSheetModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString downloadStatus READ downloadStatus NOTIFY changed)
     Q_PROPERTY(QString downloadHeading READ downloadHeading NOTIFY changed)
     Q_PROPERTY(double downloadFraction READ downloadFraction NOTIFY changed)
+    // The finished file, written with this system's separators; "" before.
     Q_PROPERTY(QString downloadFilePath READ downloadFilePath NOTIFY changed)
     Q_PROPERTY(QString downloadMessage READ downloadMessage NOTIFY changed)
     Q_PROPERTY(QString downloadStartTitle READ downloadStartTitle NOTIFY changed)

@@ -3,8 +3,9 @@ import QtQuick.Window
 import Tavirelo
 
 // A picture of the service, loaded through the engine's image cache and filling its box. While it loads the
-// box shimmers; an empty address, a failed request or an undecodable picture shows the fallback. With a
-// display width the picture is decoded at that width in device pixels, else at full size.
+// box shimmers; an empty address, one that KxImageAddress refuses (no request is made), a failed request or an
+// undecodable picture shows the fallback. With a display width the picture is decoded at that width in device
+// pixels, else at full size.
 Item {
     id: root
 
@@ -16,8 +17,10 @@ Item {
     property real displayWidth: 0
     property string semanticLabel
 
-    readonly property int status: source === "" ? Image.Null : picture.status
-    readonly property bool failed: source === "" || picture.status === Image.Error
+    // The source when a picture may be loaded from it, else empty.
+    readonly property string address: KxImageAddress.loadable(source) ? source : ""
+    readonly property int status: address === "" ? Image.Null : picture.status
+    readonly property bool failed: address === "" || picture.status === Image.Error
 
     clip: true
 
@@ -26,7 +29,7 @@ Item {
 
         objectName: "kx-network-picture"
         anchors.fill: parent
-        source: root.source
+        source: root.address
         asynchronous: true
         fillMode: root.fillMode
         horizontalAlignment: root.horizontalAlignment
@@ -43,7 +46,7 @@ Item {
         anchors.fill: parent
         radius: 0
         visible: opacity > 0
-        opacity: root.source !== "" && picture.status === Image.Loading ? 1 : 0
+        opacity: root.address !== "" && picture.status === Image.Loading ? 1 : 0
         // Fades out as the picture fades in; shows at once and goes at once for a failure.
         Behavior on opacity {
             enabled: picture.status === Image.Ready

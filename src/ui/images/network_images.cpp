@@ -1,10 +1,14 @@
 #include "ui/images/network_images.h"
 
+#include "core/network/certificate_pinning.h"
+#include "core/network/image_address.h"
+
 #include <QtCore/QStandardPaths>
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickWindow>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkDiskCache>
+#include <QtNetwork/QNetworkRequest>
 #include <QtQml/QQmlEngine>
 
 #include <map>
@@ -12,6 +16,19 @@
 
 namespace tavirelo::ui {
 namespace {
+
+// Every request of the pictures goes over the TLS of the service's public servers.
+class ImageAccessManager final : public QNetworkAccessManager {
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* data) override {
+        QNetworkRequest secured(request);
+        secured.setSslConfiguration(network::publicTlsConfiguration());
+        return QNetworkAccessManager::createRequest(operation, secured, data);
+    }
+};
 
 // One factory per cache folder, kept for the process: an engine's picture reader is a thread that is itself a
 // child of the engine and may still ask for a manager while the engine's children are being deleted.
@@ -28,12 +45,16 @@ NetworkImageAccessManagerFactory::NetworkImageAccessManagerFactory(QString cache
     : cacheDirectory_(std::move(cacheDirectory)), maximumCacheBytes_(maximumCacheBytes) {}
 
 QNetworkAccessManager* NetworkImageAccessManagerFactory::create(QObject* parent) {
-    auto* manager = new QNetworkAccessManager(parent);
+    auto* manager = new ImageAccessManager(parent);
     auto* cache = new QNetworkDiskCache(manager);
     cache->setCacheDirectory(cacheDirectory_);
     cache->setMaximumCacheSize(maximumCacheBytes_);
     manager->setCache(cache);
     return manager;
+}
+
+bool KxImageAddress::loadable(const QString& address) const {
+    return network::isLoadableImageAddress(address);
 }
 
 QString defaultImageCacheDirectory() {

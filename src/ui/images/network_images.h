@@ -2,10 +2,14 @@
 
 // The network behind every QML Image of the engine: a QNetworkAccessManager factory whose managers keep
 // pictures in one disk cache (one entry per address, kept by the server's caching headers, the least
-// recently used pictures evicted past the size limit). installUiKit installs it with the user's cache folder.
+// recently used pictures evicted past the size limit) and check TLS against the roots of the service's other
+// public servers (the system's and the build's). installUiKit installs it with the user's cache folder.
+// KxNetworkImage loads only the addresses KxImageAddress allows.
 
-#include <QtQml/QQmlNetworkAccessManagerFactory>
+#include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtQml/QQmlNetworkAccessManagerFactory>
+#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 
@@ -25,6 +29,19 @@ public:
 private:
     const QString cacheDirectory_;
     const qint64 maximumCacheBytes_;
+};
+
+// QML: KxImageAddress.loadable(address), whether a picture may be loaded from the address
+// (network::isLoadableImageAddress).
+class KxImageAddress : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE bool loadable(const QString& address) const;
 };
 
 // The pictures' cache folder of this user: <cache location>/images.

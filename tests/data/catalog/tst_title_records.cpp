@@ -203,10 +203,12 @@ private slots:
     void titlePage() {
         const MovieDetail detail = MovieDetail::fromJson(object(R"({
             "id": "m7", "alias": "tien-nghich", "title": "Tiên Nghịch", "banner": "/img/b.jpg",
-            "gallery": ["/img/1.jpg", "", 4, "/img/2.jpg"], "likeCount": "12", "liked": "true",
+            "poster": "http://anh.tavirelo.vn/p.jpg",
+            "gallery": ["https://anh.tavirelo.vn/1.jpg", "", 4, "/img/2.jpg", "file://may-chu/chia-se/3.jpg",
+                        "https://anh.tavirelo.vn/4.jpg"], "likeCount": "12", "liked": "true",
             "story": {"slug": "", "title": "x"},
             "episodes": [
-              {"id": "e1", "title": "Tập 1", "session": "  Phần 1 ", "skipIntroSec": 85,
+              {"id": "e1", "title": "Tập 1", "session": "  Phần 1 ", "skipIntroSec": 85, "thumb": "qrc:/assets/t.webp",
                "sources": [
                  {"id": "s1", "kind": "hls", "variant": "1080p", "fps": 60, "durationSec": 1420.5,
                   "video": {"codec": "hevc", "width": 1920, "height": 1080, "fps": 59.94, "range": "HDR10",
@@ -218,13 +220,17 @@ private slots:
                  {"id": "s2", "kind": "mkv", "video": "none"}]},
               "not an episode"]})"));
         QCOMPARE(detail.card.alias, QStringLiteral("tien-nghich"));
-        QCOMPARE(detail.gallery, QStringList({QStringLiteral("/img/1.jpg"), QStringLiteral("/img/2.jpg")}));
+        // Pictures load over https only: a path, a network share or an empty entry is dropped.
+        QCOMPARE(detail.gallery, QStringList({QStringLiteral("https://anh.tavirelo.vn/1.jpg"), QStringLiteral("https://anh.tavirelo.vn/4.jpg")}));
+        QCOMPARE(detail.banner, QString());
+        QCOMPARE(detail.card.poster, QString());
         QCOMPARE(detail.likeCount, qint64(12));
         QVERIFY(!detail.liked.has_value());
         QVERIFY(!detail.story.has_value());
         QCOMPARE(detail.episodes.size(), 1);
         const Episode& episode = detail.episodes.at(0);
         QCOMPARE(episode.session, QStringLiteral("Phần 1"));
+        QCOMPARE(episode.thumb, QString());
         QCOMPARE(episode.sources.size(), 2);
         const EpisodeSource& hls = episode.sources.at(0);
         QVERIFY(hls.isHls());

@@ -67,6 +67,13 @@ private slots:
         for (QQuickItem* text : test::shownTextsHolding(stand.view.root(), kMarkupTitle))
             QVERIFY2(test::drawsLiterally(text), qPrintable(text->property("text").toString()));
         QCOMPARE(test::shownTextsHolding(stand.view.root(), kMarkupTitle).isEmpty(), name != u"win_downloads_queue"_s);
+        if (records.isEmpty()) {
+            // The note of where plain downloads go, with its folder, wholly inside the empty state.
+            QQuickItem* detail = stand.shown(u"win-downloads-empty"_s)->findChild<QQuickItem*>(u"kx-state-detail"_s);
+            QVERIFY(detail->property("text").toString().contains(QDir::toNativeSeparators(WinDownloadsStand::kPlainFolder)));
+            const QRectF box = detail->mapRectToScene(QRectF(0, 0, detail->width(), detail->property("contentHeight").toReal()));
+            QVERIFY2(stand.boxOf(u"win-downloads-empty"_s).contains(box), qPrintable(u"%1,%2 %3×%4"_s.arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+        }
     }
 
     void offlinePlayer_data() {

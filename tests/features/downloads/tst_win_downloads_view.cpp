@@ -34,6 +34,11 @@ private slots:
         QCOMPARE(stand.textOf(u"win-downloads-subline"_s), u"0 tập"_s);
         QCOMPARE(stand.textOf(u"win-downloads-folder-path"_s), u"Chưa chọn (app sẽ hỏi khi tải lần đầu)"_s);
         QCOMPARE(stand.labelOf(u"win-downloads-change-folder"_s), u"Chọn thư mục"_s);
+        // The desktop's "Tải về" saves plain files, which this page never lists: it says where they go.
+        QCOMPARE(stand.shown(u"win-downloads-empty"_s)->property("detail").toString(),
+                 u"Trên máy tính, nút \"Tải về\" lưu mỗi tập thành file .mkv trong thư mục "_s +
+                     QDir::toNativeSeparators(WinDownloadsStand::kPlainFolder) +
+                     u". Mở file bằng trình phát video bất kỳ, kể cả khi không có mạng."_s);
         for (const QString& hidden : {u"win-downloads-bulk"_s, u"win-downloads-queue"_s, u"win-downloads-done"_s,
                                       u"win-downloads-others"_s, u"win-downloads-notice"_s})
             QVERIFY2(!stand.shown(hidden), qPrintable(hidden));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/app_router.h"
+#include "core/external/external_providers.h"
 #include "core/settings/app_settings_store.h"
 #include "data/downloads/downloads_bootstrap.h"
 #include "download_engine_scope.h"
@@ -23,6 +24,8 @@ namespace tavirelo::test {
 
 struct WinDownloadsStand {
     static inline const QString kUser = QStringLiteral("u-an");
+    // Where the desktop's plain downloads go.
+    static inline const QString kPlainFolder = QStringLiteral("/home/nguyen-van-an/Tải về/TAVIRELO");
 
     // The records are stored before the page first reads them.
     WinDownloadsStand(QSizeF size, const QList<offline::OfflineItem>& records, std::optional<QString> folder = std::nullopt)
@@ -93,6 +96,7 @@ private:
             routerProvider.overrideWithValue(&router),
             downloads::downloadsUserProvider.overrideWithValue(std::optional(downloads::DownloadsUser{kUser, true, false})),
             offline::windowsDiskSpaceProvider.overrideWithValue(std::shared_ptr<const offline::DiskSpaceSource>(disk)),
+            external::plainDirectoryProvider.overrideWithValue(std::function<QString()>([] { return kPlainFolder; })),
             offline::folderPickerProvider.overrideWithValue(std::shared_ptr<offline::FolderPicker>(picker)),
             settings::playerGestureSettingsProvider.overrideWithValue(player::PlayerGestureSettings()),
             downloads::win::winDownloadsActionsProvider.overrideWith([this](Ref& ref) -> downloads::win::WinDownloadsActions* {

@@ -12,10 +12,8 @@
 namespace tavirelo::test {
 
 struct HomeScreenStand : LoginScreenStand {
-    explicit HomeScreenStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : LoginScreenStand(kind) {
-        // The posters come from the stand-in, whose certificate only its test CA vouches for.
-        QSslConfiguration::setDefaultConfiguration(server().sslConfiguration());
-    }
+    // The posters come from the stand-in over the program's own TLS trust, which holds the build's roots.
+    explicit HomeScreenStand(layout::DeviceKind kind = layout::DeviceKind::desktop) : LoginScreenStand(kind) {}
 
     static inline const QString kHome = QStringLiteral("/api/v1/home");
 

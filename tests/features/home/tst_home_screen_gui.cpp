@@ -1,9 +1,14 @@
 // Screenshots of the home page against the stand-in: the desktop home of a signed-in viewer, the desktop
-// home served from the stored copy, the phone home, the desktop home signed out, and a failed first load on
-// the desktop, the phone and the TV; none may log a QML warning.
+// home served from the stored copy, the phone home, the desktop home signed out (each draws the stand-in's
+// posters), and a failed first load on the desktop, the phone and the TV; none may log a QML warning.
 
 #include "home_screen_stand.h"
 #include "screenshot.h"
+#include "visible_item.h"
+
+#include <QtCore/QSet>
+
+#include <algorithm>
 
 using namespace tavirelo;
 using namespace Qt::StringLiterals;
@@ -11,6 +16,31 @@ using test::DevServer;
 using test::HomeScreenStand;
 
 Q_DECLARE_METATYPE(tavirelo::layout::DeviceKind)
+
+namespace {
+
+// Whether each poster wholly in the window shows the stand-in's picture: a colour gradient, where the
+// fallback and the shimmer are flat. A column of pixels a quarter in, clear of the fallback's icon, is read.
+QString posterFaults(QQuickWindow* window, int& checked) {
+    const QImage shot = window->grabWindow();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRectF windowBox(0, 0, window->width(), window->height());
+    QStringList faults;
+    checked = 0;
+    for (QQuickItem* poster : test::visibleNamedItems(window->contentItem(), u"kx-poster"_s)) {
+        const QRectF box = poster->mapRectToScene(poster->boundingRect());
+        if (!windowBox.contains(box)) continue;
+        QSet<QRgb> colours;
+        const int x = qRound((box.left() + box.width() / 4) * ratio);
+        for (qreal y = box.top() + box.height() * 0.1; y < box.top() + box.height() * 0.6; y += 2)
+            colours.insert(shot.pixel(x, qRound(y * ratio)));
+        if (colours.size() < 8) faults.append(u"flat poster at %1,%2"_s.arg(box.x()).arg(box.y()));
+        ++checked;
+    }
+    return faults.join(u'\n');
+}
+
+}  // namespace
 
 class TestHomeScreenGui : public QObject {
     Q_OBJECT
@@ -48,7 +78,13 @@ private slots:
         QTRY_VERIFY(stand.find(u"home-hero"_s));
         QTRY_VERIFY(!stand.find(u"home-hero"_s)->property("info").toMap().value(u"loading"_s).toBool());
         QTest::qWait(1200);  // the posters and the fonts settle
+        QTRY_VERIFY(std::ranges::none_of(test::visibleNamedItems(stand.view->contentItem(), u"kx-network-picture"_s),
+                                         [](QQuickItem* picture) { return picture->property("status").toInt() == 2; }));
         QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
+        int posters = 0;
+        const QString faults = posterFaults(stand.view.get(), posters);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        QVERIFY2(posters >= 3, qPrintable(QString::number(posters)));
         QVERIFY2(test::QmlWarnings::seen().isEmpty(), qPrintable(test::QmlWarnings::seen().join(u'\n')));
     }
 

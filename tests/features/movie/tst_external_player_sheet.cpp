@@ -133,9 +133,13 @@ private slots:
         t.setMode("mkv");
         t.open();
         QTRY_VERIFY(t.shown("external-download-start"));
+        // Where the file goes, written for this system.
+        const QString folder = QDir::toNativeSeparators(t.folder.filePath(QStringLiteral("TAVIRELO")));
+        QCOMPARE(t.model()->property("downloadStartSubtitle").toString(), QStringLiteral("Lưu vào thư mục ") + folder + u'.');
         QMetaObject::invokeMethod(t.model(), "download");
         QTRY_VERIFY(t.shown("external-download-done"));
-        QVERIFY(t.model()->property("downloadFilePath").toString().endsWith("Đấu Phá Thương Khung - Tập 1.mkv"));
+        QCOMPARE(t.model()->property("downloadFilePath").toString(),
+                 folder + QDir::separator() + QStringLiteral("Đấu Phá Thương Khung - Tập 1.mkv"));
         QVERIFY(t.shown("external-download-reveal"));
     }
 };

@@ -3,6 +3,7 @@
 #include "external_sheet_stand.h"
 #include "screenshot.h"
 
+#include <QtCore/QDir>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -20,6 +21,9 @@ private slots:
         QTRY_VERIFY(t.shown("external-copy"));
         QTest::qWait(300);  // the fonts settle
         QVERIFY(!test::saveScreenshot(&t.view->window(), "external_sheet_mkv").isEmpty());
+        // Where the file goes, as this system writes the folder.
+        QVERIFY(t.shown("external-download-start")->property("subtitle").toString().contains(
+            QDir::toNativeSeparators(t.folder.filePath(QStringLiteral("TAVIRELO")))));
     }
 
     void preparing() {

@@ -1,26 +1,15 @@
 // The title's download handler over the stand-in, in windows of each layout: the account's gate first
 // (signed out to sign-in with the page to come back to, no VIP to the invite), then the road: the
-// external-player sheet for one episode on the desktop, plain MKV files one after another for several, the
-// sheet for a lone HLS-only episode on the phone and the confirm flow otherwise, the TV's message for an
-// episode without a file. Beside it the download states the title shows, from the offline records.
+// external-player sheet for one episode on the desktop; for several, a question with their count, size and the
+// free space, then plain MKV files strictly one after another in a panel that can stop them, never more than
+// the free space holds beside its reserve; the sheet for a lone HLS-only episode on the phone and the confirm
+// flow otherwise; the TV's message for an episode without a file and what the TV does after its dialog.
+// Beside it the download states the title shows, from the offline records.
 
-#include "core/external/external_providers.h"
-#include "core/layout/layout_providers.h"
-#include "core/network/api_providers.h"
-#include "data/downloads/downloads_bootstrap.h"
-#include "features/movie/title_download_handler.h"
-#include "features/movie/title_providers.h"
-#include "fixed_config.h"
-#include "snippet_view.h"
-#include "stand_in_api.h"
-#include "toolkit/async/clock_providers.h"
-#include "toolkit/async/virtual_clock.h"
-#include "toolkit/router/router.h"
-#include "visible_item.h"
+#include "download_handler_stand.h"
+#include "features/movie/plain_batch.h"
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QTemporaryDir>
-#include <QtTest/QtTest>
 
 using namespace tavirelo;
 using namespace tavirelo::movie;
@@ -28,38 +17,18 @@ using namespace Qt::StringLiterals;
 using offline::OfflineItem;
 using offline::OfflineStatus;
 using tavirelo::test::DevServer;
+using tavirelo::test::episodeWith;
 using tavirelo::test::waitForTask;
+using Stand = tavirelo::test::DownloadHandlerStand;
+
+Q_DECLARE_METATYPE(tavirelo::movie::TvDownloadStep)
+Q_DECLARE_METATYPE(tavirelo::movie::TvDownloadOutcome)
+Q_DECLARE_METATYPE(tavirelo::movie::PlainBatchEnd)
 
 namespace {
 
-const QString kUser = QString::fromLatin1(DevServer::vipUserId);
-
-// Who is signed in, and with which VIP state, as the test says.
-class Viewer : public Notifier<std::optional<auth::SignedIn>> {
-public:
-    std::optional<auth::SignedIn> build(Ref&) override { return std::nullopt; }
-    void signIn(bool vip) {
-        auth::SignedIn signedIn;
-        signedIn.user.id = kUser;
-        signedIn.vip.isVip = vip;
-        setState(signedIn);
-    }
-};
-const auto viewerProvider = NotifierProvider<Viewer>(u"viewerProvider"_s);
-
-Episode episodeWith(const QString& id, const QString& title, const QStringList& kinds) {
-    Episode episode;
-    episode.id = id;
-    episode.title = title;
-    for (const QString& kind : kinds) {
-        EpisodeSource source;
-        source.id = id + u'-' + kind;
-        source.kind = kind;
-        source.variant = u"standard"_s;
-        episode.sources.append(source);
-    }
-    return episode;
-}
+const QString kUser = test::kHandlerUser;
+constexpr qint64 kGiB = qint64(1) << 30;
 
 OfflineItem record(const QString& movieId, const QString& episodeId, OfflineStatus status, qint64 done, qint64 size,
                    const QString& owner = kUser) {
@@ -74,74 +43,16 @@ OfflineItem record(const QString& movieId, const QString& episodeId, OfflineStat
     return item;
 }
 
-struct Stand {
-    test::StandInApi stand;
-    VirtualClock clock;
-    external::PlainDownloader downloader{stand.server.sslConfiguration(), clock};
-    QTemporaryDir folder;
-    router::Router router{{router::Route{.path = u"/phim/:alias"_s, .screen = u"MovieDetailScreen"_s},
-                           router::Route{.path = u"/dang-nhap"_s, .screen = u"LoginScreen"_s}}};
-    TitleDownloadHandler handler{&router};
-    MovieDetail detail;
-    std::unique_ptr<test::SnippetView> view;
+// The stand-in's episodes "Tập 1"… of those sizes (0: not given), each with one MKV source.
+QList<Episode> episodesOf(const QList<qint64>& sizes) {
+    QList<Episode> episodes;
+    for (int i = 0; i < sizes.size(); ++i)
+        episodes.append(episodeWith(test::standEpisodeId(i + 1), u"Tập %1"_s.arg(i + 1), {u"mkv"_s}, sizes.at(i)));
+    return episodes;
+}
 
-    // A window of that width on a device of that kind, showing "/phim/dau-pha".
-    Stand(double width, layout::DeviceKind kind = layout::DeviceKind::desktop) {
-        if (!stand.server.isRunning()) throw std::runtime_error(stand.server.errorString().toStdString());
-        stand.signIn(kUser);
-        router.go(u"/phim/dau-pha"_s);
-        detail.card.id = u"m1"_s;
-        detail.card.alias = u"dau-pha"_s;
-        detail.card.title = u"Đấu Phá"_s;
-        const QString dir = folder.filePath(u"TAVIRELO"_s);
-        view = std::make_unique<test::SnippetView>(
-            "import QtQuick\nItem {}",
-            test::SnippetOptions{
-                .size = {width, 700},
-                .overrides = std::vector<ProviderOverride>{
-                    network::apiClientProvider.overrideWithValue(&stand.api),
-                    external::plainDownloaderProvider.overrideWithValue(&downloader),
-                    external::plainDirectoryProvider.overrideWithValue(std::function<QString()>([dir] { return dir; })),
-                    clockProvider.overrideWithValue(static_cast<Clock*>(&clock)),
-                    timerFactoryProvider.overrideWithValue(static_cast<TimerFactory*>(&clock)),
-                    layout::deviceKindProvider.overrideWithValue(kind),
-                    config::appConfigProvider.overrideWith([] { return new test::FixedConfig(config::AppConfig{}); }),
-                    downloads::downloadsBootstrapProvider.overrideWithValue(static_cast<downloads::DownloadsBootstrap*>(nullptr)),
-                    auth::signedInProvider.overrideWith([](Ref& ref) { return ref.watch(viewerProvider); })},
-                .rootFillsWindow = true});
-    }
-    ProviderScope& scope() { return *ProviderScope::ofQmlObject(view->root()); }
-    void signIn(bool vip) {
-        scope().notifier(viewerProvider)->signIn(vip);
-        scope().flush();
-    }
-    QCoro::Task<> download(QList<Episode> episodes) { return handler.onDownloadEpisodes(view->root(), detail, std::move(episodes)); }
-    bool shows(const QString& name) { return view->findShown(name) != nullptr; }
-    // A shown text of the window, popups included.
-    bool showsText(const QString& text) { return hasText(view->window().contentItem(), text); }
-    static bool hasText(QQuickItem* item, const QString& text) {
-        if (!item->isVisible()) return false;
-        if (item->property("text").toString() == text) return true;
-        const QList<QQuickItem*> children = item->childItems();
-        return std::any_of(children.begin(), children.end(), [&text](QQuickItem* child) { return hasText(child, text); });
-    }
-    // Presses the shown dialog's cancel button once it has come fully into the window.
-    void cancelDialog() {
-        const auto inWindow = [this] {
-            QQuickItem* cancel = view->findShown(u"kx-cancel"_s);
-            return cancel && cancel->mapRectToScene(cancel->boundingRect()).bottom() <= view->window().height();
-        };
-        QTRY_VERIFY(inWindow());
-        view->click(u"kx-cancel"_s);
-    }
-    // Closes the external-player sheet the way its scrim would.
-    void closeSheet() {
-        QObject* sheet = view->findShown(u"external-player-sheet"_s);
-        while (sheet && !sheet->inherits("QQuickPopup")) sheet = sheet->parent();
-        QVERIFY(sheet);
-        QMetaObject::invokeMethod(sheet, "close");
-    }
-};
+const QString kFirst = test::standEpisodeId(1);
+const QString kSecond = test::standEpisodeId(2);
 
 }  // namespace
 
@@ -241,19 +152,155 @@ private slots:
         QTRY_VERIFY(!stand.shows(u"external-player-sheet"_s));
     }
 
+    // The second starts only once the first has ended: while the first's file is held back, nothing of the
+    // second is asked for; the first's end (a cancel from elsewhere, as the sheet's "Dừng") starts it.
     void severalEpisodesOneAfterAnother() {
         Stand stand(1000);
         stand.signIn(true);
-        stand.stand.server.admin("POST", u"/__admin/external"_s, {{"mode", "noSource"}, {"states", QJsonArray()}});
-        auto downloading = stand.download({episodeWith(u"e1"_s, u"Tập 1"_s, {u"hls"_s}), episodeWith(u"e2"_s, u"Tập 2"_s, {u"mkv"_s})});
+        stand.stand.server.admin("POST", u"/__admin/external"_s, {{"mode", "mkv"}, {"states", QJsonArray()}});
+        stand.stand.server.addFault({{"path", "/media/*"}, {"kind", "stall"}, {"times", 1}});
+        auto downloading = stand.download({episodeWith(kFirst, u"Tập 1"_s, {u"hls"_s}), episodeWith(kSecond, u"Tập 2"_s, {u"mkv"_s})});
+        stand.confirmDialog();
         QTRY_VERIFY(stand.showsText(u"Đang tải 2 tập về dạng .mkv, lần lượt từng tập"_s));
+        QTRY_VERIFY(stand.plain().state(kFirst) &&
+                    stand.plain().state(kFirst)->status == external::PlainDownloadStatus::downloading);
+        QCOMPARE(stand.textOf(u"plain-batch-line"_s), u"Tập 1/2 · Tập 1 · 0%"_s);
+        QCOMPARE(stand.stand.server.requestCount(u"/api/v1/play"_s, "POST"), 1);
+        QVERIFY(!stand.plain().state(kSecond));
+        stand.plain().cancel(kFirst);
         waitForTask(std::move(downloading));
         QVERIFY(!stand.shows(u"external-player-sheet"_s));
+        QVERIFY(!stand.shows(u"plain-batch-panel"_s));
         QCOMPARE(stand.stand.server.requestCount(u"/api/v1/play"_s, "POST"), 2);
-        QCOMPARE(stand.stand.server.lastRequestBody(u"/api/v1/play"_s, "POST").value("episodeId").toString(), u"e2"_s);
-        external::PlainDownloadController* plain = stand.scope().read(external::plainDownloadProvider);
-        QCOMPARE(plain->state(u"e1"_s)->status, external::PlainDownloadStatus::failed);
-        QCOMPARE(plain->state(u"e2"_s)->status, external::PlainDownloadStatus::failed);
+        QCOMPARE(stand.stand.server.lastRequestBody(u"/api/v1/play"_s, "POST").value("episodeId").toString(), kSecond);
+        QCOMPARE(stand.plain().state(kFirst)->status, external::PlainDownloadStatus::cancelled);
+        QCOMPARE(stand.plain().state(kSecond)->status, external::PlainDownloadStatus::done);
+        const QString folder = QDir::toNativeSeparators(stand.plainFolder());
+        QTRY_VERIFY(stand.showsText(u"Đã lưu 1/2 tập vào thư mục "_s + folder + u". 1 tập không tải được."_s));
+    }
+
+    void plannedBatches_data() {
+        QTest::addColumn<QList<qint64>>("sizes");  // 0: not given
+        QTest::addColumn<qint64>("freeBytes");     // -1: cannot be read
+        QTest::addColumn<int>("fitting");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        const QString run = u" Các tập được tải lần lượt từng tập, bấm \"Dừng\" để ngừng."_s;
+        QTest::newRow("all fit") << QList<qint64>{kGiB, kGiB, kGiB} << 10 * kGiB << 3 << u"Tải 3 tập về máy?"_s
+                                 << u"Tổng dung lượng khoảng 3,00 GB. Ổ chứa thư mục F còn trống 10,00 GB."_s + run;
+        QTest::newRow("the reserve stays free") << QList<qint64>{2 * kGiB, 2 * kGiB, 2 * kGiB} << 6 * kGiB << 2
+                                                << u"Tải 3 tập về máy?"_s
+                                                << u"Tổng dung lượng khoảng 6,00 GB. Ổ chứa thư mục F còn trống 6,00 GB. "
+                                                   u"Chỉ đủ chỗ cho 2 tập đầu khi chừa lại 1,00 GB trống; các tập sau sẽ "
+                                                   u"không được tải."_s + run;
+        QTest::newRow("exactly the reserve left") << QList<qint64>{5 * kGiB} << 6 * kGiB << 1 << u"Tải 1 tập về máy?"_s
+                                                  << u"Tổng dung lượng khoảng 5,00 GB. Ổ chứa thư mục F còn trống 6,00 GB."_s + run;
+        // The walk's title: 1,120 episodes of about 2.7 GB against 100 GB free.
+        QTest::newRow("a thousand episodes") << QList<qint64>(1120, qint64(2.7 * kGiB)) << 100 * kGiB << 36
+                                             << u"Tải 1120 tập về máy?"_s
+                                             << u"Tổng dung lượng khoảng 3024,00 GB. Ổ chứa thư mục F còn trống 100,00 GB. "
+                                                u"Chỉ đủ chỗ cho 36 tập đầu khi chừa lại 1,00 GB trống; các tập sau sẽ không "
+                                                u"được tải."_s + run;
+        QTest::newRow("none fits") << QList<qint64>{2 * kGiB, kGiB} << kGiB * 5 / 2 << 0 << u"Không đủ chỗ trống"_s
+                                   << u"Tổng dung lượng khoảng 3,00 GB. Ổ chứa thư mục F còn trống 2,50 GB. Không đủ chỗ cho "
+                                      u"tập đầu tiên khi chừa lại 1,00 GB trống. Dọn bớt ổ đĩa rồi thử lại."_s;
+        QTest::newRow("unknown sizes count as typical ones")
+            << QList<qint64>{0, 0} << 5 * kGiB << 1 << u"Tải 2 tập về máy?"_s
+            << u"Tổng dung lượng khoảng 6,00 GB (2 tập chưa rõ dung lượng, tính 3,00 GB mỗi tập). Ổ chứa thư mục F còn "
+               u"trống 5,00 GB. Chỉ đủ chỗ cho 1 tập đầu khi chừa lại 1,00 GB trống; các tập sau sẽ không được tải."_s + run;
+        QTest::newRow("unknown free space") << QList<qint64>{kGiB, 0} << qint64(-1) << 2 << u"Tải 2 tập về máy?"_s
+                                            << u"Tổng dung lượng khoảng 4,00 GB (1 tập chưa rõ dung lượng, tính 3,00 GB mỗi "
+                                               u"tập). Không đọc được chỗ trống của thư mục F."_s + run;
+    }
+    void plannedBatches() {
+        QFETCH(QList<qint64>, sizes);
+        QFETCH(qint64, freeBytes);
+        QFETCH(int, fitting);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        const PlainBatchPlan plan = planPlainBatch(episodesOf(sizes), freeBytes < 0 ? std::nullopt : std::optional(freeBytes), u"F"_s);
+        QCOMPARE(plan.fitting, fitting);
+        QCOMPARE(plan.title, title);
+        QCOMPARE(plan.message, message);
+        QCOMPARE(plan.confirmLabel, fitting == 0 ? QString() : u"Tải %1 tập"_s.arg(fitting));
+    }
+
+    void batchEndTexts_data() {
+        QTest::addColumn<PlainBatchEnd>("end");
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("all saved") << PlainBatchEnd::finished << 3 << u"Đã tải xong 3 tập vào thư mục F."_s;
+        QTest::newRow("some failed") << PlainBatchEnd::finished << 1 << u"Đã lưu 1/3 tập vào thư mục F. 2 tập không tải được."_s;
+        QTest::newRow("stopped") << PlainBatchEnd::stopped << 0 << u"Đã dừng tải. Đã lưu 0/3 tập vào thư mục F."_s;
+        QTest::newRow("out of space") << PlainBatchEnd::outOfSpace << 2
+                                      << u"Ổ đĩa sắp hết chỗ trống nên đã dừng tải. Đã lưu 2/3 tập vào thư mục F."_s;
+    }
+    void batchEndTexts() {
+        QFETCH(PlainBatchEnd, end);
+        QFETCH(int, saved);
+        QFETCH(QString, text);
+        QCOMPARE(plainBatchEndText(end, saved, 3, u"F"_s), text);
+    }
+
+    // The question tells the count, the size and the free space of the folder's drive; "Hủy" starts nothing.
+    void batchAsksFirst() {
+        Stand stand(1000);
+        stand.signIn(true);
+        stand.disk->answers = {20 * kGiB};
+        auto downloading = stand.download(episodesOf({2 * kGiB, 2 * kGiB}));
+        QTRY_VERIFY(stand.showsText(u"Tải 2 tập về máy?"_s));
+        QVERIFY(stand.showsText(u"Tổng dung lượng khoảng 4,00 GB. Ổ chứa thư mục "_s + QDir::toNativeSeparators(stand.plainFolder()) +
+                                u" còn trống 20,00 GB. Các tập được tải lần lượt từng tập, bấm \"Dừng\" để ngừng."_s));
+        stand.cancelDialog();
+        waitForTask(std::move(downloading));
+        QCOMPARE(stand.stand.server.requestCount(u"/api/v1/play"_s, "POST"), 0);
+        QVERIFY(!stand.shows(u"plain-batch-panel"_s));
+    }
+
+    void batchWithoutRoomStartsNothing() {
+        Stand stand(1000);
+        stand.signIn(true);
+        stand.disk->answers = {kGiB / 2};
+        auto downloading = stand.download(episodesOf({0, 0}));
+        QTRY_VERIFY(stand.showsText(u"Không đủ chỗ trống"_s));
+        stand.pressDialog(u"win-notice-ok"_s);
+        waitForTask(std::move(downloading));
+        QCOMPARE(stand.stand.server.requestCount(u"/api/v1/play"_s, "POST"), 0);
+    }
+
+    // "Dừng" cancels the running episode and starts no other.
+    void batchStops() {
+        Stand stand(1000);
+        stand.signIn(true);
+        stand.stand.server.admin("POST", u"/__admin/external"_s, {{"mode", "mkv"}, {"states", QJsonArray()}});
+        stand.stand.server.addFault({{"path", "/media/*"}, {"kind", "stall"}, {"times", 1}});
+        auto downloading = stand.download(episodesOf({kGiB, kGiB, kGiB}));
+        stand.confirmDialog();
+        QTRY_VERIFY(stand.plain().state(kFirst) &&
+                    stand.plain().state(kFirst)->status == external::PlainDownloadStatus::downloading);
+        stand.view->click(u"plain-batch-stop"_s);
+        waitForTask(std::move(downloading));
+        QCOMPARE(stand.plain().state(kFirst)->status, external::PlainDownloadStatus::cancelled);
+        QVERIFY(!stand.plain().state(kSecond));
+        QCOMPARE(stand.stand.server.requestCount(u"/api/v1/play"_s, "POST"), 1);
+        QVERIFY(!stand.shows(u"plain-batch-panel"_s));
+        QTRY_VERIFY(stand.showsText(u"Đã dừng tải. Đã lưu 0/3 tập vào thư mục "_s + QDir::toNativeSeparators(stand.plainFolder()) + u"."_s));
+    }
+
+    // The free space is read again before each episode: what no longer fits never starts.
+    void batchEndsWhenTheSpaceRunsOut() {
+        Stand stand(1000);
+        stand.signIn(true);
+        stand.stand.server.admin("POST", u"/__admin/external"_s, {{"mode", "mkv"}, {"states", QJsonArray()}});
+        stand.disk->answers = {20 * kGiB, 20 * kGiB, kGiB + kGiB / 2};  // the question, episode 1, episode 2
+        auto downloading = stand.download(episodesOf({kGiB, kGiB}));
+        stand.confirmDialog();
+        waitForTask(std::move(downloading));
+        QCOMPARE(stand.plain().state(kFirst)->status, external::PlainDownloadStatus::done);
+        QVERIFY(!stand.plain().state(kSecond));
+        QCOMPARE(stand.stand.server.requestCount(u"/api/v1/play"_s, "POST"), 1);
+        QTRY_VERIFY(stand.showsText(u"Ổ đĩa sắp hết chỗ trống nên đã dừng tải. Đã lưu 1/2 tập vào thư mục "_s +
+                                    QDir::toNativeSeparators(stand.plainFolder()) + u"."_s));
     }
 
     void phoneFileGoesToTheConfirmFlow() {
@@ -272,6 +319,29 @@ private slots:
         stand.signIn(true);
         waitForTask(stand.download({episodeWith(u"e1"_s, u"Tập 1"_s, {u"hls"_s})}));
         QTRY_VERIFY(stand.showsText(u"Tập này chưa có bản tải về được"_s));
+    }
+
+    void tvOutcomes_data() {
+        QTest::addColumn<TvDownloadOutcome>("outcome");
+        QTest::addColumn<TvDownloadStep>("step");
+        QTest::newRow("queued") << TvDownloadOutcome::queued << TvDownloadStep{.toast = u"Đã thêm Tập 7 vào hàng đợi tải"_s};
+        QTest::newRow("watch online") << TvDownloadOutcome::watchOnline << TvDownloadStep{.push = u"/xem?phim=dau-pha&tap=e7"_s};
+        QTest::newRow("cancelled") << TvDownloadOutcome::cancelled << TvDownloadStep{};
+        QTest::newRow("needs sign-in") << TvDownloadOutcome::needsSignIn << TvDownloadStep{.push = u"/dang-nhap"_s};
+        QTest::newRow("needs VIP") << TvDownloadOutcome::needsVip << TvDownloadStep{.push = u"/mua-vip?from=movie"_s};
+        QTest::newRow("unavailable") << TvDownloadOutcome::unavailable
+                                     << TvDownloadStep{.toast = u"Tải offline đang tạm tắt hoặc tập này không tải được"_s};
+        QTest::newRow("already downloaded") << TvDownloadOutcome::alreadyDownloaded
+                                            << TvDownloadStep{.toast = u"Tập này đã có trong mục Đã tải"_s};
+    }
+    void tvOutcomes() {
+        QFETCH(TvDownloadOutcome, outcome);
+        QFETCH(TvDownloadStep, step);
+        MovieDetail detail;
+        detail.card.alias = u"dau-pha"_s;
+        const TvDownloadStep made = tvDownloadStep(outcome, detail, episodeWith(u"e7"_s, u"Tập 7"_s, {u"mkv"_s}));
+        QCOMPARE(made.toast, step.toast);
+        QCOMPARE(made.push, step.push);
     }
 
     void nothingToDownload() {

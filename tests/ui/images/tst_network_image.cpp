@@ -1,6 +1,7 @@
-// Pictures of the service against the local stand-in: a poster decoded at its display width, the shimmer
-// and then the fallback for an address that fails, no request at all for an empty address, and the disk
-// cache answering a second engine without the network.
+// Pictures of the service against the local stand-in: a poster decoded at its display width, one over the
+// stand-in's https (its certificate vouched for by the build's roots only), the shimmer and then the fallback
+// for an address that fails, no request at all for an empty or a refused address (a local file, a network
+// share, a resource, cleartext elsewhere), and the disk cache answering a second engine without the network.
 
 #include "devserver.h"
 #include "ui/images/network_images.h"
@@ -8,6 +9,7 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -59,6 +61,14 @@ private:
     QTemporaryDir cache_;
 
     QString address(const char* path) const { return server_->httpBase().toString() + QLatin1String(path); }
+    void verifyNoPictureRequested() {
+        const QJsonArray requests =
+            server_->admin("GET", QStringLiteral("/__admin/requests")).json().value(QStringLiteral("requests")).toArray();
+        for (const QJsonValue& entry : requests) {
+            QVERIFY2(!entry.toObject().value(QStringLiteral("path")).toString().startsWith(QLatin1String("/images/")),
+                     qPrintable(entry.toObject().value(QStringLiteral("path")).toString()));
+        }
+    }
 
 private slots:
     void initTestCase() {
@@ -106,12 +116,41 @@ private slots:
         QVERIFY(view.fallbackShown());
         QCOMPARE(view.placeholderOpacity(), 0.0);
         QTest::qWait(200);
-        const QJsonArray requests =
-            server_->admin("GET", QStringLiteral("/__admin/requests")).json().value(QStringLiteral("requests")).toArray();
-        for (const QJsonValue& entry : requests) {
-            QVERIFY2(!entry.toObject().value(QStringLiteral("path")).toString().startsWith(QLatin1String("/images/")),
-                     qPrintable(entry.toObject().value(QStringLiteral("path")).toString()));
-        }
+        verifyNoPictureRequested();
+    }
+
+    // The program's TLS trust, not the process's default: the stand-in's test CA is one of the build's roots.
+    void posterOverHttps() {
+        const QString https = server_->httpsBase().toString() + QLatin1String(kPosterPath);
+        ImageView view(cache_.path(), https);
+        QVERIFY(view.item());
+        QTRY_VERIFY(view.status() != int(Loading));
+        QCOMPARE(view.status(), int(Ready));
+        QVERIFY(!view.fallbackShown());
+    }
+
+    void refusedAddressLoadsNothing_data() {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("a local picture") << QUrl::fromLocalFile(cache_.filePath(QStringLiteral("local.png"))).toString();
+        QTest::newRow("a network share") << QStringLiteral("file://127.0.0.1/share/poster.jpg");
+        QTest::newRow("a resource") << QStringLiteral("qrc:/assets/images/tavirelo-logo-128.webp");
+        QTest::newRow("cleartext elsewhere") << QStringLiteral("http://anh.tavirelo.invalid") + QLatin1String(kPosterPath);
+        QTest::newRow("user information") << server_->httpsBase().toString().replace(QStringLiteral("://"), QStringLiteral("://khach@")) +
+                                                 QLatin1String(kPosterPath);
+    }
+    void refusedAddressLoadsNothing() {
+        QFETCH(QString, source);
+        QImage local(40, 60, QImage::Format_RGB32);
+        local.fill(Qt::red);
+        QVERIFY(local.save(cache_.filePath(QStringLiteral("local.png"))));
+        ImageView view(cache_.path(), source);
+        QVERIFY(view.item());
+        QTest::qWait(200);
+        QCOMPARE(view.status(), int(Null));
+        QCOMPARE(view.part("kx-network-picture")->property("status").toInt(), int(Null));
+        QVERIFY(view.fallbackShown());
+        QCOMPARE(view.placeholderOpacity(), 0.0);
+        verifyNoPictureRequested();
     }
 
     // A new engine has an empty memory cache; the picture comes from the disk cache.

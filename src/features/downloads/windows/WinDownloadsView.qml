@@ -217,10 +217,10 @@ Rectangle {
                 objectName: "win-downloads-empty"
                 visible: page.status === "ready" && page.empty
                 width: parent.width
-                height: visible ? 280 : 0
+                height: visible ? Math.max(280, implicitHeight) : 0
                 icon: KxIcons.download
                 title: "Chưa có tập nào được tải"
-                detail: "Mở một phim và bấm \"Tải về\" để xem khi không có mạng."
+                detail: page.emptyDetail
             }
 
             Column {

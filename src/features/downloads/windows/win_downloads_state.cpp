@@ -4,6 +4,7 @@
 #include "core/offline/record_helpers.h"
 #include "core/offline/win_download_folder.h"
 #include "features/downloads/phone_download_rows.h"
+#include "features/downloads/plain_folder.h"
 #include "features/downloads/qml_downloads_view.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/router/router.h"
@@ -99,6 +100,7 @@ void WinDownloadsState::attachToPage(ProviderScope& scope, router::Router* route
 void WinDownloadsState::attach(ProviderScope& scope, std::shared_ptr<DownloadsView> view, WinPlayerHost host) {
     if (!begin(scope, std::move(view))) return;
     host_ = std::move(host);
+    emptyDetail_ = plainDownloadsNote(plainFolderTextOf(scope));
     follow(downloadsUserProvider, [this](const std::optional<DownloadsUser>& user) { onUser(user); });
     follow(offline::winDownloadFolderProvider, [this](const AsyncValue<std::optional<QString>>& folder) {
         folder_ = folder.valueOr(std::nullopt);

@@ -44,6 +44,8 @@ class WinDownloadsState : public DownloadsPageState {
     Q_PROPERTY(bool noticeError READ noticeError NOTIFY changed)
     // The account has no records at all.
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    // The empty page's text: where the desktop's "Tải về" saves its files instead.
+    Q_PROPERTY(QString emptyDetail READ emptyDetail NOTIFY changed)
     // The other accounts' row, "" when they have none.
     Q_PROPERTY(QString othersText READ othersText NOTIFY changed)
     Q_PROPERTY(QString openingId READ openingId NOTIFY changed)
@@ -67,6 +69,7 @@ public:
     QString notice() const { return notice_; }
     bool noticeError() const { return noticeError_; }
     bool empty() const { return own().isEmpty(); }
+    QString emptyDetail() const { return emptyDetail_; }
     QString othersText() const;
     QString openingId() const { return openingId_; }
     DownloadRowsModel* queueRows() { return &queueRows_; }
@@ -129,6 +132,7 @@ private:
     bool folderFlow_ = false;
     QString notice_;
     bool noticeError_ = false;
+    QString emptyDetail_;
     LifeGuard life_;
 };
 

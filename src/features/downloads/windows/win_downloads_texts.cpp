@@ -161,6 +161,11 @@ QString statsSubline(qint64 count, const std::optional<QString>& drive, const st
     return base + kSeparator + where + QStringLiteral(" còn trống ") + formatGb(*freeBytes);
 }
 
+QString plainDownloadsNote(const QString& folderText) {
+    return QStringLiteral("Trên máy tính, nút \"Tải về\" lưu mỗi tập thành file .mkv trong thư mục ") + folderText +
+           QStringLiteral(". Mở file bằng trình phát video bất kỳ, kể cả khi không có mạng.");
+}
+
 QString itemTitle(const OfflineItem& record) {
     const QString movie = offline::metaString(record, QStringLiteral("movieTitle")).trimmed();
     QString episode = offline::metaString(record, QStringLiteral("episodeTitle")).trimmed();

@@ -60,6 +60,9 @@ double queueFraction(const OfflineItem& record, const std::optional<DownloadProg
 QString queueMeta(const OfflineItem& record, const std::optional<DownloadProgress>& progress, QueueWait wait);
 // "12 tập · ổ D: còn trống 120 GB"; the count alone while the free space is unknown.
 QString statsSubline(qint64 count, const std::optional<QString>& drive, const std::optional<qint64>& freeBytes);
+// The empty page's text: the desktop's "Tải về" saves .mkv files into that folder (already written for the
+// viewer), which this page does not list.
+QString plainDownloadsNote(const QString& folderText);
 // "<movie> · <episode>", or the episode alone ("Tập đã tải" without one).
 QString itemTitle(const OfflineItem& record);
 // The meta "thumb", else "poster"; none when both are empty.

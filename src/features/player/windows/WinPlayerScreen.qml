@@ -172,6 +172,7 @@ Rectangle {
                 Behavior on y { NumberAnimation { duration: root.moveDuration } }
 
                 PlayerTopBar {
+                    objectName: "player-top-bar"
                     width: parent.width
                     status: root.status
                     offline: root.host.offline
@@ -262,6 +263,7 @@ Rectangle {
 
                     PlayerBottomBar {
                         id: bottomBar
+                        objectName: "player-bottom-bar"
                         width: parent.width
                         status: root.status
                         variants: root.host.variants

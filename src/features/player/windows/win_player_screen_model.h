@@ -178,7 +178,7 @@ public:
     void upNextPlayNow() override;
     void upNextCancel() override;
     bool hasNextEpisode() const override { return inputs_.nextEpisodeTitle && inputs_.onNextEpisode; }
-    void playNextEpisode() override;
+    Q_INVOKABLE void playNextEpisode() override;
     bool canSelectEpisode() const override { return bool(inputs_.onSelectEpisode); }
     QList<PlayerEpisodeItem> episodes() const override { return inputs_.episodes; }
     std::optional<QString> currentEpisodeId() const override { return inputs_.currentEpisodeId; }

@@ -1,6 +1,7 @@
 // The player screen over the real libmpv engine under Xvfb: the stand-in's stream plays behind the controls,
 // and the screenshots show the controls, the seek preview with the stand-in's thumbnails, the network panel and
-// the episode panel.
+// the episode panel; then every button of the two bars is pressed with the mouse, each answering without a QML
+// error.
 
 #include "app/app_fonts.h"
 #include "core/network/network_transport.h"
@@ -8,15 +9,20 @@
 #include "core/player/thumbnail_track.h"
 #include "core/settings/app_settings_store.h"
 #include "devserver.h"
+#include "qml_warnings.h"
 #include "features/player/windows/win_player_screen_model.h"
 #include "screenshot.h"
 #include "snippet_view.h"
 #include "task_wait.h"
 #include "../stand_in_episode.h"
 #include "toolkit/async/virtual_clock.h"
+#include "visible_item.h"
 
+#include <QtGui/QAccessible>
 #include <QtQuickTest/QtQuickTest>
 #include <QtTest/QtTest>
+
+#include <algorithm>
 
 using namespace tavirelo;
 using namespace tavirelo::player;
@@ -34,6 +40,19 @@ import QtQuick
 import Tavirelo
 WinPlayerScreen {}
 )";
+
+// The shown buttons (by their accessible role) at or below the item, in the order of the tree.
+QList<QQuickItem*> shownButtons(QQuickItem* item) {
+    QList<QQuickItem*> found;
+    if (!item->isVisible()) return found;
+    for (QObject* child : item->children()) {
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0 &&
+            child->property("role").toInt() == QAccessible::Button)
+            found.append(item);
+    }
+    for (QQuickItem* child : item->childItems()) found.append(shownButtons(child));
+    return found;
+}
 
 QList<PlayerEpisodeItem> thirtyEpisodes() {
     QList<PlayerEpisodeItem> episodes;
@@ -59,6 +78,8 @@ private slots:
     void playsBehindTheControls() {
         VirtualClock clock;  // the screen's: its controls stay for the pictures
         MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = u"null"_s});
+        int nextPresses = 0;
+        bool closed = false;
         {
             test::SnippetView view(kScreen, {.size = {1280, 720},
                                              .overrides = {{settings::playerGestureSettingsProvider.overrideWithValue(
@@ -73,7 +94,7 @@ private slots:
                                          .variants = {{u"auto"_s, u"Tự động"_s}, {u"1080p"_s, u"1080p"_s}},
                                          .onSelectVariant = [](const PlayerVariantOption&) {},
                                          .nextEpisodeTitle = u"Tập 21"_s,
-                                         .onNextEpisode = [] {},
+                                         .onNextEpisode = [&nextPresses] { ++nextPresses; },
                                          .networkKind = netquality::NetKind::wifi,
                                          .serverLabel = u"NAS (trực tiếp)"_s,
                                          .onSpeedTest = [] {},
@@ -82,6 +103,7 @@ private slots:
                                          .thumbnailLoader = std::make_shared<HttpThumbnailTrackLoader>(
                                              std::make_shared<network::NetworkTransport>(server->sslConfiguration())),
                                          .canStyleSubtitles = true,
+                                         .onClose = [&closed] { closed = true; },
                                          .clock = SessionClock(clock, clock),
                                          .episodes = thirtyEpisodes(),
                                          .currentEpisodeId = u"tap-20"_s,
@@ -117,6 +139,30 @@ private slots:
             shoot(u"win_player_screen_network_panel"_s);
             model->openEpisodePanel();
             shoot(u"win_player_screen_episode_panel"_s);
+            model->closeEpisodePanel();
+
+            test::QmlWarnings warnings;
+            test::QmlWarnings::seen().clear();
+            QList<QQuickItem*> buttons = shownButtons(view.find<QQuickItem>(u"player-top-bar"_s)) +
+                                         shownButtons(view.find<QQuickItem>(u"player-bottom-bar"_s));
+            // Back last: it leaves the screen.
+            std::stable_partition(buttons.begin(), buttons.end(),
+                                  [](QQuickItem* button) { return button->objectName() != u"player-back"; });
+            QStringList pressed;
+            for (QQuickItem* button : buttons) {
+                QVERIFY2(!button->objectName().isEmpty(), "every button of the bars has a name");
+                test::clickCentre(&view.window(), button);
+                pressed.append(button->objectName());
+                model->closeSubPanel();
+                model->closeEpisodePanel();
+                model->closeNetworkPanel();
+            }
+            for (const char* name : {"play-pause", "seek-back", "seek-forward", "subtitle-menu-button",
+                                     "episode-list-button", "next-episode", "fullscreen-button", "player-back"})
+                QVERIFY2(pressed.contains(QString::fromLatin1(name)), qPrintable(pressed.join(u", ")));
+            QCOMPARE(nextPresses, 1);
+            QTRY_VERIFY(closed);
+            QVERIFY2(test::QmlWarnings::seen().isEmpty(), qPrintable(test::QmlWarnings::seen().join(u'\n')));
         }
         waitForTask(engine.dispose());
     }

@@ -20,7 +20,7 @@ TestCase {
             width: 237
             height: 400
             property alias card: inner
-            KxPosterCard { id: inner; title: "Thế Giới Hoàn Mỹ"; cardWidth: Infinity; imageUrl: "qrc:/kx-test/poster.jpg" }
+            KxPosterCard { id: inner; title: "Thế Giới Hoàn Mỹ"; cardWidth: Infinity; imageUrl: "https://127.0.0.1:9/kx-test/poster.jpg" }
         }
     }
     Component {
@@ -167,14 +167,14 @@ TestCase {
 
     // An infinite width fills the cell and decodes the picture at full size.
     function test_infinite_width_fills_the_parent() {
-        ignoreWarning(/Cannot open: qrc:\/kx-test\/poster.jpg/)
-        ignoreWarning(/Cannot open: qrc:\/kx-test\/poster.jpg/)
+        ignoreWarning(/kx-test\/poster.jpg|Connection refused/)
+        ignoreWarning(/kx-test\/poster.jpg|Connection refused/)
         const holder = createTemporaryObject(cell, testCase)
         compare(holder.card.width, 237)
         compare(findChild(holder.card, "kx-poster").width, 237)
         const picture = findChild(holder.card, "kx-network-picture")
         compare(picture.sourceSize.width, 0)
-        const sized = createTemporaryObject(card, testCase, { imageUrl: "qrc:/kx-test/poster.jpg" })
+        const sized = createTemporaryObject(card, testCase, { imageUrl: "https://127.0.0.1:9/kx-test/poster.jpg" })
         compare(findChild(sized, "kx-network-picture").sourceSize.width, 150)
         tryCompare(picture, "status", Image.Error)
         tryCompare(findChild(sized, "kx-network-picture"), "status", Image.Error)
