@@ -27,19 +27,6 @@ HistoryPage history() {
     return page;
 }
 
-QList<PaymentOrder> orders() {
-    PaymentOrder web;
-    web.months = 6;
-    web.amount = 299000;
-    web.source = u"web"_s;
-    web.createdAt = QDateTime::currentDateTimeUtc();
-    PaymentOrder app;
-    app.months = 1;
-    app.amount = 59000;
-    app.source = u"app"_s;
-    return {web, app};
-}
-
 // The shown items at or below `item` whose text is `text`.
 QList<QQuickItem*> itemsWithText(QQuickItem* item, const QString& text) {
     QList<QQuickItem*> found;
@@ -94,7 +81,7 @@ private slots:
     // no tab's pane is shown the rows of the tab before it.
     void desktopPayments() {
         AccountScreenStand stand;
-        stand.extraOverrides = {account::accountPaymentsProvider.overrideWithValue(orders())};
+        stand.extraOverrides = {account::accountPaymentsProvider.overrideWithValue(test::twoPaymentOrders())};
         stand.signIn();
         const QString phone = stand.addPhone();
         stand.open(u"/tai-khoan"_s, {1280, 1300});

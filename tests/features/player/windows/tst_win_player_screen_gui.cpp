@@ -35,6 +35,13 @@ import Tavirelo
 WinPlayerScreen {}
 )";
 
+// The screen in a 1280 × 720 window, with the viewer's default gesture settings.
+test::SnippetOptions screenOptions() {
+    return {.size = {1280, 720},
+            .overrides = {{settings::playerGestureSettingsProvider.overrideWithValue(PlayerGestureSettings{})}},
+            .rootFillsWindow = true};
+}
+
 // The window's picture once two grabs in a row agree: the player has drawn what it was last told.
 QImage settledPicture(QQuickWindow& window) {
     QImage last = window.grabWindow();
@@ -88,10 +95,7 @@ private slots:
         VirtualClock clock;  // the screen's: its controls stay for the pictures
         MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = u"null"_s});
         {
-            test::SnippetView view(kScreen, {.size = {1280, 720},
-                                             .overrides = {{settings::playerGestureSettingsProvider.overrideWithValue(
-                                                 PlayerGestureSettings{})}},
-                                             .rootFillsWindow = true});
+            test::SnippetView view(kScreen, screenOptions());
             auto* model = view.find<WinPlayerScreenModel>(u"win-player-screen-model"_s);
             const PlaybackRequest request = standEpisode(*server);
             WinPlayerScreenInputs inputs{.engine = &engine,
@@ -155,10 +159,7 @@ private slots:
         VirtualClock clock;
         MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = u"null"_s});
         {
-            test::SnippetView view(kScreen, {.size = {1280, 720},
-                                             .overrides = {{settings::playerGestureSettingsProvider.overrideWithValue(
-                                                 PlayerGestureSettings{})}},
-                                             .rootFillsWindow = true});
+            test::SnippetView view(kScreen, screenOptions());
             auto* model = view.find<WinPlayerScreenModel>(u"win-player-screen-model"_s);
             PlaybackRequest request = standEpisode(*server);
             request.subtitleUrl = server->httpsBase().toString() + u"/media/vi.ass"_s;
