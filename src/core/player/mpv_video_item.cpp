@@ -11,6 +11,9 @@
 #include <QtGui/QOpenGLFunctions>
 #include <QtQuick/QQuickWindow>
 
+#include <algorithm>
+#include <cmath>
+
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
@@ -260,6 +263,9 @@ MpvVideoItem::MpvVideoItem(QQuickItem* parent) : QQuickFramebufferObject(parent)
 // The player tells its views when one goes, from that view's own destruction: by then this is no item any more,
 // so it must not be one of the views told.
 MpvVideoItem::~MpvVideoItem() {
+    // The player's next view draws its subtitles where the file puts them.
+    subtitleClearance_ = 0;
+    applySubtitleClearance();
     if (player_) disconnect(player_, nullptr, this, nullptr);
 }
 
@@ -267,6 +273,8 @@ void MpvVideoItem::setPlayer(MpvPlayer* player) {
     if (player_)
         disconnect(player_, nullptr, this, nullptr);
     player_ = player;
+    subtitleLift_ = 0;
+    applySubtitleClearance();
     // A released player's render context must go at the next frame, and so must that of a view another
     // one took over; a view given back the player takes it up at its next frame.
     if (player_) {
@@ -304,6 +312,34 @@ void MpvVideoItem::renderContextCreated() {
     } catch (const MpvFailure& failure) {
         qDebug().noquote() << "mpv: không đặt được vo:" << failure.message();
     }
+}
+
+void MpvVideoItem::setSubtitleClearance(qreal clearance) {
+    if (clearance == subtitleClearance_)
+        return;
+    subtitleClearance_ = clearance;
+    applySubtitleClearance();
+    emit subtitleClearanceChanged();
+}
+
+void MpvVideoItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickFramebufferObject::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.height() != oldGeometry.height())
+        applySubtitleClearance();
+}
+
+// libmpv lifts subtitles by a whole percent of the picture's height ("sub-pos" below 100), and lifts those that a
+// file styles itself only while its style override is on: the override stays off otherwise, so that they are
+// drawn exactly as authored. Positioned lines (signs) keep their place either way.
+void MpvVideoItem::applySubtitleClearance() {
+    const int lift = subtitleClearance_ > 0 && height() > 0
+                         ? std::clamp(static_cast<int>(std::ceil(100 * subtitleClearance_ / height())), 1, 100)
+                         : 0;
+    if (lift == subtitleLift_)
+        return;
+    subtitleLift_ = lift;
+    setOnPlayer(QStringLiteral("sub-ass-override"), lift > 0 ? QStringLiteral("yes") : QStringLiteral("no"));
+    setOnPlayer(QStringLiteral("sub-pos"), QString::number(100 - lift));
 }
 
 void MpvVideoItem::setOnPlayer(const QString& name, const QString& value) {

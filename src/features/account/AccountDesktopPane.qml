@@ -13,7 +13,11 @@ Item {
     readonly property var watch: paneWatch
     // A retry keeps the failure on screen, its button busy, until the answer.
     readonly property bool failed: paneWatch.error !== "" && !paneWatch.hasValue
-    readonly property var items: paneWatch.hasValue ? paneWatch.value : []
+    readonly property string provider: ({ history: "accountHistoryListProvider", favorites: "accountFavoriteListProvider",
+                                          notifications: "accountNotificationListProvider", payments: "accountPaymentListProvider",
+                                          devices: "accountDeviceListProvider" })[tab]
+    // Only this tab's rows: while the tab changes, the new tab's pane never gets the rows of the one before.
+    readonly property var items: paneWatch.hasValue && paneWatch.provider === provider ? paneWatch.value : []
 
     objectName: "account-pane-" + tab
     implicitHeight: content.implicitHeight
@@ -21,9 +25,7 @@ Item {
     AccountNav { id: devicesNav }
     Watch {
         id: paneWatch
-        provider: ({ history: "accountHistoryListProvider", favorites: "accountFavoriteListProvider",
-                     notifications: "accountNotificationListProvider", payments: "accountPaymentListProvider",
-                     devices: "accountDeviceListProvider" })[root.tab]
+        provider: root.provider
     }
 
     Column {
@@ -304,6 +306,8 @@ Item {
                                 width: cells.width / 5
                                 padding: 14
                                 text: modelData
+                                // A header wider than its fifth of the table goes on over two lines.
+                                wrapMode: cells.header ? Text.WordWrap : Text.NoWrap
                                 elide: Text.ElideRight
                                 font.pixelSize: cells.header ? 12 : 13
                                 font.weight: cells.header || index === 0 || index === 4 ? Font.DemiBold : Font.Normal

@@ -159,7 +159,6 @@ Item {
             focus: true
             padding: 0
             background: Item {}
-            T.Overlay.modal: Rectangle { color: KxTheme.scrimSheet }
 
             contentItem: Form {
                 width: drawer.width

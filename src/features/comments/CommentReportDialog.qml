@@ -146,7 +146,6 @@ Item {
             padding: 0
             topPadding: 0
             background: Item {}
-            T.Overlay.modal: Rectangle { color: KxTheme.scrimSheet }
 
             contentItem: Body {
                 bottomInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Templates as T
 import Tavirelo
 
 // The confirm-download sheet over the window (scrim 0xB8050806): episodes, variant, storage, network note and
@@ -19,7 +18,6 @@ Drawer {
     modal: true
     dim: true
     padding: 0
-    T.Overlay.modal: Rectangle { color: KxTheme.scrimSheet }
     background: Rectangle {
         color: KxTheme.surfaceLow
         radius: 18

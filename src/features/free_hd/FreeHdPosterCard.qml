@@ -37,12 +37,16 @@ FreeHdTap {
                 source: root.hasThumb ? root.card.thumb : ""
                 displayWidth: root.desktop ? 180 : 200
             }
+            // Beside "Hoàn tất" while both fit, under it otherwise, so that the tag keeps its text.
             Rectangle {
+                readonly property real besideRoom: parent.width - 16 - (done.visible ? done.width + 6 : 0)
+                readonly property bool below: done.visible && tag.implicitWidth + 14 > besideRoom
+
                 objectName: "free-hd-episode-tag"
                 visible: root.episodeTag !== ""
                 x: 8
-                y: 8
-                width: Math.min(tag.implicitWidth + 14, parent.width - 16 - (root.card && root.card.done ? done.width + 6 : 0))
+                y: below ? done.y + done.height + 6 : 8
+                width: Math.min(tag.implicitWidth + 14, below ? parent.width - 16 : besideRoom)
                 height: 22
                 radius: 6
                 color: "#b3000000"

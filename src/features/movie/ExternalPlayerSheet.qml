@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Templates as T
 import Tavirelo
 
 // The external-player sheet as a modal bottom sheet over the window (scrim 0xB8050806); it destroys itself
@@ -21,7 +20,6 @@ Drawer {
     dim: true
     padding: 0
     background: Item {}
-    T.Overlay.modal: Rectangle { color: KxTheme.scrimSheet }
 
     contentItem: ExternalPlayerSheetContent {
         id: body

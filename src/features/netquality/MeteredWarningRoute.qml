@@ -76,7 +76,6 @@ Item {
             focus: true
             padding: 0
             background: Item {}
-            T.Overlay.modal: Rectangle { color: KxTheme.scrimSheet }
 
             contentItem: MeteredWarningDialog {
                 focus: true

@@ -80,27 +80,30 @@ Rectangle {
     Component {
         id: standard
 
+        // The switch sizes what it shows to the whole page; the column keeps its own width and margins in it.
         Item {
-            id: content
+            Item {
+                id: content
 
-            objectName: "search-content"
-            x: (root.width - width) / 2
-            width: root.desktop ? Math.min(1344, root.width - 64) : root.width
-            height: root.height
+                objectName: "search-content"
+                x: (root.width - width) / 2
+                width: root.desktop ? Math.min(1344, root.width - 64) : root.width
+                height: root.height
 
-            SearchHeader {
-                id: header
+                SearchHeader {
+                    id: header
 
-                x: root.desktop ? 0 : 16
-                y: root.desktop ? 28 : 16
-                width: parent.width - 2 * x
-                page: root
-            }
+                    x: root.desktop ? 0 : 16
+                    y: root.desktop ? 28 : 16
+                    width: parent.width - 2 * x
+                    page: root
+                }
 
-            Loader {
-                objectName: "search-body"
-                anchors { top: header.bottom; topMargin: 16; left: parent.left; right: parent.right; bottom: parent.bottom }
-                sourceComponent: pageState.searchable ? results : recent
+                Loader {
+                    objectName: "search-body"
+                    anchors { top: header.bottom; topMargin: 16; left: parent.left; right: parent.right; bottom: parent.bottom }
+                    sourceComponent: pageState.searchable ? results : recent
+                }
             }
         }
     }

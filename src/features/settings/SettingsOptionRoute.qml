@@ -150,7 +150,6 @@ Item {
             focus: true
             padding: 0
             background: Item {}
-            T.Overlay.modal: Rectangle { color: KxTheme.scrimSheet }
 
             contentItem: Item {
                 id: panel

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Templates as T
 import Tavirelo
 
 // The part picker of a story: a bottom sheet of at most 75% of the window, one row per part with its chapter
@@ -35,7 +34,6 @@ Drawer {
         answered(chosen)
         destroy()
     }
-    T.Overlay.modal: Rectangle { color: KxTheme.scrimSheet }
     background: Rectangle {
         radius: 20
         color: KxTheme.surface

@@ -95,7 +95,7 @@ Rectangle {
                     Text {
                         id: paragraph
                         objectName: row.index === 0 ? "story-heading" : "story-paragraph"
-                        x: (text.width - width) / 2
+                        x: (row.width - width) / 2
                         width: row.columnWidth
                         text: row.index === 0 ? reader.heading : reader.paragraph(row.index - 1)
                         textFormat: Text.PlainText

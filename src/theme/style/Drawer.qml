@@ -3,7 +3,8 @@ import QtQuick.Templates as T
 import Tavirelo
 
 // Drawers; from the bottom edge they are the bottom sheets: top corners of radius 24, a 1 px border,
-// no drag handle, over the sheet barrier.
+// no drag handle, over the sheet barrier. The barrier darkens the whole window and takes every tap outside
+// the drawer, also beside a sheet narrower than the window.
 T.Drawer {
     id: control
 
@@ -30,6 +31,19 @@ T.Drawer {
         }
     }
 
-    T.Overlay.modal: Rectangle { color: KxTheme.scrimSheet }
+    // The template gives a bottom (or top) drawer's barrier only the drawer's own column, and lets the taps
+    // beside it through to the page: the fill and the area that takes taps reach over the whole overlay.
+    T.Overlay.modal: Item {
+        containmentMask: cover
+
+        Rectangle {
+            id: cover
+            x: -parent.x
+            y: -parent.y
+            width: parent.parent ? parent.parent.width : 0
+            height: parent.parent ? parent.parent.height : 0
+            color: KxTheme.scrimSheet
+        }
+    }
     T.Overlay.modeless: Rectangle { color: KxTheme.transparent }
 }

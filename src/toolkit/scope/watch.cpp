@@ -12,15 +12,15 @@ Watch::~Watch() = default;
 void Watch::setProvider(const QString& provider) {
     if (provider_ == provider) return;
     provider_ = provider;
-    emit providerChanged();
     resubscribe();
+    emit providerChanged();
 }
 
 void Watch::setArg(const QVariant& arg) {
     if (arg_ == arg) return;
     arg_ = arg;
-    emit argChanged();
     resubscribe();
+    emit argChanged();
 }
 
 void Watch::componentComplete() {

@@ -14,7 +14,9 @@ namespace tavirelo {
 //     Text { text: detail.hasValue ? detail.value.title : ""; visible: !detail.loading }
 //     KxErrorState { visible: detail.error !== ""; onRetry: detail.invalidate() }
 //
-// It uses the scope attached to its QML engine (ProviderScope::attachTo, done by the entry routine).
+// It uses the scope attached to its QML engine (ProviderScope::attachTo, done by the entry routine). A new
+// provider or argument shows its state before it is announced: a view that checks the provider's name never
+// pairs the new name with the state of the one before.
 class Watch : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT

@@ -89,16 +89,19 @@ KxTvFocusable {
 
             // The bottom badge at the left, the views pill at the right, scaled down when the row is too
             // narrow for it. When both do not fit (a phone poster with "Tập 98" beside "3D 2,5 Tr"), the pill
-            // yields room to the badge down to half its size, so that the badge keeps its text.
+            // yields room to the badge down to half its size, and goes when even that would cut the badge, so
+            // that the badge keeps its text (the card's spoken label still gives the views).
             Item {
                 id: bottomRow
 
-                readonly property bool showsPill: root.views >= 1 || root.typeLabel !== ""
+                readonly property bool hasBadge: root.bottomBadge !== ""
                 readonly property real pillRoom: Math.max(0, width - 4)
-                readonly property real badgeWanted: bottomBadge.visible ? bottomBadge.implicitWidth : 0
-                readonly property real pillShown: showsPill
-                    ? Math.min(pill.implicitWidth, pillRoom, Math.max(pillRoom - badgeWanted, pill.implicitWidth / 2))
+                readonly property real pillSpare: hasBadge ? pillRoom - bottomBadge.implicitWidth : pillRoom
+                readonly property real pillShown: root.views < 1 && root.typeLabel === "" ? 0
+                    : !hasBadge ? Math.min(pill.implicitWidth, pillRoom)
+                    : pillSpare >= pill.implicitWidth / 2 ? Math.min(pill.implicitWidth, pillSpare)
                     : 0
+                readonly property bool showsPill: pillShown > 0
 
                 objectName: "kx-poster-bottom-row"
                 visible: root.bottomBadge !== "" || showsPill

@@ -64,7 +64,6 @@ Item {
             padding: 0
             topPadding: 0
             background: Item {}
-            T.Overlay.modal: Rectangle { color: KxTheme.scrimSheet }
 
             contentItem: Question {
                 windowWidth: drawer.width

@@ -18,6 +18,8 @@ T.Popup {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height - 24 : 0
     width: parent ? Math.min(560, parent.width - 32) : 0
+    // The template gives a popup no height of its own: without this the box behind the text is 0 high.
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     modal: false
     focus: false
     padding: 14

@@ -3,8 +3,24 @@
 #pragma once
 
 #include "../auth/login_screen_stand.h"
+#include "data/payments/payment_history.h"
 
 namespace tavirelo::test {
+
+// Two paid orders as the payments tab lists them: six months on the web, made now, and one month in the app
+// without a date.
+inline QList<PaymentOrder> twoPaymentOrders() {
+    PaymentOrder web;
+    web.months = 6;
+    web.amount = 299000;
+    web.source = QStringLiteral("web");
+    web.createdAt = QDateTime::currentDateTimeUtc();
+    PaymentOrder app;
+    app.months = 1;
+    app.amount = 59000;
+    app.source = QStringLiteral("app");
+    return {web, app};
+}
 
 struct AccountScreenStand : LoginScreenStand {
     using LoginScreenStand::LoginScreenStand;

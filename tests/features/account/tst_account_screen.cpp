@@ -43,19 +43,6 @@ NotificationPage unreadNotices(int count) {
     return page;
 }
 
-QList<PaymentOrder> orders() {
-    PaymentOrder web;
-    web.months = 6;
-    web.amount = 299000;
-    web.source = u"web"_s;
-    web.createdAt = QDateTime::currentDateTimeUtc();
-    PaymentOrder app;
-    app.months = 1;
-    app.amount = 59000;
-    app.source = u"app"_s;
-    return {web, app};
-}
-
 HistoryPage history(int count) {
     HistoryPage page;
     for (int i = 0; i < count; ++i) {
@@ -286,7 +273,7 @@ private slots:
         AccountScreenStand stand;
         stand.extraOverrides = {account::accountFavoritesProvider.overrideWithValue(favorites(20)),
                                 account::accountNotificationsProvider.overrideWithValue(unreadNotices(20)),
-                                account::accountPaymentsProvider.overrideWithValue(orders()),
+                                account::accountPaymentsProvider.overrideWithValue(test::twoPaymentOrders()),
                                 account::accountHistoryProvider.overrideWithValue(history(3))};
         stand.signIn();
         stand.open(u"/tai-khoan"_s, {1600, 2400});
@@ -304,7 +291,7 @@ private slots:
         stand.click(u"account-tab-payments"_s);
         QTRY_COMPARE(stand.countNamed(u"account-payment-row"_s), 2);
         const QStringList cells = namedTexts(stand.view->contentItem(), u"account-payment-row"_s);
-        QCOMPARE(cells.mid(1, 4), (QStringList{u"299.000 đ"_s, formatDateVi(orders()[0].createdAt), u"Web"_s, u"Thành công"_s}));
+        QCOMPARE(cells.mid(1, 4), (QStringList{u"299.000 đ"_s, formatDateVi(test::twoPaymentOrders()[0].createdAt), u"Web"_s, u"Thành công"_s}));
         QCOMPARE(cells.mid(5), (QStringList{u"VIP 1 tháng"_s, u"59.000 đ"_s, u"—"_s, u"App"_s, u"Thành công"_s}));
 
         stand.click(u"account-tab-history"_s);

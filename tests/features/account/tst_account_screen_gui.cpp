@@ -28,6 +28,15 @@ HistoryPage history() {
     return page;
 }
 
+// The shown items at or below `item` whose text is `text`.
+QList<QQuickItem*> itemsWithText(QQuickItem* item, const QString& text) {
+    QList<QQuickItem*> found;
+    if (!item->isVisible()) return found;
+    if (item->property("text").toString() == text) found.append(item);
+    for (QQuickItem* child : item->childItems()) found.append(itemsWithText(child, text));
+    return found;
+}
+
 }  // namespace
 
 class TestAccountScreenGui : public QObject {
@@ -67,6 +76,33 @@ private slots:
             QTRY_COMPARE(stand.countNamed(u"account-history-tile"_s), 4);
         QTest::qWait(400);  // the fonts and pictures settle
         QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
+    }
+
+    // The payments tab, reached from the devices tab and back: the header's cells keep their whole text, and
+    // no tab's pane is shown the rows of the tab before it.
+    void desktopPayments() {
+        AccountScreenStand stand;
+        stand.extraOverrides = {account::accountPaymentsProvider.overrideWithValue(test::twoPaymentOrders())};
+        stand.signIn();
+        const QString phone = stand.addPhone();
+        stand.open(u"/tai-khoan"_s, {1280, 1300});
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        QTRY_VERIFY(stand.find(u"account-tab-payments"_s));
+        for (int round = 0; round < 2; ++round) {
+            stand.click(u"account-tab-payments"_s);
+            QTRY_COMPARE(stand.countNamed(u"account-payment-row"_s), 2);
+            stand.click(u"account-tab-devices"_s);
+            QTRY_VERIFY(stand.find(u"account-device-remove-"_s + phone));
+        }
+        stand.click(u"account-tab-payments"_s);
+        QTRY_COMPARE(stand.countNamed(u"account-payment-row"_s), 2);
+        QTest::qWait(300);  // the fonts settle
+        QVERIFY(!test::saveScreenshot(stand.view.get(), u"account-desktop-payments"_s).isEmpty());
+        for (const QString& header : {u"GÓI"_s, u"SỐ TIỀN"_s, u"NGÀY THANH TOÁN"_s, u"NƠI MUA"_s, u"TRẠNG THÁI"_s}) {
+            const QList<QQuickItem*> cells = itemsWithText(stand.view->contentItem(), header);
+            QVERIFY(!cells.isEmpty());
+            for (QQuickItem* cell : cells) QVERIFY2(!cell->property("truncated").toBool(), qPrintable(header));
+        }
     }
 
     void devicesPage() {

@@ -30,6 +30,13 @@ private slots:
         QTRY_VERIFY(!stand.busy());
         QTest::qWait(1500);  // the posters and fonts settle
         QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
+        // Every episode tag keeps its whole text ("120/120 tập"), beside "Hoàn tất" or under it, never over it.
+        for (QQuickItem* tag : test::visibleNamedItems(stand.view->rootObject(), u"free-hd-episode-tag"_s)) {
+            QQuickItem* text = tag->childItems().value(0);
+            QVERIFY2(!text->property("truncated").toBool(), qPrintable(text->property("text").toString()));
+            if (QQuickItem* done = test::findVisibleItem(tag->parentItem(), u"free-hd-done"_s))
+                QVERIFY(!tag->mapRectToScene(tag->boundingRect()).intersects(done->mapRectToScene(done->boundingRect())));
+        }
     }
 };
 

@@ -117,6 +117,11 @@ private slots:
         QVERIFY(stand.showsText(u"Không có mạng"_s));
         QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
         QVERIFY2(test::QmlWarnings::seen().isEmpty(), qPrintable(test::QmlWarnings::seen().join(u'\n')));
+        // The posters' episode badges keep their whole text beside the views pill.
+        for (QQuickItem* badge : test::visibleNamedItems(stand.view->rootObject(), u"kx-badge-bottom"_s)) {
+            QQuickItem* text = test::findVisibleItem(badge, u"kx-badge-text"_s);
+            QVERIFY2(!text->property("truncated").toBool(), qPrintable(text->property("text").toString()));
+        }
     }
 };
 

@@ -34,6 +34,8 @@ private slots:
         QTRY_VERIFY(stand.find(u"search-stories-heading"_s));
         QTest::qWait(1500);  // the posters and fonts settle
         QVERIFY(!test::saveScreenshot(stand.view.get(), u"search_desktop_results"_s).isEmpty());
+        // The column keeps its margin from the page's left edge, where the sidebar ends.
+        QCOMPARE(stand.screen()->mapFromItem(stand.find(u"search-content"_s), QPointF()).x(), 32.0);
     }
 
     void phoneFilterEmpty() {

@@ -49,6 +49,13 @@ private slots:
         QTRY_VERIFY(stand.find(ready));
         QTest::qWait(800);  // fonts and layout settle
         QVERIFY(!test::saveScreenshot(stand.view.get(), name).isEmpty());
+        // The reader's text keeps its margin from the page's left edge, where the sidebar ends.
+        if (QQuickItem* reader = test::findVisibleItem(stand.view->rootObject(), u"story-reader-screen"_s)) {
+            for (const QString& text : {u"story-heading"_s, u"story-paragraph"_s}) {
+                for (QQuickItem* shown : test::visibleNamedItems(reader, text))
+                    QVERIFY2(reader->mapFromItem(shown, QPointF()).x() >= 32, qPrintable(shown->property("text").toString()));
+            }
+        }
     }
 };
 

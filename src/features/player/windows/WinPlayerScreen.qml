@@ -60,8 +60,12 @@ Rectangle {
 
                 function rebuild() {
                     const item = screenModel.buildVideo(video)
-                    if (item)
-                        item.anchors.fill = video
+                    if (!item)
+                        return
+                    item.anchors.fill = video
+                    // A picture that draws its own subtitles keeps them above the controls while they show.
+                    if (item.subtitleClearance !== undefined)
+                        item.subtitleClearance = Qt.binding(() => root.controlsShown ? bottomColumn.height : 0)
                 }
 
                 TapHandler {

@@ -54,6 +54,41 @@ QList<QQuickItem*> shownButtons(QQuickItem* item) {
     return found;
 }
 
+// The screen in a 1280 × 720 window, with the viewer's default gesture settings.
+test::SnippetOptions screenOptions() {
+    return {.size = {1280, 720},
+            .overrides = {{settings::playerGestureSettingsProvider.overrideWithValue(PlayerGestureSettings{})}},
+            .rootFillsWindow = true};
+}
+
+// The window's picture once two grabs in a row agree: the player has drawn what it was last told.
+QImage settledPicture(QQuickWindow& window) {
+    QImage last = window.grabWindow();
+    for (int tries = 0; tries < 50; ++tries) {
+        QTest::qWait(100);
+        QImage next = window.grabWindow();
+        if (next == last) return next;
+        last = next;
+    }
+    return last;
+}
+
+// The rows in which the two pictures differ, outside the given box: where a subtitle line was drawn.
+QList<int> changedRows(const QImage& a, const QImage& b, const QRect& outside) {
+    QList<int> rows;
+    for (int y = 0; y < a.height(); ++y) {
+        int changed = 0;
+        for (int x = 0; x < a.width(); ++x) {
+            if (outside.contains(x, y)) continue;
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q)) > 90) ++changed;
+        }
+        if (changed >= 8) rows.append(y);
+    }
+    return rows;
+}
+
 QList<PlayerEpisodeItem> thirtyEpisodes() {
     QList<PlayerEpisodeItem> episodes;
     for (int n = 1; n <= 30; ++n) episodes.append({u"tap-%1"_s.arg(n), u"Tập %1"_s.arg(n)});
@@ -81,10 +116,7 @@ private slots:
         int nextPresses = 0;
         bool closed = false;
         {
-            test::SnippetView view(kScreen, {.size = {1280, 720},
-                                             .overrides = {{settings::playerGestureSettingsProvider.overrideWithValue(
-                                                 PlayerGestureSettings{})}},
-                                             .rootFillsWindow = true});
+            test::SnippetView view(kScreen, screenOptions());
             auto* model = view.find<WinPlayerScreenModel>(u"win-player-screen-model"_s);
             const PlaybackRequest request = standEpisode(*server);
             WinPlayerScreenInputs inputs{.engine = &engine,
@@ -163,6 +195,43 @@ private slots:
             QCOMPARE(nextPresses, 1);
             QTRY_VERIFY(closed);
             QVERIFY2(test::QmlWarnings::seen().isEmpty(), qPrintable(test::QmlWarnings::seen().join(u'\n')));
+        }
+        waitForTask(engine.dispose());
+    }
+
+    // The stand-in's subtitle line at 2.5 s, paused under the shown controls: the rows that change when the
+    // subtitles are switched off all lie above the bottom controls.
+    void subtitlesRiseAboveTheControls() {
+        VirtualClock clock;
+        MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = u"null"_s});
+        {
+            test::SnippetView view(kScreen, screenOptions());
+            auto* model = view.find<WinPlayerScreenModel>(u"win-player-screen-model"_s);
+            PlaybackRequest request = standEpisode(*server);
+            request.subtitleUrl = server->httpsBase().toString() + u"/media/vi.ass"_s;
+            model->setInputs(WinPlayerScreenInputs{
+                .engine = &engine, .request = request, .openOnStart = true, .clock = SessionClock(clock, clock)});
+            QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
+            QTRY_COMPARE_WITH_TIMEOUT(engine.status().state, PlayerState::playing, kPlayTimeoutMs);
+            waitForTask(engine.pause());
+            waitForTask(engine.seekTo(2.5));
+            QTRY_VERIFY_WITH_TIMEOUT(qAbs(engine.status().positionSec - 2.5) < 0.3, kPlayTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(engine.status().hasSubtitles && engine.status().subtitlesEnabled, kPlayTimeoutMs);
+            QVERIFY(model->controlsShown());
+            QVERIFY(QQuickTest::qWaitForPolish(&view.window()));
+            const QImage shown = settledPicture(view.window());
+            QVERIFY(!test::saveScreenshot(shown, u"win_player_screen_subtitles_above_controls"_s).isEmpty());
+
+            waitForTask(engine.setSubtitlesEnabled(false));
+            QImage hidden;
+            QTRY_VERIFY_WITH_TIMEOUT((hidden = settledPicture(view.window())) != shown, kPlayTimeoutMs);
+            auto* toggle = view.find<QQuickItem>(u"toggle-Phụ đề"_s);  // the bar's own switch changes too
+            const QRect toggleBox = toggle->mapRectToScene(toggle->boundingRect()).toAlignedRect().adjusted(-4, -4, 4, 4);
+            const QList<int> rows = changedRows(shown, hidden, toggleBox);
+            QVERIFY(!rows.isEmpty());
+            const qreal controlsTop = view.find<QQuickItem>(u"bottom-column"_s)->mapToScene(QPointF()).y();
+            QVERIFY2(rows.last() < controlsTop,
+                     qPrintable(u"subtitle rows %1..%2, controls from %3"_s.arg(rows.first()).arg(rows.last()).arg(controlsTop)));
         }
         waitForTask(engine.dispose());
     }

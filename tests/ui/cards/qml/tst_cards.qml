@@ -105,24 +105,28 @@ TestCase {
             compare(findChild(pill, "kx-views-count").text, "12 N")
     }
 
-    // "Tập 98" beside "3D 2,5 Tr": the badge keeps a text at every size (whole where the pill can yield
-    // enough), and the two never overlap.
+    // "Tập 120" beside "3D 2,5 Tr": the badge keeps its whole text at every size, on a card as narrow as a
+    // phone grid's cell too; the pill yields room down to half its size and goes when even that would cut the
+    // badge. The two never overlap.
     function test_bottom_badge_keeps_its_text_beside_the_pill_data() {
         return [
-            { tag: "mini", size: KxPosterSize.mini, whole: false },
-            { tag: "phone", size: KxPosterSize.phone, whole: true },
-            { tag: "desktop", size: KxPosterSize.desktop, whole: true },
-            { tag: "tv", size: KxPosterSize.tv, whole: true },
+            { tag: "mini", size: KxPosterSize.mini, width: NaN },
+            { tag: "phone grid cell", size: KxPosterSize.phone, width: 92 },
+            { tag: "phone", size: KxPosterSize.phone, width: NaN },
+            { tag: "desktop", size: KxPosterSize.desktop, width: NaN },
+            { tag: "tv", size: KxPosterSize.tv, width: NaN },
         ]
     }
     function test_bottom_badge_keeps_its_text_beside_the_pill(data) {
-        const item = createTemporaryObject(card, testCase, { size: data.size, bottomBadge: "Tập 98", views: 2500000,
-                                                             typeLabel: "3D" })
+        const item = createTemporaryObject(card, testCase, { size: data.size, cardWidth: data.width, bottomBadge: "Tập 120",
+                                                             views: 2500000, typeLabel: "3D" })
         const badge = findChild(item, "kx-badge-bottom")
         const text = findChild(badge, "kx-badge-text")
         verify(text.contentWidth > 0, "laid out " + text.contentWidth + " wide")
-        compare(text.truncated, !data.whole)
+        verify(!text.truncated, "cut to " + badge.width)
         const pill = findChild(item, "kx-views-label")
+        if (!pill.visible)
+            return
         const pillLeft = pill.mapToItem(badge.parent, 0, 0).x
         verify(badge.x + badge.width + 4 <= pillLeft + 0.01, "badge ends at " + (badge.x + badge.width) + ", pill at " + pillLeft)
         verify(pill.scale >= 0.5)
