@@ -1,6 +1,6 @@
 #include "features/update/update_download.h"
 
-#include "core/crypto/sha256.h"
+#include "core/crypto/file_sha256.h"
 #include "core/network/certificate_pinning.h"
 #include "core/transfer/block_pipe.h"
 #include "core/transfer/ranged_transfer.h"
@@ -11,9 +11,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QPromise>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
 
 #include <filesystem>
@@ -23,8 +21,6 @@
 namespace tavirelo::update {
 
 namespace {
-
-constexpr qint64 kChunkBytes = 256 * 1024;
 
 QString sanitized(const QString& text) {
     QString out = text;
@@ -36,28 +32,9 @@ QString sanitized(const QString& text) {
     return out;
 }
 
+using crypto::hashFileAsync;
 using crypto::Sha256;
-
-// Feeds a file's bytes into a new hash on a pool thread.
-QFuture<std::shared_ptr<Sha256>> hashFileAsync(const QString& path) {
-    auto promise = std::make_shared<QPromise<std::shared_ptr<Sha256>>>();
-    QFuture<std::shared_ptr<Sha256>> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, path] {
-        auto hash = std::make_shared<Sha256>();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            promise->setException(std::make_exception_ptr(
-                Exception(QStringLiteral("Không đọc được file ") + QDir::toNativeSeparators(path) + u'.')));
-        } else {
-            QByteArray buffer(kChunkBytes, Qt::Uninitialized);
-            for (qint64 read; (read = file.read(buffer.data(), buffer.size())) > 0;) hash->addData(buffer.constData(), read);
-            promise->addResult(hash);
-        }
-        promise->finish();
-    });
-    return future;
-}
+using crypto::sha256OfFile;
 
 // "CON.exe", "nul.tar.gz", "COM1.exe": Windows opens the device of that name, whatever the folder and the
 // extension, in place of a file.
@@ -101,11 +78,6 @@ UpdateChecksumException::UpdateChecksumException(QString expected, QString actua
 
 QString UpdateChecksumException::toString() const {
     return QStringLiteral("UpdateChecksumException(expected: %1, actual: %2)").arg(expected_, actual_);
-}
-
-QCoro::Task<QString> sha256OfFile(QString path) {
-    const std::shared_ptr<Sha256> hash = co_await hashFileAsync(path);
-    co_return hash->hex();
 }
 
 QString updateFileName(const ReleaseInfo& release) {
