@@ -1,6 +1,8 @@
 #include "external_play.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QJsonObject>
 
 namespace tavirelo::devserver {
@@ -35,6 +37,7 @@ void ExternalPlay::registerRoutes(Router& api, Router& admin) {
                                    "file:///etc/passwd\n",
                                    "application/vnd.apple.mpegurl");
     });
+    api.get(QStringLiteral("/external/{name}"), [this](const HttpRequest& request) { return strayPlaylist(request); });
     admin.post(QStringLiteral("/__admin/external"), [this](const HttpRequest& request) { return configure(request); });
     admin.get(QStringLiteral("/__admin/external"), [this](const HttpRequest&) {
         return HttpResponse::json({{QStringLiteral("mode"), mode_}, {QStringLiteral("statusRequests"), statusRequests_}});
@@ -67,9 +70,17 @@ HttpResponse ExternalPlay::play(const Accounts::Caller& caller, const EpisodeRef
     QJsonObject source{{QStringLiteral("kind"), QStringLiteral("mkv")},
                        {QStringLiteral("sizeBytes"), fileSize()},
                        {QStringLiteral("durationSec"), kDurationSec}};
-    if (mode_ == u"hls" || mode_ == u"hlsLocal" || mode_ == u"fileUri") {
+    static const QHash<QString, QString> masters{{QStringLiteral("hls"), QStringLiteral("hls-tracks/master.m3u8")},
+                                                 {QStringLiteral("hlsLocal"), QStringLiteral("hls-tracks/master.m3u8")},
+                                                 {QStringLiteral("hlsMuxedTs"), QStringLiteral("hls-muxed/ts/master.m3u8")},
+                                                 {QStringLiteral("hlsMuxedHevc"), QStringLiteral("hls-muxed/hevc/master.m3u8")}};
+    if (mode_ == u"hlsForeignSegment" || mode_ == u"hlsTcpSegment") {
+        answer[QStringLiteral("url")] = origin + (mode_ == u"hlsTcpSegment" ? QStringLiteral("/external/master-tcp.m3u8")
+                                                                             : QStringLiteral("/external/master-foreign.m3u8"));
+        source = {{QStringLiteral("kind"), QStringLiteral("hls")}, {QStringLiteral("durationSec"), 6}};
+    } else if (masters.contains(mode_) || mode_ == u"fileUri") {
         answer[QStringLiteral("url")] = mode_ == u"fileUri" ? origin + QStringLiteral("/external/file-master.m3u8")
-                                                            : media + QStringLiteral("hls-tracks/master.m3u8");
+                                                            : media + masters.value(mode_);
         source = {{QStringLiteral("kind"), QStringLiteral("hls")}, {QStringLiteral("durationSec"), 6}};
         if (mode_ == u"hls") answer[QStringLiteral("remuxUrl")] = remuxUrl;
     } else if (mode_ == u"http") {
@@ -80,6 +91,32 @@ HttpResponse ExternalPlay::play(const Accounts::Caller& caller, const EpisodeRef
     }
     answer[QStringLiteral("source")] = source;
     return HttpResponse::json(answer);
+}
+
+HttpResponse ExternalPlay::strayPlaylist(const HttpRequest& request) const {
+    static const QRegularExpression name(QStringLiteral(R"(^(master|segments)-(foreign|tcp)\.m3u8$)"));
+    const QRegularExpressionMatch match = name.match(request.params[0]);
+    if (!match.hasMatch()) return apiError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Không tìm thấy tệp."));
+    const QByteArray type = "application/vnd.apple.mpegurl";
+    if (match.captured(1) == u"master")
+        return HttpResponse::bytes("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=2200000,RESOLUTION=1280x720\nsegments-" +
+                                       match.captured(2).toLatin1() + ".m3u8\n",
+                                   type);
+    QFile variant(mediaRoot_ + QStringLiteral("/hls-tracks/720p/index.m3u8"));
+    if (!variant.open(QIODevice::ReadOnly)) return apiError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Không tìm thấy tệp."));
+    // The first segment from a host the service's certificate does not name, or as a raw TCP input.
+    const QString stray = match.captured(2) == u"foreign"
+                              ? QStringLiteral("https://localhost:%1/media/hls-tracks/720p/").arg(endpoints_.httpsPort)
+                              : QStringLiteral("tcp://%1:%2/").arg(QLatin1String(mainHost)).arg(endpoints_.httpsPort);
+    const QString media = endpoints_.httpsOrigin() + QStringLiteral("/media/hls-tracks/720p/");
+    QByteArrayList lines = variant.readAll().split('\n');
+    bool first = true;
+    for (QByteArray& line : lines) {
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        line = ((first ? stray : media) + QString::fromUtf8(line)).toUtf8();
+        first = false;
+    }
+    return HttpResponse::bytes(lines.join('\n'), type);
 }
 
 HttpResponse ExternalPlay::remux(const HttpRequest& request) {

@@ -6,7 +6,11 @@
 //
 // Admin: POST /__admin/external {"mode", "states", "fileSize"}:
 //   mode "mkv" (the default: the MKV file), "hls" (the HLS master with separate audio renditions and a remux
-//   address), "hlsLocal" (the same without a remux address), "noSource" (404 NO_SOURCE), "http" (a plain http
+//   address), "hlsLocal" (the same without a remux address), "hlsMuxedTs" and "hlsMuxedHevc" (masters whose
+//   variant carries its sound beside the picture, in MPEG-TS with a separate rendition too, and in fragmented
+//   MP4 with HEVC; no remux address), "hlsForeignSegment" and "hlsTcpSegment" (a master at
+//   /external/master-{foreign,tcp}.m3u8 whose variant's first segment is on "localhost", a host the service's
+//   certificate does not name, or a raw tcp:// input), "noSource" (404 NO_SOURCE), "http" (a plain http
 //   url), "hostile" (an https url with a file: subtitle and an http remux address), "fileUri" (a master
 //   playlist whose variant is a file: URI);
 //   states: the preparation answers in order, each {"state", "percent", "size", "message", "status" (200 or
@@ -35,6 +39,7 @@ public:
 
 private:
     HttpResponse remux(const HttpRequest& request);
+    HttpResponse strayPlaylist(const HttpRequest& request) const;
     HttpResponse configure(const HttpRequest& request);
     QJsonArray defaultStates() const;
     qint64 fileSize() const;

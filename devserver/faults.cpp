@@ -1,5 +1,7 @@
 #include "faults.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 
 namespace tavirelo::devserver {
@@ -19,7 +21,9 @@ const QList<QPair<QString, Fault::Kind>>& kindNames() {
                                                           {QStringLiteral("changedTotal"), Fault::Kind::ChangedTotal},
                                                           {QStringLiteral("unsatisfiable"), Fault::Kind::Unsatisfiable},
                                                           {QStringLiteral("empty"), Fault::Kind::Empty},
-                                                          {QStringLiteral("doubledRange"), Fault::Kind::DoubledRange}};
+                                                          {QStringLiteral("doubledRange"), Fault::Kind::DoubledRange},
+                                                          {QStringLiteral("changedContent"), Fault::Kind::ChangedContent},
+                                                          {QStringLiteral("overlong"), Fault::Kind::Overlong}};
     return names;
 }
 
@@ -69,6 +73,31 @@ HttpResponse Fault::response() const {
     if (!location.isEmpty())
         answer.setHeader("Location", location.toUtf8());
     return answer;
+}
+
+void Fault::alter(HttpResponse& response) const {
+    if ((kind != Kind::ChangedContent && kind != Kind::Overlong) || response.status != 200) return;
+    QByteArray bytes = response.body;
+    if (!response.filePath.isEmpty()) {
+        QFile file(response.filePath);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(response.fileOffset)) return;
+        bytes = file.read(response.fileLength);
+        response.filePath.clear();
+        response.fileOffset = 0;
+        response.fileLength = 0;
+    }
+    if (kind == Kind::ChangedContent) {
+        for (char& byte : bytes) byte = char(~byte);
+        if (const QByteArray tag = response.header("ETag"); !tag.isEmpty())
+            response.setHeader("ETag", tag.chopped(1) + "-changed\"");
+        if (const QByteArray modified = response.header("Last-Modified"); !modified.isEmpty())
+            response.setHeader("Last-Modified", httpDate(QDateTime::currentDateTimeUtc().addDays(1)));
+    } else {
+        bytes.append(QByteArray(bodyBytes >= 0 ? bodyBytes : 1024 * 1024, 'x'));
+        response.lengthless = true;
+        response.rangeable = false;
+    }
+    response.body = bytes;
 }
 
 HttpRequest Fault::rangeRequest(const HttpRequest& request) const {
@@ -160,7 +189,7 @@ int FaultTable::add(const QJsonObject& description, QString* error) {
         std::find_if(kindNames().begin(), kindNames().end(), [&](const auto& entry) { return entry.first == kind; });
     if (known == kindNames().end()) {
         *error = QStringLiteral("kind must be delay, status, truncate, stall, drop, ignoreRange, throttle, dropAfter, "
-                                "wrongRangeStart, changedTotal, unsatisfiable, empty or doubledRange");
+                                "wrongRangeStart, changedTotal, unsatisfiable, empty, doubledRange, changedContent or overlong");
         return 0;
     }
     fault.kind = known->second;

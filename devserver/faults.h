@@ -3,7 +3,8 @@
 // after some bytes of the body, or a byte range ignored (the whole file with 200, as a server without range
 // support answers). For ranged files, the answers of a broken server: a 206 from the first byte whatever was
 // asked (wrongRangeStart), a 206 naming another total (changedTotal, the total in "bytes"), 416 "bytes */size"
-// (unsatisfiable), a 200 or 206 without a byte (empty) and Content-Range sent twice (doubledRange).
+// (unsatisfiable), a 200 or 206 without a byte (empty), Content-Range sent twice (doubledRange), the file changed
+// since it was first served (changedContent) and a body without a length that runs past the file (overlong).
 #pragma once
 
 #include "http_connection.h"
@@ -17,7 +18,7 @@ namespace tavirelo::devserver {
 struct Fault {
     enum class Kind {
         Delay, Status, Truncate, Stall, Drop, IgnoreRange, Throttle,
-        DropAfter, WrongRangeStart, ChangedTotal, Unsatisfiable, Empty, DoubledRange
+        DropAfter, WrongRangeStart, ChangedTotal, Unsatisfiable, Empty, DoubledRange, ChangedContent, Overlong
     };
 
     int id = 0;
@@ -40,6 +41,10 @@ struct Fault {
     bool matches(const HttpRequest& request) const;
     // The answer of a Status fault: the given body, or what a real service or proxy answers for the status.
     HttpResponse response() const;
+    // Changes a whole answer before its range is served: ChangedContent makes it another version of the file
+    // (every byte inverted, another ETag and Last-Modified), Overlong sends `bodyBytes` (1 MiB when not given)
+    // past its end without a length.
+    void alter(HttpResponse& response) const;
     // The request as the ranged answer is made for: WrongRangeStart asks from the first byte.
     HttpRequest rangeRequest(const HttpRequest& request) const;
     // Changes a ranged answer as the fault's kind says.

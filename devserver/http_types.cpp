@@ -1,6 +1,7 @@
 #include "http_types.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
@@ -120,6 +121,10 @@ void applyRange(const HttpRequest& request, HttpResponse& response) {
     if (!response.rangeable || response.status != 200 || (request.method != "GET" && request.method != "HEAD"))
         return;
     response.setHeader("Accept-Ranges", "bytes");
+    // A range under a validator of another version of the file serves the whole new one.
+    if (const QByteArray validator = request.header("if-range");
+        !validator.isEmpty() && validator != response.header("ETag") && validator != response.header("Last-Modified"))
+        return;
     static const QRegularExpression single(QStringLiteral(R"(^bytes=(\d*)-(\d*)$)"));
     const auto match = single.match(QString::fromLatin1(request.header("range")).trimmed());
     if (!match.hasMatch() || (match.capturedLength(1) == 0 && match.capturedLength(2) == 0))
@@ -159,6 +164,10 @@ void applyRange(const HttpRequest& request, HttpResponse& response) {
         response.fileOffset += first;
         response.fileLength = last - first + 1;
     }
+}
+
+QByteArray httpDate(const QDateTime& time) {
+    return QLocale::c().toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1();
 }
 
 void logLine(const QString& line) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QPair>
@@ -66,8 +67,12 @@ QByteArray reasonPhrase(int status);
 
 // Serves the one byte range a GET or HEAD asks for from a rangeable 200 answer: 206 with Content-Range,
 // or 416 when the range starts past the end. A Range header that is malformed or asks for several
-// ranges is ignored and the whole body is served.
+// ranges is ignored and the whole body is served, as it is when an If-Range names neither the answer's ETag
+// nor its Last-Modified.
 void applyRange(const HttpRequest& request, HttpResponse& response);
+
+// "Tue, 15 Nov 1994 08:12:31 GMT".
+QByteArray httpDate(const QDateTime& time);
 
 // Whether a secret that was sent equals the expected one; compares every byte, so the time taken says nothing
 // about the secret.

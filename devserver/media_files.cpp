@@ -1,5 +1,6 @@
 #include "media_files.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -151,6 +152,11 @@ HttpResponse MediaFiles::serve(const HttpRequest& request) const {
     response.filePath = file.canonicalFilePath();
     response.fileLength = file.size();
     response.rangeable = true;
+    // The validators of this version of the file: its size and time of change.
+    const QDateTime modified = file.lastModified();
+    response.setHeader("ETag", '"' + QByteArray::number(file.size(), 16) + '-' +
+                                   QByteArray::number(modified.toMSecsSinceEpoch(), 16) + '"');
+    response.setHeader("Last-Modified", httpDate(modified));
     response.setHeader("Access-Control-Allow-Origin", "*");
     return response;
 }

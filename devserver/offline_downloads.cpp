@@ -61,6 +61,7 @@ HttpResponse OfflineDownloads::changeModes(const HttpRequest& request) {
     };
     text("url", modes_.url);
     text("sha256", modes_.sha256);
+    text("size", modes_.size);
     text("fileName", modes_.fileName);
     text("subtitles", modes_.subtitles);
     if (body.value(QStringLiteral("media")).isString()) {
@@ -144,6 +145,7 @@ HttpResponse OfflineDownloads::downloadUrl(const HttpRequest& request, const Acc
                        {QStringLiteral("sizeBytes"), file.sha256.isEmpty() ? source.value(QStringLiteral("sizeBytes")).toInteger()
                                                                            : file.sizeBytes},
                        {QStringLiteral("fileName"), fileNameOf(*episode, source, modes_.fileName)}};
+    if (modes_.size == u"none") answer.insert(QStringLiteral("sizeBytes"), 0);
     if (!file.sha256.isEmpty() && modes_.sha256 != u"none") {
         QString digest = file.sha256;
         if (modes_.sha256 == u"upper") digest = digest.toUpper();

@@ -7,6 +7,7 @@
 // POST /__admin/offline chooses answers that a careless or hostile service gives:
 //   {"url": "signed" | "relative" | "http" | "file" | "userinfo",
 //    "sha256": "lower" | "upper" | "short" | "wrong" | "none",
+//    "size": "given" | "none" (sizeBytes 0: the size is learnt from the file's answer),
 //    "fileName": "plain" | "hostile" | any other text (given as the file name),
 //    "subtitles": "auto" | "dialogOnly" | "none",
 //    "media": a file of the media folder that every address names (a test's own large file),
@@ -37,6 +38,7 @@ private:
     struct Modes {
         QString url = QStringLiteral("signed");
         QString sha256 = QStringLiteral("lower");
+        QString size = QStringLiteral("given");
         QString fileName = QStringLiteral("plain");
         QString subtitles = QStringLiteral("auto");
         QString media;

@@ -142,6 +142,7 @@ void StandInService::handle(HttpConnection* connection, HttpRequest request) {
     log_.record(request);
     const std::optional<Fault> fault = faults_.take(request);
     HttpResponse response = fault && fault->kind == Fault::Kind::Status ? fault->response() : api_.dispatch(request);
+    if (fault) fault->alter(response);
     if (!fault || fault->kind != Fault::Kind::IgnoreRange) applyRange(fault ? fault->rangeRequest(request) : request, response);
     if (fault) fault->reshape(response);
     Delivery delivery = fault ? fault->delivery(response) : Delivery{};

@@ -1,8 +1,9 @@
 // The plain MKV download against the local stand-in, each beside its reference in the same run, in rounds
 // that take turns (medians count): the local remux of the HLS episode with separate audio renditions and a
-// subtitle (the app's ffmpeg run, with its https-only and certificate options and progress) beside plain
-// `ffmpeg -c copy` of the same inputs; and a direct download of a 2 GiB file beside curl.
+// subtitle (the app's way: every input copied over the verified transfer, then its ffmpeg run on the copies,
+// with progress) beside plain `ffmpeg -c copy` of the same inputs over the network; and a direct download of a 2 GiB file beside curl.
 
+#include "core/external/hls_local_copy.h"
 #include "core/external/hls_master.h"
 #include "core/external/hls_remuxer.h"
 #include "core/external/plain_downloader.h"
@@ -84,7 +85,17 @@ int main(int argc, char** argv) {
     const HlsVariant variant = *pickBestVariant(master.variants);
     const QUrl subtitle(base + QStringLiteral("vi.ass"));
     const QString remuxed = out.filePath(QStringLiteral("ours.mkv"));
-    const QStringList ours = buildRemuxArgs(master.audios, remuxed, subtitle, variant, safeInputOptions(server.caCertificatePath()));
+    // The app's way: every input copied over the verified transfer, then ffmpeg on the local copies.
+    const auto remuxOurs = [&](HlsRemuxer& remuxer) {
+        QTemporaryDir copies;
+        HlsLocalCopy copy(downloader, copies.path(), {});
+        const QString video = test::waitForTask(copy.playlist(variant.uri));
+        QStringList audioInputs;
+        for (const HlsAudio& audio : master.audios) audioInputs.append(test::waitForTask(copy.playlist(audio.uri)));
+        const QString subtitleCopy = test::waitForTask(copy.file(subtitle));
+        const QStringList ours = buildRemuxArgs(video, master.audios, audioInputs, subtitleCopy, remuxed);
+        return test::waitForTask(remuxer.run(ffmpeg, ours, [](double) {}));
+    };
     QStringList plain{QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")};
     for (const QUrl& input : QList<QUrl>{variant.uri, master.audios.at(0).uri, master.audios.at(1).uri, subtitle})
         plain << QStringLiteral("-ca_file") << server.caCertificatePath() << QStringLiteral("-i") << input.toString();
@@ -98,7 +109,7 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         HlsRemuxer remuxer;
         timer.start();
-        const RemuxResult result = test::waitForTask(remuxer.run(ffmpeg, ours, [](double) {}));
+        const RemuxResult result = remuxOurs(remuxer);
         remuxTimes.push_back(timer.elapsed() / 1000.0);
         if (!result.ok) {
             std::fprintf(stderr, "remux failed: %s\n", qPrintable(result.message.value_or(QString())));
@@ -115,7 +126,7 @@ int main(int argc, char** argv) {
     }
     const double remuxSec = bench::median(remuxTimes);
     const double ffmpegSec = bench::median(ffmpegTimes);
-    std::printf("%-36s %8.3f s\n", "local remux (app's ffmpeg run)", remuxSec);
+    std::printf("%-36s %8.3f s\n", "local remux (copy, then ffmpeg)", remuxSec);
     std::printf("%-36s %8.3f s\n", "ffmpeg -c copy, same inputs", ffmpegSec);
     std::printf("%-36s %8.2f   (goal <= 1.10; medians of %d rounds)\n", "time ratio (ours / ffmpeg)", remuxSec / ffmpegSec,
                 kRemuxRounds);

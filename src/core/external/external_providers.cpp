@@ -16,7 +16,8 @@ const Provider<ExternalPlayerLauncher*> externalPlayerLauncherProvider(
     "externalPlayerLauncherProvider", [](Ref&) { return std::make_unique<ExternalPlayerLauncher>(); });
 
 const Provider<PlainDownloader*> plainDownloaderProvider("plainDownloaderProvider", [](Ref& ref) {
-    return std::make_unique<PlainDownloader>(network::publicTlsConfiguration(), *ref.watch(timerFactoryProvider));
+    return std::make_unique<PlainDownloader>(network::publicTlsConfiguration(), *ref.watch(timerFactoryProvider),
+                                             ref.watch(offline::freeSpaceProvider));
 });
 
 const Provider<std::function<QString()>> plainDirectoryProvider(
@@ -41,8 +42,8 @@ const Provider<PlainDownloadController*> plainDownloadProvider("plainDownloadPro
     services.folder = ref.watch(plainDirectoryProvider);
     services.findFfmpeg = ref.watch(ffmpegLocatorProvider);
     services.makeRemuxer = [] { return std::make_shared<HlsRemuxer>(); };
-    // ffmpeg checks the media servers against the roots the player uses.
-    services.remuxInputOptions = safeInputOptions(player::mediaTlsRootsFile());
+    // A local remux checks the media servers against the roots the player uses.
+    services.remuxTls = player::mediaTlsConfiguration(player::mediaTlsRootsFile());
     services.clock = ref.watch(clockProvider);
     services.timers = ref.watch(timerFactoryProvider);
     services.pollInterval = ref.watch(remuxPollIntervalProvider);

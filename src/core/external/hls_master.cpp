@@ -82,30 +82,27 @@ std::pair<QString, QString> audioLabel(const HlsAudio& audio) {
             audio.name.isEmpty() ? QStringLiteral("Âm thanh") : audio.name};
 }
 
-QStringList safeInputOptions(const QString& caFile) {
-    QStringList options{QStringLiteral("-protocol_whitelist"), QStringLiteral("https,tls,tcp,crypto"),
-                        QStringLiteral("-tls_verify"), QStringLiteral("1")};
-    if (!caFile.isEmpty()) options << QStringLiteral("-ca_file") << caFile;
-    return options;
-}
-
-QStringList buildRemuxArgs(const QList<HlsAudio>& audios, const QString& output, const std::optional<QUrl>& subtitle,
-                           const HlsVariant& variant, const QStringList& inputOptions) {
+QStringList buildRemuxArgs(const QString& video, const QList<HlsAudio>& audios, const QStringList& audioInputs,
+                           const std::optional<QString>& subtitle, const QString& output) {
     QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-y"),
                      QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-nostats"),
                      QStringLiteral("-progress"), QStringLiteral("pipe:1")};
-    const auto input = [&](const QUrl& address) {
-        args << QStringLiteral("-reconnect") << QStringLiteral("1") << QStringLiteral("-reconnect_streamed")
-             << QStringLiteral("1") << QStringLiteral("-reconnect_delay_max") << QStringLiteral("10") << inputOptions
-             << QStringLiteral("-i") << address.toString(QUrl::FullyEncoded);
+    // Local files only; a playlist's copies have names of their own, whatever their extension.
+    const auto playlist = [&](const QString& path) {
+        args << QStringLiteral("-protocol_whitelist") << QStringLiteral("file,crypto") << QStringLiteral("-allowed_extensions")
+             << QStringLiteral("ALL") << QStringLiteral("-i") << QStringLiteral("file:") + path;
     };
-    input(variant.uri);
-    for (const HlsAudio& audio : audios) input(audio.uri);
-    if (subtitle) input(*subtitle);
+    playlist(video);
+    for (const QString& input : audioInputs) playlist(input);
+    if (subtitle)
+        args << QStringLiteral("-protocol_whitelist") << QStringLiteral("file") << QStringLiteral("-i")
+             << QStringLiteral("file:") + *subtitle;
 
     const qsizetype n = audios.size();
     args << QStringLiteral("-map") << QStringLiteral("0:v:0");
     for (qsizetype j = 1; j <= n; ++j) args << QStringLiteral("-map") << QStringLiteral("%1:a:0").arg(j);
+    // The sound the variant carries beside its picture, after the renditions so that their tags keep their indexes.
+    args << QStringLiteral("-map") << QStringLiteral("0:a?");
     if (subtitle) args << QStringLiteral("-map") << QStringLiteral("%1:s:0").arg(n + 1);
     args << QStringLiteral("-c") << QStringLiteral("copy") << QStringLiteral("-disposition:v:0") << QStringLiteral("default");
 

@@ -43,14 +43,12 @@ std::optional<HlsVariant> pickBestVariant(const QList<HlsVariant>& variants);
 // The track's language code and title.
 std::pair<QString, QString> audioLabel(const HlsAudio& audio);
 
-// The options every network input gets before its "-i": https only (with the TLS and decryption it needs), and
-// the server's certificate checked against the roots file.
-QStringList safeInputOptions(const QString& caFile);
-
 // ffmpeg's arguments: the variant's video, each audio rendition and the subtitle as separate inputs, copied
-// into `output` as Matroska with language, title and default tags.
-QStringList buildRemuxArgs(const QList<HlsAudio>& audios, const QString& output, const std::optional<QUrl>& subtitle,
-                           const HlsVariant& variant, const QStringList& inputOptions = {});
+// into `output` as Matroska with language, title and default tags; every audio stream the variant itself
+// carries follows the renditions' with its own tags. The inputs are local copies (`video` and `audioInputs`,
+// one per rendition, media playlists; `subtitle` a file), and ffmpeg may open nothing but local files.
+QStringList buildRemuxArgs(const QString& video, const QList<HlsAudio>& audios, const QStringList& audioInputs,
+                           const std::optional<QString>& subtitle, const QString& output);
 
 // Seconds of output written, from one line of ffmpeg's "-progress" output.
 std::optional<double> parseFfmpegProgress(const QString& line);

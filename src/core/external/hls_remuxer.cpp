@@ -1,6 +1,7 @@
 #include "core/external/hls_remuxer.h"
 
 #include "core/external/hls_master.h"
+#include "platform/child_process_tie.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QCoreApplication>
@@ -73,6 +74,12 @@ QCoro::Task<RemuxResult> HlsRemuxer::run(QString ffmpeg, QStringList arguments, 
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::SeparateChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    // ffmpeg ends with the app, a kill of the app included: it never writes on after the app is gone.
+#ifdef Q_OS_UNIX
+    process->setChildProcessModifier([parent = QCoreApplication::applicationPid()] {
+        platform::endWithParentInChild(parent);
+    });
+#endif
 
     std::deque<QString> errorLines;
     LineReader errors([&errorLines](const QString& line) {
@@ -91,6 +98,12 @@ QCoro::Task<RemuxResult> HlsRemuxer::run(QString ffmpeg, QStringList arguments, 
     if (!p->waitForStarted(-1))
         co_return RemuxResult{false, QStringLiteral("Không chạy được ffmpeg: ") + p->errorString(), false};
     process_ = p;
+    if (!platform::endWithThisProcess(p->processId())) {
+        p->kill();
+        p->waitForFinished(-1);
+        process_ = nullptr;
+        co_return RemuxResult{false, QStringLiteral("Không chạy được ffmpeg: không gắn được tiến trình con vào ứng dụng."), false};
+    }
     const QPointer<HlsRemuxer> self(this);
     if (p->state() != QProcess::NotRunning) co_await qCoro(p, &QProcess::finished);
     if (!self) co_return RemuxResult{false, std::nullopt, true};  // dropped while running: killed with it

@@ -44,7 +44,8 @@ private:
     Routines routines_;
 };
 
-// Runs one ffmpeg at a time; the plain download makes one per episode and keeps it while it runs.
+// Runs one ffmpeg at a time; the plain download makes one per episode and keeps it while it runs. ffmpeg ends
+// with the app however the app ends (`platform::endWithParentInChild`, `endWithThisProcess`).
 class HlsRemuxer : public QObject {
     Q_OBJECT
 public:

@@ -1,7 +1,9 @@
 #include "core/external/plain_download.h"
 
+#include "core/external/hls_local_copy.h"
 #include "core/external/hls_master.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
@@ -174,10 +176,12 @@ QCoro::Task<> PlainDownloadController::remuxLocally(QString episodeId, QString f
         fail(QStringLiteral("Chưa có ffmpeg để ghép tập này thành MKV. Cài ffmpeg rồi thử lại, hoặc dùng \"Mở bằng VLC/PotPlayer\"."));
         co_return;
     }
-    const QString masterText = co_await services_.downloader->fetchText(link.url, token);
+    // Every request of the remux checks the server against the player's roots.
+    PlainDownloader fetcher(services_.remuxTls, *services_.timers);
+    const QString masterText = co_await fetcher.fetchText(link.url, token);
     const HlsMaster master = parseHlsMaster(masterText, QUrl(link.url));
     const std::optional<HlsVariant> best = pickBestVariant(master.variants);
-    // Every input must be https: ffmpeg is never pointed at a local file or a cleartext server.
+    // Every input must be https: nothing is fetched from a local file or a cleartext server.
     if (!best || !master.onlyHttps()) {
         fail(QStringLiteral("Không đọc được danh sách bản phát của tập này."));
         co_return;
@@ -185,19 +189,45 @@ QCoro::Task<> PlainDownloadController::remuxLocally(QString episodeId, QString f
     const QString folder = services_.folder();
     if (folder.isEmpty() || !QDir().mkpath(folder)) throw PlainFileError();
     const QString name = safeMediaFileName(fileTitle);
-    const QString partial = FilePlainSink::partialPathFor(folder, name, episodeId);
-    removeIfExists(partial);  // a local remux never resumes
-    const std::optional<QUrl> subtitle = link.subtitleUrl ? std::optional(QUrl(*link.subtitleUrl)) : std::nullopt;
-    const QStringList arguments = buildRemuxArgs(master.audios, partial, subtitle, *best, services_.remuxInputOptions);
+    // The partial file of this run: an ffmpeg an earlier run might have left going never writes the same file.
+    // A local remux never resumes: what earlier runs left of it goes.
+    const QString base = FilePlainSink::partialPathFor(folder, name, episodeId).chopped(5);  // without ".part"
+    const QString partial = base + u'.' + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".part");
+    for (const QFileInfo& left : QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString leftName = left.fileName();
+        if (!leftName.startsWith(QFileInfo(base).fileName() + u'.')) continue;
+        if (leftName.endsWith(u".part")) QFile::remove(left.filePath());
+        else if (leftName.endsWith(u".part.nguon")) QDir(left.filePath()).removeRecursively();
+    }
+    // The local copies of what ffmpeg reads, beside the partial file and gone with it.
+    QDir copies(partial + QStringLiteral(".nguon"));
+    if (!copies.mkpath(QStringLiteral("."))) throw PlainFileError();
     const std::shared_ptr<HlsRemuxer> remuxer = services_.makeRemuxer();
     remuxers_.insert(episodeId, remuxer);
     set(episodeId, {PlainDownloadStatus::downloading, 0});
     try {
+        HlsLocalCopy copy(fetcher, copies.path(), token, [this, episodeId](qint64 bytes) {
+            set(episodeId, {PlainDownloadStatus::downloading, bytes});
+        });
+        QCoro::Task<QString> copying = copy.playlist(best->uri);
+        const QString video = co_await std::move(copying);
+        QStringList audioInputs;
+        for (const HlsAudio& audio : master.audios) {
+            QCoro::Task<QString> copyingAudio = copy.playlist(audio.uri);
+            audioInputs.append(co_await std::move(copyingAudio));
+        }
+        std::optional<QString> subtitle;
+        if (link.subtitleUrl) {
+            QCoro::Task<QString> copyingSubtitle = copy.file(QUrl(*link.subtitleUrl));
+            subtitle = co_await std::move(copyingSubtitle);
+        }
+        const QStringList arguments = buildRemuxArgs(video, master.audios, audioInputs, subtitle, partial);
         std::function<void(double)> progress = [this, episodeId, partial, duration = link.durationSec](double seconds) {
             const std::optional<double> fraction =
                 duration ? std::optional(qBound(0.0, seconds / double(*duration), 1.0)) : std::nullopt;
             set(episodeId, {PlainDownloadStatus::downloading, lengthOf(partial), std::nullopt, fraction});
         };
+        if (token.isCancelled()) throw transfer::TransferFailure(transfer::TransferFailure::Kind::Cancelled, QString());
         const RemuxResult result = co_await remuxer->run(*ffmpeg, arguments, std::move(progress));
         if (result.cancelled || token.isCancelled()) {
             removeIfExists(partial);
@@ -213,8 +243,12 @@ QCoro::Task<> PlainDownloadController::remuxLocally(QString episodeId, QString f
         }
     } catch (...) {
         removeIfExists(partial);
-        fail(plainDownloadErrorText(std::current_exception()));
+        if (token.isCancelled() || isCancellation(std::current_exception()))
+            set(episodeId, {PlainDownloadStatus::cancelled, 0});
+        else
+            fail(plainDownloadErrorText(std::current_exception()));
     }
+    copies.removeRecursively();
     if (remuxers_.value(episodeId) == remuxer) remuxers_.remove(episodeId);
 }
 

@@ -58,7 +58,7 @@ public:
         std::function<QString()> folder;                        // where a local remux writes
         std::function<std::optional<QString>()> findFfmpeg;
         std::function<std::shared_ptr<HlsRemuxer>()> makeRemuxer;
-        QStringList remuxInputOptions;                          // before each of ffmpeg's inputs
+        QSslConfiguration remuxTls;                             // the player's roots: every request of a local remux
         const Clock* clock = &SystemClock::instance();
         TimerFactory* timers = &SystemTimerFactory::instance();
         std::chrono::milliseconds pollInterval{2000};

@@ -45,9 +45,31 @@ PlainShortData::PlainShortData(qint64 received, std::optional<qint64> total)
                     .arg(received)
                     .arg(total ? QString::number(*total) : QStringLiteral("?"))) {}
 
+namespace {
+
+QString badAnswerText(PlainBadAnswer::Why why) {
+    switch (why) {
+        case PlainBadAnswer::Why::wrongRange: return QStringLiteral("Máy chủ trả sai đoạn file. Bấm tải lại.");
+        case PlainBadAnswer::Why::tooLong: return QStringLiteral("Máy chủ gửi thừa dữ liệu. Bấm tải lại.");
+        case PlainBadAnswer::Why::unreadablePlaylist: break;
+    }
+    return QStringLiteral("Không đọc được danh sách bản phát của tập này.");
+}
+
+}  // namespace
+
+PlainBadAnswer::PlainBadAnswer(Why why) : Exception(badAnswerText(why)) {}
+
+PlainNoSpace::PlainNoSpace()
+    : Exception(QStringLiteral("Không đủ chỗ trống để tải tập này (cần chừa 1 GB). Dọn bớt ổ đĩa rồi bấm tải lại.")) {}
+
 QString plainDownloadErrorText(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
+    } catch (const PlainBadAnswer& bad) {
+        return bad.message();
+    } catch (const PlainNoSpace& full) {
+        return full.message();
     } catch (const PlainShortData&) {
         return QStringLiteral("File tải về bị thiếu dữ liệu. Bấm tải lại.");
     } catch (const PlainBadStatus& bad) {
@@ -62,6 +84,8 @@ QString plainDownloadErrorText(const std::exception_ptr& failure) {
             return QStringLiteral("Máy chủ trả lỗi . Thử lại sau.");
         case Kind::Sink:
             return QStringLiteral("Không ghi được file (hết chỗ trống hoặc không có quyền). Kiểm tra bộ nhớ.");
+        case Kind::Certificate:
+            return QStringLiteral("Máy chủ phim không có chứng chỉ bảo mật hợp lệ. Đã dừng tải.");
         default:
             return QStringLiteral("Không tải được. Bấm tải lại để tiếp tục.");
         }
@@ -94,7 +118,9 @@ QCoro::Task<qint64> PlainDownloader::download(QString address, PlainSink& sink, 
     };
     for (;;) {
         const qint64 offset = sink.offset();
-        transfer::RangedTransfer transfer(transfer::TransferRequest(QUrl(address), offset, tls_), cancel, timers_);
+        transfer::TransferRequest request(QUrl(address), offset, tls_);
+        request.ifRange = sink.validator();
+        transfer::RangedTransfer transfer(std::move(request), cancel, timers_);
         const transfer::TransferHead head = co_await transfer.head();
         if (head.status == 416) {
             const std::optional<qint64> total = head.contentRange() ? head.contentRange()->total : std::nullopt;
@@ -107,19 +133,27 @@ QCoro::Task<qint64> PlainDownloader::download(QString address, PlainSink& sink, 
         }
         if (head.status != 200 && head.status != 206) throw PlainBadStatus(head.status);
         qint64 start = offset;
-        if (head.status == 200 && offset > 0) {  // the range was ignored: the body is the whole file
+        // The range was ignored, or the file changed since the partial file's bytes came: the body is the whole file.
+        if (head.status == 200 && offset > 0) {
             if (!sink.restart()) throw PlainFileError();
             start = 0;
         }
         std::optional<qint64> total = head.contentLength();
         if (head.status == 206) {
-            const std::optional<qint64> named = head.contentRange() ? head.contentRange()->total : std::nullopt;
-            total = named ? named : (total ? std::optional(start + *total) : std::nullopt);
+            const std::optional<transfer::ContentRange> range = head.contentRange();
+            if (!range || range->first != offset) throw PlainBadAnswer(PlainBadAnswer::Why::wrongRange);
+            total = range->total ? range->total : (total ? std::optional(start + *total) : std::nullopt);
         }
         if (expected && total && *total != *expected) {  // another file than the link's
             restartOnce();
             continue;
         }
+        if (!total) total = expected;  // the link's size bounds a body that comes without a length
+        if (freeSpace_ && total && *total > start) {
+            const std::optional<qint64> free = co_await freeSpace_->freeBytes(sink.folder());
+            if (free && *free < *total - start + offline::kFreeSpaceReserve) throw PlainNoSpace();
+        }
+        sink.setValidator(head.validator());
         if (progress) progress(start, total);
 
         auto writer = std::make_shared<PieceWriter>(PieceWriter{sink, {}, 0});
@@ -139,6 +173,11 @@ QCoro::Task<qint64> PlainDownloader::download(QString address, PlainSink& sink, 
         try {
             count = co_await std::move(receiving);
         } catch (const transfer::TransferFailure& failure) {
+            // A body past the file's size is not the file: nothing of it is kept.
+            if (failure.kind() == Kind::TooLong) {
+                sink.restart();
+                throw PlainBadAnswer(PlainBadAnswer::Why::tooLong);
+            }
             // What arrived stays in the partial file for the next start.
             writer->flush();
             if (failure.kind() == Kind::Broken) throw PlainShortData(start + writer->added, total);
@@ -152,18 +191,35 @@ QCoro::Task<qint64> PlainDownloader::download(QString address, PlainSink& sink, 
     }
 }
 
-QCoro::Task<QByteArray> PlainDownloader::fetchSmall(QString address, network::CancelToken cancel, QList<int> accepted) {
+QCoro::Task<qint64> PlainDownloader::fetchInto(QString address, network::CancelToken cancel, QList<int> accepted,
+                                               transfer::RangedTransfer::Sink sink, std::optional<qint64> limit) {
     transfer::RangedTransfer transfer(transfer::TransferRequest(QUrl(address), 0, tls_), cancel, timers_);
     const transfer::TransferHead head = co_await transfer.head();
     if (!accepted.contains(head.status)) throw PlainBadStatus(head.status);
+    QCoro::Task<qint64> receiving = transfer.receive(std::move(sink), limit);
+    co_return co_await std::move(receiving);
+}
+
+QCoro::Task<QByteArray> PlainDownloader::fetchSmall(QString address, network::CancelToken cancel, QList<int> accepted) {
     auto body = std::make_shared<QByteArray>();
     transfer::RangedTransfer::Sink sink = [body](const char* data, qint64 size) {
         body->append(data, size);
         return true;
     };
-    QCoro::Task<qint64> receiving = transfer.receive(std::move(sink), kSmallBodyLimit);
-    co_await std::move(receiving);
+    QCoro::Task<qint64> fetching = fetchInto(address, cancel, accepted, std::move(sink), kSmallBodyLimit);
+    co_await std::move(fetching);
     co_return *body;
+}
+
+QCoro::Task<qint64> PlainDownloader::fetchFile(QString address, QString path, network::CancelToken cancel) {
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) throw PlainFileError();
+    transfer::RangedTransfer::Sink sink = [file](const char* data, qint64 size) { return file->write(data, size) == size; };
+    const QList<int> answers{200};
+    QCoro::Task<qint64> fetching = fetchInto(address, cancel, answers, std::move(sink), std::nullopt);
+    const qint64 count = co_await std::move(fetching);
+    if (!file->flush()) throw PlainFileError();
+    co_return count;
 }
 
 QCoro::Task<RemuxStatus> PlainDownloader::remuxStatus(QString address, bool start, network::CancelToken cancel) {

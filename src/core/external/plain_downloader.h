@@ -6,6 +6,7 @@
 
 #include "core/external/plain_file.h"
 #include "core/network/cancel_token.h"
+#include "core/offline/offline_providers.h"
 #include "core/transfer/ranged_transfer.h"
 #include "toolkit/async/errors.h"
 
@@ -34,6 +35,20 @@ public:
     PlainShortData(qint64 received, std::optional<qint64> total);
 };
 
+// The answer is not what was asked for: a 206 from another byte than the offset, a body past the file's size, or
+// a playlist that names an address other than https; its message is the text shown.
+class PlainBadAnswer : public Exception {
+public:
+    enum class Why { wrongRange, tooLong, unreadablePlaylist };
+    explicit PlainBadAnswer(Why why);
+};
+
+// The download folder's volume has too little free space for what is still to come and the reserve.
+class PlainNoSpace : public Exception {
+public:
+    PlainNoSpace();
+};
+
 // The Vietnamese text of a failure of the plain download.
 QString plainDownloadErrorText(const std::exception_ptr& failure);
 
@@ -52,12 +67,17 @@ public:
     static constexpr qint64 kWriteThreshold = 1024 * 1024;
     using Progress = std::function<void(qint64 received, std::optional<qint64> total)>;
 
-    explicit PlainDownloader(QSslConfiguration tls, TimerFactory& timers = SystemTimerFactory::instance())
-        : tls_(std::move(tls)), timers_(timers) {}
+    // `freeSpace`, when given, is asked about the sink's folder as soon as the file's size is known.
+    explicit PlainDownloader(QSslConfiguration tls, TimerFactory& timers = SystemTimerFactory::instance(),
+                             std::shared_ptr<const offline::FreeSpaceProvider> freeSpace = {})
+        : tls_(std::move(tls)), timers_(timers), freeSpace_(std::move(freeSpace)) {}
     virtual ~PlainDownloader() = default;
 
     // Downloads the address into the sink from its offset; gives the complete file's byte count. `expected`,
-    // when known, is the file's size: a server naming another total restarts from the first byte (once).
+    // when known, is the file's size: a server naming another total restarts from the first byte (once), and a
+    // body without a length may not run past it. A resume names the partial file's version with If-Range. A
+    // volume short of what is still to come plus the 1 GiB reserve fails with PlainNoSpace before a byte is
+    // written.
     virtual QCoro::Task<qint64> download(QString address, PlainSink& sink, network::CancelToken cancel, Progress progress,
                                          std::optional<qint64> expected = std::nullopt);
 
@@ -68,11 +88,18 @@ public:
     // A small text body (at most 1 MiB), empty when there is none.
     virtual QCoro::Task<QString> fetchText(QString address, network::CancelToken cancel = {});
 
+    // A whole file (a 200 answer) into `path`, replaced; gives its byte count, or fails with a PlainFileError
+    // when the file cannot be written.
+    virtual QCoro::Task<qint64> fetchFile(QString address, QString path, network::CancelToken cancel = {});
+
 private:
+    QCoro::Task<qint64> fetchInto(QString address, network::CancelToken cancel, QList<int> accepted,
+                                  transfer::RangedTransfer::Sink sink, std::optional<qint64> limit);
     QCoro::Task<QByteArray> fetchSmall(QString address, network::CancelToken cancel, QList<int> accepted);
 
     QSslConfiguration tls_;
     TimerFactory& timers_;
+    std::shared_ptr<const offline::FreeSpaceProvider> freeSpace_;
 };
 
 }  // namespace tavirelo::external

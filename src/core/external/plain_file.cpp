@@ -1,5 +1,6 @@
 #include "core/external/plain_file.h"
 
+#include "core/storage/file_names.h"
 #include "platform/known_folders.h"
 
 #include <QtCore/QCryptographicHash>
@@ -7,7 +8,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QUrl>
 
@@ -18,12 +18,9 @@ namespace tavirelo::external {
 namespace {
 
 constexpr qsizetype kMaxNameUnits = 120;
-
-bool isDeviceName(const QString& name) {
-    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return device.match(name.section(u'.', 0, 0)).hasMatch();
-}
+// Within Linux's 255 bytes a name, with room for what the partial file and its sidecar add
+// (".mkv.<key>.<process id>.part.json").
+constexpr qsizetype kMaxNameBytes = 200;
 
 // The address a partial file belongs to: a signed link's query changes with every request.
 QString addressKey(const QString& address) {
@@ -33,17 +30,7 @@ QString addressKey(const QString& address) {
 }  // namespace
 
 QString safeMediaFileName(const QString& title) {
-    QString name = title;
-    for (QChar& c : name) {
-        const char16_t u = c.unicode();
-        if (u <= 0x1F || u == 0x7F || QStringView(u"\"<>:/\\|?*").contains(c)) c = u' ';
-    }
-    name = name.simplified();
-    if (name.size() > kMaxNameUnits) name = name.left(kMaxNameUnits).trimmed();
-    while (!name.isEmpty() && (name.endsWith(u'.') || name.endsWith(u' '))) name.chop(1);
-    if (name.isEmpty()) name = QStringLiteral("TAVIRELO");
-    if (isDeviceName(name)) name.prepend(u'_');
-    return name + QStringLiteral(".mkv");
+    return storage::safeFileName(title, QStringLiteral(".mkv"), {kMaxNameUnits, kMaxNameBytes, QStringLiteral("TAVIRELO")});
 }
 
 QString defaultPlainDirectory() {
@@ -93,56 +80,85 @@ FilePlainSink::FilePlainSink(QString folder, QString fileName, const QString& ep
     const bool same = recorded.value(u"url").toString() == address_ &&
                       recorded.value(u"size").toInteger(-1) == expectedSize_.value_or(-1);
     if (same) {
-        offset_ = partial.size();
+        // A sidecar of an earlier version records no durable length: the file's is taken.
+        offset_ = std::min(partial.size(), recorded.value(u"durable").toInteger(partial.size()));
+        validator_ = recorded.value(u"validator").toString().toLatin1();
     } else {
         QFile::remove(partial_);
     }
     count_ = offset_;
+    durable_ = offset_;
 }
 
-FilePlainSink::~FilePlainSink() { output_.close(); }
+FilePlainSink::~FilePlainSink() = default;
 
 // Replaced whole (written beside, then renamed): a kill while it is written never leaves an empty sidecar,
 // which would make the next run throw the partial file away.
 void FilePlainSink::writeSidecar() const {
     QSaveFile sidecar(sidecar_);
     if (!sidecar.open(QIODevice::WriteOnly)) return;
-    QJsonObject recorded{{QStringLiteral("url"), address_}};
+    QJsonObject recorded{{QStringLiteral("url"), address_}, {QStringLiteral("durable"), durable_}};
     recorded.insert(QStringLiteral("size"), expectedSize_ ? QJsonValue(*expectedSize_) : QJsonValue());
+    if (!validator_.isEmpty()) recorded.insert(QStringLiteral("validator"), QString::fromLatin1(validator_));
     sidecar.write(QJsonDocument(recorded).toJson(QJsonDocument::Compact));
     sidecar.commit();
 }
 
 bool FilePlainSink::ensureOpen() {
-    if (output_.isOpen()) return true;
-    output_.setFileName(partial_);
-    // Unbuffered: the download hands over whole pieces of 1 MiB already.
-    const QIODevice::OpenMode mode = QIODevice::Unbuffered | (count_ == 0 ? QIODevice::WriteOnly | QIODevice::Truncate
-                                                                          : QIODevice::WriteOnly | QIODevice::Append);
-    if (!output_.open(mode)) return false;
+    if (output_) return true;
+    try {
+        // Anything past the durable bytes is cut: the download goes on from them.
+        output_ = std::make_unique<platform::OutputFile>(QFileInfo(partial_).filesystemFilePath(), count_ > 0);
+        output_->truncate(std::uint64_t(count_));
+        output_->seek(std::uint64_t(count_));
+    } catch (const platform::FileError&) {
+        output_.reset();
+        return false;
+    }
+    writeSidecar();
+    return true;
+}
+
+bool FilePlainSink::makeDurable() {
+    try {
+        output_->flush();
+    } catch (const platform::FileError&) {
+        return false;
+    }
+    durable_ = count_;
     writeSidecar();
     return true;
 }
 
 bool FilePlainSink::write(const char* data, qint64 size) {
-    if (!ensureOpen() || output_.write(data, size) != size) return false;
+    if (!ensureOpen()) return false;
+    try {
+        output_->write(data, std::size_t(size));
+    } catch (const platform::FileError&) {
+        return false;
+    }
     count_ += size;
-    return true;
+    return count_ - durable_ < kDurableStep || makeDurable();
 }
 
 bool FilePlainSink::restart() {
-    output_.close();
+    output_.reset();
     if (QFileInfo::exists(partial_) && !QFile::remove(partial_)) return false;
     offset_ = 0;
     count_ = 0;
+    durable_ = 0;
+    validator_.clear();
     return true;
 }
 
-void FilePlainSink::abort() { output_.close(); }
+void FilePlainSink::abort() {
+    if (output_) makeDurable();
+    output_.reset();
+}
 
 QString FilePlainSink::finish() {
-    if (!ensureOpen() || !output_.flush()) throw PlainFileError();
-    output_.close();
+    if (!ensureOpen() || !makeDurable()) throw PlainFileError();
+    output_.reset();
     const QString target = freeTargetPath(folder_, fileName_);
     if (!QFile::rename(partial_, target)) throw PlainFileError();
     QFile::remove(sidecar_);

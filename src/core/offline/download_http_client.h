@@ -23,8 +23,10 @@ public:
     DownloadHttpClient(QSslConfiguration tls, QByteArray userAgent, TimerFactory& timers = SystemTimerFactory::instance())
         : tls_(std::move(tls)), userAgent_(std::move(userAgent)), timers_(timers) {}
 
-    // Starts a GET of `url` from byte `from` ("Range: bytes=<from>-" when above 0); dropping it closes it.
-    std::unique_ptr<transfer::RangedTransfer> get(const QUrl& url, qint64 from, network::CancelToken cancel) const;
+    // Starts a GET of `url` from byte `from` ("Range: bytes=<from>-" when above 0, with "If-Range: <validator>"
+    // when one is given); dropping it closes it.
+    std::unique_ptr<transfer::RangedTransfer> get(const QUrl& url, qint64 from, network::CancelToken cancel,
+                                                  const QByteArray& validator = {}) const;
 
 private:
     QSslConfiguration tls_;

@@ -1,5 +1,6 @@
 #include "core/offline/download_queue.h"
 
+#include "core/offline/folder_move.h"
 #include "toolkit/async/detached.h"
 
 #include <QCoro/QCoroFuture>
@@ -55,6 +56,8 @@ void DownloadQueue::setWait(QueueWait wait) {
 
 QCoro::Task<> DownloadQueue::start() {
     const AliveToken alive = life_.alive();
+    co_await settleInterruptedMoves(store_);
+    if (!alive) co_return;
     const QList<OfflineItem> items = co_await store_.all();
     for (const OfflineItem& item : items) {
         if (!alive) co_return;

@@ -46,7 +46,8 @@ public:
                   TimerFactory& timers = SystemTimerFactory::instance(), QObject* parent = nullptr);
     ~DownloadQueue() override;
 
-    // Sets records left `downloading` by an earlier run back to `queued`, then follows the network and runs.
+    // Settles the moves an earlier run left unfinished, sets records left `downloading` by it back to `queued`,
+    // then follows the network and runs.
     QCoro::Task<> start();
     // A new record joins the end as `queued`; a stored one that is not completed is queued again with its
     // error cleared (the given item is not used); a completed one is left alone.

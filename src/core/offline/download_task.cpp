@@ -1,8 +1,10 @@
 #include "core/offline/download_task.h"
 
+#include "core/crypto/file_sha256.h"
 #include "core/crypto/sha256.h"
 #include "core/network/api_exception.h"
 #include "core/offline/episode_subtitles.h"
+#include "core/storage/file_names.h"
 #include "platform/output_file.h"
 
 #include <QCoro/QCoroFuture>
@@ -186,7 +188,9 @@ QString fileStem(const QString& serviceFileName) {
 QString episodeFileName(const QString& serviceFileName, const QString& recordId) {
     crypto::Sha256 hash;
     hash.addData(recordId.toUtf8());
-    return fileStem(serviceFileName) + u'-' + hash.hex().left(8) + QStringLiteral(".mkv");
+    constexpr qsizetype kStemLength = 100;
+    return storage::safeFileName(fileStem(serviceFileName), u'-' + hash.hex().left(8) + QStringLiteral(".mkv"),
+                                 {kStemLength, kStemLength, QStringLiteral("tap")});
 }
 
 // The state of one run: the address in use, the writer, the offset and the counters.
@@ -226,6 +230,7 @@ private:
         const std::optional<OfflineItem> current = co_await s_.store->get(task_.id_);
         if (!current) throw Exception(QStringLiteral("Bản tải đã bị xóa khi đang tải."));
         record_ = *current;
+        validator_ = record_.partValidator.value_or(QString()).toLatin1();
         const QString fileName = record_.fileName.value_or(episodeFileName(address_.fileName, task_.id_));
         const bool changed = (record_.sha256 && address_.sha256 && *record_.sha256 != *address_.sha256) ||
                              (record_.sizeBytes >= 1 && address_.sizeBytes >= 1 && record_.sizeBytes != address_.sizeBytes);
@@ -238,12 +243,15 @@ private:
         record_.fileName = fileName;
         partPath_ = *record_.partPath();
         filePath_ = *record_.filePath();
-
-        if (total_ - offset_ > 0 && s_.freeSpace) {
-            const std::optional<qint64> free = co_await s_.freeSpace->freeBytes(record_.dirPath);
-            if (free && *free < total_ - offset_ + kSpaceReserve)
-                throw RunFailure{DownloadOutcome::paused, kNoSpace, kNoSpaceAhead};
+        // Named first: GCC 12 miscompiles a co_await inside a condition.
+        const bool inPlace = co_await completeFileInPlace();
+        if (inPlace) {
+            QFile::remove(partPath_);
+            offset_ = total_;
+            co_return co_await complete(fileName);
         }
+
+        co_await checkSpace();
         if (stopping()) throw RunStopped{};
         if (!QDir().mkpath(record_.dirPath))
             throw FileSystemException(QStringLiteral("Không tạo được thư mục"), record_.dirPath, std::nullopt);
@@ -274,13 +282,31 @@ private:
         if (QFileInfo::exists(filePath_)) QFile::remove(filePath_);
         if (!QFile::rename(partPath_, filePath_))
             throw FileSystemException(QStringLiteral("Không đổi tên được file"), partPath_, std::nullopt);
+        co_return co_await complete(fileName);
+    }
 
+    // The episode file of the service's size and SHA-256 already in place: a run cut short after the file was
+    // moved into place and before the record said so. Without a SHA-256 to compare, nothing is taken as complete.
+    QCoro::Task<bool> completeFileInPlace() {
+        const QFileInfo file(filePath_);
+        if (!expectedSha_ || total_ <= 0 || !file.isFile() || file.size() != total_) co_return false;
+        QString digest;
+        try {
+            digest = co_await crypto::sha256OfFile(filePath_);
+        } catch (const Exception&) {
+            co_return false;
+        }
+        co_return digest == *expectedSha_;
+    }
+
+    // The file is in place: its subtitles are fetched and the record is completed.
+    QCoro::Task<DownloadOutcome> complete(QString fileName) {
         // Named first: GCC 12 destroys an aggregate copied inside a co_await expression twice.
         QCoro::Task<FetchedSubtitles> fetching =
             fetchSubtitles(*s_.http, task_.cancel_, address_, record_.dirPath, fileStem(fileName), QString());
         const FetchedSubtitles subtitles = co_await std::move(fetching);
         OfflineItemChanges done{.status = OfflineStatus::completed, .sizeBytes = offset_, .downloadedBytes = offset_,
-                                .completedAt = s_.clock->nowUtc(), .clearError = true};
+                                .partValidator = QString(), .completedAt = s_.clock->nowUtc(), .clearError = true};
         subtitles.applyTo(done);
         co_await updateRecord(done);
         co_await closeWriter();
@@ -289,7 +315,7 @@ private:
 
     // One request and its answer; true when the file is complete.
     QCoro::Task<bool> oneAnswer() {
-        std::unique_ptr<transfer::RangedTransfer> transfer = s_.http->get(address_.url, offset_, task_.cancel_);
+        std::unique_ptr<transfer::RangedTransfer> transfer = s_.http->get(address_.url, offset_, task_.cancel_, validator_);
         TransferHead head;
         bool requestFailed = false;
         try {
@@ -322,6 +348,7 @@ private:
         }
         if (headerCount(head, "Content-Range") > 1 || headerCount(head, "Content-Length") > 1)
             throw Exception(QStringLiteral("Máy chủ gửi hai lần một tiêu đề độ dài."));
+        const qint64 knownTotal = total_;
         if (status == 206) {
             const std::optional<transfer::ContentRange> range = head.contentRange();
             if (!range || range->first != offset_) throw RunFailure{DownloadOutcome::failed, kBadResponse, kWrongRangeText};
@@ -335,8 +362,16 @@ private:
             }
             if (range->total && total_ <= 0) total_ = *range->total;
         } else {
+            // The range was ignored, or the file changed since the partial file's bytes came: the whole file comes.
             if (offset_ > 0) offset_ = co_await writer_->open(partPath_, 0, expectedSha_.has_value());
             if (const std::optional<qint64> length = head.contentLength(); length && *length > 0) total_ = *length;
+        }
+        // A size learnt from the answer is held against the free space as one from the address is.
+        if (total_ > 0 && total_ != knownTotal) co_await checkSpace();
+        if (const QByteArray validator = head.validator(); validator != validator_) {
+            validator_ = validator;
+            const OfflineItemChanges version{.partValidator = QString::fromLatin1(validator)};
+            co_await updateRecord(version);
         }
 
         const qint64 start = offset_;
@@ -385,6 +420,13 @@ private:
         co_return false;
     }
 
+    // Pauses the run (NO_SPACE) when the folder's free space is short of what is still to come plus the reserve.
+    QCoro::Task<> checkSpace() {
+        if (total_ - offset_ <= 0 || !s_.freeSpace) co_return;
+        const std::optional<qint64> free = co_await s_.freeSpace->freeBytes(record_.dirPath);
+        if (free && *free < total_ - offset_ + kSpaceReserve) throw RunFailure{DownloadOutcome::paused, kNoSpace, kNoSpaceAhead};
+    }
+
     // A failed request or answer: waits 3 s times the attempt, or ends the run with `last` after five.
     QCoro::Task<> failedAttempt(const RunFailure& last) {
         if (++attempts_ > kMaxAttempts) throw last;
@@ -413,6 +455,9 @@ private:
         report(speed_.bytesPerSec(), offset);
         const bool due = offset - lastRecorded_ >= kRecordBytes ||
                          now - lastRecordMs_ >= std::chrono::milliseconds(kRecordInterval).count();
+        // One record at a time; a finished one makes room for the next while the body goes on (its failure is
+        // kept in recordFailure_).
+        if (recording_ && recording_->isReady()) recording_.reset();
         if (due && !recording_) recording_ = std::make_unique<QCoro::Task<>>(recordProgress(offset));
     }
 
@@ -543,6 +588,7 @@ private:
     OfflineItem record_;
     DownloadUrlInfo address_;
     std::optional<QString> expectedSha_;
+    QByteArray validator_;  // of the version the partial file's bytes came from
     std::unique_ptr<KxvWriter> writer_;
     bool writerOpen_ = false;
     QString partPath_;

@@ -33,7 +33,8 @@ enum class DownloadOutcome { completed, failed, paused, retryLater, stopped };
 // character, "tap" when empty, at most 100 characters.
 QString fileStem(const QString& serviceFileName);
 // The episode file's name of a record: the stem, "-", eight hexadecimal digits of the record id's SHA-256 (two
-// records never share files) and ".mkv".
+// records never share files) and ".mkv", by the app's one rule of downloaded file names (`storage::safeFileName`:
+// "_" in front of a name Windows would open as a device, such as "nul.tar-….mkv").
 QString episodeFileName(const QString& serviceFileName, const QString& recordId);
 
 struct DownloadTaskServices {
@@ -50,7 +51,7 @@ struct DownloadTaskServices {
 
 class DownloadTask {
 public:
-    static constexpr qint64 kSpaceReserve = qint64(1) << 30;
+    static constexpr qint64 kSpaceReserve = kFreeSpaceReserve;
     static constexpr int kMaxAttempts = 5;
     static constexpr int kMaxRefreshes = 3;
     static constexpr std::chrono::seconds kRetryStep{3};

@@ -53,7 +53,8 @@ QCoro::Task<FetchedSubtitles> fetchSubtitles(const DownloadHttpClient& http, net
                                              DownloadUrlInfo address, QString folder, QString episodeStem, QString suffix);
 
 // Whether a completed record's subtitles differ from the service's current checksums (each may be unknown):
-// the complete subtitle's alone decides when it is given; else the pair's, when both are given.
+// stale when the complete subtitle's checksum is given and differs; otherwise (not given, or the same) stale
+// when the pair's checksums are both given and either differs.
 bool subtitleIsStale(const OfflineItem& item, const std::optional<QString>& sub, const std::optional<QString>& dialog,
                      const std::optional<QString>& info);
 

@@ -110,12 +110,46 @@ QString holderOf(const OfflineItem& item, const QList<MovedFile>& stayed, const 
     return item.dirPath;
 }
 
-QCoro::Task<> setFolder(OfflineStore& store, QString id, QString folder) {
-    std::function<OfflineItem(const OfflineItem&)> transform = [folder](const OfflineItem& stored) {
-        return stored.copyWith(OfflineItemChanges{.dirPath = folder});
+// `changes` is copied before the first suspension.
+QCoro::Task<> change(OfflineStore& store, QString id, const OfflineItemChanges& changes) {
+    std::function<OfflineItem(const OfflineItem&)> transform = [changes](const OfflineItem& stored) {
+        return stored.copyWith(changes);
     };
     QCoro::Task<std::optional<OfflineItem>> updating = store.update(id, std::move(transform));
     co_await std::move(updating);
+}
+
+// The record names the folder, and no move is under way.
+QCoro::Task<> setFolder(OfflineStore& store, QString id, QString folder) {
+    const OfflineItemChanges settled{.dirPath = folder, .movingTo = QString()};
+    co_await change(store, id, settled);
+}
+
+// After a move cut short: the stray copies of both folders go, and every file of the record joins its video,
+// in the new folder when the video stands there and not in the old one, else in the old one (a file in both
+// is a whole copy: a copy is renamed into place only once checked). Gives the folder the record names.
+QString settleMoveSync(const OfflineItem& item) {
+    OfflineItem moved = item;
+    moved.dirPath = *item.movingTo;
+    const QStringList old = recordFilePaths(item);
+    const QStringList fresh = recordFilePaths(moved);
+    for (const QString& path : old + fresh) QFile::remove(path + kMoving);
+    const bool toFresh = !old.isEmpty() && !QFileInfo::exists(old.first()) && QFileInfo::exists(fresh.first());
+    const QStringList& kept = toFresh ? fresh : old;
+    const QStringList& left = toFresh ? old : fresh;
+    for (qsizetype i = 0; i < left.size(); ++i) {
+        if (!QFileInfo::exists(left[i])) continue;
+        if (QFileInfo::exists(kept[i])) {
+            QFile::remove(left[i]);
+            continue;
+        }
+        try {
+            moveFileSync(left[i], kept[i]);
+        } catch (const std::exception&) {
+            // left where it is: the record still names its video's folder
+        }
+    }
+    return toFresh ? moved.dirPath : item.dirPath;
 }
 
 }  // namespace
@@ -217,6 +251,9 @@ void moveFileSync(const QString& from, const QString& to) {
 }
 
 QCoro::Task<RecordMove> moveRecord(OfflineStore& store, OfflineItem item, QString target) {
+    // Noted first: a move cut short by a kill is settled at the next start.
+    const OfflineItemChanges noted{.movingTo = target};
+    co_await change(store, item.id(), noted);
     std::function<FilesMove()> work = [item, target] { return moveFilesSync(item, target); };
     QCoro::Task<FilesMove> moving = runOnWorkerThread<FilesMove>(std::move(work));
     const FilesMove files = co_await std::move(moving);
@@ -226,7 +263,10 @@ QCoro::Task<RecordMove> moveRecord(OfflineStore& store, OfflineItem item, QStrin
             std::rethrow_exception(files.failure);
         } catch (const FileSystemException&) {
         }
-        if (files.stayed.isEmpty()) co_return RecordMove::failed;
+        if (files.stayed.isEmpty()) {
+            co_await setFolder(store, id, item.dirPath);
+            co_return RecordMove::failed;
+        }
         co_await setFolder(store, id, holderOf(item, files.stayed, target));
         co_return RecordMove::notRestored;
     }
@@ -241,6 +281,17 @@ QCoro::Task<RecordMove> moveRecord(OfflineStore& store, OfflineItem item, QStrin
     QCoro::Task<QList<MovedFile>> putBack = runOnWorkerThread<QList<MovedFile>>(std::move(back));
     co_await std::move(putBack);
     std::rethrow_exception(failure);
+}
+
+QCoro::Task<> settleInterruptedMoves(OfflineStore& store) {
+    const QList<OfflineItem> items = co_await store.all();
+    for (const OfflineItem& item : items) {
+        if (!item.movingTo) continue;
+        std::function<QString()> settle = [item] { return settleMoveSync(item); };
+        QCoro::Task<QString> settling = runOnWorkerThread<QString>(std::move(settle));
+        const QString folder = co_await std::move(settling);
+        co_await setFolder(store, item.id(), folder);
+    }
 }
 
 QCoro::Task<MoveReport> moveOfflineItems(const FreeSpaceProvider& space, QList<OfflineItem> records,

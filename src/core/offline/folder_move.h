@@ -53,10 +53,15 @@ enum class RecordMove {
     notRestored,  // a file could not be put back: the record names the folder that holds its video
 };
 
-// Moves the record's existing files into `target` (on a thread of its own, one file at a time) and then
-// writes `target` as its folder. A file-system failure puts the moved files back (latest first) and gives
-// failed or notRestored; another failure puts them back and is passed on.
+// Notes `target` in the record (`movingTo`), moves the record's existing files there (on a thread of its own,
+// one file at a time) and then writes `target` as its folder. A file-system failure puts the moved files back
+// (latest first) and gives failed or notRestored; another failure puts them back and is passed on.
 QCoro::Task<RecordMove> moveRecord(OfflineStore& store, OfflineItem item, QString target);
+
+// At start, the moves a kill cut short: for each record still `movingTo` a folder, the stray "…dang-chuyen"
+// copies in both folders are removed, its files join its video (in the new folder when the video stands only
+// there, else in the old one) and the record names that folder.
+QCoro::Task<> settleInterruptedMoves(OfflineStore& store);
 
 struct MoveReport {
     QStringList moved;

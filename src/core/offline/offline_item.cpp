@@ -125,6 +125,12 @@ OfflineItem OfflineItem::copyWith(const OfflineItemChanges& changes) const {
         next.errorMessage.reset();
     }
     if (changes.clearSha256) next.sha256.reset();
+    // An empty text drops the field.
+    const auto keepText = [](std::optional<QString>& field, const std::optional<QString>& change) {
+        if (change) field = change->isEmpty() ? std::nullopt : change;
+    };
+    keepText(next.partValidator, changes.partValidator);
+    keepText(next.movingTo, changes.movingTo);
     return next;
 }
 
@@ -145,6 +151,8 @@ QJsonObject OfflineItem::toJson() const {
     object.insert(QStringLiteral("sizeBytes"), sizeBytes);
     object.insert(QStringLiteral("downloadedBytes"), downloadedBytes);
     putText(object, "sha256", sha256);
+    putText(object, "partValidator", partValidator);
+    putText(object, "movingTo", movingTo);
     putText(object, "errorCode", errorCode);
     putText(object, "errorMessage", errorMessage);
     if (completedAt) object.insert(QStringLiteral("completedAt"), timeText(*completedAt));
@@ -170,6 +178,8 @@ std::optional<OfflineItem> OfflineItem::fromJson(const QJsonObject& object) {
         item.sizeBytes = byteCount(object, u"sizeBytes");
         item.downloadedBytes = byteCount(object, u"downloadedBytes");
         item.sha256 = optionalText(object, u"sha256");
+        item.partValidator = optionalText(object, u"partValidator");
+        item.movingTo = optionalText(object, u"movingTo");
         item.errorCode = optionalText(object, u"errorCode");
         item.errorMessage = optionalText(object, u"errorMessage");
         item.completedAt = time(object, u"completedAt");

@@ -41,6 +41,8 @@ struct OfflineItemChanges {
     std::optional<qint64> sizeBytes;
     std::optional<qint64> downloadedBytes;
     std::optional<QString> sha256;
+    std::optional<QString> partValidator;  // an empty text drops it
+    std::optional<QString> movingTo;       // an empty text drops it
     std::optional<QString> errorCode;
     std::optional<QString> errorMessage;
     std::optional<QDateTime> completedAt;
@@ -65,6 +67,10 @@ struct OfflineItem {
     qint64 sizeBytes = 0;
     qint64 downloadedBytes = 0;
     std::optional<QString> sha256;
+    // The ETag or Last-Modified of the version the partial file's bytes came from, for a resume's If-Range.
+    std::optional<QString> partValidator;
+    // The folder a move takes the record's files to, until the record names it (or the move is undone).
+    std::optional<QString> movingTo;
     std::optional<QString> errorCode;
     std::optional<QString> errorMessage;
     std::optional<QDateTime> completedAt;

@@ -40,6 +40,9 @@ public:
 };
 
 // How many bytes a download to `path` may use; none when that is not known. Never fails.
+// What a download leaves free on its volume beside what it still needs: 1 GiB.
+inline constexpr qint64 kFreeSpaceReserve = qint64(1) << 30;
+
 class FreeSpaceProvider {
 public:
     virtual ~FreeSpaceProvider() = default;

@@ -107,6 +107,12 @@ std::optional<ContentRange> TransferHead::contentRange() const {
     return value.isEmpty() ? std::nullopt : ContentRange::parse(value);
 }
 
+QByteArray TransferHead::validator() const {
+    const QByteArray tag = header("ETag").trimmed();
+    if (!tag.isEmpty() && !tag.startsWith("W/")) return tag;
+    return header("Last-Modified").trimmed();
+}
+
 TransferFailure::TransferFailure(Kind kind, QString detail)
     : Exception(kindText(kind)), kind_(kind), detail_(std::move(detail)) {}
 
@@ -236,7 +242,10 @@ private:
         if (url_.hasQuery()) target += '?' + url_.query(QUrl::FullyEncoded).toLatin1();
         QByteArray text = "GET " + target + " HTTP/1.1\r\nHost: " + host +
                           "\r\nAccept-Encoding: identity\r\nConnection: close\r\n";
-        if (request_.from > 0) text += "Range: bytes=" + QByteArray::number(request_.from) + "-\r\n";
+        if (request_.from > 0) {
+            text += "Range: bytes=" + QByteArray::number(request_.from) + "-\r\n";
+            if (!request_.ifRange.isEmpty() && isHeaderText(request_.ifRange)) text += "If-Range: " + request_.ifRange + "\r\n";
+        }
         for (const auto& [name, value] : request_.headers)
             if (!name.isEmpty() && !name.contains(':') && isHeaderText(name) && isHeaderText(value))
                 text += name + ": " + value + "\r\n";

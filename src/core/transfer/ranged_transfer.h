@@ -53,6 +53,9 @@ struct TransferHead {
     // The body's announced length; none when it is absent, not a number or the body is chunked.
     std::optional<qint64> contentLength() const;
     std::optional<ContentRange> contentRange() const;
+    // What names this version of the file for a later resume's If-Range: the ETag when it is a strong one, else
+    // the Last-Modified; empty when there is neither.
+    QByteArray validator() const;
 };
 
 struct TransferRequest {
@@ -61,6 +64,9 @@ struct TransferRequest {
 
     QUrl url;  // https, or http; a redirect never leads from https to http
     qint64 from = 0;  // above 0: "Range: bytes=<from>-"
+    // With a Range: "If-Range: <ifRange>", the validator of the version the first bytes came from; a server
+    // holding another version answers 200 with the whole file.
+    QByteArray ifRange;
     // The trust of https: its roots, the certificate's validity and host name are checked, never ignored.
     QSslConfiguration tls;
     network::RedirectScope redirectScope = network::RedirectScope::AnyOrigin;

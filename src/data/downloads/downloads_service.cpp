@@ -142,17 +142,14 @@ QCoro::Task<> DownloadsService::setDownloadWindow(std::optional<offline::Downloa
 QCoro::Task<MoveSummary> DownloadsService::moveItems(QList<OfflineItem> records, QString target,
                                                      std::function<void(int done, int total)> onProgress) {
     MoveSummary summary;
-    const std::optional<QString> running = queue_.runningId();
     QList<OfflineItem> moving;
     for (const OfflineItem& item : records)
         if (item.dirPath != target) moving.append(item);
-    const bool pauseRunning = running && std::any_of(moving.cbegin(), moving.cend(), [&running](const OfflineItem& item) {
-                                  return item.id() == *running;
-                              });
     std::function<bool()> makeFolder = [target] { return QDir().mkpath(target); };
     QCoro::Task<bool> making = runOnWorkerThread<bool>(std::move(makeFolder));
     if (!co_await std::move(making)) throw offline::FileSystemException(offline::kFolderNotCreated, target, std::nullopt);
-    if (pauseRunning) co_await queue_.pause(*running);
+    // Nothing runs while records move: the running download stops, and no other starts in a record being moved.
+    co_await queue_.hold();
     std::exception_ptr failure;
     try {
         const int total = int(moving.size());
@@ -169,8 +166,8 @@ QCoro::Task<MoveSummary> DownloadsService::moveItems(QList<OfflineItem> records,
     } catch (...) {
         failure = std::current_exception();
     }
-    // The paused download goes on whatever became of the move.
-    if (pauseRunning) co_await queue_.resume(*running);
+    // The downloads go on whatever became of the move.
+    co_await queue_.release();
     if (failure) std::rethrow_exception(failure);
     co_return summary;
 }

@@ -77,8 +77,9 @@ public:
     // "positionSec", and "watchedDurationSec" when the duration is above 0; a missing record stays missing.
     QCoro::Task<> saveWatchPosition(QString id, double durationSec, double positionSec);
     QCoro::Task<> setDownloadWindow(std::optional<offline::DownloadWindow> window);
-    // Moves the records outside `target` (plain text comparison) there, the running one paused meanwhile and
-    // resumed however the move ends; `onProgress` hears (done, total). No free-space check: callers make it.
+    // Moves the records outside `target` (plain text comparison) there with the queue held (the running download
+    // stopped as queued, none started) until the move ends, however it ends; `onProgress` hears (done, total).
+    // No free-space check: callers make it.
     QCoro::Task<MoveSummary> moveItems(QList<OfflineItem> records, QString target,
                                        std::function<void(int done, int total)> onProgress = {});
     // Pauses the queued and running downloads of other accounts; gives how many. None for an empty id.

@@ -1,6 +1,6 @@
 #include "features/update/update_download.h"
 
-#include "core/crypto/sha256.h"
+#include "core/crypto/file_sha256.h"
 #include "core/network/certificate_pinning.h"
 #include "core/transfer/block_pipe.h"
 #include "core/transfer/ranged_transfer.h"
@@ -11,9 +11,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QPromise>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
 
 #include <filesystem>
@@ -23,8 +21,6 @@
 namespace tavirelo::update {
 
 namespace {
-
-constexpr qint64 kChunkBytes = 256 * 1024;
 
 QString sanitized(const QString& text) {
     QString out = text;
@@ -36,33 +32,9 @@ QString sanitized(const QString& text) {
     return out;
 }
 
+using crypto::hashFileAsync;
 using crypto::Sha256;
-
-Exception notRead(const QString& path) {
-    return Exception(QStringLiteral("Không đọc được file ") + QDir::toNativeSeparators(path) + u'.');
-}
-
-// Feeds an open file's bytes, from where it stands, into a new hash on a pool thread, and closes the file
-// (before the caller goes on: Windows would refuse to open it for writing while it is open); nothing else
-// touches the file meanwhile.
-QFuture<std::shared_ptr<Sha256>> hashFileAsync(std::shared_ptr<QFile> file) {
-    auto promise = std::make_shared<QPromise<std::shared_ptr<Sha256>>>();
-    QFuture<std::shared_ptr<Sha256>> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, file = std::move(file)] {
-        auto hash = std::make_shared<Sha256>();
-        QByteArray buffer(kChunkBytes, Qt::Uninitialized);
-        qint64 read = 0;
-        while ((read = file->read(buffer.data(), buffer.size())) > 0) hash->addData(buffer.constData(), read);
-        file->close();
-        if (read < 0)
-            promise->setException(std::make_exception_ptr(notRead(file->fileName())));
-        else
-            promise->addResult(hash);
-        promise->finish();
-    });
-    return future;
-}
+using crypto::sha256OfFile;
 
 // "CON.exe", "nul.tar.gz", "COM1.exe": Windows opens the device of that name, whatever the folder and the
 // extension, in place of a file.
@@ -109,7 +81,7 @@ std::shared_ptr<QFile> openEarlierPart(const QString& part) {
         return nullptr;
     }
     auto file = std::make_shared<QFile>(part);
-    if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) throw notRead(part);
+    if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) throw Exception(QStringLiteral("Không đọc được file ") + QDir::toNativeSeparators(part) + u'.');
     return file;
 }
 
@@ -127,13 +99,6 @@ UpdateChecksumException::UpdateChecksumException(QString expected, QString actua
 
 QString UpdateChecksumException::toString() const {
     return QStringLiteral("UpdateChecksumException(expected: %1, actual: %2)").arg(expected_, actual_);
-}
-
-QCoro::Task<QString> sha256OfFile(QString path) {
-    auto file = std::make_shared<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) throw notRead(path);
-    const std::shared_ptr<Sha256> hash = co_await hashFileAsync(std::move(file));
-    co_return hash->hex();
 }
 
 QString updateFileName(const ReleaseInfo& release) {

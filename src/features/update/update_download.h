@@ -54,9 +54,6 @@ private:
     QString actual_;
 };
 
-// The lower-case hexadecimal SHA-256 of a file, read as a stream on a pool thread.
-QCoro::Task<QString> sha256OfFile(QString path);
-
 // The installer's file name: the address's last segment with every character outside A-Z, a-z, 0-9, ".",
 // "_" and "-" made "_", or "tavirelo-<version>.<exe|dmg|apk>" when that is empty, hidden, has no dot or names
 // a Windows device ("CON.exe", "com1.tar.gz").

@@ -1,5 +1,6 @@
 #include "features/update/update_installer.h"
 
+#include "core/crypto/file_sha256.h"
 #include "core/shutdown/orderly_shutdown.h"
 #include "features/update/update_download.h"
 #include "platform/detached_process.h"
@@ -49,7 +50,7 @@ QCoro::Task<> verifyInstallerFile(QString file, ReleaseInfo release) {
     if (!QFileInfo(file).isFile())
         throw AppInstallException(QStringLiteral("bad_file"), QStringLiteral("Không thấy file cài. Bấm Tải lại để tải bản mới."));
     const QString expected = release.sha256.trimmed().toLower();
-    const QString actual = co_await sha256OfFile(file);
+    const QString actual = co_await crypto::sha256OfFile(file);
     if (actual != expected) {
         QFile::remove(file);  // a failed deletion changes nothing: the file is refused either way
         throw UpdateChecksumException(expected, actual);

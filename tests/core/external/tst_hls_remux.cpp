@@ -112,28 +112,26 @@ private slots:
     }
 
     void buildsTheCommandLine() {
-        const HlsVariant video{QUrl("https://a.vn/v.m3u8"), 1, 1080};
-        const QStringList reconnect{"-reconnect", "1", "-reconnect_streamed", "1", "-reconnect_delay_max", "10"};
-        const QStringList safe = safeInputOptions("/tmp/roots.pem");
-        const QStringList args = buildRemuxArgs({audio("https://a.vn/zh.m3u8", "zh"), audio("https://a.vn/vi.m3u8", "vi", true)},
-                                                "/d/Tập 1.mkv.part", QUrl("https://a.vn/vi.ass"), video, safe);
+        const QStringList playlist{"-protocol_whitelist", "file,crypto", "-allowed_extensions", "ALL", "-i"};
+        const QStringList args = buildRemuxArgs("/c/1.m3u8", {audio("https://a.vn/zh.m3u8", "zh"), audio("https://a.vn/vi.m3u8", "vi", true)},
+                                                {"/c/5.m3u8", "/c/9.m3u8"}, QString("/c/10.ass"), "/d/Tập 1.mkv.part");
         QStringList expected{"-hide_banner", "-nostdin", "-y", "-loglevel", "error", "-nostats", "-progress", "pipe:1"};
-        for (const char* input : {"https://a.vn/v.m3u8", "https://a.vn/zh.m3u8", "https://a.vn/vi.m3u8", "https://a.vn/vi.ass"})
-            expected << reconnect << safe << "-i" << input;
-        expected << "-map" << "0:v:0" << "-map" << "1:a:0" << "-map" << "2:a:0" << "-map" << "3:s:0" << "-c" << "copy"
+        for (const char* input : {"file:/c/1.m3u8", "file:/c/5.m3u8", "file:/c/9.m3u8"}) expected << playlist << input;
+        expected << "-protocol_whitelist" << "file" << "-i" << "file:/c/10.ass";
+        expected << "-map" << "0:v:0" << "-map" << "1:a:0" << "-map" << "2:a:0" << "-map" << "0:a?" << "-map" << "3:s:0" << "-c" << "copy"
                  << "-disposition:v:0" << "default"
                  << "-metadata:s:a:0" << "language=chi" << "-metadata:s:a:0" << "title=Tiếng Trung" << "-disposition:a:0" << "0"
                  << "-metadata:s:a:1" << "language=vie" << "-metadata:s:a:1" << "title=Thuyết minh" << "-disposition:a:1" << "default"
                  << "-metadata:s:s:0" << "language=vie" << "-metadata:s:s:0" << "title=TAVIRELO" << "-disposition:s:0" << "default"
                  << "-f" << "matroska" << "/d/Tập 1.mkv.part";
         QCOMPARE(args, expected);
-        QCOMPARE(safe, QStringList({"-protocol_whitelist", "https,tls,tcp,crypto", "-tls_verify", "1", "-ca_file", "/tmp/roots.pem"}));
 
-        const QStringList bare = buildRemuxArgs({}, "/o.mkv", std::nullopt, video);
-        QCOMPARE(bare.mid(8), QStringList(reconnect) << "-i" << "https://a.vn/v.m3u8" << "-map" << "0:v:0" << "-c" << "copy"
-                                                     << "-disposition:v:0" << "default" << "-f" << "matroska" << "/o.mkv");
+        const QStringList bare = buildRemuxArgs("/c/1.m3u8", {}, {}, std::nullopt, "/o.mkv");
+        QCOMPARE(bare.mid(8), QStringList(playlist) << "file:/c/1.m3u8" << "-map" << "0:v:0" << "-map" << "0:a?" << "-c" << "copy"
+                                                    << "-disposition:v:0" << "default" << "-f" << "matroska" << "/o.mkv");
         // Without a default rendition the first one is.
-        const QStringList twoPlain = buildRemuxArgs({audio("https://a/1", "ko"), audio("https://a/2", "")}, "/o", std::nullopt, video);
+        const QStringList twoPlain = buildRemuxArgs("/v", {audio("https://a/1", "ko"), audio("https://a/2", "")}, {"/1", "/2"},
+                                                    std::nullopt, "/o");
         QCOMPARE(twoPlain.at(twoPlain.indexOf("-disposition:a:0") + 1), "default");
         QCOMPARE(twoPlain.at(twoPlain.indexOf("-disposition:a:1") + 1), "0");
     }

@@ -49,6 +49,16 @@ QStringList episodeIds(DevServer& server) {
     return ids;
 }
 
+// A volume with this many free bytes.
+class KnownFreeSpace final : public offline::FreeSpaceProvider {
+public:
+    explicit KnownFreeSpace(qint64 bytes) : bytes_(bytes) {}
+    QCoro::Task<std::optional<qint64>> freeBytes(QString) const override { co_return bytes_; }
+
+private:
+    qint64 bytes_;
+};
+
 }  // namespace
 
 class TestPlainDownload : public QObject {
@@ -86,13 +96,22 @@ class TestPlainDownload : public QObject {
     static QString mediaPath() { return QStringLiteral("/media/episode.mkv"); }
     QString remuxPath() const { return QStringLiteral("/remux/") + episode_ + QStringLiteral(".mkv"); }
 
-    // The partial file of "Phim" for the episode, as an earlier attempt at the stand-in's file leaves it.
-    void leavePartial(const QByteArray& bytes, qint64 recordedSize) {
+    // The partial file of "Phim" for the episode, as an earlier attempt at the stand-in's file leaves it; the
+    // sidecar may name the version of its bytes and how many of them are durable.
+    void leavePartial(const QByteArray& bytes, qint64 recordedSize, const QJsonObject& more = {}) {
         writeFile(partialOf("Phim", episode_), bytes);
-        writeFile(partialOf("Phim", episode_) + ".json",
-                  QJsonDocument(QJsonObject{{"url", stand_->server.httpsBase().toString() + mediaPath()},
-                                            {"size", recordedSize}})
-                      .toJson());
+        QJsonObject sidecar{{"url", stand_->server.httpsBase().toString() + mediaPath()}, {"size", recordedSize}};
+        for (auto it = more.begin(); it != more.end(); ++it) sidecar.insert(it.key(), it.value());
+        writeFile(partialOf("Phim", episode_) + ".json", QJsonDocument(sidecar).toJson());
+    }
+    // The stand-in file's validator today.
+    QString mediaValidator() {
+        QNetworkAccessManager net;
+        return QString::fromLatin1(test::sendAndWait(net, stand_->server.request(mediaPath())).header("etag"));
+    }
+    static QByteArray inverted(QByteArray bytes) {
+        for (char& byte : bytes) byte = char(~byte);
+        return bytes;
     }
     // Lets virtual time pass whenever the download waits between two polls.
     void pumpClock(QTimer& pump) {
@@ -133,7 +152,7 @@ private slots:
             return ffmpeg_;
         };
         services.makeRemuxer = [] { return std::make_shared<HlsRemuxer>(); };
-        services.remuxInputOptions = safeInputOptions(stand_->server.caCertificatePath());
+        services.remuxTls = stand_->server.sslConfiguration();
         services.clock = clock_.get();
         services.timers = clock_.get();
         controller_ = std::make_unique<PlainDownloadController>(services);
@@ -222,6 +241,69 @@ private slots:
         const PlainDownloadState done = run("Phim", episode_);
         QCOMPARE(done.status, PlainDownloadStatus::done);
         QVERIFY(readAll(*done.filePath) == bytes_);
+    }
+
+    // The file changed on the server since the partial file's bytes came: the resume names their version, and
+    // the server's whole new file replaces them.
+    void aChangedFileStartsAgain() {
+        const qint64 half = 2 * kMiB;
+        leavePartial(bytes_.left(half), bytes_.size(), {{"validator", mediaValidator()}});
+        stand_->server.addFault({{"path", mediaPath()}, {"kind", "changedContent"}});
+        const PlainDownloadState done = run("Phim", episode_);
+        QCOMPARE(done.status, PlainDownloadStatus::done);
+        QCOMPARE(stand_->server.lastRequest(mediaPath()).value("headers").toObject().value("if-range").toString(),
+                 mediaValidator());
+        QVERIFY(readAll(*done.filePath) == inverted(bytes_));
+    }
+
+    // Bytes past what the sidecar records as durable (a tail a power loss may have left zero-filled) are asked
+    // for again.
+    void resumesFromTheDurableBytes() {
+        const qint64 durable = 2 * kMiB;
+        leavePartial(bytes_.left(durable) + QByteArray(kMiB, '\0'), bytes_.size(), {{"durable", durable}});
+        const PlainDownloadState done = run("Phim", episode_);
+        QCOMPARE(done.status, PlainDownloadStatus::done);
+        QCOMPARE(rangeSent(mediaPath()), QStringLiteral("bytes=%1-").arg(durable));
+        QVERIFY(readAll(*done.filePath) == bytes_);
+    }
+
+    // Answers that are not the file: nothing is reported done, and nothing of them is kept for a resume.
+    void answersThatAreNotTheFileFail_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<qint64>("partial");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("206 from the first byte") << "wrongRangeStart" << 2 * kMiB << "Máy chủ trả sai đoạn file. Bấm tải lại.";
+        QTest::newRow("200 without a length past the size") << "overlong" << qint64(0) << "Máy chủ gửi thừa dữ liệu. Bấm tải lại.";
+    }
+    void answersThatAreNotTheFileFail() {
+        QFETCH(QString, fault);
+        QFETCH(qint64, partial);
+        QFETCH(QString, message);
+        if (partial > 0) leavePartial(bytes_.left(partial), bytes_.size());
+        stand_->server.addFault({{"path", mediaPath()}, {"kind", fault}, {"times", 1}});
+        const PlainDownloadState failed = run("Phim", episode_);
+        QCOMPARE(failed.status, PlainDownloadStatus::failed);
+        QCOMPARE(*failed.message, message);
+        QCOMPARE(QFileInfo(partialOf("Phim", episode_)).size(), partial);
+        // The next start, from a server that answers right, ends with the file.
+        const PlainDownloadState done = run("Phim", episode_);
+        QCOMPARE(done.status, PlainDownloadStatus::done);
+        QVERIFY(readAll(*done.filePath) == bytes_);
+    }
+
+    // The free space is held against what is still to come and the 1 GiB reserve as soon as the size is known,
+    // before a byte is written.
+    void tooLittleSpaceWritesNothing() {
+        PlainDownloader tight(stand_->server.sslConfiguration(), SystemTimerFactory::instance(),
+                              std::make_shared<KnownFreeSpace>(offline::kFreeSpaceReserve + bytes_.size() - 1));
+        const QString address = stand_->server.httpsBase().toString() + mediaPath();
+        FilePlainSink sink(dir(), QStringLiteral("Phim.mkv"), episode_, address, std::nullopt);
+        QDir().mkpath(dir());
+        const PlainNoSpace full = test::failureOf<PlainNoSpace>(tight.download(address, sink, {}, {}));
+        QCOMPARE(plainDownloadErrorText(std::make_exception_ptr(full)),
+                 "Không đủ chỗ trống để tải tập này (cần chừa 1 GB). Dọn bớt ổ đĩa rồi bấm tải lại.");
+        sink.abort();
+        QVERIFY(!QFileInfo::exists(sink.partialPath()));
     }
 
     void aCompletePartialFileIsOnlyRenamed() {
@@ -368,6 +450,56 @@ private slots:
         QCOMPARE(streams.at(2)["disposition"]["default"].toInt(), 1);
         QCOMPARE(streams.at(3)["codec_type"].toString(), "subtitle");
         QCOMPARE(stream(3, "title"), "TAVIRELO");
+    }
+
+    void keepsTheSoundTheVariantCarries_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("video");
+        QTest::addColumn<QStringList>("audioLanguages");  // in the file's order; "" for the variant's own
+        QTest::newRow("MPEG-TS beside a rendition") << "hlsMuxedTs" << "h264" << QStringList{"vie", ""};
+        QTest::newRow("HEVC in fragmented MP4") << "hlsMuxedHevc" << "hevc" << QStringList{""};
+    }
+    void keepsTheSoundTheVariantCarries() {
+        if (!ffmpeg_) QSKIP("ffmpeg is not installed");
+        QFETCH(QString, mode);
+        QFETCH(QString, video);
+        QFETCH(QStringList, audioLanguages);
+        setMode(mode);
+        const PlainDownloadState done = run("Phim", episode_);
+        QCOMPARE(done.status, PlainDownloadStatus::done);
+        QProcess probe;
+        probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "stream=codec_type,codec_name:stream_tags=language",
+                                                "-of", "json", *done.filePath});
+        QVERIFY(probe.waitForFinished(30000));
+        const QJsonArray streams = QJsonDocument::fromJson(probe.readAllStandardOutput()).object()["streams"].toArray();
+        QCOMPARE(streams.size(), 1 + audioLanguages.size());
+        QCOMPARE(streams.at(0)["codec_name"].toString(), video);
+        for (int i = 0; i < audioLanguages.size(); ++i) {
+            QCOMPARE(streams.at(i + 1)["codec_type"].toString(), "audio");
+            if (!audioLanguages.at(i).isEmpty()) QCOMPARE(streams.at(i + 1)["tags"]["language"].toString(), audioLanguages.at(i));
+        }
+    }
+
+    // Every request of the remux is https checked against the roots: a segment on a host the certificate does
+    // not name, or a raw TCP input, ends it with nothing reported done and nothing left.
+    void remuxRequestsAreCheckedHttps_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("foreign certificate") << "hlsForeignSegment" << "Máy chủ phim không có chứng chỉ bảo mật hợp lệ. Đã dừng tải.";
+        QTest::newRow("raw tcp") << "hlsTcpSegment" << "Không đọc được danh sách bản phát của tập này.";
+    }
+    void remuxRequestsAreCheckedHttps() {
+        if (!ffmpeg_) QSKIP("ffmpeg is not installed");
+        QFETCH(QString, mode);
+        QFETCH(QString, message);
+        setMode(mode);
+        const PlainDownloadState failed = run("Phim", episode_);
+        QCOMPARE(failed.status, PlainDownloadStatus::failed);
+        QCOMPARE(*failed.message, message);
+        QVERIFY(std::none_of(seen_.cbegin(), seen_.cend(), [](const PlainDownloadState& state) {
+            return state.status == PlainDownloadStatus::done;
+        }));
+        QCOMPARE(QDir(dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void aFileUriMasterRunsNothing() {

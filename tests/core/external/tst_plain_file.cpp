@@ -24,11 +24,26 @@ private slots:
         QTest::newRow("not a device") << "console" << "console.mkv";
         QTest::newRow("long") << QString(200, u'a') << QString(120, u'a') + ".mkv";
         QTest::newRow("long, cut at a blank") << QString(119, u'a') + "  b" << QString(119, u'a') + ".mkv";
+        QTest::newRow("device with a superscript") << QStringLiteral("COM¹") << QStringLiteral("_COM¹.mkv");
+        QTest::newRow("console device") << "CONIN$" << "_CONIN$.mkv";
+        QTest::newRow("device, a blank before the dot") << "nul .tar" << "_nul .tar.mkv";
+        QTest::newRow("bidirectional override") << QStringLiteral("Phim\u202Evkm.exe") << "Phim vkm.exe.mkv";
+        QTest::newRow("zero-width space") << QStringLiteral("A\u200BB") << "A B.mkv";
+        // 70 emoji are 140 units and 280 bytes: cut to the 200 bytes the partial file's name leaves room for.
+        QTest::newRow("emoji, cut by bytes") << QStringLiteral("😀").repeated(70) << QStringLiteral("😀").repeated(50) + ".mkv";
+        QTest::newRow("a cut never splits a character") << QString(119, u'a') + QStringLiteral("😀") << QString(119, u'a') + ".mkv";
+        QTest::newRow("a cut keeps a letter with its mark") << QString(119, u'a') + QStringLiteral("e\u0301")
+                                                            << QString(119, u'a') + ".mkv";
     }
     void safeNames() {
         QFETCH(QString, title);
         QFETCH(QString, name);
         QCOMPARE(safeMediaFileName(title), name);
+        // Every file of the download fits Linux's 255 bytes a name.
+        const QString longest =
+            QFileInfo(FilePlainSink::partialPathFor(QStringLiteral("/d"), name, QStringLiteral("tap-1"))).fileName().chopped(5) +
+            QStringLiteral(".4294967295.part.nguon");
+        QVERIFY2(longest.toUtf8().size() <= 255, qPrintable(longest));
     }
 
     void sizes_data() {

@@ -1,6 +1,7 @@
 // The download queue killed (SIGKILL) at random points over several stand-in files and started again until
 // everything is downloaded: each finished file has the service's SHA-256, no file is left half-way or without
-// its record, and every interrupted download resumed from what its record kept. The test runs itself as the
+// its record, every interrupted download resumed from what its record kept, and a running download's record
+// never trailed its partial file by much more than the 8 MiB between two records. The test runs itself as the
 // child that downloads ("--child <origin> <ca file> <home> <token pair> <episode>...").
 
 #include "core/network/network_transport.h"
@@ -21,7 +22,12 @@ using test::DownloadStandIn;
 
 namespace {
 
-constexpr qint64 kFileBytes = 24 * DownloadStandIn::kMiB;
+constexpr qint64 kFileBytes = 40 * DownloadStandIn::kMiB;
+constexpr qint64 kBytesPerSec = 8 * DownloadStandIn::kMiB;
+// How far a running download's record may trail its partial file: a record every 8 MiB (or 3 s), and 1.5 s of
+// body for the record's flush and write on a loaded machine. A record kept only at the end of an answer trails
+// by most of the file.
+constexpr qint64 kRecordLagLimit = 8 * DownloadStandIn::kMiB + kBytesPerSec * 3 / 2;
 const QString kSource = QStringLiteral("-1080p");
 
 class WiredNetwork final : public NetworkKindProvider {
@@ -129,7 +135,7 @@ private slots:
         }
         fixture.offlineModes({{"mediaByEpisode", files}});
         // Slow enough that kills land inside bodies, with a record every 8 MiB (about every second).
-        QVERIFY(server.addFault({{"path", "/media/tap-*"}, {"kind", "throttle"}, {"bytesPerSec", 8 * DownloadStandIn::kMiB}}) > 0);
+        QVERIFY(server.addFault({{"path", "/media/tap-*"}, {"kind", "throttle"}, {"bytesPerSec", kBytesPerSec}}) > 0);
         const QString home = fixture.home.path();
         const QJsonObject pair = server.mintTokens(QString::fromLatin1(test::DevServer::vipUserId));
         QStringList childArgs{QStringLiteral("--child"), server.httpsBase().toString(), server.caCertificatePath(), home,
@@ -141,6 +147,7 @@ private slots:
         int kills = 0;
         int resumedChecks = 0;
         int interruptedWithBytes = 0;
+        qint64 recordLag = 0;  // the most a running download's record trailed its partial file
         bool finished = false;
         for (int run = 0; run < 12 && !finished; ++run) {
             QProcess child;
@@ -170,6 +177,9 @@ private slots:
                         sinceProgress.restart();
                     }
                     QVERIFY2(sinceProgress.elapsed() < kNoProgressLimitMs, qPrintable(describe(items)));
+                    for (const OfflineItem& item : items)
+                        if (item.status == OfflineStatus::downloading && item.fileName)
+                            recordLag = std::max(recordLag, QFileInfo(*item.partPath()).size() - item.downloadedBytes);
                     const bool kept = std::any_of(items.cbegin(), items.cend(), [&keptBefore](const OfflineItem& item) {
                         return item.status == OfflineStatus::downloading && item.downloadedBytes > keptBefore.value(item.episodeId);
                     });
@@ -204,6 +214,7 @@ private slots:
             }
         }
         QVERIFY(finished);
+        QVERIFY2(recordLag <= kRecordLagLimit, qPrintable(QStringLiteral("a record trailed its file by %1 bytes").arg(recordLag)));
         QVERIFY(kills >= 2);  // the last files may end before a fourth kill
         // A kill may fall just after a file's end, before the next one kept anything; most fall inside a body.
         QVERIFY(interruptedWithBytes >= 2);

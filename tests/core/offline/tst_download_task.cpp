@@ -190,6 +190,54 @@ private slots:
         verifyCompleted();
     }
 
+    // The file changed on the server between a stop and the resume, and the service announces no SHA-256: the
+    // resume names the version of the bytes it has, and the whole new file replaces them.
+    void aChangedFileStartsAgain() {
+        waitForTaskPut(f().record(test::kChineseEpisode, test::kChineseSource));
+        f().offlineModes({{"sha256", "none"}});
+        fault({{"path", kMedia}, {"kind", "throttle"}, {"bytesPerSec", 20 * kMiB}, {"times", 1}});
+        DownloadTaskServices services = f().services();
+        DownloadTask* running = nullptr;
+        services.progress = [&running](const DownloadProgress& report) {
+            if (running && report.downloadedBytes >= 10 * kMiB) running->stop();
+        };
+        DownloadTask task(id_, services);
+        running = &task;
+        QCOMPARE(f().runOnClock(task.run()), DownloadOutcome::stopped);
+        const OfflineItem stopped = *f().stored(id_);
+        QVERIFY(stopped.downloadedBytes > 0);
+        QVERIFY(stopped.partValidator);
+
+        fault({{"path", kMedia}, {"kind", "changedContent"}});
+        QCOMPARE(run(), DownloadOutcome::completed);
+        QCOMPARE(f().stand.server.lastRequest(kMedia, "GET").value("headers").toObject().value("if-range").toString(),
+                 *stopped.partValidator);
+        for (char& byte : bytes_) byte = char(~byte);
+        verifyCompleted();
+        QVERIFY(!f().stored(id_)->partValidator);
+    }
+
+    // A run cut short after the file was moved into place and before its record said so: the file of the
+    // service's size and SHA-256 is taken as it is; one of another content is downloaded again.
+    void aCompleteFileInPlaceIsTaken_data() {
+        QTest::addColumn<bool>("sameContent");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("the file") << true << 0;
+        QTest::newRow("another file of its size") << false << 1;
+    }
+    void aCompleteFileInPlaceIsTaken() {
+        QFETCH(bool, sameContent);
+        QFETCH(int, requests);
+        const OfflineItem item = leftBehind(bytes_.size(), 0);
+        QFile::remove(*item.partPath());
+        QByteArray inPlace = bytes_;
+        if (!sameContent) inPlace[inPlace.size() / 2] = char(~inPlace[inPlace.size() / 2]);
+        test::writeFile(*item.filePath(), inPlace);
+        QCOMPARE(run(), DownloadOutcome::completed);
+        QCOMPARE(mediaRequests(), requests);
+        verifyCompleted();
+    }
+
     // A broken media server's answers to a resumed request.
     void brokenRangeAnswers_data() {
         QTest::addColumn<qint64>("recorded");
@@ -322,6 +370,17 @@ private slots:
         verifyEnded(QStringLiteral("NO_SPACE"), QStringLiteral("Không đủ chỗ trống để tải tập này. Hãy xóa bớt tập đã xem hoặc đổi nơi lưu."),
                     OfflineStatus::paused);
         QCOMPARE(mediaRequests(), 0);
+    }
+
+    // A size the address does not give is held against the free space as soon as the answer names it.
+    void tooLittleSpaceForASizeLearntFromTheAnswer() {
+        waitForTaskPut(f().record(test::kChineseEpisode, test::kChineseSource));
+        f().offlineModes({{"size", "none"}});
+        f().freeSpace = std::make_shared<test::KnownFreeSpace>(DownloadTask::kSpaceReserve + 60 * kMiB);
+        QCOMPARE(run(), DownloadOutcome::paused);
+        verifyEnded(QStringLiteral("NO_SPACE"), QStringLiteral("Không đủ chỗ trống để tải tập này. Hãy xóa bớt tập đã xem hoặc đổi nơi lưu."),
+                    OfflineStatus::paused);
+        QCOMPARE(f().stored(id_)->downloadedBytes, 0);
     }
 
     void wrongChecksumLeavesNothing() {

@@ -28,6 +28,13 @@ private slots:
         const QString name = episodeFileName(service, QStringLiteral("e1_1080p"));
         QVERIFY2(name.startsWith(stem + u'-') && name.endsWith(u".mkv") && name.size() == stem.size() + 13, qPrintable(name));
     }
+
+    // A name Windows would open as a device never reaches the disk: the part before the first dot decides.
+    void deviceNamesAreKeptOff() {
+        const QString name = episodeFileName(QStringLiteral("nul.tar.gz"), QStringLiteral("e1_1080p"));
+        QVERIFY2(name.startsWith(u"_nul.tar-") && name.endsWith(u".mkv"), qPrintable(name));
+        QVERIFY(!episodeFileName(QStringLiteral("CON"), QStringLiteral("e1_1080p")).startsWith(u'_'));  // "CON-…" is no device
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEpisodeFileNames)

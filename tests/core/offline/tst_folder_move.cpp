@@ -1,8 +1,10 @@
 // The download folder's path rules, the writable check, the saved choice and the move of downloaded files:
 // the free-space stop, a destination that exists, a move across file systems and a source that stays.
+#include "core/offline/download_queue.h"
 #include "core/offline/folder_move.h"
 #include "core/offline/offline_manager.h"
 #include "core/offline/win_download_folder.h"
+#include "download_engine_scope.h"
 #include "download_stand_in.h"
 #include "task_wait.h"
 
@@ -214,6 +216,48 @@ private slots:
         QCOMPARE(readFile(QDir(target()).filePath(QStringLiteral("e1.thoai.ass"))), QByteArray("e1e1.thoai.ass"));
         QVERIFY(!QFile::exists(leftOver));
         QVERIFY(QFile::exists(*running.filePath()) && QFile::exists(*downloading.filePath()));
+    }
+
+    // What a kill leaves of a move, settled at the next start: the record joins its video, every file goes
+    // with it, and the stray copies of both folders are removed.
+    void aMoveCutShortIsSettledAtStart_data() {
+        QTest::addColumn<bool>("videoMoved");
+        QTest::newRow("killed before the record named the new folder") << true;
+        QTest::newRow("killed while copying the video") << false;
+    }
+    void aMoveCutShortIsSettledAtStart() {
+        QFETCH(bool, videoMoved);
+        OfflineItem item = downloaded(QStringLiteral("e1"), home_.filePath(QStringLiteral("cu")));
+        item.movingTo = target();
+        waitForTask(store_->put(item));
+        QDir().mkpath(target());
+        const auto inTarget = [this](const QString& path) { return QDir(target()).filePath(QFileInfo(path).fileName()); };
+        // The video and one subtitle went (or only a part of the video's copy did).
+        if (videoMoved) {
+            QVERIFY(QFile::rename(*item.filePath(), inTarget(*item.filePath())));
+            QVERIFY(QFile::rename(*item.subtitlePath(), inTarget(*item.subtitlePath())));
+            writeFile(inTarget(*item.dialogSubtitlePath()) + QStringLiteral(".dang-chuyen"), "mot nua");
+        } else {
+            writeFile(inTarget(*item.filePath()) + QStringLiteral(".dang-chuyen"), QByteArray(1024, 'v'));
+        }
+        test::SwitchedNetworkKind noNetwork;
+        noNetwork.kind = NetworkKind::none;
+        DownloadQueue queue(
+            noNetwork, [](QString) -> QCoro::Task<> { co_return; }, *store_,
+            [](const QString&) -> std::unique_ptr<DownloadTask> { return nullptr; }, false);
+        waitForTask(queue.start());
+
+        const OfflineItem settled = *waitForTask(store_->get(item.id()));
+        QCOMPARE(settled.dirPath, videoMoved ? target() : item.dirPath);
+        QVERIFY(!settled.movingTo);
+        for (const QString& path : recordFilePaths(settled)) QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(readFile(*settled.filePath()), QByteArray(4096, 'v'));
+        const QStringList strays = QDir(target()).entryList({QStringLiteral("*.dang-chuyen")}, QDir::Files) +
+                                   QDir(item.dirPath).entryList({QStringLiteral("*.dang-chuyen")}, QDir::Files);
+        QCOMPARE(strays, QStringList());
+        const QString otherFolder = videoMoved ? item.dirPath : target();
+        QCOMPARE(QDir(otherFolder).entryList(QDir::Files), QStringList());
+        waitForTask(queue.dispose());
     }
 
     // Both copies are never kept: the new one goes, the record stays where its files are.

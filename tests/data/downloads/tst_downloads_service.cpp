@@ -186,6 +186,31 @@ private slots:
         waitForTask(queue.dispose());
     }
 
+    // Nothing runs while records move, the queued ones included; the queue goes on after.
+    void nothingRunsWhileRecordsMove() {
+        test::SwitchedNetworkKind wifi;
+        DownloadQueue queue(
+            wifi, [](QString) -> QCoro::Task<> { co_return; }, store(),
+            [](const QString&) { return std::make_unique<test::HeldDownloadTask>(); }, false, engine_->clock, engine_->clock);
+        waitForTask(queue.start());
+        DownloadsService moving(store(), *engine_->scope.read(offlineManagerProvider), queue, nullptr, engine_->clock);
+        const OfflineItem first = owned(QStringLiteral("e1"), kAlice, OfflineStatus::queued, engine_->folder());
+        const OfflineItem second = owned(QStringLiteral("e2"), kAlice, OfflineStatus::queued, engine_->folder());
+        waitForTask(queue.enqueue(first));
+        waitForTask(queue.enqueue(second));
+        QTRY_COMPARE(queue.runningId(), std::optional<QString>(first.id()));
+
+        QList<std::optional<QString>> runningWhileMoving;
+        const QString target = engine_->home.filePath(QStringLiteral("moi"));
+        waitForTask(moving.moveItems({first, second}, target, [&](int done, int total) {
+            if (done > 0) QTest::qWait(50);  // room for the queue to start the next one, were it free to
+            if (done < total) runningWhileMoving.append(queue.runningId());
+        }));
+        QCOMPARE(runningWhileMoving, (QList<std::optional<QString>>{std::nullopt, std::nullopt}));
+        QTRY_VERIFY(queue.runningId().has_value());
+        waitForTask(queue.dispose());
+    }
+
     void theSnapshotComesOnWatchAndAfterABurstSettles() {
         put(owned(QStringLiteral("e1"), kAlice, OfflineStatus::queued, engine_->folder()));
         QList<OfflineSnapshot> seen;
