@@ -233,6 +233,7 @@ HttpResponse Accounts::mint(const HttpRequest& request) {
     QJsonObject pair = issuePair(session);
     pair.insert(QStringLiteral("sessionId"), session.id);
     pair.insert(QStringLiteral("userId"), session.userId);
+    pair.insert(QStringLiteral("deviceRowId"), session.deviceRowId);
     sessions_.insert(session.id, session);
     return HttpResponse::json(pair);
 }

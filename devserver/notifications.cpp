@@ -91,7 +91,21 @@ QString Notifications::nextId() {
 void Notifications::notify(const QString& userId, Kind kind, const Notice& notice) {
     if (!prefsOf(userId).value(QLatin1String(prefNames[int(kind)])).toBool())
         return;
-    entries_[userId].prepend({nextId(), notice, false, QDateTime::currentDateTimeUtc()});
+    const Entry entry{nextId(), notice, false, QDateTime::currentDateTimeUtc()};
+    entries_[userId].prepend(entry);
+    if (!events_)
+        return;
+    QJsonObject data{{QStringLiteral("kind"), notice.type},
+                     {QStringLiteral("id"), entry.id},
+                     {QStringLiteral("message"), notice.message},
+                     {QStringLiteral("timestamp"), isoTime(entry.createdAt)}};
+    if (!notice.titleId.isEmpty())
+        data.insert(QStringLiteral("movieId"), notice.titleId);
+    if (!notice.commentId.isEmpty()) {
+        data.insert(QStringLiteral("commentId"), notice.commentId);
+        data.insert(QStringLiteral("parentId"), notice.commentParentId);
+    }
+    events_(userId, QStringLiteral("account-notice"), data);
 }
 
 QJsonObject Notifications::prefsOf(const QString& userId) const {

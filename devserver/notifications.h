@@ -2,11 +2,13 @@
 // with the unread count), GET /api/v1/notifications/poll?since= (those newer than the cursor, and the
 // service's clock as the next cursor; INVALID_SINCE for a cursor that is no time), POST /api/v1/notifications (mark read: {"ids": [...]}, at most 100,
 // or {} for all), GET and PATCH /api/v1/me/notification-prefs. Seeded from fixtures/notifications.json;
-// other areas add notifications (a reply to a comment) through notify().
+// other areas add notifications (a reply to a comment, a paid order) through notify(), and each one added is
+// pushed to the user's devices as an "account-notice" event.
 #pragma once
 
 #include "accounts.h"
 #include "title_refs.h"
+#include "user_events.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -30,8 +32,9 @@ public:
     Notifications(const Accounts& accounts, const TitleRefs& titles);
     void registerRoutes(Router& api, Router& admin);
 
-    // Adds a notification for the user unless they turned that kind off.
+    // Adds a notification for the user unless they turned that kind off, and pushes it to their devices.
     void notify(const QString& userId, Kind kind, const Notice& notice);
+    void setUserEvents(UserEvents events) { events_ = std::move(events); }
 
 private:
     struct Entry {
@@ -59,6 +62,7 @@ private:
     quint64 lastId_ = 0;
     bool refuseMarkAll_ = false;
     QSet<QString> refusedPrefs_;
+    UserEvents events_;
 };
 
 }  // namespace tavirelo::devserver

@@ -210,6 +210,14 @@ HttpResponse PlaybackSessions::takeOver(const HttpRequest& request, const Accoun
     }
     if (!named.isEmpty() && stopped.isEmpty())
         return apiError(404, QStringLiteral("DEVICE_NOT_FOUND"), QStringLiteral("Không tìm thấy thiết bị này."));
+    if (events_) {
+        for (const QJsonValue& device : stopped) {
+            events_(caller.user->id(), QStringLiteral("play-taken-over"),
+                    {{QStringLiteral("stoppedDeviceRowId"), device},
+                     {QStringLiteral("byDeviceRowId"), self},
+                     {QStringLiteral("timestamp"), isoTime(clock_.now())}});
+        }
+    }
     return HttpResponse::json({{QStringLiteral("ok"), true}, {QStringLiteral("stopped"), stopped}});
 }
 

@@ -1,7 +1,8 @@
 // Watching an episode, per signed-in user and device: POST /api/v1/play (the play grant on the two media
 // mirrors, or the refusals VIP_REQUIRED and TOO_MANY_STREAMS with the device that holds the stream),
 // POST /api/v1/play/heartbeat (watched seconds, {"stop": true}; "ok": false once another device took the
-// stream over or the stream was let go), POST /api/v1/play/take-over and POST /api/v1/stats/playback. The 4K
+// stream over or the stream was let go), POST /api/v1/play/take-over (each stopped device is told at once by
+// a "play-taken-over" push on the user's channel) and POST /api/v1/stats/playback. The 4K
 // file needs VIP; a free account streams on one device at a time, a VIP account on two. A stream that has had
 // no beat (its /play or a heartbeat) for the configuration's "sessionAliveSec" on the service's clock no
 // longer counts, and is let go when another device of the user plays: a device that died mid-episode blocks
@@ -21,6 +22,7 @@
 #include "external_play.h"
 #include "service_clock.h"
 #include "title_refs.h"
+#include "user_events.h"
 #include "viewer_library.h"
 
 #include <QtCore/QDateTime>
@@ -37,6 +39,8 @@ public:
     void registerRoutes(Router& api, Router& admin);
     // Answers the external hand-off ("external": true) of /play.
     void setExternalPlay(const ExternalPlay* external) { external_ = external; }
+    // Where a take-over is pushed: "play-taken-over" to the user's devices, naming the stopped one.
+    void setUserEvents(UserEvents events) { events_ = std::move(events); }
 
 private:
     struct Stream {
@@ -96,6 +100,7 @@ private:
     int linkTtlSec_ = 6 * 3600;
     int sessionAliveSec_;  // from the configuration
     const ExternalPlay* external_ = nullptr;
+    UserEvents events_;
     bool signedLinks_ = false;
     std::optional<int> streamLimit_;  // by the account's VIP state unless set
     QStringList mirrorIds_{QStringLiteral("hn"), QStringLiteral("hcm")};

@@ -8,6 +8,7 @@
 #include <QtCore/QMessageAuthenticationCode>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
 #include <QtCore/QUrlQuery>
 #include <QtWebSockets/QWebSocket>
 #include <QtWebSockets/QWebSocketServer>
@@ -19,6 +20,9 @@ namespace tavirelo::devserver {
 namespace {
 
 const QString userChannelPrefix = QStringLiteral("private-user-");
+// The protocol's keep-alive: a socket silent this long is pinged, and closed when its pong is this late.
+constexpr int activityTimeoutSec = 120;
+constexpr int pongWaitSec = 30;
 
 // A frame as the service writes it: the data as a JSON text inside the JSON object.
 QString frame(const QString& event, const QJsonValue& data, const QString& channel = {}) {
@@ -39,12 +43,17 @@ QString errorFrame(int code, const QString& message) {
 
 }  // namespace
 
-RealtimeServer::RealtimeServer(const Accounts& accounts, QString appKey, QByteArray secret)
+RealtimeServer::RealtimeServer(const Accounts& accounts, ServiceClock& clock, QString appKey, QByteArray secret)
     : accounts_(accounts),
+      clock_(clock),
       appKey_(std::move(appKey)),
       secret_(std::move(secret)),
       server_(new QWebSocketServer(QStringLiteral("tavirelo-devserver"), QWebSocketServer::NonSecureMode, this)) {
     connect(server_, &QWebSocketServer::newConnection, this, &RealtimeServer::accept);
+    auto* idleCheck = new QTimer(this);
+    connect(idleCheck, &QTimer::timeout, this, &RealtimeServer::checkIdle);
+    idleCheck->start(1000);
+    clock.onAdvanced([this] { checkIdle(); });
 }
 
 RealtimeServer::~RealtimeServer() = default;
@@ -80,19 +89,27 @@ void RealtimeServer::accept() {
         }
         ++lastSocket_;
         const QString socketId = QStringLiteral("%1.%2").arg(lastSocket_ * 7919 + 100000).arg(QRandomGenerator::global()->bounded(1000000, 9999999));
-        connections_.insert(socket, {socketId, {}, 0});
+        connections_.insert(socket, {socketId, {}, 0, clock_.now(), {}});
         connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& text) { onText(socket, text); });
         socket->sendTextMessage(frame(QStringLiteral("pusher:connection_established"),
-                                      QJsonObject{{QStringLiteral("socket_id"), socketId}, {QStringLiteral("activity_timeout"), 120}}));
+                                      QJsonObject{{QStringLiteral("socket_id"), socketId},
+                                                  {QStringLiteral("activity_timeout"), activityTimeoutSec}}));
     }
 }
 
 void RealtimeServer::onText(QWebSocket* socket, const QString& text) {
     const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
     const QString event = message.value(QStringLiteral("event")).toString();
+    const auto found = connections_.find(socket);
+    if (found == connections_.end())
+        return;  // closed by us while its frame was on the way
+    Connection& connection = found.value();
+    connection.lastHeard = clock_.now();
+    connection.pingedAt = {};
     if (event == QLatin1String("pusher:ping")) {
-        ++connections_[socket].pings;
-        socket->sendTextMessage(frame(QStringLiteral("pusher:pong"), QJsonObject()));
+        ++connection.pings;
+        if (answerPings_)
+            socket->sendTextMessage(frame(QStringLiteral("pusher:pong"), QJsonObject()));
     } else if (event == QLatin1String("pusher:subscribe")) {
         const QJsonValue data = message.value(QStringLiteral("data"));
         subscribe(socket, data.isString() ? QJsonDocument::fromJson(data.toString().toUtf8()).object() : data.toObject());
@@ -121,6 +138,25 @@ void RealtimeServer::subscribe(QWebSocket* socket, const QJsonObject& data) {
     socket->sendTextMessage(frame(QStringLiteral("pusher_internal:subscription_succeeded"), QJsonObject(), channel));
 }
 
+void RealtimeServer::checkIdle() {
+    const QDateTime now = clock_.now();
+    QList<QWebSocket*> unanswered;
+    for (auto it = connections_.begin(); it != connections_.end(); ++it) {
+        Connection& connection = it.value();
+        if (connection.pingedAt.isValid()) {
+            if (connection.pingedAt.secsTo(now) >= pongWaitSec)
+                unanswered.append(it.key());
+        } else if (connection.lastHeard.secsTo(now) >= activityTimeoutSec) {
+            connection.pingedAt = now;
+            it.key()->sendTextMessage(frame(QStringLiteral("pusher:ping"), QJsonObject()));
+        }
+    }
+    for (QWebSocket* socket : unanswered) {
+        connections_.remove(socket);
+        socket->close(QWebSocketProtocol::CloseCode(4201), QStringLiteral("Pong reply not received"));
+    }
+}
+
 QString RealtimeServer::signature(const QString& socketId, const QString& channel) const {
     const QByteArray mac = QMessageAuthenticationCode::hash((socketId + QLatin1Char(':') + channel).toUtf8(), secret_,
                                                             QCryptographicHash::Sha256);
@@ -129,9 +165,18 @@ QString RealtimeServer::signature(const QString& socketId, const QString& channe
 
 HttpResponse RealtimeServer::authorize(const HttpRequest& request, const Accounts::Caller& caller) const {
     static const QRegularExpression socketIdPattern(QStringLiteral("^\\d+\\.\\d+$"));
-    const QJsonObject body = request.jsonBody();
-    const QString socketId = body.value(QStringLiteral("socket_id")).toString();
-    const QString channel = body.value(QStringLiteral("channel_name")).toString();
+    // The protocol's clients post a form by default; the app posts JSON.
+    QString socketId;
+    QString channel;
+    if (request.header("content-type").startsWith("application/x-www-form-urlencoded")) {
+        const QUrlQuery form(QString::fromUtf8(request.body).replace(QLatin1Char('+'), QLatin1Char(' ')));
+        socketId = form.queryItemValue(QStringLiteral("socket_id"), QUrl::FullyDecoded);
+        channel = form.queryItemValue(QStringLiteral("channel_name"), QUrl::FullyDecoded);
+    } else {
+        const QJsonObject body = request.jsonBody();
+        socketId = body.value(QStringLiteral("socket_id")).toString();
+        channel = body.value(QStringLiteral("channel_name")).toString();
+    }
     if (!socketIdPattern.match(socketId).hasMatch() || channel.isEmpty())
         return apiError(400, QStringLiteral("BAD_REQUEST"), QStringLiteral("Thiếu mã kết nối hoặc tên kênh."));
     if (channel != userChannelPrefix + caller.user->id())
@@ -147,11 +192,7 @@ HttpResponse RealtimeServer::publish(const HttpRequest& request) {
     const QString event = body.value(QStringLiteral("event")).toString();
     const int count = std::max(1, body.value(QStringLiteral("count")).toInt(1));
     const bool stamp = body.value(QStringLiteral("stamp")).toBool();
-    QList<QWebSocket*> subscribers;
-    for (auto it = connections_.cbegin(); it != connections_.cend(); ++it) {
-        if (it.value().channels.contains(channel))
-            subscribers.append(it.key());
-    }
+    int delivered = 0;
     for (int i = 0; i < count; ++i) {
         QJsonValue data = body.value(QStringLiteral("data"));
         if (stamp) {
@@ -162,11 +203,27 @@ HttpResponse RealtimeServer::publish(const HttpRequest& request) {
             stamped.insert(QStringLiteral("message"), QString::number(now.count()));
             data = stamped;
         }
-        const QString text = frame(event, data, channel);
-        for (QWebSocket* socket : subscribers)
-            socket->sendTextMessage(text);
+        delivered += deliver(channel, frame(event, data, channel));
     }
-    return HttpResponse::json({{QStringLiteral("delivered"), int(subscribers.size()) * count}});
+    return HttpResponse::json({{QStringLiteral("delivered"), delivered}});
+}
+
+int RealtimeServer::deliver(const QString& channel, const QString& text) {
+    int delivered = 0;
+    for (auto it = connections_.cbegin(); it != connections_.cend(); ++it) {
+        if (it.value().channels.contains(channel)) {
+            it.key()->sendTextMessage(text);
+            ++delivered;
+        }
+    }
+    return delivered;
+}
+
+UserEvents RealtimeServer::userEvents() {
+    return [this](const QString& userId, const QString& event, const QJsonObject& data) {
+        const QString channel = userChannelPrefix + userId;
+        deliver(channel, frame(event, data, channel));
+    };
 }
 
 int RealtimeServer::sendToAll(const QString& text) {
@@ -221,6 +278,10 @@ void RealtimeServer::registerRoutes(Router& api, Router& admin) {
     });
     admin.post(QStringLiteral("/__admin/realtime/refuse"), [this](const HttpRequest& request) {
         refusals_ = request.jsonBody().value(QStringLiteral("times")).toInt(1);
+        return HttpResponse::json({});
+    });
+    admin.post(QStringLiteral("/__admin/realtime/pongs"), [this](const HttpRequest& request) {
+        answerPings_ = request.jsonBody().value(QStringLiteral("answer")).toBool(true);
         return HttpResponse::json({});
     });
     admin.post(QStringLiteral("/__admin/realtime/drop"), [this](const HttpRequest& request) {

@@ -13,6 +13,8 @@ void ServiceClock::registerRoutes(Router& admin) {
         if (!advance.isDouble() || advance.toDouble() < 0)
             return apiError(400, QStringLiteral("BAD_REQUEST"), QStringLiteral("advanceSec must be a number >= 0"));
         offsetMs_ += qint64(advance.toDouble() * 1000);
+        for (const auto& rule : rules_)
+            rule();
         return HttpResponse::json({{QStringLiteral("now"), isoTime(now())}});
     });
 }

@@ -38,7 +38,7 @@ StandInService::StandInService(const Options& options)
       profile_(accounts_),
       tv_(accounts_),
       bankOrders_(options.checkoutHost),
-      vipPayments_(accounts_, bankOrders_),
+      vipPayments_(accounts_, bankOrders_, notifications_),
       shop_(accounts_, art_),
       donations_(accounts_, bankOrders_),
       releases_(accounts_),
@@ -52,7 +52,7 @@ StandInService::StandInService(const Options& options)
       offline_(accounts_, titles_, endpoints_, clock_, signer_, options.mediaDir),
       offlineWatchTime_(accounts_),
       external_(endpoints_, media_, options.mediaDir),
-      realtime_(accounts_, configuredPusherKey(), options.pusherSecret.isEmpty() ? randomHex(32).toLatin1() : options.pusherSecret),
+      realtime_(accounts_, clock_, configuredPusherKey(), options.pusherSecret.isEmpty() ? randomHex(32).toLatin1() : options.pusherSecret),
       server_([this](HttpConnection* connection, HttpRequest request) { handle(connection, std::move(request)); }) {
     adminSecret_ = randomHex(24).toLatin1();
     Ed25519Key signingKey = Ed25519Key::fromPemFile(options.keysDir + QStringLiteral("/config-signing.key"));
@@ -84,6 +84,8 @@ StandInService::StandInService(const Options& options)
     playback_.setExternalPlay(&external_);
     clock_.registerRoutes(admin_);
     realtime_.registerRoutes(api_, admin_);
+    notifications_.setUserEvents(realtime_.userEvents());
+    playback_.setUserEvents(realtime_.userEvents());
     registerAdminRoutes();
 }
 

@@ -35,7 +35,8 @@ QJsonObject historyEntry(const BankOrder& order) {
 
 }  // namespace
 
-VipPayments::VipPayments(Accounts& accounts, BankOrders& orders) : accounts_(accounts), orders_(orders) {
+VipPayments::VipPayments(Accounts& accounts, BankOrders& orders, Notifications& notifications)
+    : accounts_(accounts), orders_(orders), notifications_(notifications) {
     const QJsonObject fixture = loadFixture(QStringLiteral("vip_payments.json")).object();
     fixturePlans_ = fixture.value(QStringLiteral("plans")).toArray();
     plans_ = fixturePlans_;
@@ -131,6 +132,11 @@ HttpResponse VipPayments::create(const HttpRequest& request, const Accounts::Cal
                                   creditLinhthach(paid.userId, linhthach);
                                   paid.details.insert(QStringLiteral("linhthach"), linhthach);
                                   paid.details.insert(QStringLiteral("vipUntilAfter"), isoTime(until));
+                                  notifications_.notify(
+                                      paid.userId, Notifications::Kind::vip,
+                                      {QStringLiteral("order_approved"),
+                                       QStringLiteral("Đơn hàng VIP %1 tháng của bạn đã được duyệt.").arg(months),
+                                       {}, {}, {}});
                               });
         order->details.insert(QStringLiteral("months"), months);
     }

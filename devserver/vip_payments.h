@@ -4,12 +4,13 @@
 // of BankOrders settles it; a paid order answers the new VIP state), GET /api/v1/payments/history (the paid
 // orders; with include=all every order and a summary) and POST /api/v1/vip/buy (VIP for linh thạch,
 // refused with INSUFFICIENT_LINHTHACH). A paid order or a purchase extends the user's VIP and credits
-// linh thạch in the user's record, so /api/v1/auth/me shows it too. Admin: POST /__admin/vip {"plans": [...]}
+// linh thạch in the user's record, so /api/v1/auth/me shows it too; a paid order also notifies the user. Admin: POST /__admin/vip {"plans": [...]}
 // puts those plans on sale; without "plans", the fixture's again.
 #pragma once
 
 #include "accounts.h"
 #include "bank_orders.h"
+#include "notifications.h"
 
 #include <QtCore/QJsonArray>
 
@@ -19,7 +20,7 @@ namespace tavirelo::devserver {
 
 class VipPayments {
 public:
-    VipPayments(Accounts& accounts, BankOrders& orders);
+    VipPayments(Accounts& accounts, BankOrders& orders, Notifications& notifications);
     void registerRoutes(Router& api, Router& admin);
 
 private:
@@ -39,6 +40,7 @@ private:
 
     Accounts& accounts_;
     BankOrders& orders_;
+    Notifications& notifications_;
     QJsonArray fixturePlans_;
     QJsonArray plans_;
     QJsonObject pastOrders_;  // user id → the orders made before this run, newest first

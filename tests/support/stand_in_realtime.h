@@ -5,7 +5,10 @@
 //                       test::standInPusherOptions(server, clock));
 #pragma once
 
+#include "app/startup_overrides.h"
 #include "core/realtime/pusher_client.h"
+#include "core/realtime/realtime_providers.h"
+#include "data/session/session_controller.h"
 #include "devserver.h"
 
 namespace tavirelo::test {
@@ -30,6 +33,18 @@ inline realtime::PusherClientOptions standInPusherOptions(const DevServer& serve
     options.endpoint = standInPusherEndpoint(server);
     options.timers = &timers;
     return options;
+}
+
+// The signed-in viewer's realtime client in an application scope, wired as the program wires it but to the
+// stand-in: its settings, the session's user id, its socket. Something must watch realtimeControllerProvider,
+// as the configuration gate does in the program.
+inline std::vector<ProviderOverride> standInRealtimeOverrides(const DevServer& server, TimerFactory& timers) {
+    const realtime::PusherClientOptions socket = standInPusherOptions(server, timers);
+    return {realtime::pusherSettingsProvider.overrideWithValue(std::optional(standInPusherSettings())),
+            realtime::realtimeUserIdProvider.overrideWith(
+                [](Ref& ref) { return realtimeUserIdOf(ref.watch(auth::sessionControllerProvider)); }),
+            realtime::pusherEndpointProvider.overrideWithValue(socket.endpoint),
+            realtime::pusherSocketConnectorProvider.overrideWithValue(socket.connector)};
 }
 
 }  // namespace tavirelo::test

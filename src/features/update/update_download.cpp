@@ -81,7 +81,8 @@ std::shared_ptr<QFile> openEarlierPart(const QString& part) {
         return nullptr;
     }
     auto file = std::make_shared<QFile>(part);
-    if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) throw Exception(QStringLiteral("Không đọc được file ") + QDir::toNativeSeparators(part) + u'.');
+    if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        throw Exception(QStringLiteral("Không đọc được file ") + QDir::toNativeSeparators(part) + u'.');
     return file;
 }
 

@@ -1,8 +1,9 @@
 // The watch page in the routed application, in a window, signed in against the local stand-in: the page is
 // pushed over the home page, its engine records what it is asked (the test publishes its status and events),
 // the metered warning answers as the test says (at once, or when released), the download flow is recorded,
-// the start mirror is the service's first, the test sends the take-over pushes, and the session's timers run on the stand's virtual clock. The gui
-// test gives it a real engine instead.
+// the start mirror is the service's first, the test sends the take-over pushes (or the stand-in does, over the
+// realtime socket, when asked), and the session's timers run on the stand's virtual clock. The gui test gives
+// it a real engine instead.
 #pragma once
 
 #include "../auth/login_screen_stand.h"
@@ -11,6 +12,7 @@
 #include "core/realtime/realtime_providers.h"
 #include "core/settings/app_settings_store.h"
 #include "fake_desktop_engine.h"
+#include "stand_in_realtime.h"
 #include "features/player/watch_metered_prompt.h"
 #include "features/player/watch_providers.h"
 #include "features/player/watch_screen_model.h"
@@ -32,11 +34,15 @@ struct WatchScreenStand : LoginScreenStand {
     bool holdAnswer = false;
     std::shared_ptr<network::Latch> held;
     QStringList downloads;  // "<title id>/<episode id>"
-    // The realtime channel's take-over pushes, once the page listens.
+    // The realtime channel's take-over pushes, once the page listens; none when the stand-in pushes them.
     std::optional<StreamSink<realtime::PlayTakenOverEvent>> takeOverPushes;
+    enum class Pushes { fromTest, fromStandIn };
 
-    // The page plays in the recording engine, or in the given one.
-    WatchScreenStand(const QString& email, const QString& password, player::PlayerEngine* playIn = nullptr) {
+    // The page plays in the recording engine, or in the given one. With the stand-in's pushes, the signed-in
+    // user's realtime client connects to the stand-in's realtime service; the test keeps
+    // realtimeControllerProvider watched, as the configuration gate does in the program.
+    WatchScreenStand(const QString& email, const QString& password, player::PlayerEngine* playIn = nullptr,
+                     Pushes pushes = Pushes::fromTest) {
         waitForTask(session.s.auth.login(email, password));
         extraOverrides = {
             player::watchPlayerEngineProvider.overrideWithValue(playIn ? playIn : static_cast<player::PlayerEngine*>(&engine)),
@@ -55,13 +61,18 @@ struct WatchScreenStand : LoginScreenStand {
                     }
                     co_return answer;
                 })),
-            realtime::playTakenOverProvider.overrideWith(
-                [this](Ref&, StreamSink<realtime::PlayTakenOverEvent> sink) { takeOverPushes = sink; }),
             player::watchDownloadPromptProvider.overrideWithValue(
                 player::DownloadPrompt([this](QQuickItem*, MovieDetail detail, Episode episode) -> QCoro::Task<> {
                     downloads.append(detail.card.id + u'/' + episode.id);
                     co_return;
                 }))};
+        if (pushes == Pushes::fromTest) {
+            extraOverrides.push_back(realtime::playTakenOverProvider.overrideWith(
+                [this](Ref&, StreamSink<realtime::PlayTakenOverEvent> sink) { takeOverPushes = sink; }));
+            return;
+        }
+        const std::vector<ProviderOverride> live = standInRealtimeOverrides(session.s.server, session.s.clock);
+        extraOverrides.insert(extraOverrides.end(), live.begin(), live.end());
     }
 
     // The home page, then the watch page over it.
