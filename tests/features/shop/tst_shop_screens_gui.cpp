@@ -57,7 +57,8 @@ private slots:
         ShopPageStand stand = ShopPageStand::cultivator(kind);
         stand.open(u"/tu-bao-cac"_s, size);
         QTRY_VERIFY(stand.shown(u"shop-tab-__top"_s));
-        stand.click(u"shop-tab-__top"_s);
+        // The tab the strip's tap gives; on the phone it may lie past the strip's scrolled edge.
+        QMetaObject::invokeMethod(stand.find(u"shop-tabs"_s), "selected", Q_ARG(QString, u"__top"_s));
         QTRY_VERIFY(stand.shown(u"shop-top-me"_s));
         QQuickItem* me = stand.find(u"shop-top-me"_s);
         QCOMPARE(me->property("color").value<QColor>(), QColor(u"#ff2a2611"_s));
