@@ -1,11 +1,15 @@
 // Screens at rest draw nothing: once a screen has opened and settled, with nothing changing, its window draws
 // no frame (a hidden spinner that kept turning made idle pages draw without end). The settings, update and
-// sign-in pages, and the player while paused.
+// sign-in pages, home on its first visit with a viewer signed in, the title page, and the player while paused.
 
+#include "../features/home/home_screen_stand.h"
 #include "../features/player/watch_screen_stand.h"
 #include "../features/settings/settings_screen_stand.h"
 #include "../features/update/update_view_stand.h"
 #include "core/player/player_contract.h"
+#include "data/catalog/catalog_providers.h"
+#include "features/movie/title_page_state.h"
+#include "toolkit/router/routes.h"
 
 #include <QtTest/QtTest>
 
@@ -71,6 +75,33 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
         QTRY_VERIFY_WITH_TIMEOUT(stand.form(), 15000);
         QCOMPARE(idleFrames(stand.view.get()), 0);
+    }
+
+    // The first visit of the run, the account rows loading after the feed.
+    void homeSignedIn() {
+        test::HomeScreenStand stand;
+        stand.signedInAs(test::DevServer::vipUserId);
+        stand.openHome({1280, 720});
+        QTRY_VERIFY_WITH_TIMEOUT(stand.scope->read(home::homeContinueProvider).hasValue()
+                                     && stand.scope->read(home::homeFavoritesProvider).hasValue(),
+                                 15000);
+        QCOMPARE(idleFrames(stand.view.get()), 0);
+        stand.settleDatabase();
+    }
+
+    void titlePage() {
+        registerCatalogQmlProviders();
+        test::HomeScreenStand stand;
+        stand.signedInAs(test::DevServer::freeUserId);
+        stand.open(Routes::movie(u"tien-nghich"_s), {1280, 720});
+        QVERIFY(QTest::qWaitForWindowExposed(stand.view.get()));
+        const auto page = [&]() -> movie::MovieDetailPageState* {
+            QQuickItem* screen = stand.find(u"movie-detail-screen"_s);
+            return screen ? screen->findChild<movie::MovieDetailPageState*>(u"movie-detail-state"_s) : nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(page() && page()->status() == u"ready"_s, 15000);
+        QCOMPARE(idleFrames(stand.view.get()), 0);
+        stand.settleDatabase();
     }
 
     void pausedPlayer() {

@@ -59,7 +59,8 @@ void NotificationPrefsPanelState::set(const QString& field, bool value) {
                    NotificationPrefsPanelState* panel, quint64 order) -> QCoro::Task<> {
         std::optional<QVariantMap> accepted;
         try {
-            accepted = mapOf(co_await repository->patchPrefs(change));
+            const NotificationPrefs held = co_await repository->patchPrefs(change);
+            accepted = mapOf(held);
         } catch (...) {
         }
         if (alive) panel->answer(order, accepted);
@@ -75,6 +76,7 @@ void NotificationPrefsPanelState::answer(quint64 order, const std::optional<QVar
     const QVariant shownBefore = prefs();
     const bool failedBefore = saveFailed_;
     pending_.erase(found);
+    bool confirmed = false;
     if (accepted) {
         // The answer holds every switch as the service had it then; a switch with a change still pending
         // waits for that change's own answer, and an older answer never overrides a newer one.
@@ -85,11 +87,13 @@ void NotificationPrefsPanelState::answer(quint64 order, const std::optional<QVar
             if (waiting || confirmedOrder_.value(it.key()) > order) continue;
             confirmed_->insert(it.key(), it.value());
             confirmedOrder_.insert(it.key(), order);
+            confirmed = true;
         }
     } else {
         saveFailed_ = true;
     }
-    if (prefs() != shownBefore || saveFailed_ != failedBefore) emit changed();
+    // An answer overtaken on every switch changes nothing.
+    if (confirmed || prefs() != shownBefore || saveFailed_ != failedBefore) emit changed();
 }
 
 }  // namespace tavirelo::notifications

@@ -297,6 +297,7 @@ private slots:
         const auto offered = [&] {
             QVariant rects;
             QMetaObject::invokeMethod(page.item(u"row-b"_s), "visibleRects", Q_RETURN_ARG(QVariant, rects));
+            if (rects.metaType() == QMetaType::fromType<QJSValue>()) rects = rects.value<QJSValue>().toVariant();
             return rects.toList().size();
         };
         QCOMPARE(offered(), 6);
