@@ -12,37 +12,26 @@
 #include "core/player/media_tls_roots.h"
 #include "core/player/mpv_player_engine.h"
 
-#include "../support/under_xvfb.h"
-#include "../support/wait_until.h"
+#include "../support/playback_bench.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QOpenGLContext>
-#include <QtGui/QOpenGLFunctions>
 #include <QtNetwork/QLocalSocket>
 #include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
 #include <vector>
 
 using namespace tavirelo::player;
-using tavirelo::bench::waitUntil;
+using namespace tavirelo::bench;
 
 namespace {
 
 constexpr int kRuns = 7;
-constexpr int kTimeoutMs = 30000;
-constexpr char kMpvFirstFrame[] = "first video frame after restart shown";
+constexpr int kTimeoutMs = kPlaybackTimeoutMs;
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -78,23 +67,6 @@ private:
     double worstMs_ = 0;
 };
 
-struct Window {
-    QQuickWindow window;
-    std::atomic<bool> drawn{false};
-
-    Window() {
-        window.setColor(Qt::black);
-        window.resize(640, 360);
-        window.show();
-        waitUntil([&] { return window.isExposed(); }, kTimeoutMs);
-        QObject::connect(&window, &QQuickWindow::afterRendering, &window, [this] {
-            unsigned char pixel[4] = {0, 0, 0, 0};
-            QOpenGLContext::currentContext()->functions()->glReadPixels(320, 180, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-            if (pixel[0] + pixel[1] + pixel[2] > 60) drawn = true;
-        }, Qt::DirectConnection);
-    }
-};
-
 struct EngineRun {
     double firstDrawnMs = -1;
     double firstPlayingMs = -1;
@@ -104,7 +76,7 @@ struct EngineRun {
 
 // A new engine in the running program: its first open until drawn (and until playing), the window's stall
 // meanwhile, then the next episode's open in the same engine until playing.
-EngineRun engineRun(Window& shown, const QString& url) {
+EngineRun engineRun(DrawnProbeWindow& shown, const QString& url) {
     EngineRun run;
     shown.drawn = false;
     MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = QStringLiteral("null")});
@@ -165,20 +137,10 @@ public:
     // loadfile until the first shown frame; then the file is stopped.
     double firstFrameMs(const QString& url) {
         process_.readAll();
-        QByteArray seen;
         QElapsedTimer timer;
         timer.start();
         send({QStringLiteral("loadfile"), url});
-        double ms = -1;
-        while (timer.elapsed() < kTimeoutMs && process_.state() != QProcess::NotRunning) {
-            process_.waitForReadyRead(2);
-            seen += process_.readAll();
-            if (seen.contains(kMpvFirstFrame)) {
-                ms = timer.nsecsElapsed() / 1e6;
-                break;
-            }
-        }
-        if (ms < 0) std::fprintf(stderr, "bench: mpv showed no frame:\n%s\n", seen.constData());
+        const double ms = untilMpvFirstFrame(process_, timer);
         send({QStringLiteral("stop")});
         waitUntil([] { return false; }, 300);
         return ms;
@@ -200,26 +162,17 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    tavirelo::bench::restartUnderXvfbWithoutDisplay(argc, argv);
-    qputenv("QSG_RENDER_LOOP", "basic");  // frames on this thread, so the read-back sees each one
+    prepareDrawing(argc, argv);
     QGuiApplication app(argc, argv);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    const QDir build(QCoreApplication::applicationDirPath() + QStringLiteral("/../.."));
     QProcess standIn;
-    standIn.start(build.filePath(QStringLiteral("devserver/tavirelo-devserver")),
-                  {QStringLiteral("--https-port"), QStringLiteral("47463"), QStringLiteral("--http-port"),
-                   QStringLiteral("47100")});
-    if (!standIn.waitForReadyRead(30000)) {
-        std::fprintf(stderr, "bench: the stand-in did not start: %s\n", qPrintable(standIn.readAllStandardError()));
-        return 1;
-    }
+    if (!startStandIn(standIn, 47463, 47100)) return 1;
     const QString roots = mediaTlsRootsFile();
     RunningMpv mpv(roots);
     if (!mpv.ready()) {
         std::fprintf(stderr, "bench: mpv --idle did not open its IPC socket\n");
         return 1;
     }
-    Window shown;
+    DrawnProbeWindow shown;
     const QString base = QStringLiteral("https://127.0.0.1:47463/media/");
     const QList<QPair<const char*, QString>> media{{"MKV", base + QStringLiteral("episode.mkv")},
                                                    {"TS HLS", base + QStringLiteral("hls/master.m3u8")},

@@ -7,31 +7,21 @@
 #include "core/player/media_tls_roots.h"
 #include "core/player/mpv_player_engine.h"
 
-#include "../support/under_xvfb.h"
-#include "../support/wait_until.h"
+#include "../support/playback_bench.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QOpenGLContext>
-#include <QtGui/QOpenGLFunctions>
 #include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 using namespace tavirelo::player;
-using tavirelo::bench::waitUntil;
+using namespace tavirelo::bench;
 
 namespace {
 
 constexpr int kRuns = 5;
-constexpr int kTimeoutMs = 30000;
-constexpr char kMpvFirstFrame[] = "first video frame after restart shown";
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -49,21 +39,10 @@ qint64 residentKiB() {
 // Open to the first frame whose centre is not black, read back right after the scene was drawn. With
 // `keepPlayingMs`, the engine plays on that long and the resident memory is taken then.
 double engineFirstFrame(const QString& url, int keepPlayingMs = 0, qint64* rssKiB = nullptr) {
-    QQuickWindow window;
-    window.setColor(Qt::black);
-    window.resize(640, 360);
-    window.show();
+    DrawnProbeWindow shown;
     MpvPlayerEngine engine(MpvEngineOptions{.audioOutput = QStringLiteral("null")});
-    std::unique_ptr<QQuickItem> view(engine.buildVideo(window.contentItem()));
-    view->setSize(window.size());
-    waitUntil([&] { return window.isExposed(); }, kTimeoutMs);
-
-    bool drawn = false;
-    QObject::connect(&window, &QQuickWindow::afterRendering, &window, [&] {
-        unsigned char pixel[4] = {0, 0, 0, 0};
-        QOpenGLContext::currentContext()->functions()->glReadPixels(320, 180, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        drawn = drawn || pixel[0] + pixel[1] + pixel[2] > 60;
-    }, Qt::DirectConnection);
+    std::unique_ptr<QQuickItem> view(engine.buildVideo(shown.window.contentItem()));
+    view->setSize(shown.window.size());
     PlaybackRequest request;
     request.movieId = QStringLiteral("bench");
     request.episodeId = QStringLiteral("bench");
@@ -71,7 +50,7 @@ double engineFirstFrame(const QString& url, int keepPlayingMs = 0, qint64* rssKi
     QElapsedTimer timer;
     timer.start();
     auto opening = engine.open(request);
-    const double ms = waitUntil([&] { return drawn; }, kTimeoutMs) ? timer.nsecsElapsed() / 1e6 : -1;
+    const double ms = waitUntil([&] { return shown.drawn.load(); }, kPlaybackTimeoutMs) ? timer.nsecsElapsed() / 1e6 : -1;
     if (keepPlayingMs > 0) {
         waitUntil([] { return false; }, keepPlayingMs);
         *rssKiB = residentKiB();
@@ -93,17 +72,7 @@ double mpvFirstFrame(const QString& url, const QString& roots) {
                QStringLiteral("--gpu-sw=yes"), QStringLiteral("--geometry=640x360"),
                QStringLiteral("--msg-level=all=warn,cplayer=v"), QStringLiteral("--tls-verify=yes"),
                QStringLiteral("--tls-ca-file=") + roots, url});
-    QByteArray seen;
-    double ms = -1;
-    while (timer.elapsed() < kTimeoutMs && mpv.state() != QProcess::NotRunning) {
-        mpv.waitForReadyRead(5);
-        seen += mpv.readAll();
-        if (seen.contains(kMpvFirstFrame)) {
-            ms = timer.nsecsElapsed() / 1e6;
-            break;
-        }
-    }
-    if (ms < 0) std::fprintf(stderr, "bench: mpv showed no frame:\n%s\n", seen.constData());
+    const double ms = untilMpvFirstFrame(mpv, timer);
     mpv.kill();
     mpv.waitForFinished();
     return ms;
@@ -112,19 +81,10 @@ double mpvFirstFrame(const QString& url, const QString& roots) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    tavirelo::bench::restartUnderXvfbWithoutDisplay(argc, argv);
-    qputenv("QSG_RENDER_LOOP", "basic");  // frames on this thread, so the read-back sees each one
+    prepareDrawing(argc, argv);
     QGuiApplication app(argc, argv);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    const QDir build(QCoreApplication::applicationDirPath() + QStringLiteral("/../.."));
     QProcess standIn;
-    standIn.start(build.filePath(QStringLiteral("devserver/tavirelo-devserver")),
-                  {QStringLiteral("--https-port"), QStringLiteral("47453"), QStringLiteral("--http-port"),
-                   QStringLiteral("47090")});
-    if (!standIn.waitForReadyRead(30000)) {
-        std::fprintf(stderr, "bench: the stand-in did not start: %s\n", qPrintable(standIn.readAllStandardError()));
-        return 1;
-    }
+    if (!startStandIn(standIn, 47453, 47090)) return 1;
     const QString url = QStringLiteral("https://127.0.0.1:47453/media/hls/master.m3u8");
     const QString roots = mediaTlsRootsFile();
 

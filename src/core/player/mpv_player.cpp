@@ -356,10 +356,7 @@ void MpvPlayer::handleProperty(const QString& name, const void* data, int format
         return;
     }
     if (format == MPV_FORMAT_INT64) {
-        if (!played_ && loadStarted_) {  // the first picture or sound of this load
-            played_ = true;
-            emit firstFrame();
-        }
+        markPlayed();
         return;
     }
     if (format == MPV_FORMAT_FLAG) {
@@ -386,6 +383,13 @@ void MpvPlayer::handleProperty(const QString& name, const void* data, int format
         emit volumeChanged(value);
     else if (name == u"speed")
         emit rateChanged(value);
+}
+
+void MpvPlayer::markPlayed() {
+    if (played_ || !loadStarted_)
+        return;
+    played_ = true;
+    emit firstFrame();
 }
 
 void MpvPlayer::endReached(bool reached) {

@@ -137,6 +137,8 @@ private:
     void handleProperty(const QString& name, const void* data, int format);
     void settle();
     void handleEndOfFile(qint64 entry, int reason, int error);
+    // The first picture or sound of this load was shown or decoded.
+    void markPlayed();
     void endReached(bool reached);
     bool ofThisLoad(qint64 entry) const { return loadEntry_ > 0 && entry >= loadEntry_; }
     mpv_handle* handle() const;
