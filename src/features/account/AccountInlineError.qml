@@ -10,7 +10,7 @@ Rectangle {
     property var retryAction: null
     property bool busy: false
 
-    function retry() {
+    function tryAgain() {
         if (root.retryAction && !root.busy)
             root.retryAction()
     }
@@ -51,9 +51,9 @@ Rectangle {
         size: 18
         color: KxTheme.gold
     }
-    TapHandler { onTapped: root.retry() }
+    TapHandler { onTapped: root.tryAgain() }
     HoverHandler { cursorShape: root.busy ? Qt.ArrowCursor : Qt.PointingHandCursor }
     Accessible.role: Accessible.Button
     Accessible.name: root.message + ", Thử lại"
-    Accessible.onPressAction: root.retry()
+    Accessible.onPressAction: root.tryAgain()
 }
