@@ -3,7 +3,8 @@
 // The figures and one-line texts of the Windows downloads page: sizes, speeds and times left in its own
 // wording (they differ from the phone list's: "0 KB/giây" for no speed, seconds below a minute), the second
 // line of a queue row, the line under the downloads total, the titles and pictures of a record, where its
-// playback resumes, its watched state, the main button of a queue row, and the message of a failed open.
+// playback resumes, its watched state, the main button of a queue row, the message of a failed open, and the
+// empty page's note of where the desktop's plain downloads go.
 // Nothing here keeps state or reads the clock or the disk.
 
 #include "core/offline/download_progress.h"
