@@ -6,7 +6,8 @@
 // function. The first event the application filters inside the run, which comes before a view can warn (making
 // any item sends events), puts this handler over it. Each QML warning first arms failOnWarning for the current
 // function (the test library forgets its patterns when a function ends), then goes on to the test library's
-// handler, which ignores it or fails the function on it. Warnings after the run ends are only printed.
+// handler, which ignores it or fails the function on it. Warnings outside a test function, from another thread
+// or after the run ends are only printed.
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
@@ -23,8 +24,9 @@ const QRegularExpression& qmlWarning() {
 }
 
 void failOnQmlWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    const bool mainThread = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-    if (type == QtWarningMsg && mainThread && qmlWarning().match(message).hasMatch()) QTest::failOnWarning(qmlWarning());
+    const bool inFunction = QTest::currentTestFunction() != nullptr && QCoreApplication::instance() &&
+                            QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (type == QtWarningMsg && inFunction && qmlWarning().match(message).hasMatch()) QTest::failOnWarning(qmlWarning());
     testLibraryHandler(type, context, message);
 }
 
