@@ -274,8 +274,8 @@ private slots:
                                                  std::nullopt, std::nullopt));
         QVERIFY(probe.controller.loading());
         waitForTask(probe.controller.selectVoice(u"nam"_s));
-        QCOMPARE(probe.lastCall(), u"pause"_s);
         QVERIFY(!probe.controller.loading() && !probe.controller.playing());
+        QCOMPARE(probe.lastCall(), u"pause"_s);
         probe.engine->holdOpens = false;
         waitForTask(probe.controller.togglePlay());
         QCOMPARE(probe.lastCall(), u"open https://media.example/nam/0.m4a 1 0"_s);
