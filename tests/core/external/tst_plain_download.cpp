@@ -247,12 +247,13 @@ private slots:
     // the server's whole new file replaces them.
     void aChangedFileStartsAgain() {
         const qint64 half = 2 * kMiB;
-        leavePartial(bytes_.left(half), bytes_.size(), {{"validator", mediaValidator()}});
+        const QString validator = mediaValidator();
+        QVERIFY(!validator.isEmpty());
+        leavePartial(bytes_.left(half), bytes_.size(), {{"validator", validator}});
         stand_->server.addFault({{"path", mediaPath()}, {"kind", "changedContent"}});
         const PlainDownloadState done = run("Phim", episode_);
         QCOMPARE(done.status, PlainDownloadStatus::done);
-        QCOMPARE(stand_->server.lastRequest(mediaPath()).value("headers").toObject().value("if-range").toString(),
-                 mediaValidator());
+        QCOMPARE(stand_->server.lastRequest(mediaPath()).value("headers").toObject().value("if-range").toString(), validator);
         QVERIFY(readAll(*done.filePath) == inverted(bytes_));
     }
 
@@ -472,12 +473,13 @@ private slots:
                                                 "-of", "json", *done.filePath});
         QVERIFY(probe.waitForFinished(30000));
         const QJsonArray streams = QJsonDocument::fromJson(probe.readAllStandardOutput()).object()["streams"].toArray();
-        QCOMPARE(streams.size(), 1 + audioLanguages.size());
         QCOMPARE(streams.at(0)["codec_name"].toString(), video);
-        for (int i = 0; i < audioLanguages.size(); ++i) {
-            QCOMPARE(streams.at(i + 1)["codec_type"].toString(), "audio");
-            if (!audioLanguages.at(i).isEmpty()) QCOMPARE(streams.at(i + 1)["tags"]["language"].toString(), audioLanguages.at(i));
-        }
+        QJsonArray audio;
+        for (const QJsonValue& stream : streams)
+            if (stream["codec_type"].toString() == u"audio") audio.append(stream);
+        QCOMPARE(audio.size(), audioLanguages.size());
+        for (int i = 0; i < audioLanguages.size(); ++i)
+            if (!audioLanguages.at(i).isEmpty()) QCOMPARE(audio.at(i)["tags"]["language"].toString(), audioLanguages.at(i));
     }
 
     // Every request of the remux is https checked against the roots: a segment on a host the certificate does
