@@ -13,6 +13,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -482,8 +484,9 @@ private slots:
             if (!audioLanguages.at(i).isEmpty()) QCOMPARE(audio.at(i)["tags"]["language"].toString(), audioLanguages.at(i));
     }
 
-    // Every request of the remux is https checked against the roots: a segment on a host the certificate does
-    // not name, or a raw TCP input, ends it with nothing reported done and nothing left.
+    // Every request of the remux is https checked against the roots: a segment on a server whose certificate
+    // no root holds (a self-signed one, served by openssl), or a raw TCP input, ends it with nothing reported
+    // done and nothing left.
     void remuxRequestsAreCheckedHttps_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("message");
@@ -494,7 +497,28 @@ private slots:
         if (!ffmpeg_) QSKIP("ffmpeg is not installed");
         QFETCH(QString, mode);
         QFETCH(QString, message);
-        setMode(mode);
+        QTemporaryDir keys;
+        const QString key = keys.filePath("foreign.key");
+        const QString certificate = keys.filePath("foreign.pem");
+        QCOMPARE(QProcess::execute("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                                               "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-days", "1",
+                                               "-keyout", key, "-out", certificate}),
+                 0);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        QProcess foreign;
+        foreign.start("openssl", {"s_server", "-quiet", "-accept", QString::number(port), "-cert", certificate, "-key", key, "-www"});
+        QVERIFY(foreign.waitForStarted());
+        QTRY_VERIFY([port] {  // listening before the remux connects
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            return socket.waitForConnected(200);
+        }());
+        QCOMPARE(stand_->server.admin("POST", QStringLiteral("/__admin/external"),
+                                      {{"mode", mode}, {"foreignOrigin", QStringLiteral("https://127.0.0.1:%1").arg(port)}}).status,
+                 200);
         const PlainDownloadState failed = run("Phim", episode_);
         QCOMPARE(failed.status, PlainDownloadStatus::failed);
         QCOMPARE(*failed.message, message);
