@@ -7,6 +7,7 @@
 #include "core/external/plain_download.h"
 #include "toolkit/async/virtual_clock.h"
 
+#include "download_stand_in.h"
 #include "stand_in_api.h"
 
 #include <QtCore/QJsonArray>
@@ -50,16 +51,6 @@ QStringList episodeIds(DevServer& server) {
     for (const QJsonValue& episode : page[u"episodes"].toArray()) ids.append(episode[u"id"].toString());
     return ids;
 }
-
-// A volume with this many free bytes.
-class KnownFreeSpace final : public offline::FreeSpaceProvider {
-public:
-    explicit KnownFreeSpace(qint64 bytes) : bytes_(bytes) {}
-    QCoro::Task<std::optional<qint64>> freeBytes(QString) const override { co_return bytes_; }
-
-private:
-    qint64 bytes_;
-};
 
 }  // namespace
 
@@ -298,7 +289,7 @@ private slots:
     // before a byte is written.
     void tooLittleSpaceWritesNothing() {
         PlainDownloader tight(stand_->server.sslConfiguration(), SystemTimerFactory::instance(),
-                              std::make_shared<KnownFreeSpace>(offline::kFreeSpaceReserve + bytes_.size() - 1));
+                              std::make_shared<test::KnownFreeSpace>(offline::kFreeSpaceReserve + bytes_.size() - 1));
         const QString address = stand_->server.httpsBase().toString() + mediaPath();
         FilePlainSink sink(dir(), QStringLiteral("Phim.mkv"), episode_, address, std::nullopt);
         QDir().mkpath(dir());
