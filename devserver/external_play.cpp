@@ -49,6 +49,7 @@ HttpResponse ExternalPlay::configure(const HttpRequest& request) {
     mode_ = body.value(QStringLiteral("mode")).toString(QStringLiteral("mkv"));
     const QJsonArray states = body.value(QStringLiteral("states")).toArray();
     states_ = states.isEmpty() ? defaultStates() : states;
+    foreignOrigin_ = body.value(QStringLiteral("foreignOrigin")).toString();
     nextState_ = 0;
     statusRequests_ = 0;
     return HttpResponse::json({{QStringLiteral("ok"), true}});
@@ -104,9 +105,10 @@ HttpResponse ExternalPlay::strayPlaylist(const HttpRequest& request) const {
                                    type);
     QFile variant(mediaRoot_ + QStringLiteral("/hls-tracks/720p/index.m3u8"));
     if (!variant.open(QIODevice::ReadOnly)) return apiError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Không tìm thấy tệp."));
-    // The first segment from a host the service's certificate does not name, or as a raw TCP input.
+    // The first segment from another server (the test's, whose certificate no root the client trusts holds), or
+    // as a raw TCP input.
     const QString stray = match.captured(2) == u"foreign"
-                              ? QStringLiteral("https://localhost:%1/media/hls-tracks/720p/").arg(endpoints_.httpsPort)
+                              ? foreignOrigin_ + QStringLiteral("/media/hls-tracks/720p/")
                               : QStringLiteral("tcp://%1:%2/").arg(QLatin1String(mainHost)).arg(endpoints_.httpsPort);
     const QString media = endpoints_.httpsOrigin() + QStringLiteral("/media/hls-tracks/720p/");
     QByteArrayList lines = variant.readAll().split('\n');

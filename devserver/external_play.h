@@ -4,13 +4,13 @@
 // "?trangthai=1" (start or follow) or "?kiemtra=1" (look only) it answers its preparation status, without a
 // query it serves the file with byte ranges.
 //
-// Admin: POST /__admin/external {"mode", "states", "fileSize"}:
+// Admin: POST /__admin/external {"mode", "states", "fileSize", "foreignOrigin"}:
 //   mode "mkv" (the default: the MKV file), "hls" (the HLS master with separate audio renditions and a remux
 //   address), "hlsLocal" (the same without a remux address), "hlsMuxedTs" and "hlsMuxedHevc" (masters whose
 //   variant carries its sound beside the picture, in MPEG-TS with a separate rendition too, and in fragmented
 //   MP4 with HEVC; no remux address), "hlsForeignSegment" and "hlsTcpSegment" (a master at
-//   /external/master-{foreign,tcp}.m3u8 whose variant's first segment is on "localhost", a host the service's
-//   certificate does not name, or a raw tcp:// input), "noSource" (404 NO_SOURCE), "http" (a plain http
+//   /external/master-{foreign,tcp}.m3u8 whose variant's first segment is on "foreignOrigin", a server of the
+//   test's own, or a raw tcp:// input), "noSource" (404 NO_SOURCE), "http" (a plain http
 //   url), "hostile" (an https url with a file: subtitle and an http remux address), "fileUri" (a master
 //   playlist whose variant is a file: URI);
 //   states: the preparation answers in order, each {"state", "percent", "size", "message", "status" (200 or
@@ -48,6 +48,7 @@ private:
     const MediaFiles& media_;
     QString mediaRoot_;
     QString mode_ = QStringLiteral("mkv");
+    QString foreignOrigin_;  // "https://host:port" of the foreign segment
     QJsonArray states_;
     qsizetype nextState_ = 0;
     int statusRequests_ = 0;

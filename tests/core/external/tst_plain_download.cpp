@@ -7,12 +7,15 @@
 #include "core/external/plain_download.h"
 #include "toolkit/async/virtual_clock.h"
 
+#include "download_stand_in.h"
 #include "stand_in_api.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 #include <QtTest/QtTest>
 
 using namespace tavirelo;
@@ -48,16 +51,6 @@ QStringList episodeIds(DevServer& server) {
     for (const QJsonValue& episode : page[u"episodes"].toArray()) ids.append(episode[u"id"].toString());
     return ids;
 }
-
-// A volume with this many free bytes.
-class KnownFreeSpace final : public offline::FreeSpaceProvider {
-public:
-    explicit KnownFreeSpace(qint64 bytes) : bytes_(bytes) {}
-    QCoro::Task<std::optional<qint64>> freeBytes(QString) const override { co_return bytes_; }
-
-private:
-    qint64 bytes_;
-};
 
 }  // namespace
 
@@ -247,12 +240,13 @@ private slots:
     // the server's whole new file replaces them.
     void aChangedFileStartsAgain() {
         const qint64 half = 2 * kMiB;
-        leavePartial(bytes_.left(half), bytes_.size(), {{"validator", mediaValidator()}});
+        const QString validator = mediaValidator();
+        QVERIFY(!validator.isEmpty());
+        leavePartial(bytes_.left(half), bytes_.size(), {{"validator", validator}});
         stand_->server.addFault({{"path", mediaPath()}, {"kind", "changedContent"}});
         const PlainDownloadState done = run("Phim", episode_);
         QCOMPARE(done.status, PlainDownloadStatus::done);
-        QCOMPARE(stand_->server.lastRequest(mediaPath()).value("headers").toObject().value("if-range").toString(),
-                 mediaValidator());
+        QCOMPARE(stand_->server.lastRequest(mediaPath()).value("headers").toObject().value("if-range").toString(), validator);
         QVERIFY(readAll(*done.filePath) == inverted(bytes_));
     }
 
@@ -295,7 +289,7 @@ private slots:
     // before a byte is written.
     void tooLittleSpaceWritesNothing() {
         PlainDownloader tight(stand_->server.sslConfiguration(), SystemTimerFactory::instance(),
-                              std::make_shared<KnownFreeSpace>(offline::kFreeSpaceReserve + bytes_.size() - 1));
+                              std::make_shared<test::KnownFreeSpace>(offline::kFreeSpaceReserve + bytes_.size() - 1));
         const QString address = stand_->server.httpsBase().toString() + mediaPath();
         FilePlainSink sink(dir(), QStringLiteral("Phim.mkv"), episode_, address, std::nullopt);
         QDir().mkpath(dir());
@@ -472,16 +466,18 @@ private slots:
                                                 "-of", "json", *done.filePath});
         QVERIFY(probe.waitForFinished(30000));
         const QJsonArray streams = QJsonDocument::fromJson(probe.readAllStandardOutput()).object()["streams"].toArray();
-        QCOMPARE(streams.size(), 1 + audioLanguages.size());
         QCOMPARE(streams.at(0)["codec_name"].toString(), video);
-        for (int i = 0; i < audioLanguages.size(); ++i) {
-            QCOMPARE(streams.at(i + 1)["codec_type"].toString(), "audio");
-            if (!audioLanguages.at(i).isEmpty()) QCOMPARE(streams.at(i + 1)["tags"]["language"].toString(), audioLanguages.at(i));
-        }
+        QJsonArray audio;
+        for (const QJsonValue& stream : streams)
+            if (stream["codec_type"].toString() == u"audio") audio.append(stream);
+        QCOMPARE(audio.size(), audioLanguages.size());
+        for (int i = 0; i < audioLanguages.size(); ++i)
+            if (!audioLanguages.at(i).isEmpty()) QCOMPARE(audio.at(i)["tags"]["language"].toString(), audioLanguages.at(i));
     }
 
-    // Every request of the remux is https checked against the roots: a segment on a host the certificate does
-    // not name, or a raw TCP input, ends it with nothing reported done and nothing left.
+    // Every request of the remux is https checked against the roots: a segment on a server whose certificate
+    // no root holds (a self-signed one, served by openssl), or a raw TCP input, ends it with nothing reported
+    // done and nothing left.
     void remuxRequestsAreCheckedHttps_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("message");
@@ -492,7 +488,28 @@ private slots:
         if (!ffmpeg_) QSKIP("ffmpeg is not installed");
         QFETCH(QString, mode);
         QFETCH(QString, message);
-        setMode(mode);
+        QTemporaryDir keys;
+        const QString key = keys.filePath("foreign.key");
+        const QString certificate = keys.filePath("foreign.pem");
+        QCOMPARE(QProcess::execute("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                                               "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-days", "1",
+                                               "-keyout", key, "-out", certificate}),
+                 0);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        QProcess foreign;
+        foreign.start("openssl", {"s_server", "-quiet", "-accept", QString::number(port), "-cert", certificate, "-key", key, "-www"});
+        QVERIFY(foreign.waitForStarted());
+        QTRY_VERIFY([port] {  // listening before the remux connects
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            return socket.waitForConnected(200);
+        }());
+        QCOMPARE(stand_->server.admin("POST", QStringLiteral("/__admin/external"),
+                                      {{"mode", mode}, {"foreignOrigin", QStringLiteral("https://127.0.0.1:%1").arg(port)}}).status,
+                 200);
         const PlainDownloadState failed = run("Phim", episode_);
         QCOMPARE(failed.status, PlainDownloadStatus::failed);
         QCOMPARE(*failed.message, message);

@@ -1,5 +1,5 @@
 // A direct plain download killed (SIGKILL) at random points and started again: each run resumes from the
-// partial file the last one left, and the finished file equals the stand-in's bytes. The test runs itself as
+// durable bytes the last one recorded, and the finished file equals the stand-in's bytes. The test runs itself as
 // the child that downloads ("--child <address> <ca file> <folder> <episode> <size>").
 
 #include "core/external/plain_downloader.h"
@@ -8,6 +8,8 @@
 #include "devserver.h"
 #include "task_wait.h"
 
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QRandomGenerator>
 #include <QtTest/QtTest>
 
@@ -57,10 +59,16 @@ private slots:
         const QString partial = FilePlainSink::partialPathFor(folder.path(), QStringLiteral("Phim.mkv"), episode);
         const QStringList childArgs{QStringLiteral("--child"), server.httpsBase().toString() + kMediaPath,
                                     server.caCertificatePath(), folder.path(), episode, QString::number(bytes.size())};
-        qint64 lastSize = 0;
+        // The bytes the sidecar records as durable: where the next run resumes.
+        const auto durable = [&partial] {
+            QFile sidecar(partial + QStringLiteral(".json"));
+            if (!sidecar.open(QIODevice::ReadOnly)) return qint64(0);
+            return QJsonDocument::fromJson(sidecar.readAll()).object().value(u"durable").toInteger(0);
+        };
+        qint64 lastDurable = 0;
         int kills = 0;
-        // Bytes reach the partial file a piece of 1 MiB at a time: kills late enough to leave some behind, four
-        // of them, then one run to the end.
+        // Bytes reach the partial file a piece of 1 MiB at a time and are recorded durable every 8 MiB: kills late
+        // enough to leave some behind, four of them, then one run to the end.
         for (int run = 0; run < 5 && !QFileInfo::exists(folder.filePath("Phim.mkv")); ++run) {
             QProcess child;
             child.start(QCoreApplication::applicationFilePath(), childArgs);
@@ -70,13 +78,14 @@ private slots:
                 ::kill(pid_t(child.processId()), SIGKILL);
                 QVERIFY(child.waitForFinished(5000));
                 ++kills;
-                const qint64 size = QFileInfo(partial).size();
-                QVERIFY2(size >= lastSize, "a restart lost what an earlier run had written");
-                if (server.requestCount(kMediaPath) > 1 && lastSize > 0) {
+                const qint64 kept = durable();
+                QVERIFY2(kept >= lastDurable, "a restart lost what an earlier run had made durable");
+                QVERIFY(QFileInfo(partial).size() >= kept || kept == 0);
+                if (server.requestCount(kMediaPath) > 1 && lastDurable > 0) {
                     const QString range = server.lastRequest(kMediaPath).value("headers").toObject().value("range").toString();
-                    QCOMPARE(range, QStringLiteral("bytes=%1-").arg(lastSize));
+                    QCOMPARE(range, QStringLiteral("bytes=%1-").arg(lastDurable));
                 }
-                lastSize = size;
+                lastDurable = kept;
             } else {
                 QCOMPARE(child.exitCode(), 0);
             }

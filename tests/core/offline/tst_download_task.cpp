@@ -168,8 +168,8 @@ private slots:
         verifyCompleted();
     }
 
-    // A stopped run keeps what reached the disk, and the next run asks from there.
-    void stoppedRunResumes() {
+    // A run of the queued record over a paced body, stopped once 10 MiB arrived.
+    DownloadOutcome stoppedRun() {
         waitForTaskPut(f().record(test::kChineseEpisode, test::kChineseSource));
         fault({{"path", kMedia}, {"kind", "throttle"}, {"bytesPerSec", 20 * kMiB}, {"times", 1}});
         DownloadTaskServices services = f().services();
@@ -179,7 +179,12 @@ private slots:
         };
         DownloadTask task(id_, services);
         running = &task;
-        QCOMPARE(f().runOnClock(task.run()), DownloadOutcome::stopped);
+        return f().runOnClock(task.run());
+    }
+
+    // A stopped run keeps what reached the disk, and the next run asks from there.
+    void stoppedRunResumes() {
+        QCOMPARE(stoppedRun(), DownloadOutcome::stopped);
         const OfflineItem stopped = *f().stored(id_);
         QVERIFY2(stopped.downloadedBytes > 8 * kMiB && stopped.downloadedBytes < bytes_.size(),
                  qPrintable(QString::number(stopped.downloadedBytes)));
@@ -193,17 +198,8 @@ private slots:
     // The file changed on the server between a stop and the resume, and the service announces no SHA-256: the
     // resume names the version of the bytes it has, and the whole new file replaces them.
     void aChangedFileStartsAgain() {
-        waitForTaskPut(f().record(test::kChineseEpisode, test::kChineseSource));
         f().offlineModes({{"sha256", "none"}});
-        fault({{"path", kMedia}, {"kind", "throttle"}, {"bytesPerSec", 20 * kMiB}, {"times", 1}});
-        DownloadTaskServices services = f().services();
-        DownloadTask* running = nullptr;
-        services.progress = [&running](const DownloadProgress& report) {
-            if (running && report.downloadedBytes >= 10 * kMiB) running->stop();
-        };
-        DownloadTask task(id_, services);
-        running = &task;
-        QCOMPARE(f().runOnClock(task.run()), DownloadOutcome::stopped);
+        QCOMPARE(stoppedRun(), DownloadOutcome::stopped);
         const OfflineItem stopped = *f().stored(id_);
         QVERIFY(stopped.downloadedBytes > 0);
         QVERIFY(stopped.partValidator);

@@ -50,6 +50,21 @@ OfflineItem owned(const QString& episodeId, const QString& owner, OfflineStatus 
     return item;
 }
 
+// A queue on a network that allows downloads, whose tasks run until it stops them, and a service over it.
+struct RunningQueue {
+    explicit RunningQueue(test::DownloadEngineScope& engine)
+        : queue(wifi, [](QString) -> QCoro::Task<> { co_return; }, engine.store(),
+                [](const QString&) { return std::make_unique<test::HeldDownloadTask>(); }, false, engine.clock, engine.clock),
+          service(engine.store(), *engine.scope.read(offlineManagerProvider), queue, nullptr, engine.clock) {
+        waitForTask(queue.start());
+    }
+    ~RunningQueue() { waitForTask(queue.dispose()); }
+
+    test::SwitchedNetworkKind wifi;
+    DownloadQueue queue;
+    DownloadsService service;
+};
+
 }  // namespace
 
 class TestDownloadsService : public QObject {
@@ -168,12 +183,9 @@ private slots:
     }
 
     void aMoveThatFailsHalfwayResumesTheDownloadItPaused() {
-        test::SwitchedNetworkKind wifi;
-        DownloadQueue queue(
-            wifi, [](QString) -> QCoro::Task<> { co_return; }, store(),
-            [](const QString&) { return std::make_unique<test::HeldDownloadTask>(); }, false, engine_->clock, engine_->clock);
-        waitForTask(queue.start());
-        DownloadsService moving(store(), *engine_->scope.read(offlineManagerProvider), queue, nullptr, engine_->clock);
+        RunningQueue held(*engine_);
+        DownloadQueue& queue = held.queue;
+        DownloadsService& moving = held.service;
         const OfflineItem running = owned(QStringLiteral("e1"), kAlice, OfflineStatus::queued, engine_->folder());
         waitForTask(queue.enqueue(running));
         QTRY_COMPARE(queue.runningId(), std::optional<QString>(running.id()));
@@ -183,17 +195,13 @@ private slots:
         QCOMPARE(test::failureOf<Exception>(moving.moveItems({running}, target, failing)).message(),
                  QStringLiteral("không báo được tiến độ"));
         QTRY_COMPARE(queue.runningId(), std::optional<QString>(running.id()));
-        waitForTask(queue.dispose());
     }
 
     // Nothing runs while records move, the queued ones included; the queue goes on after.
     void nothingRunsWhileRecordsMove() {
-        test::SwitchedNetworkKind wifi;
-        DownloadQueue queue(
-            wifi, [](QString) -> QCoro::Task<> { co_return; }, store(),
-            [](const QString&) { return std::make_unique<test::HeldDownloadTask>(); }, false, engine_->clock, engine_->clock);
-        waitForTask(queue.start());
-        DownloadsService moving(store(), *engine_->scope.read(offlineManagerProvider), queue, nullptr, engine_->clock);
+        RunningQueue running(*engine_);
+        DownloadQueue& queue = running.queue;
+        DownloadsService& moving = running.service;
         const OfflineItem first = owned(QStringLiteral("e1"), kAlice, OfflineStatus::queued, engine_->folder());
         const OfflineItem second = owned(QStringLiteral("e2"), kAlice, OfflineStatus::queued, engine_->folder());
         waitForTask(queue.enqueue(first));
@@ -208,7 +216,6 @@ private slots:
         }));
         QCOMPARE(runningWhileMoving, (QList<std::optional<QString>>{std::nullopt, std::nullopt}));
         QTRY_VERIFY(queue.runningId().has_value());
-        waitForTask(queue.dispose());
     }
 
     void theSnapshotComesOnWatchAndAfterABurstSettles() {
