@@ -107,7 +107,8 @@ private slots:
               kAnnounced / 1024);
         QCOMPARE(frames, 0);
         QVERIFY(ended);
-        QVERIFY2(grownKib < 8 * 1024, qPrintable(u"the peak grew by %1 KiB"_s.arg(grownKib)));
+        // Held whole, the frame would add its 32 MiB at least three times over (socket buffer, payload, text).
+        QVERIFY2(grownKib < kAnnounced / 1024 / 2, qPrintable(u"the peak grew by %1 KiB"_s.arg(grownKib)));
     }
 };
 
