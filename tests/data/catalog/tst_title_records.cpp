@@ -201,11 +201,10 @@ private slots:
     }
 
     void titlePage() {
-        const MovieDetail detail = MovieDetail::fromJson(object(R"({
+        // The addresses go in as values: moc reads "//" inside a raw string as a comment.
+        QJsonObject page = object(R"({
             "id": "m7", "alias": "tien-nghich", "title": "Tiên Nghịch", "banner": "/img/b.jpg",
-            "poster": "http://anh.tavirelo.vn/p.jpg",
-            "gallery": ["https://anh.tavirelo.vn/1.jpg", "", 4, "/img/2.jpg", "file://may-chu/chia-se/3.jpg",
-                        "https://anh.tavirelo.vn/4.jpg"], "likeCount": "12", "liked": "true",
+            "likeCount": "12", "liked": "true",
             "story": {"slug": "", "title": "x"},
             "episodes": [
               {"id": "e1", "title": "Tập 1", "session": "  Phần 1 ", "skipIntroSec": 85, "thumb": "qrc:/assets/t.webp",
@@ -218,7 +217,11 @@ private slots:
                             {"lang": "zh", "codec": "eac3", "channels": 6, "atmos": true}],
                   "hasSubtitle": true},
                  {"id": "s2", "kind": "mkv", "video": "none"}]},
-              "not an episode"]})"));
+              "not an episode"]})");
+        page.insert("poster", "http://anh.tavirelo.vn/p.jpg");
+        page.insert("gallery", QJsonArray{"https://anh.tavirelo.vn/1.jpg", "", 4, "/img/2.jpg", "file://may-chu/chia-se/3.jpg",
+                                          "https://anh.tavirelo.vn/4.jpg"});
+        const MovieDetail detail = MovieDetail::fromJson(page);
         QCOMPARE(detail.card.alias, QStringLiteral("tien-nghich"));
         // Pictures load over https only: a path, a network share or an empty entry is dropped.
         QCOMPARE(detail.gallery, QStringList({QStringLiteral("https://anh.tavirelo.vn/1.jpg"), QStringLiteral("https://anh.tavirelo.vn/4.jpg")}));

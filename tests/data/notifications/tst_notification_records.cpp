@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(page.items.at(1).id, QStringLiteral("n3"));
 
         const NotificationPoll poll = NotificationPoll::fromJson(object(R"({"serverTime": "2025-06-15T03:00:00.000Z"})"));
-        QCOMPARE(poll.unread, qint64(0));
+        QCOMPARE(poll.unread, std::optional<qint64>());  // no number: no count announced
         QCOMPARE(poll.serverTime, QStringLiteral("2025-06-15T03:00:00.000Z"));
         QVERIFY(poll.items.isEmpty());
     }

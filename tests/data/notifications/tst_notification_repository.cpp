@@ -98,7 +98,8 @@ private slots:
         QCOMPARE(next.items.first().type, NotificationType::commentReply);
         QCOMPARE(next.items.first().commentId, std::optional<QString>(reply.id));
         QCOMPARE(next.items.first().commentParentId, std::optional<QString>(QStringLiteral("6650a1b2c3d4e5f600000001")));
-        QCOMPARE(next.unread, first.unread + 1);
+        QVERIFY(first.unread);
+        QCOMPARE(next.unread, std::optional<qint64>(*first.unread + 1));
     }
 
     void prefsSendOnlyWhatChanges() {

@@ -213,7 +213,7 @@ private slots:
             {"orderId": "a", "status": "refunded"}]})"));
         QCOMPARE(history.orders.size(), 2);
         QCOMPARE(history.orders[0].orderId, QStringLiteral("b"));
-        QCOMPARE(history.orders[1].status, std::nullopt);
+        QCOMPARE(history.orders[1].status, std::optional(PaymentOrderStatus::other));
     }
 };
 
