@@ -73,7 +73,7 @@ private slots:
     }
 
     void aReplyBringsTheBadgeAndAToastAtOnce() {
-        NotificationsScreenStand stand(layout::DeviceKind::phone);
+        NotificationsScreenStand stand(layout::DeviceKind::handheld);
         DevServer& server = stand.server();
         QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
         stand.signIn(QString::fromLatin1(DevServer::freeUserId));
