@@ -162,7 +162,7 @@ private slots:
                  QStringLiteral("{\"months\":1}"));
         QCOMPARE(refused.code(), QStringLiteral("INSUFFICIENT_LINHTHACH"));
         QCOMPARE(refused.statusCode(), std::optional(400));
-        QCOMPARE(refused.error().value("required"), QJsonValue(300));
+        QCOMPARE(refused.error().value("required"), QJsonValue(88));
         QCOMPARE(refused.error().value("balance"), QJsonValue(20));
         QVERIFY(!waitForTask(VipRepository(stand_->api).status()).status.isVip);
     }
@@ -170,7 +170,7 @@ private slots:
     void vipForLinhthachExtendsVip() {
         stand_->signIn(DevServer::vipUserId);
         const QDateTime before = waitForTask(VipRepository(stand_->api).status()).status.expiresAt;
-        QCOMPARE(waitForTask(donate().buyVipWithLinhthach(1)), qint64(50));
+        QCOMPARE(waitForTask(donate().buyVipWithLinhthach(1)), qint64(350 - 88));
         const VipStatus after = waitForTask(VipRepository(stand_->api).status()).status;
         QVERIFY(after.expiresAt > before.addMonths(1).addDays(-2));
         QCOMPARE(after.lastPlanMonths, std::optional(1));

@@ -418,7 +418,7 @@ private slots:
             QTRY_VERIFY(stand.find(u"account-link-Giấy phép mã nguồn mở"_s));
             stand.click(u"account-link-Giấy phép mã nguồn mở"_s);
             QTRY_VERIFY(stand.find(u"licenses-page"_s));
-            QTRY_COMPARE(stand.countNamed(u"licenses-package"_s), 9);
+            QTRY_COMPARE(stand.countNamed(u"licenses-package"_s), 10);  // Noto Serif joined the fonts
             QCOMPARE(stand.find(u"licenses-version"_s), nullptr);
             stand.click(u"licenses-back"_s);
             QTRY_COMPARE(stand.find(u"licenses-page"_s), nullptr);
