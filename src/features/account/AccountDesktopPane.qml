@@ -305,7 +305,7 @@ Item {
                                 required property int index
                                 width: cells.width / 5
                                 padding: 14
-                                text: modelData
+                                text: modelData ?? ""
                                 // A header wider than its fifth of the table goes on over two lines.
                                 wrapMode: cells.header ? Text.WordWrap : Text.NoWrap
                                 elide: Text.ElideRight

@@ -26,7 +26,7 @@ Rectangle {
 
         KxText {
             width: parent.width
-            text: root.device.title
+            text: root.device.title ?? ""
             elide: Text.ElideRight
             font.pixelSize: root.desktop ? 14 : 13
             font.weight: Font.DemiBold
@@ -34,7 +34,7 @@ Rectangle {
         KxText {
             objectName: "account-device-meta"
             width: parent.width
-            text: root.device.meta
+            text: root.device.meta ?? ""
             elide: Text.ElideRight
             color: KxTheme.textMuted
             font.pixelSize: 12
@@ -49,7 +49,7 @@ Rectangle {
         KxText {
             id: here
             objectName: "account-device-current"
-            visible: root.device.current
+            visible: root.device.current === true
             anchors.verticalCenter: parent.verticalCenter
             text: "Máy này"
             color: KxTheme.green

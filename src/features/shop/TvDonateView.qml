@@ -10,7 +10,9 @@ Rectangle {
 
     property int pollMs: 3000
 
-    readonly property var progress: donation.progress
+    // Empty until the fund's progress arrives, so the bindings below read no undefined values meanwhile.
+    readonly property var progress: donation.progress ?? ({ name: "", open: false, closedReason: "", goals: [], percent: 0,
+                                                            goal: 0, raised: 0, donors: 0 })
 
     signal back()
 

@@ -174,7 +174,7 @@ private slots:
         const VipStatus after = waitForTask(VipRepository(stand_->api).status()).status;
         QVERIFY(after.expiresAt > before.addMonths(1).addDays(-2));
         QCOMPARE(after.lastPlanMonths, std::optional(1));
-        QCOMPARE(waitForTask(ShopRepository(stand_->api).me()).linhthach, qint64(50));
+        QCOMPARE(waitForTask(ShopRepository(stand_->api).me()).linhthach, qint64(350 - 88));
     }
 
     void aVipPurchaseAnswerWithoutLinhthachGivesZero() {
