@@ -90,6 +90,9 @@ private slots:
         QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
         QTemporaryDir cache;
         QQuickView view;
+        // The page shows the logo's fallback and a poster whose address fails: their warnings are expected.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("KxLogoMark\\.qml.*missing\\.webp")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("KxNetworkImage\\.qml.*khong-co-phim-nay\\.jpg")));
         QVERIFY(showPage(view, "UiKitViewsPage.qml", QSize(1280, 1000),
                          {{QStringLiteral("imageBase"), server.httpBase().toString()}}, cache.path()));
 
