@@ -12,16 +12,20 @@ class TestGuiQmlWarnings : public QObject {
 
     QQmlEngine engine_;
 
-    // An item whose width is bound to an undefined value: the engine warns "Unable to assign [undefined]".
+    // An item whose width is bound to a member of an undefined value: the engine warns "file:///unassignable.qml:2:
+    // TypeError: Cannot read property 'size' of undefined".
     std::unique_ptr<QObject> makeUnassignable() {
+        // The rule arms itself at the first event inside a test function, as a view's first event does.
+        QEvent poke(QEvent::User);
+        QCoreApplication::sendEvent(&engine_, &poke);
         QQmlComponent component(&engine_);
-        component.setData("import QtQuick\nItem { property var nothing; width: nothing }", QUrl(QStringLiteral("file:///unassignable.qml")));
+        component.setData("import QtQuick\nItem { property var nothing; width: nothing.size }", QUrl(QStringLiteral("file:///unassignable.qml")));
         return std::unique_ptr<QObject>(component.create());
     }
 
 private slots:
     void expectedQmlWarningPasses() {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Unable to assign \\[undefined\\]")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("TypeError: Cannot read property 'size' of undefined")));
         QVERIFY(makeUnassignable());
     }
     void qmlWarningFails() { QVERIFY(makeUnassignable()); }
