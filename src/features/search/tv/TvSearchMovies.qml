@@ -51,7 +51,6 @@ Item {
         objectName: "tv-search-count"
         x: 16
         visible: grid.active
-        height: visible ? implicitHeight : 0
         text: SearchRules.countText(list.total >= 1 ? list.total : list.count, root.query)
         textFormat: Text.PlainText
         font.pixelSize: 22
@@ -60,7 +59,13 @@ Item {
     Loader {
         id: grid
 
-        anchors { top: countLine.bottom; topMargin: 4; left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors {
+            top: countLine.visible ? countLine.bottom : parent.top
+            topMargin: 4
+            left: parent.left
+            right: parent.right
+            bottom: parent.bottom
+        }
         active: !root.firstLoad && !root.failed && !root.empty
         sourceComponent: TvMovieGrid {
             model: list
