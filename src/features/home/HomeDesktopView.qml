@@ -35,6 +35,8 @@ FocusScope {
 
     // The page takes the keyboard once it is shown, unless a control already holds it.
     Component.onCompleted: Qt.callLater(() => {
+        if (!root)
+            return  // the page went before its first turn
         const holder = root.Window.activeFocusItem
         if (!holder || holder === root.Window.contentItem)
             root.forceActiveFocus()
