@@ -16,6 +16,8 @@ T.Popup {
     width: parent ? Math.min(480, parent.width - 32) : 480
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? parent.height - height - 24 : 0
+    // A bare popup template takes no height from its content.
+    implicitHeight: contentHeight + topPadding + bottomPadding
     modal: false
     dim: false
     padding: 16

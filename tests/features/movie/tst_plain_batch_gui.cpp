@@ -49,7 +49,9 @@ private slots:
         QVERIFY2(QRectF(16, 0, 1248, 800 - 24).contains(box), qPrintable(u"%1,%2 %3×%4"_s.arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
         QVERIFY(box.bottom() > 700);
         QCOMPARE(stand.textOf(u"plain-batch-heading"_s), u"Đang tải 36 tập về dạng .mkv, lần lượt từng tập"_s);
-        QCOMPARE(stand.textOf(u"plain-batch-line"_s), u"Tập 1/36 · Tập 1 - Tiêu Viêm trở lại Ô Thản thành · 0%"_s);
+        // The percent moves with the download: only its form is fixed.
+        const QString line = stand.textOf(u"plain-batch-line"_s);
+        QVERIFY2(QRegularExpression(u"^Tập 1/36 · Tập 1 - Tiêu Viêm trở lại Ô Thản thành · \\d{1,3}%$"_s).match(line).hasMatch(), qPrintable(line));
         QVERIFY(!stand.view->findShown(u"plain-batch-line"_s)->property("truncated").toBool());
 
         stand.view->click(u"plain-batch-stop"_s);
