@@ -53,7 +53,7 @@ private slots:
         QTest::addColumn<bool>("cached");
         QTest::addColumn<QString>("name");
         QTest::newRow("desktop") << layout::DeviceKind::desktop << QSize(1280, 1800) << true << false << u"home_desktop"_s;
-        QTest::newRow("desktop cached") << layout::DeviceKind::desktop << QSize(1280, 900) << true << true
+        QTest::newRow("desktop cached") << layout::DeviceKind::desktop << QSize(1280, 1400) << true << true
                                         << u"home_desktop_cached"_s;
         QTest::newRow("phone") << layout::DeviceKind::handheld << QSize(400, 1700) << true << false << u"home_phone"_s;
         QTest::newRow("signed out") << layout::DeviceKind::desktop << QSize(1280, 1400) << false << false
