@@ -22,7 +22,8 @@ private slots:
 import QtQuick
 import Tavirelo
 Rectangle {
-    function show() { KxDialogs.showSnackBar(this, "Đang tải 1120 tập về dạng .mkv, lần lượt từng tập") }
+    id: page
+    function show() { KxDialogs.showSnackBar(page, "Đang tải 1120 tập về dạng .mkv, lần lượt từng tập") }
     color: KxTheme.background
 }
 )", {.size = {1366, 768}, .rootFillsWindow = true});
