@@ -12,7 +12,7 @@ Rectangle {
 
     // Empty until the fund's progress arrives, so the bindings below read no undefined values meanwhile.
     readonly property var progress: donation.progress ?? ({ name: "", open: false, closedReason: "", goals: [], percent: 0,
-                                                            goal: 0, raised: 0, donors: 0 })
+                                                            goalUsd: 0, goalVnd: 0, raisedVnd: 0, donors: 0 })
 
     signal back()
 
