@@ -15,13 +15,14 @@ namespace {
 
 // Starts the queue with the Wi-Fi-only setting; false on a failure (the next account change tries again).
 // The queue is read through the ref after every wait: the scope, and the queue with it, may be gone by then
-// (the read throws).
+// (the read throws). The setting is read once the start is over, so a switch the user turned meanwhile holds.
 QCoro::Task<bool> startQueue(Ref ref, QString userId) {
     try {
         if (!userId.isEmpty()) co_await ref.read(downloadsServiceProvider)->pauseOtherAccounts(userId);
-        const settings::AppSettings saved = co_await ref.future(settings::appSettingsProvider);
+        co_await ref.future(settings::appSettingsProvider);
         co_await ref.read(offline::downloadQueueProvider)->start();
-        co_await ref.read(offline::downloadQueueProvider)->setWifiOnly(saved.wifiOnlyDownloads());
+        const bool wifiOnly = ref.read(settings::appSettingsValueProvider).wifiOnlyDownloads();
+        co_await ref.read(offline::downloadQueueProvider)->setWifiOnly(wifiOnly);
         co_return true;
     } catch (...) {
         co_return false;
