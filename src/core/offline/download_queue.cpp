@@ -4,6 +4,7 @@
 #include "toolkit/async/detached.h"
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
 #include <QtCore/QPromise>
 
 namespace tavirelo::offline {
@@ -56,8 +57,16 @@ void DownloadQueue::setWait(QueueWait wait) {
 
 QCoro::Task<> DownloadQueue::start() {
     const AliveToken alive = life_.alive();
-    co_await settleInterruptedMoves(store_);
+    ++settlingStarts_;
+    std::exception_ptr failure;
+    try {
+        co_await settleInterruptedMoves(store_);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (!alive) co_return;
+    if (--settlingStarts_ == 0) emit movesSettled();
+    if (failure) std::rethrow_exception(failure);
     const QList<OfflineItem> items = co_await store_.all();
     for (const OfflineItem& item : items) {
         if (!alive) co_return;
@@ -167,6 +176,11 @@ QCoro::Task<> DownloadQueue::setWindow(std::optional<DownloadWindow> window) {
 QCoro::Task<> DownloadQueue::hold() {
     if (disposed_) co_return;
     held_ = true;
+    const AliveToken alive = life_.alive();
+    while (settlingStarts_ > 0) {
+        co_await qCoro(this, &DownloadQueue::movesSettled);
+        if (!alive || disposed_) co_return;
+    }
     QFuture<void> ended = stopRunning(OfflineStatus::queued);
     co_await ended;
 }

@@ -63,7 +63,8 @@ public:
     QCoro::Task<> setWifiOnly(bool wifiOnly);
     // An invalid window (a minute outside 0..1439, start equal to end) counts as none.
     QCoro::Task<> setWindow(std::optional<DownloadWindow> window);
-    // Stops the running record as `queued` and starts nothing until release().
+    // Stops the running record as `queued` and starts nothing until release(). Waits for the start's settling
+    // of cut-short moves, which must not meet a move of the holder's.
     QCoro::Task<> hold();
     QCoro::Task<> release();
     // Replaces the subtitles of completed records, beside the running download; gives how many were replaced.
@@ -79,6 +80,8 @@ public:
 signals:
     // A new reason, only when it differs from the last.
     void waitChanged(tavirelo::offline::QueueWait wait);
+    // The start has settled the moves a kill cut short.
+    void movesSettled();
 
 private:
     bool allowed(NetworkKind kind) const;
@@ -121,6 +124,7 @@ private:
     bool pumpAgain_ = false;
     bool disposed_ = false;
     bool held_ = false;
+    int settlingStarts_ = 0;
     // The queue is deleted once disposed and its run has ended; a pass waiting for the network kind or the
     // records may still be suspended then, and so may the store and the network kind of the disposed scope.
     LifeGuard life_;

@@ -260,6 +260,25 @@ private slots:
         waitForTask(queue.dispose());
     }
 
+    // A move asks for the queue's hold; the hold waits for the start's settling, which would otherwise take
+    // the move's own note for a cut-short move and put the record back in its old folder.
+    void aHoldWaitsForTheStartToSettleCutMoves() {
+        OfflineItem item = downloaded(QStringLiteral("e1"), home_.filePath(QStringLiteral("cu")));
+        item.movingTo = target();
+        waitForTask(store_->put(item));
+        test::SwitchedNetworkKind noNetwork;
+        noNetwork.kind = NetworkKind::none;
+        DownloadQueue queue(
+            noNetwork, [](QString) -> QCoro::Task<> { co_return; }, *store_,
+            [](const QString&) -> std::unique_ptr<DownloadTask> { return nullptr; }, false);
+        QCoro::Task<> starting = queue.start();
+        waitForTask(queue.hold());
+        QVERIFY(!waitForTask(store_->get(item.id()))->movingTo);
+        waitForTask(std::move(starting));
+        waitForTask(queue.release());
+        waitForTask(queue.dispose());
+    }
+
     // Both copies are never kept: the new one goes, the record stays where its files are.
     void aSourceThatCannotBeDeletedKeepsTheRecordWhereItWas() {
         const OfflineItem item = downloaded(QStringLiteral("e1"), home_.filePath(QStringLiteral("cu")));
