@@ -65,19 +65,23 @@ private slots:
         QVERIFY(stand.find(me, u"leaderboard-points"_s)->property("text").toString().endsWith(u" tu vi"_s));
         QVERIFY(stand.find(me, u"leaderboard-item-count"_s)->property("text").toString().endsWith(u" pháp bảo"_s));
         QVERIFY(!stand.find(me, u"leaderboard-initials"_s));
-        QList<QRectF> rows;
-        for (const QString& name : {u"leaderboard-row"_s, u"shop-top-me"_s})
-            for (QQuickItem* row : test::visibleNamedItems(stand.view->contentItem(), name))
-                rows.append(row->mapRectToScene(row->boundingRect()));
-        std::sort(rows.begin(), rows.end(), [](const QRectF& a, const QRectF& b) {
-            return std::pair(a.top(), a.left()) < std::pair(b.top(), b.left());
-        });
-        QVERIFY(rows.size() >= 3);
+        // Read again until the rows are laid out: the list places them once their content has arrived.
+        const auto rows = [&] {
+            QList<QRectF> found;
+            for (const QString& name : {u"leaderboard-row"_s, u"shop-top-me"_s})
+                for (QQuickItem* row : test::visibleNamedItems(stand.view->contentItem(), name))
+                    found.append(row->mapRectToScene(row->boundingRect()));
+            std::sort(found.begin(), found.end(), [](const QRectF& a, const QRectF& b) {
+                return std::pair(a.top(), a.left()) < std::pair(b.top(), b.left());
+            });
+            return found;
+        };
+        QTRY_VERIFY(rows().size() >= 3);
         if (kind == layout::DeviceKind::handheld) {
-            QCOMPARE(rows[1].top() - rows[0].bottom(), 8.0);
+            QTRY_COMPARE(rows()[1].top() - rows()[0].bottom(), 8.0);
         } else {
-            QCOMPARE(rows[1].left() - rows[0].right(), 16.0);
-            QCOMPARE(rows[2].top() - std::max(rows[0].bottom(), rows[1].bottom()), 8.0);  // below the line's taller row
+            QTRY_COMPARE(rows()[1].left() - rows()[0].right(), 16.0);
+            QTRY_COMPARE(rows()[2].top() - std::max(rows()[0].bottom(), rows()[1].bottom()), 8.0);  // below the line's taller row
         }
         shoot(stand, kind == layout::DeviceKind::handheld ? u"shop-top-phone"_s : u"shop-top-desktop"_s);
     }
