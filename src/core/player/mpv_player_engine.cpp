@@ -516,13 +516,15 @@ void MpvPlayerEngine::onTracks(const QList<MpvTrack>& tracks) {
     }
     audio = oneTrackPerSound(dropEmbeddedDuplicateTracks(audio),
                              playingAudio ? std::optional(playingAudio->id) : std::nullopt);
+    // A list with neither sound nor picture comes while a load starts: the media's tracks are not known yet, and
+    // an in-place switch keeps listing the last file's meanwhile.
+    if (audio.isEmpty() && !hasVideo)
+        return;
     const bool loadExternal = request.subtitleUrl && !request.subtitleUrl->isEmpty();
     change([&](DesktopPlayerStatus& status) {
         status.audioTracks = audio;
         status.hasSubtitles = embeddedSubtitles >= 1 || loadExternal;
     });
-    if (audio.isEmpty() && !hasVideo)
-        return;  // the media's tracks are not known yet
     // The choice waits for libmpv's own pick, which comes in a later list when this one has none yet.
     if (!audioChosen_ && playingAudio) {
         audioChosen_ = true;
