@@ -51,12 +51,14 @@ struct EngineProbe {
     MpvPlayerEngine engine;
     QList<PlayerEvent> events;
 
-    // roots: the PEM file media servers are checked against; the engine's default without one.
-    explicit EngineProbe(const QString& roots = {})
+    // roots: the PEM file media servers are checked against; the engine's default without one. localFiles: the
+    // engine of downloads, which plays only files of this machine.
+    explicit EngineProbe(const QString& roots = {}, bool localFiles = false)
         : engine(MpvEngineOptions{.clock = SessionClock(clock, clock),
                                   .output = std::unique_ptr<DesktopVideoOutput>(output),
                                   .audioOutput = QStringLiteral("null"),
-                                  .tlsRootsFile = roots}) {
+                                  .tlsRootsFile = roots,
+                                  .localFiles = localFiles}) {
         QObject::connect(&engine, &PlayerEngine::event, &engine,
                          [this](const PlayerEvent& event) { events.append(event); });
     }
@@ -277,27 +279,32 @@ private slots:
     // font (what libass picks for a font it cannot find: DejaVu Sans, the machine's only font), and naming Be
     // Vietnam Pro again draws it as before.
     void subtitlesAreDrawnInTheAppsFont() {
-        EngineProbe probe;
+        const QString media = qEnvironmentVariable("TAVIRELO_SOURCE_DIR") + QStringLiteral("/.deps/media/");
         PlaybackRequest film = request(QStringLiteral("episode.mkv"));
         film.kind = SourceKind::mkv;
-        film.subtitleUrl = server->httpsBase().toString() + QStringLiteral("/media/vi.ass");
-        waitForTask(probe.engine.open(film));
-        QTRY_VERIFY_WITH_TIMEOUT(probe.playing() && probe.hasExternalSubtitle(), kPlayTimeoutMs);
-        waitForTask(probe.engine.pause());
-        waitForTask(probe.engine.seekTo(2.5));  // "Ba mươi năm hà đông…" shows from 2 s to 3.5 s
-        MpvPlayer* player = probe.output->player();
-        const auto settled = [&] {
-            return std::abs(player->property(QStringLiteral("time-pos")).value_or(QString()).toDouble() - 2.5) < 0.1 &&
-                   player->property(QStringLiteral("seeking")) == u"no";
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), kPlayTimeoutMs);
+        film.url = QUrl::fromLocalFile(media + QStringLiteral("episode.mkv")).toString();
+        film.subtitleUrl = media + QStringLiteral("vi.ass");
         QTemporaryDir folder;
         int shot = 0;
-        // Each style change reloads the subtitle with a seek to the same place: every picture is of one frame.
+        // Each picture is of one frame, paused at 2.5 s where "Ba mươi năm hà đông…" shows (from 2 s to 3.5 s), by an
+        // engine of its own with the style named before the open: libmpv drops the shown line on a restyle while
+        // paused. The engine of downloads, as the subtitle is then a file of this machine and read whole.
         const auto drawnIn = [&](const QString& font) {
+            EngineProbe probe({}, true);
+            waitForTask(probe.engine.configured());
+            MpvPlayer* player = probe.output->player();
+            player->setProperty(QStringLiteral("sub-ass-override"), QStringLiteral("yes"));  // the engine applies none
             player->setProperty(QStringLiteral("sub-ass-force-style"), QStringLiteral("FontName=") + font);
-            QTest::qWait(300);  // the seek the change asks for starts on libmpv's thread
-            [&] { QTRY_VERIFY_WITH_TIMEOUT(settled(), kPlayTimeoutMs); }();
+            waitForTask(probe.engine.open(film));
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(probe.playing() && probe.hasExternalSubtitle(), kPlayTimeoutMs); }();
+            waitForTask(probe.engine.pause());
+            waitForTask(probe.engine.seekTo(2.5));
+            const auto shown = [&] {
+                return std::abs(player->property(QStringLiteral("time-pos")).value_or(QString()).toDouble() - 2.5) < 0.01 &&
+                       player->property(QStringLiteral("seeking")) == u"no" &&
+                       !player->property(QStringLiteral("sub-text")).value_or(QString()).isEmpty();
+            };
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(shown(), kPlayTimeoutMs); }();
             const QString file = folder.filePath(QStringLiteral("%1.png").arg(++shot));
             player->command({QStringLiteral("screenshot-to-file"), file, QStringLiteral("subtitles")});
             const QImage image(file);
