@@ -99,8 +99,9 @@ public:
     void load(const QString& url);
     // What the last load still reports (its end, its failure) no longer counts: a new load is being prepared.
     void forgetLoad();
-    // Whether a load was asked for since the last forgetLoad.
-    bool hasCurrentLoad() const { return loadEntry_ > 0; }
+    // Whether a load was asked for since the last forgetLoad, and libmpv has started it: the lines it logs
+    // before that start are the last load's.
+    bool hasStartedLoad() const { return loadEntry_ > 0 && loadStarted_; }
     QList<MpvTrack> tracks() const { return tracks_; }
 
     // libmpv draws into one view at a time: the newest of the views that show this player and still exist

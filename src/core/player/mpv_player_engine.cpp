@@ -418,7 +418,8 @@ QCoro::Task<> MpvPlayerEngine::load(double startSec) {
             onOpenFailed(QString());
     } else {
         releaseHeldLines();
-        if (failure)
+        // A line told may have made the listener open the next source: the failure is then this load's no more.
+        if (failure && alive && serial == loadSerial_)
             onOpenFailed(*failure);
     }
 }
@@ -605,8 +606,8 @@ void MpvPlayerEngine::onLogLine(const QString& prefix, const QString& level, con
         if (onVideoOutputFailed_)
             onVideoOutputFailed_(message);
     }
-    if (!player_->hasCurrentLoad())
-        return;  // a load is being prepared: the lines are the last one's, whose failure was told
+    if (!player_->hasStartedLoad())
+        return;  // a load is being prepared or starting: the lines are the last one's, whose failure was told
     if (checking_ || subtitleLoads_ > 0 || subtitleSettling_)
         heldLines_.append({level, text});
     else
