@@ -11,7 +11,7 @@ media="$here/.deps/media"
 stamp="$media/.generated-v2"
 [ -f "$stamp" ] && exit 0
 
-echo "setup: tạo media thử nghiệm cho máy chủ giả lập"
+echo "setup: making the test media for the stand-in service"
 tmp=$(mktemp -d "$here/.deps/media.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 seconds=12

@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 . "$here/scripts/setup.d/lib/media_folder.sh"
-media_folder_begin "$here/.deps/media/hls-muxed" .generated-v1 "setup: tạo bản HLS có âm thanh chung luồng với hình cho máy chủ giả lập"
+media_folder_begin "$here/.deps/media/hls-muxed" .generated-v1 "setup: making the HLS copy with sound and picture in one stream for the stand-in service"
 seconds=4
 picture=(-f lavfi -i "testsrc2=size=640x360:rate=24:duration=$seconds")
 tone() { echo "sine=frequency=$1:sample_rate=48000:duration=$seconds"; }

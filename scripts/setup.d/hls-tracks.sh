@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 . "$here/scripts/setup.d/lib/media_folder.sh"
-media_folder_begin "$here/.deps/media/hls-tracks" .generated-v1 "setup: tạo bản HLS có luồng âm thanh riêng cho máy chủ giả lập"
+media_folder_begin "$here/.deps/media/hls-tracks" .generated-v1 "setup: making the HLS copy with separate sound streams for the stand-in service"
 seconds=6
 ffmpeg -hide_banner -loglevel error -y \
   -f lavfi -i "testsrc2=size=1280x720:rate=24:duration=$seconds" \

@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 . "$here/scripts/setup.d/lib/media_folder.sh"
-media_folder_begin "$here/.deps/media/long" .generated-v1 "setup: tạo tập phim dài cho máy chủ giả lập"
+media_folder_begin "$here/.deps/media/long" .generated-v1 "setup: making the long episode for the stand-in service"
 seconds=1500
 ffmpeg -hide_banner -loglevel error -y \
   -f lavfi -i "testsrc2=size=320x180:rate=10:duration=$seconds" \

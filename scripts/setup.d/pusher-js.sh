@@ -8,7 +8,7 @@ version=8.6.0
 target="$here/.deps/npm"
 stamp="$target/.pusher-js-$version"
 [ -f "$stamp" ] && exit 0
-echo "setup: cài pusher-js $version bằng npm"
+echo "setup: installing pusher-js $version with npm"
 mkdir -p "$target"
 npm install --prefix "$target" --no-audit --no-fund --loglevel=error --no-package-lock "pusher-js@$version" >/dev/null
 touch "$stamp"

@@ -19,7 +19,7 @@ stamp="$prefix/.built-v2"
 
 host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 if [ "${host_version%%+*}" != "$version" ]; then
-  echo "setup: Qt của máy là $host_version, cần $version để dựng Qt cho Windows" >&2
+  echo "setup: this machine's Qt is $host_version; building Qt for Windows needs $version" >&2
   exit 1
 fi
 
@@ -29,7 +29,7 @@ exec 9>"$cache/qt-windows.lock"
 flock 9
 [ -f "$stamp" ] && exit 0
 
-echo "setup: dựng Qt $version cho Windows (mingw-w64), mất vài phút"
+echo "setup: building Qt $version for Windows (mingw-w64), a few minutes"
 # The build in the cache's folder; the fetch in a folder of its own under the temporary folder, which apt's
 # own download user (when run as root) can reach, while the home folder may be closed to it.
 work=$(mktemp -d "$cache/qt-windows-build.XXXXXX")
@@ -71,12 +71,12 @@ apt_options=(-q -o "Dir::Etc::sourcelist=$fetch/sources.list" -o "Dir::Etc::sour
   -o "Dir::State::Lists=$fetch/lists" -o "Dir::Cache=$fetch/cache")
 if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then chown _apt "$fetch/source"; fi
 apt-get "${apt_options[@]}" update >"$fetch/apt.log" 2>&1 \
-  || { grep -E '^(E|W):' "$fetch/apt.log" >&2; echo "setup: không đọc được danh sách mã nguồn của apt" >&2; exit 1; }
+  || { grep -E '^(E|W):' "$fetch/apt.log" >&2; echo "setup: apt's source lists could not be read" >&2; exit 1; }
 (cd "$fetch/source" && apt-get "${apt_options[@]}" source --download-only "qt6-base=$host_version") \
   >"$fetch/apt.log" 2>&1 || { grep -E '^(E|W):' "$fetch/apt.log" >&2
-  echo "setup: không tải được mã nguồn qt6-base $host_version bằng apt-get source" >&2; exit 1; }
+  echo "setup: apt-get source could not fetch qt6-base $host_version" >&2; exit 1; }
 echo "$orig_sha256  $fetch/source/$orig_file" | sha256sum -c --quiet - \
-  || { echo "setup: mã băm SHA-256 của $orig_file không khớp" >&2; exit 1; }
+  || { echo "setup: the SHA-256 of $orig_file does not match" >&2; exit 1; }
 tar -xJf "$fetch/source/$orig_file" -C "$work"
 
 cat > "$work/mingw.cmake" <<'EOF'

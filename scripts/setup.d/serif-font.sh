@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 target="$here/.deps/fonts/NotoSerif"
 [ -f "$target/OFL.txt" ] && exit 0
-echo "setup: chép phông Noto Serif vào $target"
+echo "setup: copying the Noto Serif font into $target"
 mkdir -p "$(dirname "$target")"
 tmp=$(mktemp -d "$target.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT

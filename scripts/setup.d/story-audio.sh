@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 . "$here/scripts/setup.d/lib/media_folder.sh"
-media_folder_begin "$here/.deps/media/story" .generated-v2 "setup: tạo giọng đọc truyện cho máy chủ giả lập"
+media_folder_begin "$here/.deps/media/story" .generated-v2 "setup: making the story narration for the stand-in service"
 
 part() {  # file, espeak voice, pitch, seconds, text
   local file=$1 voice=$2 pitch=$3 seconds=$4 text=$5

@@ -64,17 +64,17 @@ expected
 
 fresh_tree "install ok installed"
 expect "npm cannot reach the registry" 1 \
-  "setup: lỗi khi tải phông Be Vietnam Pro 0.2.3 bằng npm pack (mã 1): npm ERR! network request to https://registry.example/@expo-google-fonts%2fbe-vietnam-pro failed, reason: getaddrinfo ENOTFOUND registry.example"
+  "setup: failed to fetch the Be Vietnam Pro 0.2.3 font with npm pack (status 1): npm ERR! network request to https://registry.example/@expo-google-fonts%2fbe-vietnam-pro failed, reason: getaddrinfo ENOTFOUND registry.example"
 [ -e "$work/root/.deps/fonts/BeVietnamPro/OFL.txt" ] && fail "fonts marked present after a failed download"
 
 fresh_tree "not-installed"
 expect "apt-get cannot find a package" 100 \
-  "setup: lỗi khi cài các gói bằng apt-get install (mã 100): E: Unable to locate package qcoro-qt6-dev"
+  "setup: failed to install the packages with apt-get install (status 100): E: Unable to locate package qcoro-qt6-dev"
 
 fresh_tree "install ok installed"
 mkdir -p "$work/root/.deps/fonts/BeVietnamPro" && touch "$work/root/.deps/fonts/BeVietnamPro/OFL.txt"
 printf '#!/bin/sh\necho "Unknown encoder libx264" >&2\nexit 3\n' > "$work/root/scripts/setup.d/media.sh"
-expect "a later step fails" 3 "setup: lỗi khi chạy bước cài đặt media.sh (mã 3): Unknown encoder libx264"
+expect "a later step fails" 3 "setup: failed to run the setup step media.sh (status 3): Unknown encoder libx264"
 
 rm "$work/root/scripts/setup.d/media.sh"
 expect "nothing left to do" 0 ""
@@ -118,7 +118,7 @@ SOURCES
 cp "$source_root/scripts/setup.d/qt-windows.sh" "$work/root/scripts/setup.d/"
 export APT_CONFIG="$work/apt.conf" XDG_CACHE_HOME="$work/cache" RECORD="$work/record" FAKE_SOURCE=other
 expect "the source's hash differs" 1 \
-  "setup: lỗi khi chạy bước cài đặt qt-windows.sh (mã 1): setup: mã băm SHA-256 của qt6-base_6.4.2+dfsg.orig.tar.xz không khớp"
+  "setup: failed to run the setup step qt-windows.sh (status 1): setup: the SHA-256 of qt6-base_6.4.2+dfsg.orig.tar.xz does not match"
 expected_entries="deb-src http://a.example/debian bookworm main
 deb-src [signed-by=/k.gpg] http://b.example/x stable main
 Types: deb-src
@@ -139,7 +139,7 @@ $(cat "$work/record")"
 
 FAKE_SOURCE=missing
 expect "no source package" 1 \
-  "setup: lỗi khi chạy bước cài đặt qt-windows.sh (mã 1): E: Unable to find a source package for qt6-base"
+  "setup: failed to run the setup step qt-windows.sh (status 1): E: Unable to find a source package for qt6-base"
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit "$failures"
