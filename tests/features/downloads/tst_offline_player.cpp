@@ -222,13 +222,20 @@ private slots:
     void positionsSaveAboutEveryFifteenSeconds() {
         const OfflineItem item = completed();
         playing(item);
-        int writes = 0;
-        connect(&store(), &OfflineStore::changed, this, [&] { ++writes; });
+        // The positions the record took, in order (the record's other writes, such as the open's, leave it as is).
+        QList<double> written;
+        connect(&store(), &OfflineStore::changed, this, [&](const OfflineItem& changed) {
+            const double position = changed.meta.value(QStringLiteral("positionSec")).toDouble(-1);
+            if (changed.id() == item.id() && position >= 0 && (written.isEmpty() || written.last() != position))
+                written.append(position);
+        });
         for (int second = 0; second <= 60; second += 5) {
             fake_->send(PlayerPosition{double(second), 1420});
             engine_->clock.advance(5s);
+            // Each save lands before the next position comes, as with a player that reports once a second.
+            if (second % 15 == 0) QTRY_COMPARE(written.value(written.size() - 1, -1), double(second));
         }
-        QTRY_COMPARE(writes, 5);  // at 0, 15, 30, 45 and 60 s
+        QCOMPARE(written, (QList<double>{0, 15, 30, 45, 60}));
         QTRY_COMPARE(ledgerSeconds(), 60);
         QCOMPARE(savedPosition(item.id()), 60.0);
     }
