@@ -95,7 +95,13 @@ void MpvEventMapper::onOpenFailed(const QString& reason) {
 }
 
 void MpvEventMapper::onLog(const QString& level, const QString& text) {
-    if (level == u"error" || level == u"warn" || level == u"fatal")
+    if (level != u"error" && level != u"warn" && level != u"fatal")
+        return;
+    // A failed open is told by the load's end, which names its load: libmpv hands log lines over apart from its
+    // events, so the last load's "Failed to open …" may come once the next one has begun; and a stream that skips
+    // a segment it could not open plays on.
+    const std::optional<PlayerError> error = classifyMpvMessage(text);
+    if (error && error->code != cannotOpenError().code)
         onError(text);
 }
 

@@ -58,7 +58,8 @@ public:
     // The load ended without playing (libmpv's reason): the open failed, whatever the reason says. The state
     // becomes failed, then the load's first error is reported when none was.
     void onOpenFailed(const QString& reason);
-    // Levels "error", "warn" and "fatal" are errors; the rest is ignored.
+    // Levels "error", "warn" and "fatal" are errors, but for a failed open, which the load's end tells; the rest
+    // is ignored.
     void onLog(const QString& level, const QString& text);
     // The periodic position report, once playback has started.
     void tick();

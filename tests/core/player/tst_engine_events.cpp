@@ -181,6 +181,19 @@ private slots:
         QCOMPARE(probe.errors().last(), QStringLiteral("HTTP_500"));
     }
 
+    // A log line that an open failed is not the load's failure (it may be the last load's, or a skipped segment's):
+    // the load's end tells it.
+    void anOpenFailureIsToldByTheLoadsEnd() {
+        MapperProbe probe;
+        probe.mapper.reset(0);
+        probe.mapper.onLog(QStringLiteral("error"), QStringLiteral("Failed to open https://cdn.example/a.m3u8."));
+        probe.mapper.onLog(QStringLiteral("warn"), QStringLiteral("Failed to open segment 3 of playlist 0"));
+        QCOMPARE(probe.errors(), QStringList());
+        probe.mapper.onOpenFailed(QStringLiteral("loading failed"));
+        QCOMPARE(probe.errors(), QStringList{QStringLiteral("OPEN_FAILED")});
+        QCOMPARE(probe.states().last(), PlayerState::failed);
+    }
+
     void tickReportsOnlyOnceStarted() {
         MapperProbe probe;
         probe.mapper.reset(0);
