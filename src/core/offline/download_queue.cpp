@@ -57,6 +57,12 @@ void DownloadQueue::setWait(QueueWait wait) {
 
 QCoro::Task<> DownloadQueue::start() {
     const AliveToken alive = life_.alive();
+    // A move under way (it holds the queue) notes its records' target first: settling now would take it for a
+    // move a kill cut short.
+    while (held_) {
+        co_await qCoro(this, &DownloadQueue::holdReleased);
+        if (!alive) co_return;
+    }
     ++settlingStarts_;
     std::exception_ptr failure;
     try {
@@ -188,6 +194,7 @@ QCoro::Task<> DownloadQueue::hold() {
 QCoro::Task<> DownloadQueue::release() {
     if (!held_) co_return;
     held_ = false;
+    emit holdReleased();
     if (!disposed_) co_await pump();
 }
 

@@ -82,6 +82,8 @@ signals:
     void waitChanged(tavirelo::offline::QueueWait wait);
     // The start has settled the moves a kill cut short.
     void movesSettled();
+    // The hold is over; a start waiting for it settles the moves a kill cut short.
+    void holdReleased();
 
 private:
     bool allowed(NetworkKind kind) const;

@@ -276,6 +276,17 @@ private slots:
         QVERIFY(!waitForTask(store_->get(item.id()))->movingTo);
         waitForTask(std::move(starting));
         waitForTask(queue.release());
+
+        // And the other way round: a start that comes while a move holds the queue settles once it is released.
+        item.movingTo = target();
+        waitForTask(store_->put(item));
+        waitForTask(queue.hold());
+        QCoro::Task<> late = queue.start();
+        QTest::qWait(50);  // the database thread's turn, had the start gone on
+        QVERIFY(waitForTask(store_->get(item.id()))->movingTo);
+        waitForTask(queue.release());
+        waitForTask(std::move(late));
+        QVERIFY(!waitForTask(store_->get(item.id()))->movingTo);
         waitForTask(queue.dispose());
     }
 
